@@ -1,0 +1,558 @@
+#include "platform/db/Database.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QDate>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+
+#include <map>
+#include <vector>
+
+namespace db {
+
+Error::Error(const QString &description, int code)
+    : std::runtime_error(description.toStdString()), m_description(description), m_code(code)
+{
+}
+
+// ---------------------------------------------------------------- Recordset
+
+Recordset::Recordset(QStringList columns, QVector<QVariantList> rows)
+    : m_columns(std::move(columns)), m_rows(std::move(rows))
+{
+}
+
+int Recordset::columnIndex(const QString &name) const
+{
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant Recordset::value(int row, int column) const
+{
+    if (row < 0 || row >= m_rows.size())
+        throw Error(QStringLiteral("BOF 或 EOF 中有一个是“真”，或者当前的记录已被删除，所需的操作要求一个当前的记录。"));
+    const QVariantList &r = m_rows[row];
+    if (column < 0 || column >= r.size())
+        throw Error(QStringLiteral("在对应所需名称或序数的集合中，未找到项目。"));
+    return r[column];
+}
+
+QVariant Recordset::value(int row, const QString &column) const
+{
+    return value(row, columnIndex(column));
+}
+
+// ---------------------------------------------------------------- pool
+
+namespace {
+
+int g_busyTimeoutMs = 5000;
+
+struct FilePool {
+    QString password;
+    std::vector<sqlite3 *> idle;
+    quint64 epoch = 1;
+};
+
+std::map<QString, FilePool> &pools()
+{
+    static std::map<QString, FilePool> p;
+    return p;
+}
+
+QString poolKeyFor(const QString &path)
+{
+    QFileInfo fi(path);
+    QString canon = fi.canonicalFilePath();
+    return canon.isEmpty() ? fi.absoluteFilePath() : canon;
+}
+
+QString engineText(sqlite3 *h)
+{
+    return QString::fromUtf8(sqlite3_errmsg(h));
+}
+
+void closeHandle(sqlite3 *h)
+{
+    if (h)
+        sqlite3_close_v2(h);
+}
+
+// Opens and keys a handle, then reads once so that a wrong key or a file that
+// is no database fails here with the engine's text.
+sqlite3 *openKeyed(const QString &path, const QString &password, bool create)
+{
+    sqlite3 *h = nullptr;
+    int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    QByteArray p = path.toUtf8();
+    int rc = sqlite3_open_v2(p.constData(), &h, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        QString text = h ? engineText(h) : QStringLiteral("unable to open database file");
+        closeHandle(h);
+        throw Error(text, rc);
+    }
+    sqlite3_extended_result_codes(h, 0);
+    // The key goes in as a bound-free pragma; its text is escaped for the
+    // quoted literal, never shown.
+    QString escaped = password;
+    escaped.replace(QLatin1Char('\''), QLatin1String("''"));
+    QByteArray keySql = QStringLiteral("PRAGMA key = '%1';").arg(escaped).toUtf8();
+    char *err = nullptr;
+    rc = sqlite3_exec(h, keySql.constData(), nullptr, nullptr, &err);
+    sqlite3_free(err);
+    keySql.fill('\0');
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(h, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(h, "PRAGMA journal_mode=DELETE;", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        QString text = engineText(h);
+        closeHandle(h);
+        throw Error(text, rc);
+    }
+    sqlite3_busy_timeout(h, g_busyTimeoutMs);
+    registerJetFunctions(h);
+    return h;
+}
+
+} // namespace
+
+void setBusyTimeoutMs(int ms) { g_busyTimeoutMs = ms; }
+int busyTimeoutMs() { return g_busyTimeoutMs; }
+
+sqlite3 *openRawHandle(const QString &path, const QString &password)
+{
+    return openKeyed(path, password, false);
+}
+
+namespace pool {
+
+void closeFile(const QString &path)
+{
+    auto it = pools().find(poolKeyFor(path));
+    if (it == pools().end())
+        return;
+    for (sqlite3 *h : it->second.idle)
+        closeHandle(h);
+    it->second.idle.clear();
+    ++it->second.epoch;
+}
+
+void closeAll()
+{
+    for (auto &[key, fp] : pools()) {
+        for (sqlite3 *h : fp.idle)
+            closeHandle(h);
+        fp.idle.clear();
+        ++fp.epoch;
+    }
+}
+
+int idleCount(const QString &path)
+{
+    auto it = pools().find(poolKeyFor(path));
+    return it == pools().end() ? 0 : int(it->second.idle.size());
+}
+
+} // namespace pool
+
+// ---------------------------------------------------------------- Connection
+
+Connection::~Connection() { close(); }
+
+Connection::Connection(Connection &&o) noexcept
+    : m_handle(o.m_handle), m_path(std::move(o.m_path)), m_poolKey(std::move(o.m_poolKey)), m_epoch(o.m_epoch)
+{
+    o.m_handle = nullptr;
+}
+
+Connection &Connection::operator=(Connection &&o) noexcept
+{
+    if (this != &o) {
+        close();
+        m_handle = o.m_handle;
+        m_path = std::move(o.m_path);
+        m_poolKey = std::move(o.m_poolKey);
+        m_epoch = o.m_epoch;
+        o.m_handle = nullptr;
+    }
+    return *this;
+}
+
+void Connection::open(const QString &path, const QString &password)
+{
+    close();
+    if (path.trimmed().isEmpty())
+        throw Error(QStringLiteral("unable to open database file"), SQLITE_CANTOPEN);
+    if (!QFileInfo(path).isFile())
+        throw Error(QStringLiteral("unable to open database file"), SQLITE_CANTOPEN);
+    const QString key = poolKeyFor(path);
+    FilePool &fp = pools()[key];
+    if (fp.password != password) {
+        // Idle handles keyed with another password are of no use here.
+        for (sqlite3 *h : fp.idle)
+            closeHandle(h);
+        fp.idle.clear();
+        fp.password = password;
+    }
+    if (!fp.idle.empty()) {
+        m_handle = fp.idle.back();
+        fp.idle.pop_back();
+    } else {
+        m_handle = openKeyed(path, password, false);
+    }
+    m_path = path;
+    m_poolKey = key;
+    m_epoch = fp.epoch;
+}
+
+void Connection::create(const QString &path, const QString &password)
+{
+    close();
+    if (QFileInfo::exists(path))
+        throw Error(QStringLiteral("file already exists: %1").arg(path), SQLITE_CANTOPEN);
+    sqlite3 *h = openKeyed(path, password, true);
+    m_handle = h;
+    m_path = path;
+    m_poolKey = poolKeyFor(path);
+    FilePool &fp = pools()[m_poolKey];
+    if (fp.password != password) {
+        for (sqlite3 *idle : fp.idle)
+            closeHandle(idle);
+        fp.idle.clear();
+        fp.password = password;
+    }
+    m_epoch = fp.epoch;
+}
+
+void Connection::close()
+{
+    if (!m_handle)
+        return;
+    sqlite3 *h = m_handle;
+    m_handle = nullptr;
+    auto it = pools().find(m_poolKey);
+    const bool clean = sqlite3_get_autocommit(h) != 0;
+    if (clean && it != pools().end() && it->second.epoch == m_epoch) {
+        it->second.idle.push_back(h);
+    } else {
+        if (!clean)
+            sqlite3_exec(h, "ROLLBACK;", nullptr, nullptr, nullptr);
+        closeHandle(h);
+    }
+}
+
+void Connection::requireOpen() const
+{
+    if (!m_handle)
+        throw Error(QStringLiteral("对象关闭时，不允许操作。"));
+}
+
+namespace {
+
+struct Statement {
+    sqlite3_stmt *stmt = nullptr;
+    ~Statement() { sqlite3_finalize(stmt); }
+};
+
+void bindAll(sqlite3 *h, sqlite3_stmt *st, const Params &params)
+{
+    const int expected = sqlite3_bind_parameter_count(st);
+    if (expected != params.size())
+        throw Error(QStringLiteral("statement expects %1 values, %2 given").arg(expected).arg(params.size()));
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant &v = params[i];
+        int rc;
+        const int idx = i + 1;
+        if (!v.isValid() || v.isNull()) {
+            rc = sqlite3_bind_null(st, idx);
+        } else {
+            switch (v.metaType().id()) {
+            case QMetaType::Bool:
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Long:
+            case QMetaType::LongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+                rc = sqlite3_bind_int64(st, idx, v.toLongLong());
+                break;
+            case QMetaType::ULongLong:
+                rc = sqlite3_bind_int64(st, idx, qint64(v.toULongLong()));
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(st, idx, v.toDouble());
+                break;
+            case QMetaType::QDate: {
+                QByteArray t = v.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+                rc = sqlite3_bind_text(st, idx, t.constData(), t.size(), SQLITE_TRANSIENT);
+                break;
+            }
+            case QMetaType::QByteArray: {
+                QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob(st, idx, b.constData(), b.size(), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                QByteArray t = v.toString().toUtf8();
+                rc = sqlite3_bind_text(st, idx, t.constData(), t.size(), SQLITE_TRANSIENT);
+                break;
+            }
+            }
+        }
+        if (rc != SQLITE_OK)
+            throw Error(engineText(h), rc);
+    }
+}
+
+QVariant columnValue(sqlite3_stmt *st, int c)
+{
+    switch (sqlite3_column_type(st, c)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(st, c)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, c));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)),
+                                          sqlite3_column_bytes(st, c)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(st, c)),
+                                   sqlite3_column_bytes(st, c)));
+    default:
+        return QVariant();
+    }
+}
+
+void prepare(sqlite3 *h, const QString &sql, Statement &s)
+{
+    QByteArray text = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(h, text.constData(), text.size(), &s.stmt, nullptr);
+    if (rc != SQLITE_OK)
+        throw Error(engineText(h), rc);
+}
+
+} // namespace
+
+int Connection::execute(const QString &sql, const Params &params)
+{
+    requireOpen();
+    Statement s;
+    prepare(m_handle, sql, s);
+    if (!s.stmt)
+        return 0;
+    bindAll(m_handle, s.stmt, params);
+    int rc;
+    while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE)
+        throw Error(engineText(m_handle), rc);
+    return sqlite3_changes(m_handle);
+}
+
+void Connection::executeScript(const QString &sql)
+{
+    requireOpen();
+    char *err = nullptr;
+    QByteArray text = sql.toUtf8();
+    int rc = sqlite3_exec(m_handle, text.constData(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        QString msg = err ? QString::fromUtf8(err) : engineText(m_handle);
+        sqlite3_free(err);
+        throw Error(msg, rc);
+    }
+}
+
+Recordset Connection::query(const QString &sql, const Params &params)
+{
+    requireOpen();
+    Statement s;
+    prepare(m_handle, sql, s);
+    if (!s.stmt)
+        return {};
+    bindAll(m_handle, s.stmt, params);
+    QStringList columns;
+    const int n = sqlite3_column_count(s.stmt);
+    for (int c = 0; c < n; ++c)
+        columns << QString::fromUtf8(sqlite3_column_name(s.stmt, c));
+    QVector<QVariantList> rows;
+    int rc;
+    while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
+        QVariantList row;
+        row.reserve(n);
+        for (int c = 0; c < n; ++c)
+            row << columnValue(s.stmt, c);
+        rows << row;
+    }
+    if (rc != SQLITE_DONE)
+        throw Error(engineText(m_handle), rc);
+    return Recordset(columns, rows);
+}
+
+QVariant Connection::scalar(const QString &sql, const Params &params)
+{
+    Recordset rs = query(sql, params);
+    if (rs.RecordCount() == 0 || rs.columnCount() == 0)
+        return {};
+    return rs.value(0, 0);
+}
+
+void Connection::beginTrans()
+{
+    // IMMEDIATE takes the write lock at once: two connections never both hold
+    // a read lock while waiting to write (a lock-upgrade deadlock).
+    requireOpen();
+    if (!inTransaction())
+        executeScript(QStringLiteral("BEGIN IMMEDIATE;"));
+    else
+        throw Error(QStringLiteral("cannot start a transaction within a transaction"));
+}
+
+void Connection::commitTrans()
+{
+    requireOpen();
+    executeScript(QStringLiteral("COMMIT;"));
+}
+
+void Connection::rollbackTrans()
+{
+    requireOpen();
+    if (inTransaction())
+        executeScript(QStringLiteral("ROLLBACK;"));
+}
+
+bool Connection::inTransaction() const
+{
+    return m_handle && sqlite3_get_autocommit(m_handle) == 0;
+}
+
+QStringList Connection::tableNames()
+{
+    Recordset rs = query(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
+    QStringList names;
+    for (const auto &row : rs.rows())
+        names << row.value(0).toString();
+    return names;
+}
+
+bool Connection::hasTable(const QString &name)
+{
+    const QString wanted = name.trimmed().toLower();
+    for (const QString &t : tableNames())
+        if (t.trimmed().toLower() == wanted)
+            return true;
+    return false;
+}
+
+// ---------------------------------------------------------------- functions
+
+namespace {
+
+QString valueText(sqlite3_value *v)
+{
+    const unsigned char *t = sqlite3_value_text(v);
+    return t ? QString::fromUtf8(reinterpret_cast<const char *>(t), sqlite3_value_bytes(v)) : QString();
+}
+
+// Reads a day from a stored value: 'yyyy-mm-dd' text (months and days with or
+// without their leading zero, '/' also accepted, a time part ignored).
+QDate valueDate(sqlite3_value *v)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*(\\d{4})[-/](\\d{1,2})[-/](\\d{1,2})"));
+    QRegularExpressionMatch m = re.match(valueText(v));
+    if (!m.hasMatch())
+        return {};
+    return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+}
+
+void resultText(sqlite3_context *ctx, const QString &s)
+{
+    QByteArray b = s.toUtf8();
+    sqlite3_result_text(ctx, b.constData(), b.size(), SQLITE_TRANSIENT);
+}
+
+void fnIif(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    bool cond = sqlite3_value_type(argv[0]) != SQLITE_NULL && sqlite3_value_double(argv[0]) != 0.0;
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        const QString t = valueText(argv[0]).trimmed();
+        bool ok = false;
+        double d = t.toDouble(&ok);
+        cond = ok ? d != 0.0 : (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0);
+    }
+    sqlite3_result_value(ctx, cond ? argv[1] : argv[2]);
+}
+
+void fnFormat(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString fmt = valueText(argv[1]).toLower();
+    if (fmt == QLatin1String("yyyy-mm-dd")) {
+        QDate d = valueDate(argv[0]);
+        if (d.isValid())
+            resultText(ctx, d.toString(QStringLiteral("yyyy-MM-dd")));
+        else
+            sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    if (fmt == QLatin1String("0.00")) {
+        bool ok = true;
+        double d = sqlite3_value_type(argv[0]) == SQLITE_TEXT ? valueText(argv[0]).trimmed().toDouble(&ok)
+                                                                : sqlite3_value_double(argv[0]);
+        if (!ok) {
+            sqlite3_result_value(ctx, argv[0]);
+            return;
+        }
+        QString s = QString::number(d, 'f', 2);
+        if (s == QLatin1String("-0.00"))
+            s = QStringLiteral("0.00");
+        resultText(ctx, s);
+        return;
+    }
+    resultText(ctx, valueText(argv[0]));
+}
+
+void fnLeft(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    resultText(ctx, valueText(argv[0]).left(qMax(0, sqlite3_value_int(argv[1]))));
+}
+
+void fnDatePart(sqlite3_context *ctx, sqlite3_value *v, bool year)
+{
+    QDate d = valueDate(v);
+    if (!d.isValid()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    sqlite3_result_int(ctx, year ? d.year() : d.month());
+}
+
+void fnYear(sqlite3_context *ctx, int, sqlite3_value **argv) { fnDatePart(ctx, argv[0], true); }
+void fnMonth(sqlite3_context *ctx, int, sqlite3_value **argv) { fnDatePart(ctx, argv[0], false); }
+
+} // namespace
+
+void registerJetFunctions(sqlite3 *h)
+{
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function(h, "iif", 3, flags, nullptr, fnIif, nullptr, nullptr);
+    sqlite3_create_function(h, "format", 2, flags, nullptr, fnFormat, nullptr, nullptr);
+    sqlite3_create_function(h, "left", 2, flags, nullptr, fnLeft, nullptr, nullptr);
+    sqlite3_create_function(h, "year", 1, flags, nullptr, fnYear, nullptr, nullptr);
+    sqlite3_create_function(h, "month", 1, flags, nullptr, fnMonth, nullptr, nullptr);
+}
+
+} // namespace db

@@ -1,0 +1,136 @@
+#pragma once
+// Encrypted single-file databases over SQLCipher: connections, recordsets,
+// transactions, the list of tables and a pool of keyed handles.
+//
+// Every value reaches a statement as a bound parameter ("?" placeholders).
+// Engine errors surface as db::Error whose description() is the engine's own
+// text, so callers can show it as the error description.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <stdexcept>
+
+struct sqlite3;
+
+namespace db {
+
+class Error : public std::runtime_error {
+public:
+    explicit Error(const QString &description, int code = 0);
+    QString description() const { return m_description; }
+    int code() const { return m_code; }
+
+private:
+    QString m_description;
+    int m_code;
+};
+
+using Params = QVariantList;
+
+// A fully read result: it knows its row count at once (like a client cursor)
+// and offers both indexed access and a forward cursor.
+class Recordset {
+public:
+    Recordset() = default;
+    Recordset(QStringList columns, QVector<QVariantList> rows);
+
+    int RecordCount() const { return m_rows.size(); }
+    int columnCount() const { return m_columns.size(); }
+    const QStringList &columns() const { return m_columns; }
+    const QVector<QVariantList> &rows() const { return m_rows; }
+
+    // Column index by name, letter case ignored; -1 when absent.
+    int columnIndex(const QString &name) const;
+    QVariant value(int row, int column) const;
+    QVariant value(int row, const QString &column) const;
+
+    // Forward cursor over the rows.
+    bool eof() const { return m_pos >= m_rows.size(); }
+    void moveFirst() { m_pos = 0; }
+    void moveNext() { ++m_pos; }
+    QVariant field(int column) const { return value(m_pos, column); }
+    QVariant field(const QString &column) const { return value(m_pos, column); }
+
+private:
+    QStringList m_columns;
+    QVector<QVariantList> m_rows;
+    int m_pos = 0;
+};
+
+// One connection to one database file. Non-copyable, movable. Its handle
+// comes from the pool and goes back to it when the connection closes, unless
+// a transaction was left open (the handle is then rolled back and closed).
+class Connection {
+public:
+    Connection() = default;
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+    Connection(Connection &&other) noexcept;
+    Connection &operator=(Connection &&other) noexcept;
+
+    // Opens an existing file with its password. Throws db::Error with the
+    // engine's text when the file is missing, is no database or the password
+    // is wrong.
+    void open(const QString &path, const QString &password);
+    // Creates a new keyed database file; refuses an existing one.
+    void create(const QString &path, const QString &password);
+    bool isOpen() const { return m_handle != nullptr; }
+    void close();
+    QString path() const { return m_path; }
+
+    // Runs one statement; returns the number of rows it changed.
+    int execute(const QString &sql, const Params &params = {});
+    // Runs several statements without parameters (schema scripts).
+    void executeScript(const QString &sql);
+    Recordset query(const QString &sql, const Params &params = {});
+    // First column of the first row, or an invalid QVariant when no row.
+    QVariant scalar(const QString &sql, const Params &params = {});
+
+    void beginTrans();
+    void commitTrans();
+    void rollbackTrans();
+    bool inTransaction() const;
+
+    // Names of the user tables (no views, no engine tables).
+    QStringList tableNames();
+    bool hasTable(const QString &name);
+
+    sqlite3 *raw() const { return m_handle; }
+
+private:
+    void requireOpen() const;
+    sqlite3 *m_handle = nullptr;
+    QString m_path;
+    QString m_poolKey;
+    quint64 m_epoch = 0;
+};
+
+// The keyed-handle pool. Opening a keyed handle costs the key derivation;
+// idle handles of a file are kept and reused.
+namespace pool {
+// Closes every idle handle of the file and makes sure that handles now in use
+// are closed instead of returned. Call before the file is copied over,
+// restored or deleted.
+void closeFile(const QString &path);
+// Closes every idle handle of every file.
+void closeAll();
+// Number of idle handles kept for the file (for tests).
+int idleCount(const QString &path);
+} // namespace pool
+
+// How long a statement waits for another connection's lock before it fails.
+void setBusyTimeoutMs(int ms);
+int busyTimeoutMs();
+
+// Opens a raw keyed handle outside the pool, with the program's SQL functions
+// registered (benchmarks compare against it). The caller closes it with
+// sqlite3_close.
+sqlite3 *openRawHandle(const QString &path, const QString &password);
+
+// Registers iif, format, left, year and month on a handle.
+void registerJetFunctions(sqlite3 *handle);
+
+} // namespace db

@@ -1,0 +1,31 @@
+#pragma once
+// Common file dialog (open and save) with a test hook.
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace ui {
+
+struct FileDialogRequest {
+    bool save = false;
+    QString caption;
+    QString directory;
+    QString filter;
+};
+
+// Returns the chosen path, or the empty text when the user cancels.
+QString getOpenFileName(QWidget *parent, const QString &caption, const QString &directory = QString(),
+                        const QString &filter = QString());
+QString getSaveFileName(QWidget *parent, const QString &caption, const QString &directory = QString(),
+                        const QString &filter = QString());
+
+namespace testing {
+// Queues the next answer of a file dialog ("" = cancel). While answers are
+// queued or recording is on, no dialog is shown.
+void queueFileName(const QString &path);
+QList<FileDialogRequest> &fileRequests();
+} // namespace testing
+
+} // namespace ui

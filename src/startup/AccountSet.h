@@ -1,0 +1,32 @@
+#pragma once
+// Account-set files: making a fresh one, testing that a file is one, and the
+// salted hashes of user passwords.
+
+#include "startup/LoginState.h"
+
+#include <QString>
+
+// Writes a fresh account set (schema, base rows, the super user with his
+// rows, the menu model, the three counters) at path, keyed with password.
+// The file is built beside the target and renamed into place, so a failure
+// leaves no half-made file. Refuses an existing target. Throws db::Error.
+void CreateFreshAccountSet(const QString &path, const QString &password);
+
+// The super user's name and initial password.
+QString SuperUserName();
+QString SuperUserInitialPassword();
+
+// Salted hash of a user password; the password is trimmed and lower-cased
+// first, so the login accepts any letter case.
+QString HashUserPassword(const QString &password);
+// True when typed (trimmed, lower-cased) matches the stored hash.
+bool VerifyUserPassword(const QString &storedHash, const QString &typed);
+
+// Test-opens an account set from the text that follows "Data Source=" (the
+// path and its password part). Shows the error box "数据库连接失败!" on failure.
+DatabaseOpenResult TestDatabaseOpen(const QString &dataSource);
+// True when the current account set has a user table of that name, letter
+// case ignored. Throws db::Error.
+bool TableExists(const QString &name);
+// True when the file opens with the password and holds table myyh.
+bool IsAccountSetFile(const QString &path, const QString &password, QString *errorText = nullptr);

@@ -1,0 +1,162 @@
+#include "startup/Connections.h"
+
+#include "platform/net/HostInfo.h"
+#include "platform/ui/BusyPointer.h"
+#include "platform/ui/MessageBox.h"
+#include "startup/DatabasePassword.h"
+#include "startup/ErrorBox.h"
+
+#include <QWidget>
+
+namespace {
+
+ConnectionPtr openCurrent()
+{
+    QString path, password;
+    if (!ParseConnectionString(AccountSetConnectionString, &path, &password))
+        throw db::Error(QStringLiteral("unable to open database file"));
+    auto conn = std::make_unique<db::Connection>();
+    conn->open(path, password);
+    return conn;
+}
+
+} // namespace
+
+ConnectionPtr OpenClientConnection() { return openCurrent(); }
+
+ConnectionPtr OpenConnection() { return openCurrent(); }
+
+void OpenTransactionConnection(ConnectionPtr &conn)
+{
+    conn.reset();
+    try {
+        conn = openCurrent();
+    } catch (const db::Error &e) {
+        conn.reset();
+        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Information);
+    }
+}
+
+bool ReopenSharedConnection()
+{
+    SharedConnection.reset();
+    try {
+        SharedConnection = OpenClientConnection();
+        return true;
+    } catch (const db::Error &e) {
+        SharedConnection.reset();
+        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Warning);
+        return false;
+    }
+}
+
+QStringList NextTableIds(const QString &counterName, int count)
+{
+    if (count < 1)
+        return {};
+    ConnectionPtr conn;
+    try {
+        conn = OpenConnection();
+        conn->beginTrans();
+        const int changed = conn->execute(QStringLiteral("update aid set maxid=maxid+? where tablename=?"),
+                                          {count, counterName});
+        if (changed != 1) {
+            // No row (or, against the rules, several): nothing is handed out.
+            conn->rollbackTrans();
+            return {};
+        }
+        const QVariant last =
+            conn->scalar(QStringLiteral("select max(maxid) from Aid where tablename=?"), {counterName});
+        conn->commitTrans();
+        if (!last.isValid() || last.isNull())
+            return {};
+        const qlonglong top = last.toLongLong();
+        QStringList ids;
+        for (qlonglong id = top - count + 1; id <= top; ++id)
+            ids << QString::number(id);
+        return ids;
+    } catch (const db::Error &) {
+        if (conn && conn->inTransaction()) {
+            try {
+                conn->rollbackTrans();
+            } catch (const db::Error &) {
+            }
+        }
+        return {};
+    }
+}
+
+QString NextTableId(const QString &counterName)
+{
+    const QStringList ids = NextTableIds(counterName, 1);
+    return ids.isEmpty() ? QString() : ids.first();
+}
+
+void WriteSystemLog(const QString &moduleName, const QString &operation, const QString &userName,
+                    ConnectionPtr &conn)
+{
+    const QString user = userName.isEmpty() ? CurrentUserName : userName;
+    const QString ip = LocalIpAddress.isEmpty() ? QStringLiteral("未知") : LocalIpAddress;
+    const QString computer = LocalHostName.isEmpty() ? QStringLiteral("未知") : LocalHostName;
+    try {
+        if (!conn)
+            conn = OpenClientConnection();
+        conn->execute(QStringLiteral("insert into System_log(ipaddress,username,module_name,operation,computer_name) "
+                                     "values(?,?,?,?,?)"),
+                      {ip, user, moduleName, operation, computer});
+        conn.reset();
+    } catch (const db::Error &e) {
+        conn.reset();
+        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Warning);
+    }
+}
+
+QString GetLocalHostName()
+{
+    const QString name = net::localHostName();
+    if (name.isEmpty()) {
+        ui::MsgBox(QStringLiteral("无法获取主机名！"), ui::Buttons::Ok, ui::Icon::None);
+        return QString();
+    }
+    return name;
+}
+
+QString GetHostIpAddress(const QString &hostName)
+{
+    QString name = hostName.isEmpty() ? GetLocalHostName() : hostName;
+    if (name.isEmpty()) {
+        ui::MsgBox(QStringLiteral("请输入一个主机名！"), ui::Buttons::Ok, ui::Icon::None);
+        return QString();
+    }
+    const auto ip = net::resolveIpv4(name);
+    return ip ? *ip : QStringLiteral("127.0.0.1");
+}
+
+void ShowBusyPointer() { ui::setBusyPointer(); }
+void ShowNormalPointer() { ui::setNormalPointer(); }
+
+// ---------------------------------------------------------------- error box
+
+QString ErrorBoxText(const QString &procedureName, const QString &message, QWidget *ownerForm,
+                     const QString &programName, bool appendErrorText, const QString &errorDescription)
+{
+    const QChar cr(13);
+    QString text(cr);
+    if (ownerForm)
+        text += QStringLiteral("窗体名：") + ownerForm->windowTitle() + cr;
+    text += QStringLiteral("programe：") + (programName.isEmpty() ? ui::programName() : programName) + cr;
+    if (!procedureName.isEmpty())
+        text += QStringLiteral("过程或函数名：") + procedureName + cr;
+    text += message;
+    if (appendErrorText)
+        text += cr + QStringLiteral("错误信息：") + errorDescription;
+    return text;
+}
+
+void ShowErrorBox(const QString &procedureName, const QString &message, QWidget *ownerForm,
+                  const QString &programName, bool appendErrorText, const QString &errorDescription)
+{
+    ShowNormalPointer();
+    ui::MsgBox(ErrorBoxText(procedureName, message, ownerForm, programName, appendErrorText, errorDescription),
+               ui::Buttons::Ok, ui::Icon::Warning, QStringLiteral("警告"));
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Connections to the current account set, id allocation, the operation log
+// and this computer's name and address.
+
+#include "startup/LoginState.h"
+
+#include <QStringList>
+
+// A new open connection on the current account set (AccountSetConnectionString).
+// Both throw db::Error; the caller reports it.
+ConnectionPtr OpenClientConnection();
+ConnectionPtr OpenConnection();
+// Opens a connection for a transaction into conn. On failure it shows the
+// error's description (information icon) and leaves conn empty.
+void OpenTransactionConnection(ConnectionPtr &conn);
+// Closes the shared connection and opens a new one. On failure it shows the
+// error's description (warning icon) and returns false.
+bool ReopenSharedConnection();
+
+// The next id of a counter of table Aid, drawn and committed in a
+// transaction of its own; the empty text on any failure, with no message.
+// Draw ids before the caller's own transaction writes anything.
+QString NextTableId(const QString &counterName);
+// Several consecutive ids of one counter in one short transaction; an empty
+// list on failure.
+QStringList NextTableIds(const QString &counterName, int count);
+
+// Appends one row to System_log. An empty userName means CurrentUserName;
+// conn may be empty, and is closed and emptied afterwards.
+void WriteSystemLog(const QString &moduleName, const QString &operation, const QString &userName,
+                    ConnectionPtr &conn);
+
+QString GetLocalHostName();
+QString GetHostIpAddress(const QString &hostName);
+
+void ShowBusyPointer();
+void ShowNormalPointer();

@@ -1,0 +1,143 @@
+#include "startup/KeyFilters.h"
+
+#include "platform/ui/MessageBox.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QStringEncoder>
+#include <QWidget>
+#include <stdexcept>
+
+short KeyAsciiOf(QChar c)
+{
+    if (c.unicode() < 0x80)
+        return short(c.unicode());
+    QStringEncoder enc("GBK", QStringConverter::Flag::Stateless);
+    if (!enc.isValid())
+        return 63;
+    const QByteArray bytes = enc.encode(QString(c));
+    if (enc.hasError() || bytes.size() != 2)
+        return bytes.size() == 1 ? short(static_cast<unsigned char>(bytes[0])) : 63;
+    const quint16 code = quint16((static_cast<unsigned char>(bytes[0]) << 8) | static_cast<unsigned char>(bytes[1]));
+    return static_cast<short>(code);
+}
+
+void EnterToTab(short &keyAscii)
+{
+    if (keyAscii != 13)
+        return;
+    if (QWidget *w = QApplication::focusWidget()) {
+        // Moves the focus as a Tab keystroke would.
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(w, &tab);
+        if (QApplication::focusWidget() == w)
+            w->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+    }
+}
+
+short AnsiByteLength(const QString &text)
+{
+    int n = 0;
+    for (QChar c : text)
+        n += KeyAsciiOf(c) < 0 ? 2 : 1;
+    return short(n);
+}
+
+void RejectApostrophe(short &keyAscii)
+{
+    if (keyAscii == 39) {
+        ui::MsgBox(QStringLiteral("'---非法字符 ！"), ui::Buttons::Ok, ui::Icon::Warning, QStringLiteral("警告！"));
+        keyAscii = 0;
+    }
+}
+
+void TextKeyFilter(QString &text, short &maxBytes, short &keyAscii)
+{
+    text = text.trimmed();
+    if (keyAscii == 13 || keyAscii == 8)
+        return;
+    if (keyAscii == 39) {
+        RejectApostrophe(keyAscii);
+        return;
+    }
+    if (AnsiByteLength(text) >= maxBytes)
+        keyAscii = 0;
+}
+
+bool IsEditKey(short key) { return key == 8; }
+
+void NumericKeyFilter(short &keyAscii, const QString &text, short maxLength, short decimals)
+{
+    if (keyAscii == 13 || IsEditKey(keyAscii))
+        return;
+    const bool digit = keyAscii >= 48 && keyAscii <= 57;
+    const bool point = keyAscii == 46;
+    const bool minus = keyAscii == 45;
+    if (!digit && !point && !minus) {
+        keyAscii = 0;
+        return;
+    }
+    const int dot = text.indexOf(QLatin1Char('.'));
+    if (point && (dot >= 0 || text.isEmpty())) {
+        keyAscii = 0;
+        return;
+    }
+    if (text.size() >= maxLength) {
+        keyAscii = 0;
+        return;
+    }
+    if (dot < 0 && !point && text.size() >= maxLength - decimals) {
+        keyAscii = 0;
+        return;
+    }
+    if (dot >= 0 && text.size() - dot - 1 >= decimals) {
+        keyAscii = 0;
+        return;
+    }
+}
+
+short CharsToTwips(short &count)
+{
+    const int twips = int(count) * 95;
+    if (twips > 32767 || twips < -32768)
+        throw std::overflow_error("溢出");
+    return short(twips);
+}
+
+KeyPressHook::KeyPressHook(QWidget *target, Handler handler) : QObject(target), m_handler(std::move(handler))
+{
+    target->installEventFilter(this);
+}
+
+bool KeyPressHook::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *ke = static_cast<QKeyEvent *>(event);
+        short code = 0;
+        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)
+            code = 13;
+        else if (ke->key() == Qt::Key_Backspace)
+            code = 8;
+        else if (!ke->text().isEmpty() && ke->text().at(0).isPrint()
+                 && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            code = KeyAsciiOf(ke->text().at(0));
+        else
+            return QObject::eventFilter(watched, event);
+        m_handler(code);
+        if (code == 0)
+            return true;
+    } else if (event->type() == QEvent::InputMethod) {
+        auto *ie = static_cast<QInputMethodEvent *>(event);
+        for (QChar c : ie->commitString()) {
+            short code = KeyAsciiOf(c);
+            m_handler(code);
+            if (code == 0) {
+                QInputMethodEvent empty;
+                QApplication::sendEvent(watched, &empty);
+                return true;
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Key-press filters of the input fields. A filter gets the typed character's
+// code (keyAscii) and sets it to 0 to discard the key. Codes: 8 Backspace,
+// 13 Enter, 39 the apostrophe; a double-byte character arrives as its GBK
+// code, negative as a 16-bit signed number.
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+void EnterToTab(short &keyAscii);
+void TextKeyFilter(QString &text, short &maxBytes, short &keyAscii);
+void NumericKeyFilter(short &keyAscii, const QString &text, short maxLength, short decimals);
+bool IsEditKey(short key);
+void RejectApostrophe(short &keyAscii);
+short AnsiByteLength(const QString &text);
+// count × 95; throws std::overflow_error beyond 32767.
+short CharsToTwips(short &count);
+
+// The code that a character arrives with: its GBK code (two bytes read as a
+// 16-bit signed number) or its one-byte code; 63 ("?") when GBK lacks it.
+short KeyAsciiOf(QChar c);
+
+// Connects a window's key-press handler to a widget: for every typed
+// character the handler gets its code and may discard it by setting 0.
+// Enter arrives as 13 and Backspace as 8; keys without a character (arrows,
+// Delete) do not reach the handler. Text from an input method is offered
+// character by character and dropped when any character is refused.
+class KeyPressHook : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<void(short &keyAscii)>;
+    KeyPressHook(QWidget *target, Handler handler);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    Handler m_handler;
+};
