@@ -18,3 +18,14 @@ function(zf_add_qtest name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8"
     TIMEOUT 600)
 endfunction()
+
+# zf_add_test_folder(prefix LIBS ...): every test_*.cpp of the calling folder
+# becomes a test program of its own, named prefix_<file>.
+function(zf_add_test_folder prefix)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
+  foreach(t IN LISTS tests)
+    get_filename_component(n ${t} NAME_WE)
+    zf_add_qtest(${prefix}_${n} SOURCES ${t} LIBS ${ARG_LIBS})
+  endforeach()
+endfunction()
