@@ -1,0 +1,226 @@
+#include "TestSupport.h"
+
+#include "platform/settings/Settings.h"
+#include "startup/Comm_oper.h"
+#include "startup/KeyFilters.h"
+#include "startup/LoginState.h"
+#include "startup/yanlanFrm.h"
+
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <QtTest>
+
+// Key-press filters, byte lengths, column widths, reserved names and INI access.
+class KeyFiltersTest : public QObject {
+    Q_OBJECT
+
+    static short code(const QString &key)
+    {
+        if (key == QLatin1String("BS"))
+            return 8;
+        if (key == QLatin1String("ENTER"))
+            return 13;
+        return KeyAsciiOf(key.at(0));
+    }
+
+private slots:
+    void init() { ui::testing::startRecording(); ui::testing::clearShown(); }
+
+    void numericFilter_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("digit") << "12" << "3" << true;
+        QTest::newRow("tenth digit before point") << "123456789" << "1" << false;
+        QTest::newRow("point after nine digits") << "123456789" << "." << true;
+        QTest::newRow("decimals up to 12 chars") << "123456789.1" << "2" << true;
+        QTest::newRow("13th char refused") << "123456789.12" << "3" << false;
+        QTest::newRow("point in empty field") << "" << "." << false;
+        QTest::newRow("second point") << "1.5" << "." << false;
+        QTest::newRow("fourth decimal") << "5.125" << "1" << false;
+        QTest::newRow("minus after three decimals") << "5.125" << "-" << false;
+        QTest::newRow("minus anywhere") << "5-" << "-" << true;
+        QTest::newRow("minus first") << "" << "-" << true;
+        QTest::newRow("percent") << "1" << "%" << false;
+        QTest::newRow("ampersand") << "1" << "&" << false;
+        QTest::newRow("apostrophe") << "1" << "'" << false;
+        QTest::newRow("paren") << "1" << "(" << false;
+        QTest::newRow("letter") << "1" << "a" << false;
+        QTest::newRow("double byte") << "1" << "五" << false;
+        QTest::newRow("full-width digit") << "1" << "１" << false;
+        QTest::newRow("backspace full") << "123456789.12" << "BS" << true;
+        QTest::newRow("enter full") << "123456789.12" << "ENTER" << true;
+    }
+    void numericFilter()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, key);
+        QFETCH(bool, passes);
+        short k = code(key);
+        const short before = k;
+        NumericKeyFilter(k, text, 12, 3);
+        QCOMPARE(k != 0, passes);
+        if (passes)
+            QCOMPARE(k, before);
+        QVERIFY(ui::testing::shown().isEmpty());
+    }
+
+    void textFilter_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("passes");
+        QTest::addColumn<bool>("message");
+        const QString b49 = QString(49, QLatin1Char('a'));
+        const QString b50 = QString(25, QChar(0x73B0)); // 25 × 现 = 50 bytes
+        QTest::newRow("49 bytes takes a double-byte char") << b49 << "现" << true << false;
+        QTest::newRow("50 bytes refuses") << b50 << "a" << false << false;
+        QTest::newRow("50 bytes backspace") << b50 << "BS" << true << false;
+        QTest::newRow("50 bytes enter") << b50 << "ENTER" << true << false;
+        QTest::newRow("spaces do not count") << (QStringLiteral("  ") + b49 + QStringLiteral("  ")) << "a" << true << false;
+        QTest::newRow("apostrophe empty") << "" << "'" << false << true;
+        QTest::newRow("apostrophe full") << b50 << "'" << false << true;
+    }
+    void textFilter()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, key);
+        QFETCH(bool, passes);
+        QFETCH(bool, message);
+        short k = code(key);
+        short max = 50;
+        QString copy = text;
+        TextKeyFilter(copy, max, k);
+        QCOMPARE(k != 0, passes);
+        QCOMPARE(copy, text.trimmed());
+        QCOMPARE(ui::testing::shown().size(), message ? 1 : 0);
+        if (message) {
+            const auto m = ui::testing::shown().first();
+            QCOMPARE(m.text, QStringLiteral("'---非法字符 ！"));
+            QCOMPARE(m.title, QStringLiteral("警告！"));
+            QCOMPARE(m.icon, ui::Icon::Warning);
+        }
+    }
+
+    void byteLengthsAndTwips()
+    {
+        QCOMPARE(AnsiByteLength(QString()), short(0));
+        QCOMPARE(AnsiByteLength(QStringLiteral("abc")), short(3));
+        QCOMPARE(AnsiByteLength(QStringLiteral("现金")), short(4));
+        QCOMPARE(AnsiByteLength(QStringLiteral("a现金")), short(5));
+        QVERIFY(KeyAsciiOf(QChar(0x73B0)) < 0);
+        short n = 20;
+        QCOMPARE(CharsToTwips(n), short(1900));
+        n = 9;
+        QCOMPARE(CharsToTwips(n), short(855));
+        n = 345;
+        QVERIFY_THROWS_EXCEPTION(std::overflow_error, CharsToTwips(n));
+    }
+
+    void apostropheRefusedInAField()
+    {
+        QLineEdit edit;
+        new KeyPressHook(&edit, [](short &k) { RejectApostrophe(k); });
+        edit.show();
+        QTest::keyClicks(&edit, QStringLiteral("ab'c"));
+        QCOMPARE(edit.text(), QStringLiteral("abc"));
+        QCOMPARE(ui::testing::shown().size(), 1);
+        QCOMPARE(ui::testing::shown().first().text, QStringLiteral("'---非法字符 ！"));
+    }
+
+    void reservedNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("reserved");
+        QTest::newRow("cash padded") << " 现金 " << true;
+        QTest::newRow("subject") << "科目" << true;
+        QTest::newRow("payable with 账") << "应付账款" << true;
+        QTest::newRow("payable with 帐") << "应付帐款" << false;
+        QTest::newRow("longer name") << "现金款" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void reservedNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, reserved);
+        yanlanFrm helper;
+        QCOMPARE(helper.inValideProject(name), reserved);
+        QCOMPARE(ui::testing::shown().size(), reserved ? 1 : 0);
+        if (reserved) {
+            const auto m = ui::testing::shown().first();
+            QCOMPARE(m.text, QStringLiteral("您输入的名称无效！\r\n\r\n原因：【现金】【借出】【借入】【归还我方】【归还对方】【投资收益】"
+                                            "【应付账款】【应收账款】【收入】【支出】【科目】\r\n是系统保留字，您不可使用它！请您改用其它名称！"));
+            QCOMPARE(m.icon, ui::Icon::Information);
+            QCOMPARE(m.title, ui::programName());
+        }
+    }
+
+    void columnWidths()
+    {
+        TempProgramFolder f(false);
+        QTreeWidget list;
+        list.setObjectName(QStringLiteral("Lvw_record"));
+        list.setColumnCount(3);
+        GridHelper()->getGridWidth(QStringLiteral("F_jz"), &list, true);
+        for (int c = 0; c < 3; ++c)
+            QCOMPARE(list.columnWidth(c) * kTwipsPerPixel, 1500);
+        GridHelper()->getGridWidth(QStringLiteral("F_jz"), &list, false);
+        QVERIFY(list.isColumnHidden(0));
+        QCOMPARE(list.columnWidth(1) * kTwipsPerPixel, 1500);
+
+        list.setColumnWidth(1, 200);
+        GridHelper()->setGridWidth(QStringLiteral("F_jz"), &list);
+        QCOMPARE(settings::getSetting(QStringLiteral("yanlan"), QStringLiteral("F_jzLvw_record"), QStringLiteral("k1")),
+                 QStringLiteral("0"));
+        QCOMPARE(settings::getSetting(QStringLiteral("yanlan"), QStringLiteral("F_jzLvw_record"), QStringLiteral("k2")),
+                 QStringLiteral("3000"));
+        QTreeWidget again;
+        again.setObjectName(QStringLiteral("Lvw_record"));
+        again.setColumnCount(3);
+        GridHelper()->getGridWidth(QStringLiteral("F_jz"), &again, true);
+        QVERIFY(!again.isColumnHidden(0));
+        QCOMPARE(again.columnWidth(0) * kTwipsPerPixel, 1500);
+        QCOMPARE(again.columnWidth(1) * kTwipsPerPixel, 3000);
+
+        settings::saveSetting(QStringLiteral("yanlan"), QStringLiteral("F_jzLvw_record"), QStringLiteral("k3"),
+                              QStringLiteral("abc"));
+        GridHelper()->getGridWidth(QStringLiteral("F_jz"), &again, true);
+        QCOMPARE(again.columnWidth(2) * kTwipsPerPixel, 1500);
+    }
+
+    void iniThroughCommOper()
+    {
+        TempProgramFolder f(false);
+        Comm_oper ops;
+        const QString ini = f.path(QStringLiteral("DefaultUser.ini"));
+        QVERIFY(ops.WriteIni(ini, QStringLiteral("dezivurida"), QStringLiteral("DefaultUser"), QStringLiteral("张三")));
+        QCOMPARE(ops.GetINI(ini, QStringLiteral("dezivurida"), QStringLiteral("DefaultUser"), QString()), QStringLiteral("张三"));
+        QCOMPARE(ops.GetINI(ini, QStringLiteral("dezivurida"), QStringLiteral("missing"), QString()), QString());
+        QVERIFY(shownTexts().isEmpty());
+        QVERIFY(!ops.WriteIni(f.path(QStringLiteral("nofolder/x.ini")), QStringLiteral("s"), QStringLiteral("k"),
+                              QStringLiteral("v")));
+        QCOMPARE(shownMessages().size(), 1);
+        QVERIFY(shownMessages().first().text.contains(QStringLiteral("过程或函数名：WriteIni")));
+        QVERIFY(shownMessages().first().text.contains(QStringLiteral("错误信息：")));
+    }
+
+    void binaryFileHelpers()
+    {
+        TempProgramFolder f(false);
+        Comm_oper ops;
+        QVERIFY(!ops.GetBinaryFileFromByte("abc", QString()));
+        QVERIFY(shownMessages().first().text.contains(
+            QStringLiteral("please enter the file that you want to get from binary array !")));
+        const QString file = f.path(QStringLiteral("bytes.bin"));
+        QVERIFY(ops.GetBinaryFileFromByte("abcdef", file));
+        QVERIFY(ops.GetBinaryFileFromByte("XY", file)); // written from the first byte, not shortened
+        QByteArray field;
+        QVERIFY(ops.SavePicToDb(field, file));
+        QCOMPARE(field, QByteArray("XYcdef"));
+        QCOMPARE(ops.Get_sysVersion(), 0);
+    }
+};
+
+QTEST_MAIN(KeyFiltersTest)
+#include "test_keyfilters.moc"
