@@ -1,0 +1,96 @@
+#include "platform/ui/BusyPointer.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Modal.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+// The test hooks of the message box, file dialog, modal runner and pointer.
+class UiTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        ui::testing::startRecording();
+        ui::testing::clearShown();
+        ui::testing::clearModalHandlers();
+    }
+
+    void messageBoxRecordsAndAnswers()
+    {
+        ui::testing::queueAnswer(ui::Answer::No);
+        QCOMPARE(ui::MsgBox(QStringLiteral("是否退出？"), ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("提示")),
+                 ui::Answer::No);
+        // Without a queued answer the first button is pressed.
+        QCOMPARE(ui::MsgBox(QStringLiteral("继续？"), ui::Buttons::YesNoCancel, ui::Icon::Question), ui::Answer::Yes);
+        ui::testing::queueHandler([](const ui::ShownMessage &m) {
+            return m.text.contains(QStringLiteral("删除")) ? ui::Answer::Cancel : ui::Answer::Ok;
+        });
+        QCOMPARE(ui::MsgBox(QStringLiteral("删除吗？"), ui::Buttons::OkCancel), ui::Answer::Cancel);
+        const auto shown = ui::testing::shown();
+        QCOMPARE(shown.size(), 3);
+        QCOMPARE(shown[0].title, QStringLiteral("提示"));
+        QCOMPARE(shown[0].icon, ui::Icon::Question);
+        QCOMPARE(shown[0].answer, ui::Answer::No);
+        QCOMPARE(shown[1].title, ui::programName());
+        QCOMPARE(shown[2].answer, ui::Answer::Cancel);
+    }
+
+    void modalHandlerDrivesTheDialog()
+    {
+        QDialog dialog;
+        dialog.setObjectName(QStringLiteral("ZT_select"));
+        auto *edit = new QLineEdit(&dialog);
+        edit->setObjectName(QStringLiteral("Text1"));
+        auto *ok = new QPushButton(QStringLiteral("确定"), &dialog);
+        ok->setObjectName(QStringLiteral("Cmd_ok"));
+        connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+        QString seen;
+        ui::testing::queueModalHandler([&](QDialog *d) {
+            QVERIFY(d->isVisible());
+            QTest::keyClicks(d->findChild<QLineEdit *>(QStringLiteral("Text1")), QStringLiteral("abc"));
+            seen = d->findChild<QLineEdit *>(QStringLiteral("Text1"))->text();
+            d->findChild<QPushButton *>(QStringLiteral("Cmd_ok"))->click();
+        });
+        QCOMPARE(ui::runModal(&dialog), int(QDialog::Accepted));
+        QCOMPARE(seen, QStringLiteral("abc"));
+        QVERIFY(!dialog.isVisible());
+
+        // A handler that leaves the dialog open gets it rejected.
+        ui::testing::queueModalHandler([](QDialog *) {});
+        QCOMPARE(ui::runModal(&dialog), int(QDialog::Rejected));
+        // With no handler while recording, nothing blocks and the run is noted.
+        QCOMPARE(ui::runModal(&dialog), int(QDialog::Rejected));
+        QCOMPARE(ui::testing::modalsRun().count(QStringLiteral("ZT_select")), 3);
+    }
+
+    void fileDialogAnswers()
+    {
+        ui::testing::queueFileName(QStringLiteral("/tmp/备份.dll"));
+        QCOMPARE(ui::getSaveFileName(nullptr, QStringLiteral("备份帐套"), QString(), QStringLiteral("*.dll")),
+                 QStringLiteral("/tmp/备份.dll"));
+        QCOMPARE(ui::getOpenFileName(nullptr, QStringLiteral("恢复帐套")), QString());
+        QCOMPARE(ui::testing::fileRequests().size(), 2);
+        QVERIFY(ui::testing::fileRequests()[0].save);
+        QCOMPARE(ui::testing::fileRequests()[1].caption, QStringLiteral("恢复帐套"));
+    }
+
+    void busyPointer()
+    {
+        ui::setBusyPointer();
+        QVERIFY(ui::isBusyPointer());
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        ui::setBusyPointer();
+        ui::setNormalPointer();
+        QVERIFY(!ui::isBusyPointer());
+        QVERIFY(!QApplication::overrideCursor());
+    }
+};
+
+QTEST_MAIN(UiTest)
+#include "test_ui.moc"
