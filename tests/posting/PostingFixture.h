@@ -222,3 +222,38 @@ inline qlonglong counterValue(db::Connection &c)
 }
 
 } // namespace fixture
+
+namespace fixture {
+
+// Saves an entry on a leaf of the books (the direction preset from the rule,
+// as the window presets it) and returns its list item; a failure aborts.
+inline posting::ListItemTexts post(const posting::PostingEngine &engine, const Books &books, const QString &leafKey,
+                                   const QString &amount, const Bank *bank = nullptr)
+{
+    const Node node = books.leaves.value(leafKey);
+    const posting::PostingRule *rule = posting::FindPostingRule(node.kind, node.text, node.tag);
+    const posting::Outcome o = engine.AddEntry(entryFor(node, amount, bank, rule && rule->moneySign > 0), yes);
+    if (o.status != posting::Status::Ok)
+        qFatal("could not post");
+    return o.item;
+}
+
+// A change of a listed entry to a new amount and bank link.
+inline posting::EntryChange changeOf(const posting::ListItemTexts &item, const QString &amount,
+                                     const Bank *bank = nullptr, bool deposit = false)
+{
+    posting::EntryChange c;
+    c.listHasItems = c.itemSelected = true;
+    c.item = item;
+    c.amountText = amount;
+    c.remark = QStringLiteral("新备注");
+    if (bank) {
+        c.linked = true;
+        c.bankName = bank->name;
+        c.bankId = bank->id;
+        c.deposit = deposit;
+    }
+    return c;
+}
+
+} // namespace fixture

@@ -366,6 +366,27 @@ private slots:
         QCOMPARE(o.item.amount, text);
     }
 
+    // The window's way to show an outcome and ask: through the message box.
+    void messageBoxHelpers()
+    {
+        ui::testing::clearShown();
+        ui::testing::queueAnswer(ui::Answer::No);
+        QVERIFY(!posting::AskWithMessageBox({QStringLiteral("问?"), ui::Icon::Question, QStringLiteral("温馨提示")}));
+        ui::testing::queueAnswer(ui::Answer::Yes);
+        QVERIFY(posting::AskWithMessageBox({QStringLiteral("再问?"), ui::Icon::Question, QString()}));
+        posting::ShowMessages({{QStringLiteral("一"), ui::Icon::Information, QStringLiteral("警告!")},
+                               {QStringLiteral("二"), ui::Icon::Warning, QString()}});
+        const auto shown = shownMessages();
+        QCOMPARE(shown.size(), 4);
+        QCOMPARE(int(shown[0].buttons), int(ui::Buttons::YesNo));
+        QCOMPARE(shown[0].title, QStringLiteral("温馨提示"));
+        QCOMPARE(shown[2].text, QStringLiteral("一"));
+        QCOMPARE(int(shown[2].icon), int(ui::Icon::Information));
+        QCOMPARE(shown[2].title, QStringLiteral("警告!"));
+        QCOMPARE(int(shown[3].buttons), int(ui::Buttons::Ok));
+        QCOMPARE(int(shown[3].icon), int(ui::Icon::Warning));
+    }
+
     void totalCaption_data()
     {
         QTest::addColumn<QString>("caption");

@@ -24,29 +24,7 @@ private:
 
     posting::ListItemTexts post(const QString &leaf, const QString &amount, const Bank *bank = nullptr)
     {
-        const Node node = m_books.leaves.value(leaf);
-        const bool moneyIn = posting::FindPostingRule(node.kind, node.text, node.tag)->moneySign > 0;
-        const posting::Outcome o = m_engine.AddEntry(entryFor(node, amount, bank, moneyIn), yes);
-        if (o.status != Status::Ok)
-            qFatal("could not post");
-        return o.item;
-    }
-
-    static posting::EntryChange changeOf(const posting::ListItemTexts &item, const QString &amount,
-                                         const Bank *bank = nullptr, bool deposit = false)
-    {
-        posting::EntryChange c;
-        c.listHasItems = c.itemSelected = true;
-        c.item = item;
-        c.amountText = amount;
-        c.remark = QStringLiteral("新备注");
-        if (bank) {
-            c.linked = true;
-            c.bankName = bank->name;
-            c.bankId = bank->id;
-            c.deposit = deposit;
-        }
-        return c;
+        return fixture::post(m_engine, m_books, leaf, amount, bank);
     }
 
     // The balance moves since before, by row id; rows not named must not move.

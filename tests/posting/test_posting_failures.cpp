@@ -24,10 +24,7 @@ private:
 
     posting::ListItemTexts post(const QString &leaf, const QString &amount, const Bank *bank = nullptr)
     {
-        const posting::Outcome o = m_engine.AddEntry(entryFor(m_books.leaves.value(leaf), amount, bank), yes);
-        if (o.status != Status::Ok)
-            qFatal("could not post");
-        return o.item;
+        return fixture::post(m_engine, m_books, leaf, amount, bank);
     }
 
     void checkRolledBack(const posting::Outcome &o, const QMap<qlonglong, double> &before, const QStringList &rows)
@@ -91,14 +88,7 @@ private slots:
         m_read.execute(QStringLiteral("delete from project_IDtable where sub_id=?"), {bank.withdrawal.id});
         const auto before = balances(m_read, 2);
         const QStringList rows = entryRows(m_read, 2);
-        posting::EntryChange c;
-        c.listHasItems = c.itemSelected = true;
-        c.item = item;
-        c.amountText = QStringLiteral("80");
-        c.linked = true;
-        c.bankName = bank.name;
-        c.bankId = bank.id;
-        const posting::Outcome o = m_engine.ChangeEntry(c, yes);
+        const posting::Outcome o = m_engine.ChangeEntry(changeOf(item, QStringLiteral("80"), &bank), yes);
         checkRolledBack(o, before, rows);
         QCOMPARE(o.messages.size(), 2);
     }
@@ -130,14 +120,7 @@ private slots:
         } else if (operation == QStringLiteral("delete")) {
             o = m_engine.DeleteEntry({true, true, item}, yes);
         } else {
-            posting::EntryChange c;
-            c.listHasItems = c.itemSelected = true;
-            c.item = item;
-            c.amountText = QStringLiteral("60");
-            c.linked = true;
-            c.bankName = m_books.banks[0].name;
-            c.bankId = m_books.banks[0].id;
-            o = m_engine.ChangeEntry(c, yes);
+            o = m_engine.ChangeEntry(changeOf(item, QStringLiteral("60"), &m_books.banks[0], true), yes);
         }
         checkRolledBack(o, before, rows);
         QCOMPARE(o.messages.size(), 1);
@@ -163,11 +146,7 @@ private slots:
         const QStringList rows = entryRows(m_read, 2);
         posting::Outcome o;
         if (change) {
-            posting::EntryChange c;
-            c.listHasItems = c.itemSelected = true;
-            c.item = item;
-            c.amountText = QStringLiteral("30");
-            o = m_engine.ChangeEntry(c, yes);
+            o = m_engine.ChangeEntry(changeOf(item, QStringLiteral("30")), yes);
         } else {
             o = m_engine.DeleteEntry({true, true, item}, yes);
         }
@@ -220,15 +199,8 @@ private slots:
         const auto item = post(QStringLiteral("income"), QStringLiteral("25"), &m_books.banks[0]);
         m_read.execute(QStringLiteral("delete from inandout where glJLID is not null"));
         const double bank = balances(m_read, 2).value(m_books.banks[0].id);
-        posting::EntryChange c;
-        c.listHasItems = c.itemSelected = true;
-        c.item = item;
-        c.amountText = QStringLiteral("30");
-        c.linked = true;
-        c.bankName = m_books.banks[0].name;
-        c.bankId = m_books.banks[0].id;
-        c.deposit = true;
-        const posting::Outcome o = m_engine.ChangeEntry(c, yes);
+        const posting::Outcome o =
+            m_engine.ChangeEntry(changeOf(item, QStringLiteral("30"), &m_books.banks[0], true), yes);
         QCOMPARE(int(o.status), int(Status::Ok));
         QCOMPARE(balances(m_read, 2).value(m_books.banks[0].id), bank + 5.0);
     }
