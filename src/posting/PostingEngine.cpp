@@ -420,11 +420,17 @@ Outcome PostingEngine::ChangeEntry(const EntryChange &c, const AskFunction &ask)
 
     Outcome o;
     qlonglong num = 0;
-    const QStringList ids = NextTableIds(QStringLiteral("inandout"), 1);
-    if (!parseEntryNumber(c.item.key, &num) || ids.isEmpty()) {
+    if (!parseEntryNumber(c.item.key, &num)) {
         o.status = Status::Failed;
-        o.messages << beforeTransactionFailure(ids.isEmpty() ? QStringLiteral("无法取得新的记录编号！")
-                                                             : QStringLiteral("记帐信息的编号无效：") + c.item.key);
+        o.messages << beforeTransactionFailure(QStringLiteral("记帐信息的编号无效：") + c.item.key);
+        return o;
+    }
+    // The number of a counter-entry that the change may write, drawn before
+    // the transaction whether or not it is needed.
+    const QStringList ids = NextTableIds(QStringLiteral("inandout"), 1);
+    if (ids.isEmpty()) {
+        o.status = Status::Failed;
+        o.messages << beforeTransactionFailure(QStringLiteral("无法取得新的记录编号！"));
         return o;
     }
     const qlonglong newId = ids.first().toLongLong();
