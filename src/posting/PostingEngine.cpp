@@ -1,0 +1,507 @@
+#include "posting/PostingEngine.h"
+
+#include "platform/db/Database.h"
+#include "startup/Connections.h"
+
+#include <utility>
+
+namespace posting {
+
+namespace {
+
+const QString kBreak = QStringLiteral("\n");
+const QString kWarmTitle = QStringLiteral("温馨提示");
+const QString kDeposit = QStringLiteral("+");
+const QString kWithdrawal = QStringLiteral("-");
+
+Message info(const QString &text, const QString &title = QString())
+{
+    return {text, ui::Icon::Information, title};
+}
+
+Message warning(const QString &text, const QString &title = QString())
+{
+    return {text, ui::Icon::Warning, title};
+}
+
+// An error before the transaction begins: nothing has been written.
+Message beforeTransactionFailure(const QString &description)
+{
+    return warning(description);
+}
+
+// An error inside the transaction: everything was rolled back.
+Message insideTransactionFailure(const QString &description)
+{
+    return warning(QStringLiteral("本次任务执行失败(可能是数据重复)！详细错误：") + kBreak + description);
+}
+
+Outcome refused(const Message &m)
+{
+    Outcome o;
+    o.status = Status::Refused;
+    o.messages << m;
+    return o;
+}
+
+QString dayText(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+
+// The balance statements. Every amount arrives signed: the row moves by it.
+class Balances {
+public:
+    Balances(db::Connection &conn, qlonglong user) : m_conn(conn), m_user(user) {}
+
+    void cash(double amount)
+    {
+        m_conn.execute(QStringLiteral("update qcjz set jcje=jcje+(?) where id=0 and userId=?"), {amount, m_user});
+    }
+    void byId(qlonglong id, double amount)
+    {
+        m_conn.execute(QStringLiteral("update qcjz set jcje=jcje+(?) where id=? and userId=?"), {amount, id, m_user});
+    }
+    void byName(const QString &project, double amount)
+    {
+        m_conn.execute(QStringLiteral("update qcjz set jcje=jcje+(?) where project=? and userId=?"),
+                       {amount, project, m_user});
+    }
+    void deleteCounterEntry(qlonglong entry)
+    {
+        m_conn.execute(QStringLiteral("delete from inandout where glJLID=? and userId=?"), {entry, m_user});
+    }
+    // Inserts the hidden counter-entry of entry in the bank's 存款 or 取款
+    // sub-category; throws when the bank has no such sub-category.
+    void insertCounterEntry(qlonglong num, const QString &day, qlonglong bankId, const QString &word, double amount,
+                            const QString &remark, const QString &systemRemark, qlonglong entry,
+                            QList<Message> &messages)
+    {
+        const QString child = BankSubCategoryId(m_conn, bankId, word);
+        if (child.isEmpty()) {
+            messages << info(QStringLiteral("数据处理错误!银行信息不存在!"), QStringLiteral("警告!"));
+            throw db::Error(QStringLiteral("银行【%1】没有【%2】子科目，无法写入银行关联记录。")
+                                .arg(QString::number(bankId), word));
+        }
+        m_conn.execute(QStringLiteral("insert into InAndOut(num,cw_date,inorout,parentid,subid,je,bz,userid,"
+                                      "systembz,ifvisible,glJLID) values(?,?,?,?,?,?,?,?,?,0,?)"),
+                       {num, day, kBank, bankId, child.toLongLong(), amount, remark, m_user, systemRemark, entry});
+    }
+
+private:
+    db::Connection &m_conn;
+    qlonglong m_user;
+};
+
+// An entry as it is stored, with what its categories say of it.
+struct StoredEntry {
+    QString day;
+    QString kind;
+    qlonglong parentId = 0;
+    qlonglong subId = 0;
+    double amount = 0.0;
+    QString remark;
+    QString bank;      // trimmed; empty when not linked
+    QString leafText;  // the leaf's name, trimmed
+    QString leafTag;   // the leaf's tag as stored
+    QString ownBank;   // the parent's name, trimmed (the own bank of 银行存款)
+};
+
+QVariant categoryField(db::Connection &conn, qlonglong id, qlonglong user, const QString &column)
+{
+    return conn.scalar(QStringLiteral("select %1 from project_IDtable where sub_id=? and userId=?").arg(column),
+                       {id, user});
+}
+
+// Reads the entry (not a counter-entry) by its number and owner inside the
+// transaction; throws when it no longer exists. A category row that is gone
+// falls back to what the list showed.
+StoredEntry readStoredEntry(db::Connection &conn, qlonglong num, qlonglong user, const ListItemTexts &shown)
+{
+    const db::Recordset rs = conn.query(
+        QStringLiteral("select cw_date,inorout,parentid,subid,je,bz,glyh from inandout "
+                       "where num=? and userId=? and glJLID is null"),
+        {num, user});
+    if (rs.RecordCount() == 0)
+        throw db::Error(QStringLiteral("该记帐信息已经不存在（可能已被删除），没有进行任何修改！"));
+    StoredEntry e;
+    e.day = rs.value(0, 0).toString();
+    e.kind = rs.value(0, 1).toString().trimmed();
+    e.parentId = rs.value(0, 2).toLongLong();
+    e.subId = rs.value(0, 3).toLongLong();
+    e.amount = rs.value(0, 4).toDouble();
+    e.remark = rs.value(0, 5).toString();
+    e.bank = rs.value(0, 6).toString().trimmed();
+
+    const db::Recordset leaf =
+        conn.query(QStringLiteral("select project_name,tag from project_IDtable where sub_id=? and userId=?"),
+                   {e.subId, user});
+    if (leaf.RecordCount() > 0) {
+        e.leafText = leaf.value(0, 0).toString().trimmed();
+        e.leafTag = leaf.value(0, 1).toString();
+    } else {
+        e.leafText = shown.leaf.trimmed();
+        e.leafTag = e.leafText;
+    }
+    const QVariant parent = categoryField(conn, e.parentId, user, QStringLiteral("project_name"));
+    e.ownBank = parent.isValid() ? parent.toString().trimmed() : shown.parent.trimmed();
+    return e;
+}
+
+bool parseEntryNumber(const QString &key, qlonglong *num)
+{
+    bool ok = false;
+    *num = key.mid(1).trimmed().toLongLong(&ok);
+    return ok && *num > 0;
+}
+
+// Opens the posting connection, runs work inside one transaction and commits.
+// On an error the transaction is rolled back and the failure is appended to
+// messages. Returns whether the work was committed.
+bool runTransaction(const std::function<void(db::Connection &)> &work, QList<Message> &messages)
+{
+    ConnectionPtr conn;
+    OpenTransactionConnection(conn); // shows its own box when it fails
+    if (!conn)
+        return false;
+    try {
+        conn->beginTrans();
+        work(*conn);
+        conn->commitTrans();
+    } catch (const std::exception &e) {
+        const QString description =
+            dynamic_cast<const db::Error *>(&e) ? static_cast<const db::Error &>(e).description()
+                                                 : QString::fromLocal8Bit(e.what());
+        try {
+            conn->rollbackTrans();
+        } catch (const db::Error &) {
+        }
+        conn.reset();
+        messages << insideTransactionFailure(description);
+        return false;
+    }
+    conn.reset();
+    return true;
+}
+
+const QString kAmountFormatMessage = QStringLiteral("金额只能填写数字（可带负号和一个小数点），请重新填写!");
+
+} // namespace
+
+// ---------------------------------------------------------------- helpers
+
+bool AskWithMessageBox(const Question &q)
+{
+    return ui::MsgBox(q.text, ui::Buttons::YesNo, q.icon, q.title) == ui::Answer::Yes;
+}
+
+void ShowMessages(const QList<Message> &messages)
+{
+    for (const Message &m : messages)
+        ui::MsgBox(m.text, ui::Buttons::Ok, m.icon, m.title);
+}
+
+QString BankSubCategoryId(db::Connection &conn, qlonglong bankId, const QString &word)
+{
+    // A bank's id is drawn from the one id space of categories and banks, so
+    // it identifies the bank's node without the user.
+    const QVariant id = conn.scalar(
+        QStringLiteral("select sub_id from project_IDtable where parentid=? and project_name=?"), {bankId, word});
+    if (!id.isValid() || id.isNull())
+        return QString();
+    return QString::number(id.toLongLong());
+}
+
+QString RecordDetailsText(const ListItemTexts &item)
+{
+    return QStringLiteral("日期:") + item.date + kBreak + QStringLiteral("支出/收入:") + item.kind + kBreak +
+           QStringLiteral("父科目:") + item.parent + kBreak + QStringLiteral("子科目:") + item.leaf + kBreak +
+           QStringLiteral("金额:") + item.amount + kBreak + QStringLiteral("备注:") + item.remark + kBreak +
+           QStringLiteral("关联银行:") + item.bank;
+}
+
+// ---------------------------------------------------------------- engine
+
+PostingEngine::PostingEngine(QString userId) : m_user(userId.trimmed().toLongLong()) {}
+
+PostingEngine::PostingEngine() : PostingEngine(CurrentUserId) {}
+
+Outcome PostingEngine::AddEntry(const NewEntry &e, const AskFunction &ask) const
+{
+    // Input checks, in their order; the first that fails ends the save.
+    if (e.amountText.trimmed().isEmpty())
+        return refused(info(QStringLiteral("请填写金额!"), QStringLiteral("提示!")));
+    if (!IsAmountText(e.amountText))
+        return refused(info(kAmountFormatMessage, QStringLiteral("提示!")));
+    if (!e.categorySelected)
+        return refused(info(QStringLiteral("请您选择收支科目！")));
+    if (e.leafHasChildren)
+        return refused(warning(QStringLiteral("请选择最底层科目！")));
+    const QString bankName = e.bankName.trimmed();
+    if (e.linked && (bankName.isEmpty() || e.bankId < 0))
+        return refused(info(QStringLiteral("您已经选择银行关联方式，请您选择关联银行！"), kWarmTitle));
+    if (e.leafIsTopLevel) {
+        if (e.leafText.trimmed() == kBank)
+            return refused(info(QStringLiteral("您好！请您建立银行帐户，否则不可进行银行存取款业务的处理！")));
+        return refused(
+            warning(QStringLiteral("您好，请您为 科目【") + e.leafText + QStringLiteral("】建立子科目，否则不可记帐！")));
+    }
+    const PostingRule *rule = FindPostingRule(e.kind, e.leafText, e.leafTag);
+    if (!rule)
+        return refused(warning(QStringLiteral("您好，科目【") + e.leafText + QStringLiteral("】不是【") + e.kind +
+                               QStringLiteral("】下可以记帐的科目，不可记帐！")));
+    const QString ownBank = e.parentText.trimmed();
+    if (e.kind == kBank && e.linked) {
+        // A transfer between two banks, named in the direction money moves.
+        const QString text = (e.leafText.endsWith(kDepositWord)
+                                  ? QStringLiteral("从银行【") + e.bankName + QStringLiteral("】到【") + ownBank
+                                  : QStringLiteral("从银行【") + ownBank + QStringLiteral("】到【") + e.bankName) +
+                             QStringLiteral("】将发生转帐任务！") + kBreak + kBreak + QStringLiteral("是否转帐？");
+        if (!ask(Question{text, ui::Icon::Question, QString()}))
+            return Outcome{};
+    }
+
+    ShowBusyPointer();
+    if (m_reopenShared)
+        ReopenSharedConnection();
+    Outcome o;
+    // Every number is drawn before the posting transaction writes.
+    const QStringList ids = NextTableIds(QStringLiteral("inandout"), e.linked ? 2 : 1);
+    if (ids.isEmpty()) {
+        ShowNormalPointer();
+        o.status = Status::Failed;
+        o.messages << beforeTransactionFailure(QStringLiteral("无法取得新的记录编号！"));
+        return o;
+    }
+    const qlonglong num = ids.first().toLongLong();
+    const double amount = AmountValue(e.amountText);
+    const QString day = dayText(e.date);
+    const QString glyh = e.linked ? bankName : QString(QLatin1String(""));
+    const QString direction = e.linked ? (e.deposit ? kDeposit : kWithdrawal) : QString(QLatin1String(""));
+
+    const bool committed = runTransaction(
+        [&](db::Connection &conn) {
+            Balances b(conn, m_user);
+            conn.execute(QStringLiteral("insert into InAndOut(num,cw_date,inorout,parentid,subid,je,bz,userid,glyh,"
+                                        "glyh_dir) values(?,?,?,?,?,?,?,?,?,?)"),
+                         {num, day, e.kind, e.parentId, e.leafId, amount, e.remark, m_user, glyh, direction});
+            const double category = rule->categorySign * amount;
+            if (rule->categorySign != 0 && rule->categoryFirst()) {
+                if (rule->categoryByIdOnSave)
+                    b.byId(3, category);
+                else
+                    b.byName(rule->categoryRow, category);
+            }
+            if (e.linked) {
+                b.byId(e.bankId, rule->moneySign * amount);
+                b.insertCounterEntry(ids.at(1).toLongLong(), day, e.bankId, rule->counterWord, amount, e.remark,
+                                     rule->saveSystemRemark(e.leafText, ownBank), num, o.messages);
+            } else {
+                b.cash(rule->moneySign * amount);
+            }
+            if (rule->categoryIsOwnBank)
+                b.byName(ownBank, category);
+        },
+        o.messages);
+    ShowNormalPointer();
+    if (!committed) {
+        o.status = Status::Failed;
+        return o;
+    }
+
+    o.status = Status::Ok;
+    o.entryNumber = num;
+    o.item = ListItemTexts{QStringLiteral("k") + QString::number(num),
+                           day,
+                           e.kind,
+                           e.parentText,
+                           e.leafText,
+                           e.amountText,
+                           e.remark,
+                           e.linked ? bankName : QString(),
+                           e.linked ? direction : QString(),
+                           QString::number(e.leafId)};
+    o.totalDelta = RoundCents(amount);
+    o.clearAmountAndRemark = true;
+    if (m_reopenShared)
+        ReopenSharedConnection();
+    return o;
+}
+
+Outcome PostingEngine::DeleteEntry(const EntryRemoval &r, const AskFunction &ask) const
+{
+    if (!r.listHasItems)
+        return Outcome{};
+    if (!r.itemSelected)
+        return refused(warning(QStringLiteral("请您 选择要删除的记帐信息！")));
+
+    Outcome o;
+    o.recordDetails = RecordDetailsText(r.item);
+    qlonglong num = 0;
+    if (!parseEntryNumber(r.item.key, &num)) {
+        o.status = Status::Failed;
+        o.messages << beforeTransactionFailure(QStringLiteral("记帐信息的编号无效：") + r.item.key);
+        return o;
+    }
+    if (!ask(Question{o.recordDetails + kBreak + kBreak + QStringLiteral("该信息将被删除！是否继续？"),
+                      ui::Icon::Question, QString()}))
+        return o;
+
+    const bool committed = runTransaction(
+        [&](db::Connection &conn) {
+            // The reversal follows the stored entry, not the list's texts.
+            const StoredEntry s = readStoredEntry(conn, num, m_user, r.item);
+            Balances b(conn, m_user);
+            conn.execute(QStringLiteral("delete from inandout where num=? and userId=? and glJLID is null"),
+                         {num, m_user});
+            const PostingRule *rule = FindPostingRule(s.kind, s.leafText, s.leafTag);
+            if (rule) {
+                const double category = -rule->categorySign * s.amount;
+                if (rule->categorySign != 0 && rule->categoryFirst())
+                    b.byName(rule->categoryRow, category);
+                if (!s.bank.isEmpty())
+                    b.byName(s.bank, -rule->moneySign * s.amount);
+                else
+                    b.cash(-rule->moneySign * s.amount);
+                b.deleteCounterEntry(num);
+                if (rule->categoryIsOwnBank)
+                    b.byName(s.ownBank, category);
+            } else {
+                // An entry that no rule covers moved no balance; its
+                // counter-entry, if any, still goes with it.
+                b.deleteCounterEntry(num);
+            }
+        },
+        o.messages);
+    if (!committed) {
+        o.status = Status::Failed;
+        return o;
+    }
+    o.status = Status::Ok;
+    o.entryNumber = num;
+    o.totalDelta = -RoundCents(LeadingNumber(r.item.amount));
+    o.removeItem = true;
+    o.messages << info(QStringLiteral("已成功删除！"));
+    return o;
+}
+
+Outcome PostingEngine::ChangeEntry(const EntryChange &c, const AskFunction &ask) const
+{
+    if (!c.listHasItems)
+        return Outcome{};
+    if (!c.itemSelected)
+        return refused(info(QStringLiteral("请您选择您要修改的记帐信息")));
+    const QString newBank = c.bankName.trimmed();
+    if (c.linked && (newBank.isEmpty() || c.bankId < 0))
+        return refused(info(QStringLiteral("您已经选择银行关联方式，请您选择关联银行！"), kWarmTitle));
+    if (!c.amountText.trimmed().isEmpty() && !IsAmountText(c.amountText))
+        return refused(info(kAmountFormatMessage, QStringLiteral("提示!")));
+    // The list's kind and sub-category choose whether there is anything to do.
+    if (!FindPostingRule(c.item.kind.trimmed(), c.item.leaf.trimmed(), c.item.leaf.trimmed()))
+        return Outcome{};
+
+    const QString shownOldBank = c.item.bank.trimmed();
+    if (!shownOldBank.isEmpty() && !c.linked) {
+        const QString text = QStringLiteral("当前记帐信息已经关联到银行【") + shownOldBank +
+                             QStringLiteral("】！您确实要取消本次记帐信息与银行【") + shownOldBank +
+                             QStringLiteral("】之间的关联吗？");
+        if (!ask(Question{text, ui::Icon::Question, QString()}))
+            return Outcome{};
+    }
+    if (c.linked && newBank != shownOldBank) {
+        const QString text = QStringLiteral("原始关联银行：") + shownOldBank + kBreak + kBreak +
+                             QStringLiteral("变更后的关联银行：") + c.bankName + kBreak + kBreak +
+                             QStringLiteral("关联银行被将被改变！") + kBreak + QStringLiteral("    是否继续？");
+        if (!ask(Question{text, ui::Icon::Question, kWarmTitle}))
+            return Outcome{};
+    }
+    if (!ask(Question{QStringLiteral("你所进行的有关修改将被保存在数据库中！是否继续？"), ui::Icon::Question,
+                      kWarmTitle}))
+        return Outcome{};
+    if (m_reopenShared)
+        ReopenSharedConnection();
+
+    Outcome o;
+    qlonglong num = 0;
+    if (!parseEntryNumber(c.item.key, &num)) {
+        o.status = Status::Failed;
+        o.messages << beforeTransactionFailure(QStringLiteral("记帐信息的编号无效：") + c.item.key);
+        return o;
+    }
+    // The number of a counter-entry that the change may write, drawn before
+    // the transaction whether or not it is needed.
+    const QStringList ids = NextTableIds(QStringLiteral("inandout"), 1);
+    if (ids.isEmpty()) {
+        o.status = Status::Failed;
+        o.messages << beforeTransactionFailure(QStringLiteral("无法取得新的记录编号！"));
+        return o;
+    }
+    const qlonglong newId = ids.first().toLongLong();
+    const double newAmount = AmountValue(c.amountText);
+    const QString linkText = c.linked ? newBank : QString(QLatin1String(""));
+    const QString direction = c.linked ? (c.deposit ? kDeposit : kWithdrawal) : QString(QLatin1String(""));
+    QString storedDay;
+
+    const bool committed = runTransaction(
+        [&](db::Connection &conn) {
+            const StoredEntry s = readStoredEntry(conn, num, m_user, c.item);
+            const PostingRule *rule = FindPostingRule(s.kind, s.leafText, s.leafTag);
+            if (!rule)
+                throw db::Error(QStringLiteral("记帐信息的科目【") + s.leafText + QStringLiteral("】无法识别。"));
+            storedDay = s.day;
+            Balances b(conn, m_user);
+            conn.execute(QStringLiteral("update inandout set je=?, bz=?, glyh=?, glyh_dir=? "
+                                        "where num=? and userId=? and glJLID is null"),
+                         {newAmount, c.remark, linkText, direction, num, m_user});
+            const double oldAmount = s.amount;
+            const double difference = newAmount - oldAmount;
+            const int own = rule->moneySign;
+            const bool linkedBefore = !s.bank.isEmpty();
+            const QString systemRemark = rule->changeSystemRemark(s.leafText, s.ownBank);
+            auto insertCounter = [&] {
+                b.insertCounterEntry(newId, s.day, c.bankId, rule->counterWord, newAmount, c.remark, systemRemark,
+                                     num, o.messages);
+            };
+            if (linkedBefore && c.linked && newBank != s.bank) { // the bank changed
+                b.deleteCounterEntry(num);
+                b.byName(s.bank, -own * oldAmount);
+                insertCounter();
+                b.byId(c.bankId, own * newAmount);
+            } else if (linkedBefore && c.linked) { // the same bank
+                b.byName(s.bank, own * difference);
+                conn.execute(QStringLiteral("update inandout set je=? where glJLID=? and userId=?"),
+                             {newAmount, num, m_user});
+            } else if (linkedBefore) { // the link removed
+                b.cash(own * newAmount);
+                b.byName(s.bank, -own * oldAmount);
+                b.deleteCounterEntry(num);
+            } else if (c.linked) { // a link added
+                b.byId(c.bankId, own * newAmount);
+                b.cash(-own * oldAmount);
+                insertCounter();
+            } else {
+                b.cash(own * difference);
+            }
+            if (rule->categoryIsOwnBank)
+                b.byName(s.ownBank, rule->categorySign * difference);
+            else if (rule->categorySign != 0)
+                b.byName(rule->categoryRow, rule->categorySign * difference);
+        },
+        o.messages);
+    if (!committed) {
+        o.status = Status::Failed;
+        return o;
+    }
+    o.status = Status::Ok;
+    o.entryNumber = num;
+    o.totalDelta = RoundCents(newAmount) - RoundCents(LeadingNumber(c.item.amount));
+    o.item = c.item;
+    o.item.date = storedDay;
+    o.item.amount = c.amountText;
+    o.item.remark = c.remark;
+    o.item.bank = linkText;
+    o.item.direction = direction;
+    if (m_reopenShared)
+        ReopenSharedConnection();
+    o.messages << info(QStringLiteral("修改成功！"));
+    return o;
+}
+
+} // namespace posting

@@ -1,0 +1,168 @@
+#include "posting/PostingRules.h"
+
+#include <QList>
+#include <QLocale>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace posting {
+
+namespace {
+
+PostingRule rule(const QString &kind, const QString &subKind, const QString &procedure, const QString &categoryRow,
+                 int categorySign, int moneySign, const QString &saveRemark, const QString &changeRemark)
+{
+    PostingRule r;
+    r.kind = kind;
+    r.subKind = subKind;
+    r.changeProcedure = procedure;
+    r.categoryIsOwnBank = kind == kBank;
+    r.categoryRow = r.categoryIsOwnBank ? QString() : categoryRow;
+    r.categoryByIdOnSave = kind == kInvestmentIncome;
+    r.categorySign = categorySign;
+    r.moneySign = moneySign;
+    r.counterWord = moneySign > 0 ? kDepositWord : kWithdrawalWord;
+    r.saveRemark = saveRemark;
+    r.changeRemark = changeRemark.isNull() ? saveRemark : changeRemark;
+    return r;
+}
+
+QList<PostingRule> buildRules()
+{
+    const QString same;
+    return {
+        rule(kIncome, {}, QStringLiteral("EditIncomeRecord"), {}, 0, +1, QStringLiteral("来自收入科目【%1】"), same),
+        rule(kExpense, {}, QStringLiteral("EditExpenseRecord"), {}, 0, -1, QStringLiteral("出自支出科目【%1】"), same),
+        rule(kReceivable, QStringLiteral("借出"), QStringLiteral("EditLendingRecord"), kReceivable, +1, -1,
+             QStringLiteral("您用银行的款借给别人"), same),
+        rule(kReceivable, QStringLiteral("归还我方"), QStringLiteral("EditLoanReturnRecord"), kReceivable, -1, +1,
+             QStringLiteral("您将他人归还来的款存入银行"), same),
+        rule(kPayable, QStringLiteral("借入"), QStringLiteral("EditBorrowingRecord"), kPayable, +1, +1,
+             QStringLiteral("您向他人借款，然后您将借来的款存入银行"), same),
+        rule(kPayable, QStringLiteral("归还对方"), QStringLiteral("EditRepaymentRecord"), kPayable, -1, -1,
+             QStringLiteral("您从银行取款，然后将取来的款归还给他人"), same),
+        rule(kInvestment, QStringLiteral("增加投资"), QStringLiteral("EditInvestmentIncreaseRecord"), kInvestment, +1,
+             -1, QStringLiteral("您从银行取款，然后将取来的款进行投资"),
+             QStringLiteral("您从银行取款，然后将取来的款用于您想要投资的项目")),
+        rule(kInvestment, QStringLiteral("减少投资"), QStringLiteral("EditInvestmentDecreaseRecord"), kInvestment, -1,
+             +1, QStringLiteral("减少投资，然后您将撤回的投资款存入银行"),
+             QStringLiteral("您撤消了某个投资项目，然后将撤回来的款存入银行")),
+        rule(kInvestmentIncome, QStringLiteral("盈利"), QStringLiteral("EditInvestmentProfitRecord"),
+             kInvestmentIncome, +1, +1, QStringLiteral("将投资收益盈利存入银行"),
+             QStringLiteral("您投资了某些项目，今日您将获得的利润存入银行")),
+        rule(kInvestmentIncome, QStringLiteral("亏损"), QStringLiteral("EditInvestmentLossRecord"), kInvestmentIncome,
+             -1, -1, QStringLiteral("投资亏损,银行存款减少"), QStringLiteral("您投资了某些项目，将亏损额关联到银行")),
+        rule(kBank, kDepositWord, QStringLiteral("EditBankDepositRecord"), {}, +1, -1,
+             QStringLiteral("转帐：将该资金转帐到【%1】"), same),
+        rule(kBank, kWithdrawalWord, QStringLiteral("EditBankWithdrawalRecord"), {}, -1, +1,
+             QStringLiteral("从银行【%1】转帐而来"), same),
+    };
+}
+
+QString fillRemark(const QString &pattern, const PostingRule &r, const QString &leafText, const QString &ownBank)
+{
+    QString text = pattern;
+    return text.replace(QStringLiteral("%1"), r.categoryIsOwnBank ? ownBank : leafText);
+}
+
+} // namespace
+
+QString PostingRule::saveSystemRemark(const QString &leafText, const QString &ownBank) const
+{
+    return fillRemark(saveRemark, *this, leafText, ownBank);
+}
+
+QString PostingRule::changeSystemRemark(const QString &leafText, const QString &ownBank) const
+{
+    return fillRemark(changeRemark, *this, leafText, ownBank);
+}
+
+const QList<PostingRule> &PostingRules()
+{
+    static const QList<PostingRule> rules = buildRules();
+    return rules;
+}
+
+const PostingRule *FindPostingRule(const QString &kind, const QString &leafText, const QString &leafTag)
+{
+    // 银行存款 decides by the leaf's name: its 存款 child, or any other (取款).
+    QString word = leafTag;
+    if (kind == kBank)
+        word = leafText.endsWith(kDepositWord) ? kDepositWord : kWithdrawalWord;
+    for (const PostingRule &r : PostingRules()) {
+        if (r.kind != kind)
+            continue;
+        if (r.subKind.isEmpty() || r.subKind == word)
+            return &r;
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- amounts
+
+bool IsAmountText(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("^-?(\\d+\\.?\\d*|\\.\\d+)$"));
+    return re.match(text.trimmed()).hasMatch();
+}
+
+double AmountValue(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return 0.0;
+    bool ok = false;
+    const double v = QLocale::c().toDouble(t, &ok);
+    return ok ? v : LeadingNumber(t);
+}
+
+double LeadingNumber(const QString &text)
+{
+    int i = 0;
+    const int n = text.size();
+    while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
+        ++i;
+    const int start = i;
+    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
+        ++i;
+    bool digits = false, point = false;
+    for (; i < n; ++i) {
+        const QChar c = text[i];
+        if (c.isDigit() && c.unicode() < 128) {
+            digits = true;
+        } else if (c == QLatin1Char('.') && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits)
+        return 0.0;
+    QString number = text.mid(start, i - start);
+    if (number.endsWith(QLatin1Char('.')))
+        number.chop(1);
+    if (number.startsWith(QLatin1Char('+')))
+        number.remove(0, 1);
+    if (number.startsWith(QLatin1Char('.')) || number.startsWith(QStringLiteral("-.")))
+        number.insert(number.indexOf(QLatin1Char('.')), QLatin1Char('0'));
+    return QLocale::c().toDouble(number);
+}
+
+double RoundCents(double amount)
+{
+    return QLocale::c().toDouble(QString::number(amount, 'f', 2));
+}
+
+QString DecimalText(double value)
+{
+    if (value == 0.0)
+        return QStringLiteral("0"); // never "-0"
+    return QString::number(value, 'g', 15);
+}
+
+QString AdjustedTotalText(const QString &caption, double delta)
+{
+    return DecimalText(LeadingNumber(caption) + delta);
+}
+
+} // namespace posting
