@@ -138,7 +138,7 @@ void UserAdmin::SaveRights(const QString &userName, const QStringList &powers)
 QStringList UserAdmin::GrantedRights(db::Connection &conn, const QString &userName)
 {
     const db::Recordset rs = conn.query(QStringLiteral("select a.power,b.m_caption from user_power a inner join menu_bak b "
-                                                       "on a.power=b.m_name where username1=? order by left(b.m_name,4)"),
+                                                       "on a.power=b.m_name where username1=? order by substr(b.m_name,1,4)"),
                                         {userName.trimmed()});
     QStringList powers;
     for (int i = 0; i < rs.RecordCount(); ++i)
