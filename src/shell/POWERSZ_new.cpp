@@ -3,6 +3,7 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/FrmEditName.h"
+#include "shell/KeyToolbar.h"
 #include "shell/RightsMenuTree.h"
 #include "shell/UserAdmin.h"
 #include "shell/passadd.h"
@@ -39,11 +40,7 @@ POWERSZ_new::POWERSZ_new(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("用户及权限"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    Toolbar1 = new QToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    QAction *exitButton = Toolbar1->addAction(QStringLiteral("   关闭"));
-    exitButton->setObjectName(QStringLiteral("kexit"));
+    Toolbar1 = MakeKeyToolbar(this, {{QStringLiteral("kexit"), QStringLiteral("   关闭")}});
     connect(Toolbar1, &QToolBar::actionTriggered, this, &POWERSZ_new::Toolbar1_ButtonClick);
 
     auto *usersFrame = new QGroupBox(QStringLiteral("用户(单击鼠标右键即可增加或删除用户）"), this);
@@ -303,20 +300,17 @@ void POWERSZ_new::del_Click()
                    ui::Buttons::YesNo, ui::Icon::Warning, QStringLiteral("警告！"), this)
         != ui::Answer::Yes)
         return;
+    // A user with entries is asked twice more, each time after a fresh count.
+    const auto confirmedWithEntries = [&](const QString &warning) {
+        return UserAdmin::EntryCount(SharedReadConnection(), id) == 0
+               || ui::MsgBox(QStringLiteral("用户【") + name + warning + QStringLiteral("\r\n\r\n您确实要删除该用户吗！？"),
+                             ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("温馨提示"), this)
+                      == ui::Answer::Yes;
+    };
     try {
-        if (UserAdmin::EntryCount(SharedReadConnection(), id) > 0
-            && ui::MsgBox(QStringLiteral("用户【") + name
-                              + QStringLiteral("】已经记录过一定 数量的收支信息！！！删除该用户后其相关的收支信息也会被删除！！！"
-                                               "\r\n\r\n您确实要删除该用户吗！？"),
-                          ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("温馨提示"), this)
-                   != ui::Answer::Yes)
-            return;
-        if (UserAdmin::EntryCount(SharedReadConnection(), id) > 0
-            && ui::MsgBox(QStringLiteral("用户【") + name
-                              + QStringLiteral("】删除后,其相关的收支信息也会被删除！！！而且不可恢复！！！"
-                                               "\r\n\r\n您确实要删除该用户吗！？"),
-                          ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("温馨提示"), this)
-                   != ui::Answer::Yes)
+        if (!confirmedWithEntries(QStringLiteral(
+                "】已经记录过一定 数量的收支信息！！！删除该用户后其相关的收支信息也会被删除！！！"))
+            || !confirmedWithEntries(QStringLiteral("】删除后,其相关的收支信息也会被删除！！！而且不可恢复！！！")))
             return;
     } catch (const db::Error &e) {
         ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Warning, QString(), this);

@@ -1,6 +1,7 @@
 #include "shell/USER_POWER.h"
 
 #include "platform/ui/MessageBox.h"
+#include "shell/KeyToolbar.h"
 #include "shell/RightsMenuTree.h"
 #include "shell/UserAdmin.h"
 #include "startup/LoginState.h"
@@ -35,11 +36,7 @@ USER_POWER::USER_POWER(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("用户权限"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    Toolbar1 = new QToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    QAction *exitButton = Toolbar1->addAction(QStringLiteral("关闭窗口"));
-    exitButton->setObjectName(QStringLiteral("kexit"));
+    Toolbar1 = MakeKeyToolbar(this, {{QStringLiteral("kexit"), QStringLiteral("关闭窗口")}});
     Text1 = toolbarLabel(QStringLiteral("Text1"), Toolbar1);
     Text1->setText(QStringLiteral("用 户 名："));
     Text1->setStyleSheet(QStringLiteral("color: #FF0000;"));

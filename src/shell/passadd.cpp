@@ -2,6 +2,7 @@
 
 #include "platform/ui/MessageBox.h"
 #include "shell/DialogKeys.h"
+#include "shell/KeyToolbar.h"
 #include "shell/POWERSZ_new.h"
 #include "shell/UserAdmin.h"
 #include "startup/Connections.h"
@@ -30,13 +31,8 @@ passadd::passadd(QTreeWidget *userTree, QWidget *parent) : QDialog(parent), m_us
     setWindowTitle(QStringLiteral("添加用户"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    Toolbar1 = new QToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    QAction *add = Toolbar1->addAction(QStringLiteral("确定"));
-    add->setObjectName(QStringLiteral("kadd"));
-    QAction *cancel = Toolbar1->addAction(QStringLiteral("取消"));
-    cancel->setObjectName(QStringLiteral("kcancel"));
+    Toolbar1 = MakeKeyToolbar(this, {{QStringLiteral("kadd"), QStringLiteral("确定")},
+                                     {QStringLiteral("kcancel"), QStringLiteral("取消")}});
     connect(Toolbar1, &QToolBar::actionTriggered, this, &passadd::Toolbar1_ButtonClick);
 
     const QPalette::ColorRole face = QPalette::Button;

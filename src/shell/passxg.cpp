@@ -2,6 +2,7 @@
 
 #include "platform/ui/MessageBox.h"
 #include "shell/DialogKeys.h"
+#include "shell/KeyToolbar.h"
 #include "shell/UserAdmin.h"
 #include "startup/LoginState.h"
 
@@ -31,13 +32,8 @@ passxg::passxg(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("修改密码"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    Toolbar1 = new QToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    QAction *sure = Toolbar1->addAction(QStringLiteral("确定"));
-    sure->setObjectName(QStringLiteral("ksure"));
-    QAction *cancel = Toolbar1->addAction(QStringLiteral("取消"));
-    cancel->setObjectName(QStringLiteral("kcancel"));
+    Toolbar1 = MakeKeyToolbar(this, {{QStringLiteral("ksure"), QStringLiteral("确定")},
+                                     {QStringLiteral("kcancel"), QStringLiteral("取消")}});
     connect(Toolbar1, &QToolBar::actionTriggered, this, &passxg::Toolbar1_ButtonClick);
 
     auto *image = new QLabel(this);

@@ -7,6 +7,7 @@
 #include "shell/FrmEditName.h"
 #include "shell/POWERSZ_new.h"
 #include "shell/UserAdmin.h"
+#include "shell/UserCommands.h"
 #include "shell/passadd.h"
 #include "startup/AccountSet.h"
 
@@ -353,6 +354,46 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(db::Error, UserAdmin::RenameUser(QStringLiteral("Bob"), QStringLiteral("ann")));
         QCOMPARE(count(QStringLiteral("select count(*) from user1 where username1='Bob'")), 1);
         QCOMPARE(count(QStringLiteral("select count(*) from System_log")), 0);
+    }
+
+    void userManagementShowsTheRightWindow_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("typedPassword"); // as the login keeps it: trimmed, lower-cased
+        QTest::addColumn<QString>("window");
+        QTest::newRow("super user") << SuperUserName() << QStringLiteral("8") << QStringLiteral("POWERSZ_new");
+        QTest::newRow("administrator code") << QStringLiteral("王五") << QStringLiteral("tovrak")
+                                            << QStringLiteral("POWERSZ_new");
+        QTest::newRow("other user") << QStringLiteral("王五") << QStringLiteral("pw") << QStringLiteral("USER_POWER");
+    }
+    void userManagementShowsTheRightWindow()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, typedPassword);
+        QFETCH(QString, window);
+        m_folder->loginAs(QStringLiteral("2"), user);
+        LoginPassword = typedPassword;
+        SharedConnection.reset();
+        ShowUserManagement(nullptr);
+        ShowChangePassword(nullptr);
+        QCOMPARE(ui::testing::modalsRun(), (QStringList{window, QStringLiteral("passxg")}));
+        QVERIFY(SharedConnection && SharedConnection->isOpen());
+    }
+
+    void rightClickOpensTheMenuAndKeepsTheSelection()
+    {
+        UserAdmin::AddUser(QStringLiteral("甲"), QString());
+        POWERSZ_new editor;
+        editor.show();
+        QTreeWidget *tree = usersTree(editor);
+        QTreeWidgetItem *user = nodeByKey(tree, QStringLiteral("k2"));
+        tree->setCurrentItem(user);
+        const QPoint rootPos = tree->visualItemRect(tree->topLevelItem(0)).center();
+        QTest::mousePress(tree->viewport(), Qt::RightButton, Qt::NoModifier, rootPos);
+        QCOMPARE(tree->currentItem(), user);
+        auto *menu = editor.findChild<QMenu *>(QStringLiteral("MENU"));
+        QVERIFY(menu->isVisible());
+        menu->hide();
     }
 
     void apostropheCannotBeTypedIntoTheNewName()

@@ -132,10 +132,7 @@ private slots:
         const QByteArray before = bytesOf(m_folder->accountSetPath());
 
         DataRestore dialog;
-        dialog.show();
-        ui::testing::queueFileName(bad);
-        dialog.findChild<QPushButton *>(QStringLiteral("Cmd_select"))->click();
-        dialog.findChild<QPushButton *>(QStringLiteral("Cmd_sure"))->click();
+        restoreFrom(dialog, bad);
         const QStringList texts = shownTexts();
         QCOMPARE(texts.size(), boxes);
         QVERIFY(texts.last().startsWith(QStringLiteral("恢复失败！！可能原因如下：\r\n\r\n1.该数据库不是本系统所使用的数据库")));
@@ -161,12 +158,7 @@ private slots:
         QFETCH(QString, message);
         const QByteArray before = bytesOf(m_folder->accountSetPath());
         DataRestore dialog;
-        dialog.show();
-        if (!chosen.isEmpty()) {
-            ui::testing::queueFileName(m_folder->path(chosen));
-            dialog.findChild<QPushButton *>(QStringLiteral("Cmd_select"))->click();
-        }
-        dialog.findChild<QPushButton *>(QStringLiteral("Cmd_sure"))->click();
+        restoreFrom(dialog, chosen.isEmpty() ? QString() : m_folder->path(chosen));
         QCOMPARE(shownTexts(), QStringList{message});
         QVERIFY(dialog.isVisible());
         QCOMPARE(bytesOf(m_folder->accountSetPath()), before);
@@ -177,11 +169,8 @@ private slots:
         changeSomething(m_folder->accountSetPath());
         const QByteArray before = bytesOf(m_folder->accountSetPath());
         DataRestore dialog;
-        dialog.show();
-        ui::testing::queueFileName(m_backup);
-        dialog.findChild<QPushButton *>(QStringLiteral("Cmd_select"))->click();
         ui::testing::queueAnswer(ui::Answer::No);
-        dialog.findChild<QPushButton *>(QStringLiteral("Cmd_sure"))->click();
+        restoreFrom(dialog, m_backup);
         QCOMPARE(shownTexts().size(), 1);
         QVERIFY(dialog.isVisible());
         QCOMPARE(bytesOf(m_folder->accountSetPath()), before);
@@ -194,11 +183,8 @@ private slots:
         changeSomething(m_folder->accountSetPath());
         const QByteArray before = bytesOf(m_folder->accountSetPath());
         DataRestore dialog;
-        dialog.show();
-        ui::testing::queueFileName(m_backup);
-        dialog.findChild<QPushButton *>(QStringLiteral("Cmd_select"))->click();
         accountsetfiles::testing::failNextCopy(QStringLiteral("进程被终止"));
-        dialog.findChild<QPushButton *>(QStringLiteral("Cmd_sure"))->click();
+        restoreFrom(dialog, m_backup);
         QCOMPARE(shownTexts().last(),
                  QStringLiteral("数据库恢复失败！请检查目标数据库是否处于打开状态，如处于打开状态，请您关闭之后重新恢复！\r\n"
                                 "详细错误:\r\n进程被终止"));
@@ -228,6 +214,17 @@ private slots:
     }
 
 private:
+    // Shows the dialog, picks the file (none when empty) and presses 确定恢复.
+    static void restoreFrom(DataRestore &dialog, const QString &file)
+    {
+        dialog.show();
+        if (!file.isEmpty()) {
+            ui::testing::queueFileName(file);
+            dialog.findChild<QPushButton *>(QStringLiteral("Cmd_select"))->click();
+        }
+        dialog.findChild<QPushButton *>(QStringLiteral("Cmd_sure"))->click();
+    }
+
     std::unique_ptr<TempProgramFolder> m_folder;
     QString m_backup;
     int m_ended = 0;
