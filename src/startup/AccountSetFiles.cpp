@@ -89,6 +89,8 @@ bool SameAccountSetFile(const QString &a, const QString &b)
 
 void CopyAccountSetFile(const QString &source, const QString &target, const QString &password)
 {
+    if (source.trimmed().isEmpty() || target.trimmed().isEmpty())
+        throw db::Error(QStringLiteral("未指定源文件或目标文件"));
     const QString from = source.trimmed();
     const QString to = QFileInfo(target.trimmed()).absoluteFilePath();
     if (SameAccountSetFile(from, to))
@@ -109,6 +111,8 @@ void CopyAccountSetFile(const QString &source, const QString &target, const QStr
 
 void CreateAccountSetFile(const QString &target, const QString &password)
 {
+    if (target.trimmed().isEmpty())
+        throw db::Error(QStringLiteral("未指定目标文件"));
     const QString to = QFileInfo(target.trimmed()).absoluteFilePath();
     const QString temp = tempBeside(to, QStringLiteral(".creating"));
     removeQuietly(temp);

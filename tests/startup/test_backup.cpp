@@ -208,6 +208,18 @@ private slots:
         QVERIFY(!SameAccountSetFile(set, QString()));
     }
 
+    void copyRefusesAMissingPathAndItsOwnFile()
+    {
+        const QString set = m_folder->accountSetPath();
+        const QByteArray before = bytesOf(set);
+        QVERIFY_THROWS_EXCEPTION(db::Error, CopyAccountSetFile(set, QString(), DatabasePassword()));
+        QVERIFY_THROWS_EXCEPTION(db::Error, CopyAccountSetFile(QStringLiteral(" "), set, DatabasePassword()));
+        QVERIFY_THROWS_EXCEPTION(db::Error, CopyAccountSetFile(set, m_folder->path(QStringLiteral("data/./VarizeZeriz.dll")),
+                                                               DatabasePassword()));
+        QVERIFY_THROWS_EXCEPTION(db::Error, CreateAccountSetFile(QString(), DatabasePassword()));
+        QCOMPARE(bytesOf(set), before);
+    }
+
 private:
     std::unique_ptr<TempProgramFolder> m_folder;
 };
