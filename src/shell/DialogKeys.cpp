@@ -1,0 +1,24 @@
+#include "shell/DialogKeys.h"
+
+#include "startup/KeyFilters.h"
+
+#include <QLineEdit>
+
+void AttachDialogKeys(QLineEdit *field, short maxBytes)
+{
+    new KeyPressHook(field, [field, maxBytes](short &keyAscii) {
+        RejectApostrophe(keyAscii);
+        if (keyAscii == 0)
+            return;
+        if (keyAscii == 13) {
+            EnterToTab(keyAscii);
+            keyAscii = 0; // the Enter itself goes no further
+            return;
+        }
+        if (maxBytes > 0) {
+            QString text = field->text();
+            short limit = maxBytes;
+            TextKeyFilter(text, limit, keyAscii);
+        }
+    });
+}

@@ -1,0 +1,38 @@
+#include "shell/UserCommands.h"
+
+#include "platform/ui/Modal.h"
+#include "shell/POWERSZ_new.h"
+#include "shell/USER_POWER.h"
+#include "shell/passxg.h"
+#include "startup/AccountSet.h"
+#include "startup/Connections.h"
+#include "startup/LoginState.h"
+
+void ShowUserManagement(QWidget *parent)
+{
+    if (LoginPassword == QLatin1String("tovrak") || CurrentUserName == SuperUserName())
+        ShowUserEditor(parent);
+    else
+        ShowOwnRights(parent);
+}
+
+void ShowChangePassword(QWidget *parent)
+{
+    ReopenSharedConnection();
+    passxg dialog(parent);
+    ui::runModal(&dialog);
+}
+
+void ShowUserEditor(QWidget *parent)
+{
+    ReopenSharedConnection();
+    POWERSZ_new dialog(parent);
+    ui::runModal(&dialog);
+}
+
+void ShowOwnRights(QWidget *parent)
+{
+    ReopenSharedConnection();
+    USER_POWER dialog(parent);
+    ui::runModal(&dialog);
+}

@@ -1,0 +1,209 @@
+// Menu rights: the editor's rights tree and saving, and the own-rights view.
+
+#include "TestSupport.h"
+#include "UsersTestHelpers.h"
+
+#include "shell/POWERSZ_new.h"
+#include "shell/USER_POWER.h"
+#include "shell/UserAdmin.h"
+#include "startup/AccountSet.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace userstest;
+
+namespace {
+const QStringList kInOutCommands{QStringLiteral("Bm_chart"), QStringLiteral("Bm_count"), QStringLiteral("Bm_everyday"),
+                                 QStringLiteral("Bm_jz"), QStringLiteral("Bm_qcjz")};
+
+QStringList storedRights(const QString &name)
+{
+    return rows(QStringLiteral("select power from user_power where username1=? order by power"), {name});
+}
+} // namespace
+
+class TestRights : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<TempProgramFolder>();
+        m_folder->loginAs(QStringLiteral("1"), SuperUserName());
+        m_userId = UserAdmin::AddUser(QStringLiteral("王五"), QString());
+    }
+    void cleanup()
+    {
+        m_folder.reset();
+        ui::testing::stopRecording();
+    }
+
+    void rightsTreeShowsTheMenuModel()
+    {
+        POWERSZ_new editor;
+        auto *rights = editor.findChild<QTreeWidget *>(QStringLiteral("TreeView2"));
+        QCOMPARE(rights->topLevelItemCount(), 5);
+        QCOMPARE(rights->topLevelItem(0)->data(0, Qt::UserRole).toString(), QStringLiteral("Asystem"));
+        QCOMPARE(rights->topLevelItem(0)->text(0), QStringLiteral("系统管理"));
+        QVERIFY(rights->topLevelItem(0)->isExpanded());
+        QTreeWidgetItem *inOut = nodeByKey(rights, QStringLiteral("Bm_inorout"));
+        QCOMPARE(inOut->childCount(), 5);
+        QCOMPARE(nodeByKey(rights, QStringLiteral("dataempty"))->parent(), nodeByKey(rights, QStringLiteral("Ddata_backup")));
+        QVERIFY(tickedKeys(rights).isEmpty());
+    }
+
+    void tickingAMenuAndSavingGivesExactlyItsCommands()
+    {
+        UserAdmin::SaveRights(QStringLiteral("王五"), {QStringLiteral("Eabout")});
+        POWERSZ_new editor;
+        auto *users = editor.findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
+        auto *rights = editor.findChild<QTreeWidget *>(QStringLiteral("TreeView2"));
+        users->setCurrentItem(nodeByKey(users, QStringLiteral("k") + m_userId));
+        QVERIFY(editor.findChild<QGroupBox *>(QStringLiteral("Frame1"))->isEnabled());
+        QCOMPARE(editor.findChild<QGroupBox *>(QStringLiteral("Frame1"))->title(), QStringLiteral("权限设置  用户：王五"));
+        QCOMPARE(tickedKeys(rights), QStringList{QStringLiteral("Eabout")});
+
+        nodeByKey(rights, QStringLiteral("Eabout"))->setCheckState(0, Qt::Unchecked);
+        nodeByKey(rights, QStringLiteral("Bm_inorout"))->setCheckState(0, Qt::Checked);
+        editor.findChild<QPushButton *>(QStringLiteral("CmdSave"))->click();
+        QCOMPARE(storedRights(QStringLiteral("王五")), kInOutCommands);
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("OK！")});
+    }
+
+    void untickingACommandLeavesItsMenuTicked()
+    {
+        POWERSZ_new editor;
+        auto *users = editor.findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
+        auto *rights = editor.findChild<QTreeWidget *>(QStringLiteral("TreeView2"));
+        users->setCurrentItem(nodeByKey(users, QStringLiteral("k") + m_userId));
+        nodeByKey(rights, QStringLiteral("Bm_inorout"))->setCheckState(0, Qt::Checked);
+        nodeByKey(rights, QStringLiteral("Bm_jz"))->setCheckState(0, Qt::Unchecked);
+        QCOMPARE(nodeByKey(rights, QStringLiteral("Bm_inorout"))->checkState(0), Qt::Checked);
+        editor.findChild<QPushButton *>(QStringLiteral("CmdSave"))->click();
+        QStringList expected = kInOutCommands;
+        expected.removeAll(QStringLiteral("Bm_jz"));
+        QCOMPARE(storedRights(QStringLiteral("王五")), expected);
+    }
+
+    void selectAllAndNoneThenSave_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("all") << QStringLiteral("Opt_all") << 23;
+        QTest::newRow("none") << QStringLiteral("Opt_cancel") << 0;
+    }
+    void selectAllAndNoneThenSave()
+    {
+        QFETCH(QString, option);
+        QFETCH(int, stored);
+        UserAdmin::SaveRights(QStringLiteral("王五"), {QStringLiteral("Bm_jz")});
+        POWERSZ_new editor;
+        auto *users = editor.findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
+        users->setCurrentItem(nodeByKey(users, QStringLiteral("k") + m_userId));
+        editor.findChild<QRadioButton *>(option)->click();
+        editor.findChild<QPushButton *>(QStringLiteral("CmdSave"))->click();
+        // Top menus are never stored, only the commands.
+        QCOMPARE(storedRights(QStringLiteral("王五")).size(), stored);
+        QCOMPARE(count(QStringLiteral("select count(*) from user_power a inner join menu_bak b on a.power=b.m_name "
+                                      "where b.rank=''")),
+                 0);
+    }
+
+    void failedSaveKeepsTheOldRights()
+    {
+        UserAdmin::SaveRights(QStringLiteral("王五"), {QStringLiteral("Eabout"), QStringLiteral("Em_help")});
+        exec(QStringLiteral("create trigger no_chart before insert on user_power when new.power='Bm_chart' "
+                            "begin select raise(abort, 'refused'); end"));
+        QVERIFY_THROWS_EXCEPTION(db::Error, UserAdmin::SaveRights(QStringLiteral("王五"), kInOutCommands));
+        QCOMPARE(storedRights(QStringLiteral("王五")), (QStringList{QStringLiteral("Eabout"), QStringLiteral("Em_help")}));
+    }
+
+    void nothingIsSavedForTheRootOrAfterADeletion()
+    {
+        const QString other = UserAdmin::AddUser(QStringLiteral("赵六"), QString());
+        UserAdmin::SaveRights(QStringLiteral("赵六"), {QStringLiteral("Bm_jz")});
+        POWERSZ_new editor;
+        auto *users = editor.findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
+        auto *rights = editor.findChild<QTreeWidget *>(QStringLiteral("TreeView2"));
+        users->setCurrentItem(nodeByKey(users, QStringLiteral("k") + other));
+        editor.findChild<QRadioButton *>(QStringLiteral("Opt_all"))->click();
+        editor.findChild<QAction *>(QStringLiteral("del"))->trigger(); // every question answered Yes
+        QVERIFY(tickedKeys(rights).isEmpty());
+        QCOMPARE(users->currentItem(), users->topLevelItem(0));
+        ui::testing::clearShown();
+        editor.findChild<QPushButton *>(QStringLiteral("CmdSave"))->click();
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("OK！")});
+        QCOMPARE(count(QStringLiteral("select count(*) from user_power")), 0);
+    }
+
+    void aRightOutsideTheModelIsNotShown()
+    {
+        UserAdmin::SaveRights(QStringLiteral("王五"), {QStringLiteral("m_wypd"), QStringLiteral("Bm_jz")});
+        POWERSZ_new editor;
+        auto *users = editor.findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
+        users->setCurrentItem(nodeByKey(users, QStringLiteral("k") + m_userId));
+        QCOMPARE(tickedKeys(editor.findChild<QTreeWidget *>(QStringLiteral("TreeView2"))),
+                 QStringList{QStringLiteral("Bm_jz")});
+        QVERIFY(shownTexts().isEmpty());
+    }
+
+    void ownRightsViewTicksTheLoggedInUsersRights_data()
+    {
+        QTest::addColumn<QStringList>("granted");
+        QTest::addColumn<QStringList>("ticked");
+        QTest::newRow("none") << QStringList() << QStringList();
+        QTest::newRow("two") << QStringList{QStringLiteral("Bm_jz"), QStringLiteral("Dm_backup")}
+                             << QStringList{QStringLiteral("Bm_jz"), QStringLiteral("Dm_backup")};
+        QTest::newRow("retired item") << QStringList{QStringLiteral("m_pdsl"), QStringLiteral("Eabout")}
+                                      << QStringList{QStringLiteral("Eabout")};
+    }
+    void ownRightsViewTicksTheLoggedInUsersRights()
+    {
+        QFETCH(QStringList, granted);
+        QFETCH(QStringList, ticked);
+        UserAdmin::SaveRights(QStringLiteral("王五"), granted);
+        UserAdmin::SaveRights(QStringLiteral("超级用户"), {QStringLiteral("Eabout"), QStringLiteral("Bm_count")});
+        m_folder->loginAs(m_userId, QStringLiteral("王五"));
+        USER_POWER view;
+        QCOMPARE(view.findChild<QLineEdit *>(QStringLiteral("Txt_user"))->text(), QStringLiteral("王五"));
+        auto *tree = view.findChild<QTreeWidget *>(QStringLiteral("TreeView2"));
+        QCOMPARE(tree->topLevelItemCount(), 5);
+        QCOMPARE(shownTexts().join("/"), QString());
+        QCOMPARE(tickedKeys(tree), ticked);
+    }
+
+    void ownRightsViewReportsARightWithoutANode()
+    {
+        // A model row whose parent is no node: the right exists in menu_bak
+        // but the tree has no node for it.
+        exec(QStringLiteral("insert into menu_bak values('Zorphan','孤立','Znone','y',9)"));
+        UserAdmin::SaveRights(QStringLiteral("王五"), {QStringLiteral("Bm_jz"), QStringLiteral("Zorphan")});
+        m_folder->loginAs(m_userId, QStringLiteral("王五"));
+        USER_POWER view;
+        QCOMPARE(shownMessages().size(), 1);
+        QCOMPARE(shownMessages().first().icon, ui::Exclamation);
+        QCOMPARE(tickedKeys(view.findChild<QTreeWidget *>(QStringLiteral("TreeView2"))),
+                 QStringList{QStringLiteral("Bm_jz")});
+    }
+
+    void renamedUserSeesHisRightsUnderTheNewName()
+    {
+        UserAdmin::SaveRights(QStringLiteral("王五"), {QStringLiteral("Bm_jz")});
+        UserAdmin::RenameUser(QStringLiteral("王五"), QStringLiteral("王小五"));
+        m_folder->loginAs(m_userId, QStringLiteral("王小五"));
+        USER_POWER view;
+        QCOMPARE(tickedKeys(view.findChild<QTreeWidget *>(QStringLiteral("TreeView2"))),
+                 QStringList{QStringLiteral("Bm_jz")});
+    }
+
+private:
+    std::unique_ptr<TempProgramFolder> m_folder;
+    QString m_userId;
+};
+
+QTEST_MAIN(TestRights)
+#include "test_rights.moc"
