@@ -33,6 +33,8 @@ TempProgramFolder::TempProgramFolder(bool withAccountSet) : m_dir(std::make_uniq
     db::pool::closeAll();
     profile::setProgramFolder(m_dir->path());
     settings::setStoreFolder(m_dir->path() + QStringLiteral("/settings"));
+    // Answers queued by an earlier test case must not leak into this one.
+    ui::testing::stopRecording();
     ui::testing::startRecording();
     ui::testing::clearShown();
     ui::testing::clearModalHandlers();
