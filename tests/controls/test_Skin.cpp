@@ -21,10 +21,10 @@ const QStringList kSkinned = {"imgTitleLeft",        "imgTitleMain",         "im
 QImage pictureOf(QWidget &window, const QString &name)
 {
     auto *img = window.findChild<controls::ImageBox *>(name);
-    return img ? img->Picture().toImage().convertToFormat(QImage::Format_ARGB32) : QImage();
+    return img ? img->Picture().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied) : QImage();
 }
 
-QImage asArgb(const QImage &i) { return i.convertToFormat(QImage::Format_ARGB32); }
+QImage asArgb(const QImage &i) { return i.convertToFormat(QImage::Format_ARGB32_Premultiplied); }
 
 // A borderless window with every frame control but the one left out.
 std::unique_ptr<QWidget> frameWindow(const QString &without = QString())
@@ -170,7 +170,7 @@ void TestSkin::skinNameFromSettings()
 void TestSkin::pngWhereNoGif()
 {
     QDir().mkpath(m_folder->path(QStringLiteral("Skinz/Blue")));
-    QImage red(13, 13, QImage::Format_ARGB32);
+    QImage red(13, 13, QImage::Format_ARGB32_Premultiplied);
     red.fill(Qt::red);
     QVERIFY(red.save(m_folder->path(QStringLiteral("Skinz/Blue/imgTitleClose.png"))));
     frmMsgBox box;

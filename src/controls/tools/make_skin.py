@@ -22,10 +22,12 @@ def lerp(a, b, t):
 
 
 def gif_bytes(width, height, pixel):
-    """GIF89a bytes of a picture given by pixel(x, y) -> (r, g, b)."""
+    """GIF89a bytes of a picture given by pixel(x, y) -> (r, g, b), or None
+    for a transparent pixel."""
     rows = [[pixel(x, y) for x in range(width)] for y in range(height)]
-    palette = []
-    index = {}
+    transparent = any(c is None for row in rows for c in row)
+    palette = [None] if transparent else []
+    index = {None: 0} if transparent else {}
     for row in rows:
         for c in row:
             if c not in index:
@@ -41,7 +43,10 @@ def gif_bytes(width, height, pixel):
     out = bytearray(b"GIF89a")
     out += struct.pack("<HHBBB", width, height, 0x80 | 0x70 | (bits - 1), 0, 0)
     for c in palette:
-        out += bytes(c)
+        out += bytes(c if c is not None else (255, 255, 255))
+    if transparent:
+        # Graphic control extension: colour 0 is transparent.
+        out += b"\x21\xf9\x04\x01\x00\x00\x00\x00"
     out += b"," + struct.pack("<HHHHB", 0, 0, width, height, 0)
     out.append(bits)
     out += sub_blocks(lzw(data, bits))
@@ -188,9 +193,9 @@ def coin(x, y, n=23):
     cx = cy = (n - 1) / 2
     d = math.hypot(x - cx, y - cy)
     if d > 11.2:
-        return TITLE_TOP if y < n / 2 else lerp(TITLE_TOP, TITLE_BOTTOM, y / 29)
+        return None
     if abs(x - cx) <= 2.5 and abs(y - cy) <= 2.5:
-        return lerp(TITLE_TOP, TITLE_BOTTOM, y / 29)
+        return None
     if d > 9.8 or (abs(x - cx) <= 3.5 and abs(y - cy) <= 3.5):
         return (150, 100, 20)
     return lerp((255, 230, 120), (220, 160, 40), d / 10)
