@@ -1,153 +1,32 @@
 #pragma once
 // Picture button with one caption: a face picture stretched over the whole
-// button, one line of caption text over it, a tooltip, and separate pictures
-// for the normal, pressed and disabled looks. The main window uses it for the
-// buttons of its window-tab bar.
+// button on the button-face colour, one line of caption text over it, a
+// tooltip, and separate pictures for the normal, pressed and disabled looks.
+// The main window uses it for the buttons of its window-tab bar.
 //
-// Parts, top of the drawing order first (objectNames):
-//   ImageEvent - invisible hit layer over the whole button; takes every mouse
-//                action and carries the tooltip
-//   MyLabeL    - the caption, one line high, as wide as the button
-//   Image1     - the face, stretched over the whole button
-// The four holders (normal, mouse-up, pressed, disabled) are never drawn.
-//
-// Geometry is in pixels through QWidget. Every setter tells the host through
-// PropertyChanged(name) that its saved copy of the settings is out of date.
+// Parts (objectNames): ImageEvent, the hit layer over the whole button;
+// MyLabeL, the caption; Image1, the face. Members, events and saved settings
+// are those of controls::CaptionPictureButton. Geometry is in pixels.
 
-#include "controls/OleColor.h"
-#include "controls/PropertyBag.h"
+#include "controls/CaptionPictureButton.h"
 
-#include <QFont>
-#include <QPixmap>
-#include <QString>
-#include <QWidget>
-
-namespace controls {
-class ImageBox;
-}
-class QLabel;
-
-class ImgOneLabel : public QWidget {
+class ImgOneLabel : public controls::CaptionPictureButton {
     Q_OBJECT
 public:
     // A button in the state that reading empty saved settings gives: enabled,
     // caption "MyLabeL" left-aligned in the host window's font and the
     // button-text colour, no pictures, no tooltip.
     explicit ImgOneLabel(QWidget *parent = nullptr);
-    ~ImgOneLabel() override;
 
     // The look of a button placed on a window for the first time: 389 x 57
     // pixels, caption "Label2" centred, built-in mouse-up and pressed pictures.
     void InitProperties();
 
-    // 0 left, 1 right, 2 centre (other values are taken as left).
-    short MyLabeLAlignment() const { return m_alignment; }
-    void setMyLabeLAlignment(short alignment);
-
-    // Raise the events, as a click or double click on the button does.
-    void UserControl_DblClick();
-    void UserControl_Click();
-
-    // Whether the button takes mouse input. Setting it (even to the value it
-    // has) shows InitPicture when enabled, else UnablePicture. This hides
-    // QWidget::setEnabled on purpose; enabling through a QWidget pointer
-    // changes the face too, only without the change notice.
-    bool Enabled() const;
-    void setEnabled(bool enabled);
-
-    QFont MyLabeLFont() const;
-    void setMyLabeLFont(const QFont &font);
-
-    // Colour value as saved (see OleColor.h); default system colour 18.
-    quint32 MyLabeLForeColor() const { return m_foreColor; }
-    void setMyLabeLForeColor(quint32 colour);
-
-    // Kept and saved, never shown as the pointer.
-    QPixmap MouseIcon() const { return m_mouseIcon; }
-    void setMouseIcon(const QPixmap &picture);
-
-    // The picture now on the face; setting it replaces the face until the
-    // next change of look.
-    QPixmap Picture() const;
-    void setPicture(const QPixmap &picture);
-
-    QPixmap mouseUpPicture() const { return m_upPicture; }
-    void setMouseUpPicture(const QPixmap &picture);
-    QPixmap mouseDownPicture() const { return m_downPicture; }
-    void setMouseDownPicture(const QPixmap &picture);
-    // Stored only; the face changes at the next setting of Enabled.
-    QPixmap UnablePicture() const { return m_unablePicture; }
-    void setUnablePicture(const QPixmap &picture);
-    // Stored and put on the face at once, enabled or not.
-    QPixmap InitPicture() const { return m_initPicture; }
-    void setInitPicture(const QPixmap &picture);
-
-    QString MyLabeLcaption() const;
-    void setMyLabeLcaption(const QString &caption);
-
-    // Free text held with the caption, never shown.
-    QString MyLabeLTag() const { return m_tag; }
-    void setMyLabeLTag(const QString &tag);
-
-    bool MyLabeLVisible() const { return m_captionVisible; }
-    void setMyLabeLVisible(bool visible);
-
-    // The button's native window handle (0 while it has none).
-    quintptr hwnd() const;
-
-    // MyTipText and ToolTipText are one tooltip under two names.
-    QString MyTipText() const { return m_tipText; }
-    void setMyTipText(const QString &text);
-    QString ToolTipText() const { return m_tipText; }
-    void setToolTipText(const QString &text);
-
-    // Saved settings. Reading takes each name's default when it is absent
-    // (an absent picture empties its holder); writing leaves out defaults.
-    void ReadProperties(const controls::PropertyBag &bag);
-    void WriteProperties(controls::PropertyBag &bag) const;
-    // Takes every saved setting of another button (a new element of a control
-    // array made from its template). Position, size and visibility stay.
-    void copyPropertiesFrom(const ImgOneLabel &other);
-
     // The tab face the main window's template carries: 66 x 23 pixels,
     // drawn for this program.
     static QPixmap WindowTabPicture();
 
-signals:
-    void DblClick();
-    void Click();
-    void MouseDown(int Button, int Shift, float X, float Y);
-    void MouseMove(int Button, int Shift, float X, float Y);
-    void MouseUp(int Button, int Shift, float X, float Y);
-    // A property was set; the host's saved settings are out of date.
-    void PropertyChanged(const QString &name);
-
 protected:
-    void resizeEvent(QResizeEvent *event) override;
-    void changeEvent(QEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    void layoutParts();
-    void applyCaptionLook();
-    void resizeCaptionToText();
-    void showFace(const QPixmap &picture);
-    QFont hostFont() const;
-
-    controls::ImageBox *m_face = nullptr;   // Image1
-    QLabel *m_caption = nullptr;            // MyLabeL
-    controls::ImageBox *m_hit = nullptr;    // ImageEvent
-
-    short m_alignment = 0;
-    quint32 m_foreColor = controls::kSysButtonText;
-    bool m_fontSet = false;
-    QPixmap m_mouseIcon;
-    QPixmap m_upPicture;
-    QPixmap m_downPicture;
-    QPixmap m_unablePicture;
-    QPixmap m_initPicture;
-    QString m_tag;
-    bool m_captionVisible = true;
-    QString m_tipText;
-    bool m_enabledState = true; // the explicit Enabled the face last followed
+    // The face covers the whole button.
+    void placePicture() override;
 };
