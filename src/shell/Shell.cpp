@@ -28,7 +28,6 @@ void ShowSplashAndLogin()
     auto *login = new pass();
     QObject::connect(login, &QDialog::finished, login, &QObject::deleteLater);
     login->show();
-    login->raise();
     login->activateWindow();
     splash->close();
     delete splash;
