@@ -329,9 +329,48 @@ QVariant columnValue(sqlite3_stmt *st, int c)
     }
 }
 
+// "left" is a join keyword to the engine, so a call left(text, n) cannot be
+// parsed as written; outside quoted text it is sent as jet_left(text, n).
+QString rewriteLeftCalls(const QString &sql)
+{
+    if (!sql.contains(QLatin1String("left"), Qt::CaseInsensitive))
+        return sql;
+    QString out;
+    out.reserve(sql.size() + 8);
+    QChar quote;
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!quote.isNull()) {
+            out += c;
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('[')) {
+            quote = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            out += c;
+            continue;
+        }
+        const bool wordStart = i == 0 || !(sql[i - 1].isLetterOrNumber() || sql[i - 1] == QLatin1Char('_'));
+        if (wordStart && sql.mid(i, 4).compare(QLatin1String("left"), Qt::CaseInsensitive) == 0) {
+            int j = i + 4;
+            while (j < sql.size() && sql[j].isSpace())
+                ++j;
+            if (j < sql.size() && sql[j] == QLatin1Char('(')
+                && !(i + 4 < sql.size() && (sql[i + 4].isLetterOrNumber() || sql[i + 4] == QLatin1Char('_')))) {
+                out += QLatin1String("jet_left");
+                i += 3;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
 void prepare(sqlite3 *h, const QString &sql, Statement &s)
 {
-    QByteArray text = sql.toUtf8();
+    QByteArray text = rewriteLeftCalls(sql).toUtf8();
     int rc = sqlite3_prepare_v2(h, text.constData(), text.size(), &s.stmt, nullptr);
     if (rc != SQLITE_OK)
         throw Error(engineText(h), rc);
@@ -550,7 +589,7 @@ void registerJetFunctions(sqlite3 *h)
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function(h, "iif", 3, flags, nullptr, fnIif, nullptr, nullptr);
     sqlite3_create_function(h, "format", 2, flags, nullptr, fnFormat, nullptr, nullptr);
-    sqlite3_create_function(h, "left", 2, flags, nullptr, fnLeft, nullptr, nullptr);
+    sqlite3_create_function(h, "jet_left", 2, flags, nullptr, fnLeft, nullptr, nullptr);
     sqlite3_create_function(h, "year", 1, flags, nullptr, fnYear, nullptr, nullptr);
     sqlite3_create_function(h, "month", 1, flags, nullptr, fnMonth, nullptr, nullptr);
 }

@@ -39,7 +39,10 @@ public:
     int RecordCount() const { return m_rows.size(); }
     int columnCount() const { return m_columns.size(); }
     const QStringList &columns() const { return m_columns; }
-    const QVector<QVariantList> &rows() const { return m_rows; }
+    const QVector<QVariantList> &rows() const & { return m_rows; }
+    // On a temporary the rows are moved out, so "for (row : conn.query(...).rows())"
+    // iterates rows that are still alive.
+    QVector<QVariantList> rows() && { return std::move(m_rows); }
 
     // Column index by name, letter case ignored; -1 when absent.
     int columnIndex(const QString &name) const;

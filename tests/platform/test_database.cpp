@@ -1,0 +1,219 @@
+#include "platform/db/Database.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The encrypted database layer: bound values, keyed opens, case rules, the
+// Jet-style functions and the handle pool.
+class DatabaseTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    const QString m_password = QStringLiteral("pw'中文;x");
+
+    QString newFile(const QString &name)
+    {
+        const QString path = m_dir.path() + QLatin1Char('/') + name;
+        db::Connection c;
+        c.create(path, m_password);
+        c.executeScript(QStringLiteral("create table t(id integer, name text collate nocase, amount real, day text);"));
+        return path;
+    }
+
+private slots:
+    void boundValuesRoundTrip_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("apostrophe") << QStringLiteral("O'Brien's ' or '1'='1");
+        QTest::newRow("chinese") << QStringLiteral("工资收入（十二月）");
+        QTest::newRow("quote and semicolon") << QStringLiteral("a\"; drop table t; --");
+        QTest::newRow("empty") << QString(QLatin1String(""));
+    }
+    void boundValuesRoundTrip()
+    {
+        QFETCH(QString, text);
+        const QString path = newFile(QStringLiteral("rt%1.db").arg(QTest::currentDataTag()).replace(' ', '_'));
+        db::Connection c;
+        c.open(path, m_password);
+        QCOMPARE(c.execute(QStringLiteral("insert into t(id,name,amount) values(?,?,?)"), {1, text, 12.5}), 1);
+        const db::Recordset rs = c.query(QStringLiteral("select name, amount from t where name=?"), {text});
+        QCOMPARE(rs.RecordCount(), 1);
+        QCOMPARE(rs.value(0, QStringLiteral("NAME")).toString(), text);
+        QCOMPARE(rs.value(0, 1).toDouble(), 12.5);
+        QVERIFY(c.hasTable(QStringLiteral("t")));
+    }
+
+    void refusesWrongPasswordAndForeignFiles()
+    {
+        const QString path = newFile(QStringLiteral("keyed.db"));
+        db::pool::closeFile(path);
+        db::Connection c;
+        try {
+            c.open(path, QStringLiteral("wrong"));
+            QFAIL("a wrong password must be refused");
+        } catch (const db::Error &e) {
+            QCOMPARE(e.description(), QStringLiteral("file is encrypted or is not a database"));
+        }
+        QVERIFY(!c.isOpen());
+
+        const QString text = m_dir.path() + QStringLiteral("/notes.txt");
+        QFile f(text);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+        f.close();
+        try {
+            c.open(text, m_password);
+            QFAIL("a file that is no database must be refused");
+        } catch (const db::Error &e) {
+            QCOMPARE(e.description(), QStringLiteral("file is encrypted or is not a database"));
+        }
+        try {
+            c.open(m_dir.path() + QStringLiteral("/missing.db"), m_password);
+            QFAIL("a missing file must be refused");
+        } catch (const db::Error &e) {
+            QCOMPARE(e.description(), QStringLiteral("unable to open database file"));
+        }
+        QVERIFY(!QFile::exists(m_dir.path() + QStringLiteral("/missing.db")));
+    }
+
+    void identifiersAndTextIgnoreCase()
+    {
+        const QString path = newFile(QStringLiteral("case.db"));
+        db::Connection c;
+        c.open(path, m_password);
+        c.executeScript(QStringLiteral("create table inandout(num integer); create table Aid(tablename text collate nocase, maxid integer);"));
+        c.execute(QStringLiteral("insert into INandOut(NUM) values(?)"), {7});
+        QCOMPARE(c.scalar(QStringLiteral("select num from inandout")).toInt(), 7);
+        c.execute(QStringLiteral("insert into AID(TableName, maxid) values(?,?)"), {QStringLiteral("inandout"), 3});
+        QCOMPARE(c.scalar(QStringLiteral("select maxid from aid where tablename=?"), {QStringLiteral("INANDOUT")}).toInt(), 3);
+        QVERIFY(c.hasTable(QStringLiteral("AID")));
+        QVERIFY(c.hasTable(QStringLiteral("aid")));
+        QVERIFY(!c.hasTable(QStringLiteral("sqlite_master")));
+        c.execute(QStringLiteral("insert into t(name) values(?)"), {QStringLiteral("Alice")});
+        QCOMPARE(c.scalar(QStringLiteral("select count(*) from t where name=?"), {QStringLiteral("aLICE")}).toInt(), 1);
+    }
+
+    void jetFunctions_data()
+    {
+        QTest::addColumn<QString>("expr");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("format day") << "format('2024-3-5','yyyy-mm-dd')" << QVariant(QStringLiteral("2024-03-05"));
+        QTest::newRow("format day kept") << "format('2024-12-31','yyyy-mm-dd')" << QVariant(QStringLiteral("2024-12-31"));
+        QTest::newRow("format amount") << "format(12.345,'0.00')" << QVariant(QStringLiteral("12.35"));
+        QTest::newRow("format negative") << "format(-3,'0.00')" << QVariant(QStringLiteral("-3.00"));
+        QTest::newRow("format null") << "format(null,'0.00')" << QVariant();
+        QTest::newRow("iif true") << "iif(1=1,'a','b')" << QVariant(QStringLiteral("a"));
+        QTest::newRow("iif null") << "iif(null,'a','b')" << QVariant(QStringLiteral("b"));
+        QTest::newRow("iif is null") << "iif(null is null,'',5)" << QVariant(QStringLiteral(""));
+        QTest::newRow("left") << "left('Bm_jz',4)" << QVariant(QStringLiteral("Bm_j"));
+        QTest::newRow("left chinese") << "left('银行存款',2)" << QVariant(QStringLiteral("银行"));
+        QTest::newRow("left in quotes kept") << "left('left(x)',5)" << QVariant(QStringLiteral("left("));
+        QTest::newRow("left upper case") << "LEFT ('abc',2)" << QVariant(QStringLiteral("ab"));
+        QTest::newRow("year") << "year('2023-07-09')" << QVariant(qlonglong(2023));
+        QTest::newRow("month") << "month('2023-07-09')" << QVariant(qlonglong(7));
+        QTest::newRow("month null") << "month(null)" << QVariant();
+    }
+    void jetFunctions()
+    {
+        QFETCH(QString, expr);
+        QFETCH(QVariant, expected);
+        const QString path = newFile(QStringLiteral("fn.db"));
+        db::Connection c;
+        c.open(path, m_password);
+        const QVariant got = c.scalar(QStringLiteral("select ") + expr);
+        if (!expected.isValid())
+            QVERIFY(got.isNull());
+        else
+            QCOMPARE(got.toString(), expected.toString());
+        QFile::remove(path);
+        db::pool::closeFile(path);
+    }
+
+    void leftJoinStillParses()
+    {
+        const QString path = newFile(QStringLiteral("join.db"));
+        db::Connection c;
+        c.open(path, m_password);
+        c.executeScript(QStringLiteral("create table u(name text); insert into u values('Bm_jz'); insert into t(id,name) values(1,'x');"));
+        const db::Recordset rs = c.query(QStringLiteral(
+            "select a.name, b.id from u a left join t b on b.id=1 order by left(a.name,4)"));
+        QCOMPARE(rs.RecordCount(), 1);
+        QCOMPARE(rs.value(0, 1).toInt(), 1);
+    }
+
+    void transactionsRollBack()
+    {
+        const QString path = newFile(QStringLiteral("tx.db"));
+        db::Connection c;
+        c.open(path, m_password);
+        c.beginTrans();
+        QVERIFY(c.inTransaction());
+        c.execute(QStringLiteral("insert into t(id) values(?)"), {1});
+        c.rollbackTrans();
+        QVERIFY(!c.inTransaction());
+        QCOMPARE(c.scalar(QStringLiteral("select count(*) from t")).toInt(), 0);
+        try {
+            c.execute(QStringLiteral("insert into nowhere values(?)"), {1});
+            QFAIL("an unknown table must fail");
+        } catch (const db::Error &e) {
+            QCOMPARE(e.description(), QStringLiteral("no such table: nowhere"));
+        }
+    }
+
+    void poolReusesOnlyCleanHandles()
+    {
+        const QString path = newFile(QStringLiteral("pool.db"));
+        db::pool::closeFile(path);
+        QCOMPARE(db::pool::idleCount(path), 0);
+        {
+            db::Connection a;
+            a.open(path, m_password);
+        }
+        QCOMPARE(db::pool::idleCount(path), 1);
+        {
+            db::Connection b;
+            b.open(path, m_password);
+            QCOMPARE(db::pool::idleCount(path), 0);
+            b.beginTrans();
+            b.execute(QStringLiteral("insert into t(id) values(?)"), {5});
+            // Closing with an open transaction rolls it back and drops the handle.
+        }
+        QCOMPARE(db::pool::idleCount(path), 0);
+        db::Connection c;
+        c.open(path, m_password);
+        QCOMPARE(c.scalar(QStringLiteral("select count(*) from t")).toInt(), 0);
+
+        // A handle in use when its file's pool is closed is not returned.
+        db::pool::closeFile(path);
+        c.close();
+        QCOMPARE(db::pool::idleCount(path), 0);
+
+        // A pooled handle is keyed: another password does not reuse it.
+        {
+            db::Connection d;
+            d.open(path, m_password);
+        }
+        QCOMPARE(db::pool::idleCount(path), 1);
+        db::Connection e;
+        QVERIFY_THROWS_EXCEPTION(db::Error, e.open(path, QStringLiteral("other")));
+    }
+
+    void createRefusesExistingFile()
+    {
+        const QString path = newFile(QStringLiteral("exists.db"));
+        db::Connection c;
+        QVERIFY_THROWS_EXCEPTION(db::Error, c.create(path, m_password));
+    }
+
+    void bindCountMismatchIsAnError()
+    {
+        const QString path = newFile(QStringLiteral("bind.db"));
+        db::Connection c;
+        c.open(path, m_password);
+        QVERIFY_THROWS_EXCEPTION(db::Error, c.execute(QStringLiteral("insert into t(id,name) values(?,?)"), {1}));
+    }
+};
+
+QTEST_GUILESS_MAIN(DatabaseTest)
+#include "test_database.moc"
