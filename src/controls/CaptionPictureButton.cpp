@@ -30,17 +30,6 @@ const QString kUnablePicture = QStringLiteral("UnablePicture");
 
 QPixmap pictureOf(const QVariant &v) { return v.value<QPixmap>(); }
 
-Qt::Alignment qtAlignment(short alignment)
-{
-    switch (alignment) {
-    case 1:
-        return Qt::AlignRight | Qt::AlignVCenter;
-    case 2:
-        return Qt::AlignHCenter | Qt::AlignVCenter;
-    default:
-        return Qt::AlignLeft | Qt::AlignVCenter;
-    }
-}
 
 } // namespace
 
@@ -105,7 +94,7 @@ void CaptionPictureButton::resizeCaptionToText()
 
 void CaptionPictureButton::applyCaptionLook()
 {
-    m_caption->setAlignment(qtAlignment(m_alignment));
+    m_caption->setAlignment(captionAlignment(m_alignment));
     QPalette pal = m_caption->palette();
     pal.setColor(QPalette::WindowText, controls::oleColorToQColor(m_foreColor));
     m_caption->setPalette(pal);

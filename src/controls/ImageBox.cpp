@@ -70,6 +70,18 @@ void handleDoubleClick(W *w, ClickState &s)
 }
 } // namespace
 
+Qt::Alignment captionAlignment(short alignment)
+{
+    switch (alignment) {
+    case 1:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case 2:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    default:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
 ImageBox::ImageBox(QWidget *parent) : QWidget(parent) {}
 
 void ImageBox::setPicture(const QPixmap &picture)

@@ -28,6 +28,10 @@ struct MouseArgs {
 };
 MouseArgs mouseArgsOf(const QMouseEvent *event);
 
+// The text alignment of a caption's alignment value: 0 left, 1 right,
+// 2 centre (anything else left), vertically centred.
+Qt::Alignment captionAlignment(short alignment);
+
 // Whether a press is under way, and whether it began as a double click.
 struct ClickState {
     bool pressed = false;
