@@ -91,8 +91,13 @@ MDIForm1::MDIForm1()
 
 MDIForm1::~MDIForm1()
 {
+    // Child windows go while this window's members still live: their
+    // destruction reaches back into it.
+    m_unloading = true;
     if (CurrentWindowTabHost() == this)
         SetWindowTabHost(nullptr);
+    delete m_mdi;
+    m_mdi = nullptr;
     if (g_instance == this)
         g_instance = nullptr;
     // The next login of a new run shows a new main window.
@@ -635,6 +640,8 @@ QMdiSubWindow *MDIForm1::showChildWindow(QWidget *window, bool withTab)
 
 QWidget *MDIForm1::childWindow(const QString &objectName) const
 {
+    if (objectName.isEmpty())
+        return nullptr;
     for (QMdiSubWindow *sub : m_mdi->subWindowList()) {
         if (sub->widget() && sub->widget()->objectName() == objectName)
             return sub->widget();
@@ -690,6 +697,8 @@ void MDIForm1::setChildMenu(QWidget *child, QMenu *menu)
 
 void MDIForm1::onSubWindowActivated(QMdiSubWindow *sub)
 {
+    if (m_unloading || !m_mdi)
+        return;
     if (!sub)
         sub = m_mdi->currentSubWindow();
     QMenu *want = nullptr;

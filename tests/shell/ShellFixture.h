@@ -61,6 +61,8 @@ public:
         }
         pass::blnLoged = false;
         desktop::testing::stopRecording();
+        // Drops answers a test queued but did not use.
+        ui::testing::stopRecording();
     }
 
     // Adds a user with a password and the rights named.
