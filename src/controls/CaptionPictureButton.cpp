@@ -2,11 +2,9 @@
 
 #include "controls/ImageBox.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QPainter>
 
 namespace {
 const QString kDefaultCaption = QStringLiteral("MyLabeL");
@@ -16,55 +14,24 @@ const QString kEnabled = QStringLiteral("Enabled");
 const QString kAlignment = QStringLiteral("MyLabeLAlignment");
 const QString kFont = QStringLiteral("MyLabeLFont");
 const QString kForeColor = QStringLiteral("MyLabeLForeColor");
-const QString kMouseIcon = QStringLiteral("MouseIcon");
-const QString kPicture = QStringLiteral("Picture");
-const QString kDownPicture = QStringLiteral("mouseDownPicture");
-const QString kUpPicture = QStringLiteral("mouseUpPicture");
-const QString kInitPicture = QStringLiteral("InitPicture");
 const QString kCaption = QStringLiteral("MyLabeLcaption");
 const QString kTag = QStringLiteral("MyLabeLTag");
 const QString kCaptionVisible = QStringLiteral("MyLabeLVisible");
 const QString kTipText = QStringLiteral("MyTipText");
 const QString kToolTipText = QStringLiteral("ToolTipText");
 const QString kUnablePicture = QStringLiteral("UnablePicture");
-
-QPixmap pictureOf(const QVariant &v) { return v.value<QPixmap>(); }
-
-
 } // namespace
 
 namespace controls {
 
-CaptionPictureButton::CaptionPictureButton(quint32 backColor, QWidget *parent)
-    : QWidget(parent), m_backColor(backColor)
+CaptionPictureButton::CaptionPictureButton(quint32 backColor, QWidget *parent) : PictureButton(backColor, parent)
 {
-    m_face = new ImageBox(this);
-    m_face->setObjectName(QStringLiteral("Image1"));
-    m_face->setStretch(true);
-
     m_caption = new QLabel(kDefaultCaption, this);
     m_caption->setObjectName(QStringLiteral("MyLabeL"));
     m_caption->setAutoFillBackground(false);
     m_caption->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_caption->setTextFormat(Qt::PlainText);
-
-    m_hit = new ImageBox(this);
-    m_hit->setObjectName(QStringLiteral("ImageEvent"));
-    m_hit->setStretch(true);
-    m_hit->raise();
-
-    connect(m_hit, &ImageBox::MouseDown, this, [this](int b, int s, float x, float y) {
-        emit MouseDown(b, s, x, y);
-        showFace(m_downPicture);
-    });
-    connect(m_hit, &ImageBox::MouseMove, this,
-            [this](int b, int s, float x, float y) { emit MouseMove(b, s, x, y); });
-    connect(m_hit, &ImageBox::MouseUp, this, [this](int b, int s, float x, float y) {
-        emit MouseUp(b, s, x, y);
-        showFace(m_initPicture);
-    });
-    connect(m_hit, &ImageBox::Click, this, &CaptionPictureButton::UserControl_Click);
-    connect(m_hit, &ImageBox::DblClick, this, &CaptionPictureButton::UserControl_DblClick);
+    raiseHitLayer();
 
     applyCaptionLook();
     resizeCaptionToText();
@@ -79,7 +46,7 @@ void CaptionPictureButton::layoutParts()
     const int w = width();
     const int h = height();
     placePicture();
-    m_hit->setGeometry(0, 0, w, h);
+    hitLayer()->setGeometry(0, 0, w, h);
     const int ch = m_caption->height();
     m_caption->setGeometry(0, (h - ch) / 2, w, ch);
 }
@@ -96,11 +63,9 @@ void CaptionPictureButton::applyCaptionLook()
 {
     m_caption->setAlignment(captionAlignment(m_alignment));
     QPalette pal = m_caption->palette();
-    pal.setColor(QPalette::WindowText, controls::oleColorToQColor(m_foreColor));
+    pal.setColor(QPalette::WindowText, oleColorToQColor(m_foreColor));
     m_caption->setPalette(pal);
 }
-
-void CaptionPictureButton::showFace(const QPixmap &picture) { m_face->setPicture(picture); }
 
 void CaptionPictureButton::showLookOfEnabled()
 {
@@ -108,32 +73,22 @@ void CaptionPictureButton::showLookOfEnabled()
     showFace(m_enabledState ? m_initPicture : m_unablePicture);
 }
 
-QFont CaptionPictureButton::hostFont() const
-{
-    return parentWidget() ? parentWidget()->font() : QApplication::font();
-}
-
 void CaptionPictureButton::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
+    PictureButton::resizeEvent(event);
     layoutParts();
 }
 
 void CaptionPictureButton::changeEvent(QEvent *event)
 {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange && Enabled() != m_enabledState)
-        showLookOfEnabled(); else if (event->type() == QEvent::FontChange && !m_fontSet) {
+    PictureButton::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange && Enabled() != m_enabledState) {
+        showLookOfEnabled();
+    } else if (event->type() == QEvent::FontChange && !m_fontSet) {
         // The caption follows the host's font until it is given one of its own.
         m_caption->setFont(font());
         resizeCaptionToText();
     }
-}
-
-void CaptionPictureButton::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.fillRect(rect(), controls::oleColorToQColor(m_backColor));
 }
 
 // ---- members ----
@@ -144,10 +99,6 @@ void CaptionPictureButton::setMyLabeLAlignment(short alignment)
     applyCaptionLook();
     emit PropertyChanged(kAlignment);
 }
-
-void CaptionPictureButton::UserControl_DblClick() { emit DblClick(); }
-
-void CaptionPictureButton::UserControl_Click() { emit Click(); }
 
 bool CaptionPictureButton::Enabled() const { return !testAttribute(Qt::WA_ForceDisabled); }
 
@@ -175,43 +126,10 @@ void CaptionPictureButton::setMyLabeLForeColor(quint32 colour)
     emit PropertyChanged(kForeColor);
 }
 
-void CaptionPictureButton::setMouseIcon(const QPixmap &picture)
-{
-    m_mouseIcon = picture;
-    emit PropertyChanged(kMouseIcon);
-}
-
-QPixmap CaptionPictureButton::Picture() const { return m_face->Picture(); }
-
-void CaptionPictureButton::setPicture(const QPixmap &picture)
-{
-    showFace(picture);
-    emit PropertyChanged(kPicture);
-}
-
-void CaptionPictureButton::setMouseUpPicture(const QPixmap &picture)
-{
-    m_upPicture = picture;
-    emit PropertyChanged(kUpPicture);
-}
-
-void CaptionPictureButton::setMouseDownPicture(const QPixmap &picture)
-{
-    m_downPicture = picture;
-    emit PropertyChanged(kDownPicture);
-}
-
 void CaptionPictureButton::setUnablePicture(const QPixmap &picture)
 {
     m_unablePicture = picture;
     emit PropertyChanged(kUnablePicture);
-}
-
-void CaptionPictureButton::setInitPicture(const QPixmap &picture)
-{
-    m_initPicture = picture;
-    showFace(picture);
-    emit PropertyChanged(kInitPicture);
 }
 
 QString CaptionPictureButton::MyLabeLcaption() const { return m_caption->text(); }
@@ -235,21 +153,16 @@ void CaptionPictureButton::setMyLabeLVisible(bool visible)
     emit PropertyChanged(kCaptionVisible);
 }
 
-quintptr CaptionPictureButton::hwnd() const { return quintptr(internalWinId()); }
-
-void CaptionPictureButton::setMyTipText(const QString &text)
+void CaptionPictureButton::setTip(const QString &text, const QString &name)
 {
     m_tipText = text;
-    m_hit->setToolTip(text);
-    emit PropertyChanged(kTipText);
+    hitLayer()->setToolTip(text);
+    emit PropertyChanged(name);
 }
 
-void CaptionPictureButton::setToolTipText(const QString &text)
-{
-    m_tipText = text;
-    m_hit->setToolTip(text);
-    emit PropertyChanged(kToolTipText);
-}
+void CaptionPictureButton::setMyTipText(const QString &text) { setTip(text, kTipText); }
+
+void CaptionPictureButton::setToolTipText(const QString &text) { setTip(text, kToolTipText); }
 
 // ---- saved settings ----
 
@@ -268,12 +181,7 @@ void CaptionPictureButton::ReadProperties(const controls::PropertyBag &bag)
     m_foreColor = bag.ReadProperty(kForeColor, controls::kSysButtonText).toUInt();
     applyCaptionLook();
 
-    m_mouseIcon = pictureOf(bag.ReadProperty(kMouseIcon));
-    showFace(pictureOf(bag.ReadProperty(kPicture)));
-    m_downPicture = pictureOf(bag.ReadProperty(kDownPicture));
-    m_upPicture = pictureOf(bag.ReadProperty(kUpPicture));
-    m_initPicture = pictureOf(bag.ReadProperty(kInitPicture));
-    showFace(m_initPicture);
+    readPictures(bag);
 
     m_caption->setText(bag.ReadProperty(kCaption, kDefaultCaption).toString());
     m_tag = bag.ReadProperty(kTag, QString()).toString();
@@ -281,7 +189,7 @@ void CaptionPictureButton::ReadProperties(const controls::PropertyBag &bag)
     m_caption->setVisible(m_captionVisible);
     m_tipText = bag.ReadProperty(kTipText, QString()).toString();
     m_tipText = bag.ReadProperty(kToolTipText, QString()).toString();
-    m_hit->setToolTip(m_tipText);
+    hitLayer()->setToolTip(m_tipText);
     m_unablePicture = pictureOf(bag.ReadProperty(kUnablePicture));
 
     showLookOfEnabled();
@@ -289,22 +197,11 @@ void CaptionPictureButton::ReadProperties(const controls::PropertyBag &bag)
 
 void CaptionPictureButton::WriteProperties(controls::PropertyBag &bag) const
 {
-    const auto writePicture = [&bag](const QString &name, const QPixmap &pm) {
-        if (pm.isNull())
-            bag.remove(name);
-        else
-            bag.WriteProperty(name, pm);
-    };
     bag.WriteProperty(kAlignment, int(m_alignment), 0);
     bag.WriteProperty(kEnabled, Enabled(), true);
     bag.WriteProperty(kFont, m_caption->font(), hostFont());
     bag.WriteProperty(kForeColor, uint(m_foreColor), uint(controls::kSysButtonText));
-    writePicture(kMouseIcon, m_mouseIcon);
-    writePicture(kPicture, Picture());
-    writePicture(kUpPicture, m_upPicture);
-    writePicture(kUnablePicture, m_unablePicture);
-    writePicture(kDownPicture, m_downPicture);
-    writePicture(kInitPicture, m_initPicture);
+    writePictures(bag, &m_unablePicture);
     bag.WriteProperty(kCaption, MyLabeLcaption(), kDefaultCaption);
     bag.WriteProperty(kTag, m_tag, QString());
     bag.WriteProperty(kCaptionVisible, m_captionVisible, true);

@@ -2,19 +2,12 @@
 
 #include "controls/ImageBox.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QLabel>
-#include <QPainter>
 #include <cmath>
 
 namespace {
 const QString kEnabled = QStringLiteral("Enabled");
-const QString kMouseIcon = QStringLiteral("MouseIcon");
-const QString kPicture = QStringLiteral("Picture");
-const QString kDownPicture = QStringLiteral("mouseDownPicture");
-const QString kUpPicture = QStringLiteral("mouseUpPicture");
-const QString kInitPicture = QStringLiteral("InitPicture");
 
 // Saved names of caption n's members.
 QString alignmentName(int n) { return QStringLiteral("label%1Alignment").arg(n); }
@@ -28,16 +21,10 @@ QString autoSizeName(int n) { return QStringLiteral("Label%1AutoSize").arg(n); }
 
 // Tops the captions take when the saved settings have none (pixels).
 constexpr double kDefaultTops[3] = {2, 18, 33};
-
-QPixmap pictureOf(const QVariant &v) { return v.value<QPixmap>(); }
 } // namespace
 
-ImgCmd::ImgCmd(QWidget *parent) : QWidget(parent)
+ImgCmd::ImgCmd(QWidget *parent) : PictureButton(controls::kSysButtonFace, parent)
 {
-    m_face = new controls::ImageBox(this);
-    m_face->setObjectName(QStringLiteral("Image1"));
-    m_face->setStretch(true);
-
     // Label1 lowest of the three, Label3 on top of them.
     const int heights[3] = {17, 14, 18};
     for (int i = 0; i < 3; ++i) {
@@ -52,23 +39,7 @@ ImgCmd::ImgCmd(QWidget *parent) : QWidget(parent)
         applyLook(c);
     }
 
-    m_hit = new controls::ImageBox(this);
-    m_hit->setObjectName(QStringLiteral("ImageEvent"));
-    m_hit->setStretch(true);
-    m_hit->raise();
-
-    connect(m_hit, &controls::ImageBox::MouseDown, this, [this](int b, int s, float x, float y) {
-        emit MouseDown(b, s, x, y);
-        m_face->setPicture(m_downPicture);
-    });
-    connect(m_hit, &controls::ImageBox::MouseMove, this,
-            [this](int b, int s, float x, float y) { emit MouseMove(b, s, x, y); });
-    connect(m_hit, &controls::ImageBox::MouseUp, this, [this](int b, int s, float x, float y) {
-        emit MouseUp(b, s, x, y);
-        m_face->setPicture(m_initPicture);
-    });
-    connect(m_hit, &controls::ImageBox::Click, this, &ImgCmd::UserControl_Click);
-    connect(m_hit, &controls::ImageBox::DblClick, this, &ImgCmd::UserControl_DblClick);
+    raiseHitLayer();
 }
 
 ImgCmd::~ImgCmd() = default;
@@ -92,15 +63,14 @@ const ImgCmd::Caption *ImgCmd::caption(int n) const
     return n >= 1 && n <= 3 ? &m_captions[size_t(n - 1)] : nullptr;
 }
 
-QFont ImgCmd::hostFont() const { return parentWidget() ? parentWidget()->font() : QApplication::font(); }
 
 // ---- layout and look ----
 
 void ImgCmd::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
-    m_face->setGeometry(0, 0, width(), height());
-    m_hit->setGeometry(0, 0, width(), height());
+    PictureButton::resizeEvent(event);
+    picturePart()->setGeometry(0, 0, width(), height());
+    hitLayer()->setGeometry(0, 0, width(), height());
     for (Caption &c : m_captions) {
         c.label->setGeometry(0, c.label->y(), width(), c.label->height());
         if (c.autoSize && c.label->wordWrap())
@@ -110,7 +80,7 @@ void ImgCmd::resizeEvent(QResizeEvent *event)
 
 void ImgCmd::changeEvent(QEvent *event)
 {
-    QWidget::changeEvent(event);
+    PictureButton::changeEvent(event);
     if (event->type() != QEvent::FontChange)
         return;
     // Captions without a font of their own follow the host's.
@@ -120,12 +90,6 @@ void ImgCmd::changeEvent(QEvent *event)
         c.label->setFont(font());
         fitToText(c);
     }
-}
-
-void ImgCmd::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.fillRect(rect(), controls::oleColorToQColor(controls::kSysButtonFace));
 }
 
 void ImgCmd::applyLook(Caption &c)
@@ -242,50 +206,11 @@ void ImgCmd::setLabelTop(int n, double top)
 
 // ---- button members ----
 
-void ImgCmd::UserControl_DblClick() { emit DblClick(); }
-
-void ImgCmd::UserControl_Click() { emit Click(); }
-
 void ImgCmd::setEnabled(bool enabled)
 {
     QWidget::setEnabled(enabled);
     emit PropertyChanged(kEnabled);
 }
-
-void ImgCmd::setMouseIcon(const QPixmap &picture)
-{
-    m_mouseIcon = picture;
-    emit PropertyChanged(kMouseIcon);
-}
-
-QPixmap ImgCmd::Picture() const { return m_face->Picture(); }
-
-void ImgCmd::setPicture(const QPixmap &picture)
-{
-    m_face->setPicture(picture);
-    emit PropertyChanged(kPicture);
-}
-
-void ImgCmd::setMouseUpPicture(const QPixmap &picture)
-{
-    m_upPicture = picture;
-    emit PropertyChanged(kUpPicture);
-}
-
-void ImgCmd::setMouseDownPicture(const QPixmap &picture)
-{
-    m_downPicture = picture;
-    emit PropertyChanged(kDownPicture);
-}
-
-void ImgCmd::setInitPicture(const QPixmap &picture)
-{
-    m_initPicture = picture;
-    m_face->setPicture(picture);
-    emit PropertyChanged(kInitPicture);
-}
-
-quintptr ImgCmd::hwnd() const { return quintptr(internalWinId()); }
 
 // ---- saved settings ----
 
@@ -304,12 +229,7 @@ void ImgCmd::ReadProperties(const controls::PropertyBag &bag)
         caption(n)->foreColor = bag.ReadProperty(foreColorName(n), controls::kSysButtonText).toUInt();
         applyLook(*caption(n));
     }
-    m_mouseIcon = pictureOf(bag.ReadProperty(kMouseIcon));
-    m_face->setPicture(pictureOf(bag.ReadProperty(kPicture)));
-    m_downPicture = pictureOf(bag.ReadProperty(kDownPicture));
-    m_upPicture = pictureOf(bag.ReadProperty(kUpPicture));
-    m_initPicture = pictureOf(bag.ReadProperty(kInitPicture));
-    m_face->setPicture(m_initPicture);
+    readPictures(bag);
     for (int n = 1; n <= 3; ++n)
         caption(n)->label->setText(bag.ReadProperty(captionName(n), QStringLiteral("Label%1").arg(n)).toString());
     for (int n = 1; n <= 3; ++n)
@@ -330,12 +250,6 @@ void ImgCmd::ReadProperties(const controls::PropertyBag &bag)
 
 void ImgCmd::WriteProperties(controls::PropertyBag &bag) const
 {
-    const auto writePicture = [&bag](const QString &name, const QPixmap &pm) {
-        if (pm.isNull())
-            bag.remove(name);
-        else
-            bag.WriteProperty(name, pm);
-    };
     const QFont host = hostFont();
     for (int n = 1; n <= 3; ++n)
         bag.WriteProperty(alignmentName(n), int(caption(n)->alignment), 0);
@@ -344,11 +258,7 @@ void ImgCmd::WriteProperties(controls::PropertyBag &bag) const
         bag.WriteProperty(fontName(n), caption(n)->label->font(), host);
     for (int n = 1; n <= 3; ++n)
         bag.WriteProperty(foreColorName(n), uint(caption(n)->foreColor), uint(controls::kSysButtonText));
-    writePicture(kMouseIcon, m_mouseIcon);
-    writePicture(kPicture, Picture());
-    writePicture(kUpPicture, m_upPicture);
-    writePicture(kDownPicture, m_downPicture);
-    writePicture(kInitPicture, m_initPicture);
+    writePictures(bag, nullptr);
     for (int n = 1; n <= 3; ++n)
         bag.WriteProperty(captionName(n), labelCaption(n), QStringLiteral("Label%1").arg(n));
     for (int n = 1; n <= 3; ++n)

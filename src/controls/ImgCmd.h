@@ -11,21 +11,13 @@
 // Geometry, tops included, is in pixels. Every setter tells the host through
 // PropertyChanged(name) that its saved copy of the settings is out of date.
 
-#include "controls/OleColor.h"
-#include "controls/PropertyBag.h"
+#include "controls/PictureButton.h"
 
-#include <QFont>
-#include <QPixmap>
-#include <QString>
-#include <QWidget>
 #include <array>
 
 class QLabel;
-namespace controls {
-class ImageBox;
-}
 
-class ImgCmd : public QWidget {
+class ImgCmd : public controls::PictureButton {
     Q_OBJECT
 public:
     // A button as reading empty saved settings leaves it: captions "Label1",
@@ -108,44 +100,17 @@ public:
     int Label3Top() const { return int(labelTop(3)); }
     void setLabel3Top(int v) { setLabelTop(3, v); }
 
-    void UserControl_DblClick();
-    void UserControl_Click();
-
     // Whether the button takes mouse input; the face is not touched.
     bool Enabled() const { return isEnabled(); }
     void setEnabled(bool enabled);
-
-    QPixmap MouseIcon() const { return m_mouseIcon; }
-    void setMouseIcon(const QPixmap &picture);
-    // The picture now on the face; setting it replaces the face until the
-    // next press or release.
-    QPixmap Picture() const;
-    void setPicture(const QPixmap &picture);
-    QPixmap mouseUpPicture() const { return m_upPicture; }
-    void setMouseUpPicture(const QPixmap &picture);
-    QPixmap mouseDownPicture() const { return m_downPicture; }
-    void setMouseDownPicture(const QPixmap &picture);
-    QPixmap InitPicture() const { return m_initPicture; }
-    void setInitPicture(const QPixmap &picture);
-
-    quintptr hwnd() const;
 
     // Saved settings: thirty names, the same in both directions.
     void ReadProperties(const controls::PropertyBag &bag);
     void WriteProperties(controls::PropertyBag &bag) const;
 
-signals:
-    void DblClick();
-    void Click();
-    void MouseDown(int Button, int Shift, float X, float Y);
-    void MouseMove(int Button, int Shift, float X, float Y);
-    void MouseUp(int Button, int Shift, float X, float Y);
-    void PropertyChanged(const QString &name);
-
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     struct Caption {
@@ -163,13 +128,6 @@ private:
     void applyLook(Caption &c);
     void fitToText(Caption &c);
     void placeTop(Caption &c);
-    QFont hostFont() const;
 
-    controls::ImageBox *m_face = nullptr;
-    controls::ImageBox *m_hit = nullptr;
     std::array<Caption, 3> m_captions;
-    QPixmap m_mouseIcon;
-    QPixmap m_upPicture;
-    QPixmap m_downPicture;
-    QPixmap m_initPicture;
 };
