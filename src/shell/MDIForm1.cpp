@@ -306,8 +306,8 @@ void MDIForm1::Menu_Ini()
         }
         m_controlledMenus = controlled;
         for (QAction *a : m_controlledMenus)
-            a->setEnabled(false);
-        menuItem(QStringLiteral("Dm_backup"))->setEnabled(false);
+            setItemEnabled(a, false);
+        setItemEnabled(menuItem(QStringLiteral("Dm_backup")), false);
         setTopMenuEnabled(QStringLiteral("Asystem"), true);
         const db::Recordset rights = SharedConnection->query(
             QStringLiteral("select * from user_power where username1=?"), {CurrentUserName.trimmed()});
@@ -318,13 +318,13 @@ void MDIForm1::Menu_Ini()
             QAction *a = menuItem(name);
             if (!a)
                 throw db::Error(QStringLiteral("主窗口没有菜单项：") + name);
-            a->setEnabled(true);
+            setItemEnabled(a, true);
         }
         lblUsername->setText(QStringLiteral("【") + CurrentUserName + QStringLiteral("】"));
         lblUsername->adjustSize();
         if (super) {
             for (QAction *a : m_controlledMenus)
-                a->setEnabled(true);
+                setItemEnabled(a, true);
         }
     } catch (const db::Error &e) {
         // Fail closed: every item a rebuilt model would control is disabled
@@ -341,7 +341,7 @@ void MDIForm1::Menu_Ini()
                 continue;
             QAction *a = menuItem(c.name);
             m_controlledMenus << a;
-            a->setEnabled(super);
+            setItemEnabled(a, super);
         }
         setTopMenuEnabled(QStringLiteral("Asystem"), true);
         lblUsername->setText(QStringLiteral("【") + CurrentUserName + QStringLiteral("】"));
@@ -372,7 +372,23 @@ QMenu *MDIForm1::topMenu(const QString &name) const { return m_topByName.value(n
 void MDIForm1::setTopMenuEnabled(const QString &name, bool enabled)
 {
     if (QMenu *m = topMenu(name))
-        m->menuAction()->setEnabled(enabled);
+        setItemEnabled(m->menuAction(), enabled);
+}
+
+void MDIForm1::setItemEnabled(QAction *item, bool enabled)
+{
+    // Qt reports a hidden action as disabled; the right is kept apart.
+    item->setProperty("rightEnabled", enabled);
+    item->setEnabled(enabled);
+}
+
+bool MDIForm1::isItemEnabled(const QString &name) const
+{
+    QAction *a = menuItem(name);
+    if (!a)
+        return false;
+    const QVariant right = a->property("rightEnabled");
+    return right.isValid() ? right.toBool() : true;
 }
 
 QList<MenuControl> MDIForm1::menuControls() const { return m_controls; }
@@ -456,10 +472,7 @@ void MDIForm1::runMenuCommand(const QString &name)
 
 void MDIForm1::Toolbar1_ButtonClick(const QString &key)
 {
-    auto enabled = [this](const char *name) {
-        QAction *a = menuItem(QString::fromLatin1(name));
-        return a && a->isEnabled();
-    };
+    auto enabled = [this](const char *name) { return isItemEnabled(QString::fromLatin1(name)); };
     auto busyToolbar = [this](const std::function<void()> &f) {
         Toolbar1->setCursor(Qt::WaitCursor);
         f();
@@ -706,13 +719,19 @@ void MDIForm1::onSubWindowActivated(QMdiSubWindow *sub)
         want = m_childMenus.value(sub->widget());
     if (want == m_shownChildMenu)
         return;
+    // The menus are taken off the bar and put back, not hidden: hiding
+    // would also disable them.
     if (m_shownChildMenu)
         menuBar()->removeAction(m_shownChildMenu->menuAction());
     m_shownChildMenu = want;
     for (QMenu *m : m_topMenus)
-        m->menuAction()->setVisible(!want && m->property("designVisible").toBool());
-    if (want)
+        menuBar()->removeAction(m->menuAction());
+    if (want) {
         menuBar()->addAction(want->menuAction());
+    } else {
+        for (QMenu *m : m_topMenus)
+            menuBar()->addAction(m->menuAction());
+    }
 }
 
 void MDIForm1::FrmCmd_Click(ImgOneLabel *tab)

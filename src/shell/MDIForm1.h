@@ -74,6 +74,9 @@ public:
     QAction *menuItem(const QString &name) const;
     QMenu *topMenu(const QString &name) const;
     void setTopMenuEnabled(const QString &name, bool enabled);
+    // Whether the user's rights enable the item or top menu (also while it
+    // is hidden, when Qt reports every action as disabled).
+    bool isItemEnabled(const QString &name) const;
     // The menu controls in the window's control order, for the menu model.
     QList<MenuControl> menuControls() const;
 
@@ -101,6 +104,7 @@ private:
     void loadWindow();
     void FrmCmd_Click(ImgOneLabel *tab);
     void onSubWindowActivated(QMdiSubWindow *sub);
+    void setItemEnabled(QAction *item, bool enabled);
 
     void invokeHandler(const QString &name, const QString &caption);
     void exchangeUser(bool reopen);

@@ -316,6 +316,10 @@ void TestShellCommands::queryMenuReplacesMenusWhileChildActive()
         return out;
     };
     QCOMPARE(visibleTops(), QStringList{QStringLiteral("查询")});
+    // The swapped-out menus keep their rights: the toolbar still works.
+    ui::testing::clearShown();
+    trigger(main, QStringLiteral("k收支记帐"));
+    QVERIFY(shownTexts().isEmpty());
     QWidget *other = openChild(main, QStringLiteral("每日统计汇总"));
     Q_UNUSED(other);
     QCOMPARE(visibleTops(), (QStringList{QStringLiteral("系统管理【&S】"), QStringLiteral("收支管理"),
