@@ -59,6 +59,7 @@ private slots:
     void unopenableDefaultShowsBothMessagesAndSelection_data();
     void unopenableDefaultShowsBothMessagesAndSelection();
     void fileWithoutAidEndsAfterVersionMessage();
+    void unreadableIniEndsWithItsMessage();
     void selectionRefusals_data();
     void selectionRefusals();
     void selectionCreatesDataFolderAndTrims();
@@ -180,6 +181,21 @@ void TestStartupMain::fileWithoutAidEndsAfterVersionMessage()
     QCOMPARE(shownTexts(), QStringList{QStringLiteral(
                                "您好！当前数据库与《岱屿账房》的最新版本所需要的数据库不一致！\r\n\r\n谢谢！")});
     QVERIFY(ProgramEndRequested());
+    QCOMPARE(m_launched, 0);
+    QVERIFY(ui::testing::modalsRun().isEmpty());
+}
+
+void TestStartupMain::unreadableIniEndsWithItsMessage()
+{
+    TempProgramFolder f;
+    // A folder in the INI file's place exists but cannot be read as a file.
+    QVERIFY(QDir().mkpath(iniPath(f)));
+    Main();
+    const QList<ui::ShownMessage> m = shownMessages();
+    QCOMPARE(m.size(), 2);
+    QCOMPARE(m[0].icon, ui::Icon::Warning);
+    QCOMPARE(m[1].text, QStringLiteral("默认帐套设置错误！"));
+    QCOMPARE(m[1].icon, ui::Icon::Information);
     QCOMPARE(m_launched, 0);
     QVERIFY(ui::testing::modalsRun().isEmpty());
 }
