@@ -36,6 +36,8 @@ private slots:
     void restoreChecksRightBeforeChild();
     void dataClearAsksTwiceAndClearsAllUsers_data();
     void dataClearAsksTwiceAndClearsAllUsers();
+    void failedClearingChangesNothing();
+    void hiddenClearingTakesOnlyCurrentUser();
     void tabsFollowChildWindowsAndBringToFront();
     void exitYesClosesChildrenThenMain();
     void exitNoKeepsEverything();
@@ -216,6 +218,54 @@ void TestShellCommands::dataClearAsksTwiceAndClearsAllUsers()
         QCOMPARE(m[2].text, QStringLiteral("记账数据已经清空！"));
         QCOMPARE(m[2].title, QStringLiteral("提示"));
     }
+}
+
+void TestShellCommands::failedClearingChangesNothing()
+{
+    ShellRun run;
+    {
+        db::Connection c = run.open();
+        c.execute(QStringLiteral("insert into inandout(num,cw_date,je,userid) values(1,'2024-01-02',5,1)"));
+        // The balance reset fails after the delete has run.
+        c.execute(QStringLiteral("create trigger stop_reset before update on qcjz begin "
+                                 "select raise(abort,'reset refused'); end"));
+        c.execute(QStringLiteral("insert into qcjz(id,project,qcje,jcje,userid) values(0,'现金',10,99,2)"));
+    }
+    MDIForm1 *main = startAndLogin(QStringLiteral("超级用户"), QStringLiteral("8"));
+    QVERIFY(main);
+    ui::testing::clearShown();
+    ui::testing::queueAnswer(ui::Answer::Yes);
+    ui::testing::queueAnswer(ui::Answer::Ok);
+    trigger(main, QStringLiteral("dataClear"));
+    QCOMPARE(shownTexts().size(), 3);
+    QVERIFY(shownTexts()[2].startsWith(QStringLiteral("数据清空失败！\r\n  错误原因:\r\n")));
+    QVERIFY(shownTexts()[2].contains(QStringLiteral("reset refused")));
+    QCOMPARE(shownMessages()[2].title, QStringLiteral("警告！"));
+    const db::Connection c = run.open();
+    QCOMPARE(count(c, QStringLiteral("select count(*) from inandout")), 1);
+}
+
+void TestShellCommands::hiddenClearingTakesOnlyCurrentUser()
+{
+    ShellRun run;
+    run.addUser(2, QStringLiteral("张三"), QStringLiteral("1"));
+    {
+        db::Connection c = run.open();
+        c.execute(QStringLiteral("insert into inandout(num,cw_date,je,userid) values(1,'2024-01-02',5,1)"));
+        c.execute(QStringLiteral("insert into inandout(num,cw_date,je,userid) values(2,'2024-01-03',7,2)"));
+        c.execute(QStringLiteral("insert into qcjz(id,project,qcje,jcje,userid) values(0,'现金',10,99,2)"));
+        c.execute(QStringLiteral("update qcjz set jcje=qcje+50"));
+    }
+    MDIForm1 *main = startAndLogin(QStringLiteral("张三"), QStringLiteral("1"));
+    QVERIFY(main);
+    ui::testing::clearShown();
+    main->runMenuCommand(QStringLiteral("dataempty"));
+    QCOMPARE(shownTexts(), (QStringList{QStringLiteral("是否清空?"), QStringLiteral("清空完毕!")}));
+    const db::Connection c = run.open();
+    QCOMPARE(count(c, QStringLiteral("select count(*) from inandout where userid=2")), 0);
+    QCOMPARE(count(c, QStringLiteral("select count(*) from inandout where userid=1")), 1);
+    QCOMPARE(count(c, QStringLiteral("select count(*) from qcjz where userid=2 and jcje<>qcje")), 0);
+    QVERIFY(count(c, QStringLiteral("select count(*) from qcjz where userid=1 and jcje<>qcje")) > 0);
 }
 
 void TestShellCommands::tabsFollowChildWindowsAndBringToFront()

@@ -82,6 +82,7 @@ private slots:
     void brokenModelFailsClosed_data();
     void brokenModelFailsClosed();
     void superUserKeepsAllWithBrokenModel();
+    void treeStopsAtARowThatStandsTwice();
     void menuSettingsOnlyForDODezi_data();
     void menuSettingsOnlyForDODezi();
 };
@@ -226,6 +227,25 @@ void TestShellMenu::superUserKeepsAllWithBrokenModel()
     QVERIFY(main);
     QCOMPARE(shownTexts().size(), 1);
     QCOMPARE(enabledItems(main).size(), 23);
+}
+
+void TestShellMenu::treeStopsAtARowThatStandsTwice()
+{
+    ShellRun run;
+    {
+        db::Connection c = run.open();
+        c.execute(QStringLiteral("insert into menu_bak values('Bm_jz','收支记帐','Emenu_help','y',5)"));
+    }
+    AccountSetConnectionString = BuildConnectionString(run.folder.accountSetPath(), DatabasePassword());
+    QTreeWidget tree;
+    LoadMenuTree(&tree);
+    QCOMPARE(shownTexts().size(), 1);
+    QCOMPARE(shownMessages()[0].icon, ui::Icon::Warning);
+    int nodes = 0;
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it)
+        ++nodes;
+    QVERIFY(nodes > 0);
+    QVERIFY(nodes < 29);
 }
 
 void TestShellMenu::menuSettingsOnlyForDODezi_data()

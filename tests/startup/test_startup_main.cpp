@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "platform/db/Database.h"
 #include "platform/profile/Profile.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/Modal.h"
 #include "startup/DatabasePassword.h"
 #include "startup/LoginState.h"
@@ -64,6 +65,7 @@ private slots:
     void selectionRefusals();
     void selectionCreatesDataFolderAndTrims();
     void selectionShowsStoredPathEvenWithoutFile();
+    void pickingAFileFillsThePath();
 
 private:
     int m_launched = 0;
@@ -273,6 +275,26 @@ void TestStartupMain::selectionShowsStoredPathEvenWithoutFile()
     QVERIFY(profile::writeValue(iniPath(f), QStringLiteral("QvMorlanSoft"), QStringLiteral("Other"), QStringLiteral("1")));
     ZT_select dialog;
     QVERIFY(dialog.findChild<QLineEdit *>(QStringLiteral("Txt_path"))->text().isEmpty());
+}
+
+void TestStartupMain::pickingAFileFillsThePath()
+{
+    TempProgramFolder f;
+    ZT_select dialog;
+    auto *txt = dialog.findChild<QLineEdit *>(QStringLiteral("Txt_path"));
+    const QString before = txt->text();
+    ui::testing::fileRequests().clear();
+    ui::testing::queueFileName(QString());
+    dialog.findChild<QPushButton *>(QStringLiteral("Cmd_select"))->click();
+    QCOMPARE(txt->text(), before);
+    QVERIFY(shownTexts().isEmpty());
+    ui::testing::queueFileName(f.path(QStringLiteral("other.dll")));
+    dialog.findChild<QPushButton *>(QStringLiteral("Cmd_select"))->click();
+    QCOMPARE(txt->text(), f.path(QStringLiteral("other.dll")));
+    QCOMPARE(ui::testing::fileRequests().size(), 2);
+    QCOMPARE(ui::testing::fileRequests()[0].caption, QStringLiteral("请您选择帐套"));
+    QVERIFY(ui::testing::fileRequests()[0].filter.contains(QStringLiteral("*.dll")));
+    QVERIFY(!ui::testing::fileRequests()[0].save);
 }
 
 QTEST_MAIN(TestStartupMain)
