@@ -7,6 +7,7 @@
 
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -48,6 +49,15 @@ void F_menu_reset::rebuild()
     }
     LoadMenuTree(TreeView1);
     ShowNormalPointer();
+}
+
+void F_menu_reset::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void F_menu_reset::Cmd_sure_Click()

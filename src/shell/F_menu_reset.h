@@ -18,6 +18,10 @@ public:
     // Rebuilds the model and fills the tree (the window's load).
     void rebuild();
 
+protected:
+    // Esc does not close the window: 确定 is the only way out.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private slots:
     void Cmd_sure_Click();
 

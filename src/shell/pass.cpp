@@ -182,6 +182,22 @@ bool pass::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+// Enter anywhere is a login attempt; Esc does nothing (it does not cancel).
+void pass::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        attemptLogin();
+        return;
+    case Qt::Key_Escape:
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
 void pass::loadWindow()
 {
     ShowBusyPointer();

@@ -164,6 +164,10 @@ void TestShellLogin::cancelAtStartEndsProgram()
     ShellRun run;
     Main();
     pass *login = loginWindow();
+    // Esc is not a cancel.
+    QTest::keyClick(login->findChild<QLineEdit *>(QStringLiteral("txtpassword")), Qt::Key_Escape);
+    QVERIFY(login->isVisible());
+    QVERIFY(!ProgramEndRequested());
     QTest::mouseClick(login->findChild<QLabel *>(QStringLiteral("lbl_cancel")), Qt::LeftButton);
     QVERIFY(ProgramEndRequested());
     QVERIFY(!loginWindow());
