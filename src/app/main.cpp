@@ -1,10 +1,29 @@
-#include "platform/ui/MessageBox.h"
+#include "shell/Shell.h"
+#include "startup/Startup.h"
 
 #include <QApplication>
+#include <QWidget>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    ui::MsgBox(QStringLiteral("帐套已准备好。"), ui::Buttons::Ok, ui::Icon::Information);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("砚澜理财软件"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0.148"));
+    // The program ends when its windows say so (the main window's unload,
+    // a cancelled first login, start-up giving up), not whenever the last
+    // visible window closes: the login window closes before the main
+    // window shows.
+    QApplication::setQuitOnLastWindowClosed(false);
+    SetProgramEndHandler([] { QCoreApplication::exit(0); });
+    RegisterShell();
+
+    Main();
+    if (ProgramEndRequested())
+        return 0;
+    bool anyWindow = false;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        anyWindow = anyWindow || w->isVisible();
+    if (!anyWindow)
+        return 0;
+    return app.exec();
 }

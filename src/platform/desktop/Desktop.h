@@ -1,0 +1,43 @@
+#pragma once
+// The desktop's own programs: opening a document or a web address with the
+// program the desktop associates with it, starting the text editor or a
+// system tool. Each call has a test hook that records the request instead of
+// starting anything.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace desktop {
+
+// Opens a local file with the desktop's program for its type. False when
+// the desktop refused it (no such file, no program for the type).
+bool openDocument(const QString &path);
+// Opens a web or mail address ("https://…", "mailto:…").
+bool openWebAddress(const QString &address);
+// Starts the desktop's plain-text editor. False when none is found.
+bool startTextEditor();
+// Starts a program detached, with arguments. False when it could not start.
+bool startProgram(const QString &program, const QStringList &arguments = {});
+// The command of the system-information tool of this computer, or the empty
+// text when it has none.
+QString systemInformationTool();
+
+namespace testing {
+struct Request {
+    QString kind; // "document", "address", "editor", "program"
+    QString target;
+    QStringList arguments;
+};
+// While recording, nothing is started: each call is recorded and answers
+// with the queued success value (true when none is set).
+void startRecording();
+void stopRecording();
+bool isRecording();
+QList<Request> &requests();
+void setAnswer(bool succeeds);
+// Overrides systemInformationTool() while recording ("" = none).
+void setSystemInformationTool(const QString &command);
+} // namespace testing
+
+} // namespace desktop

@@ -1,0 +1,44 @@
+#include "shell/Shell.h"
+
+#include "platform/profile/Profile.h"
+#include "platform/profile/ProgramFolder.h"
+#include "shell/FrmFresh.h"
+#include "shell/MDIForm1.h"
+#include "shell/pass.h"
+#include "startup/Startup.h"
+
+#include <QApplication>
+
+void RegisterShell()
+{
+    SetLoginLauncher(&ShowSplashAndLogin);
+    SetAccountSetChosenHandler([] {
+        if (MDIForm1 *main = MDIForm1::existing()) {
+            main->setIfHavePassed(false);
+            main->closeAllChildWindows();
+        }
+    });
+}
+
+void ShowSplashAndLogin()
+{
+    auto *splash = new FrmFresh();
+    splash->show();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    auto *login = new pass();
+    QObject::connect(login, &QDialog::finished, login, &QObject::deleteLater);
+    login->show();
+    login->activateWindow();
+    splash->close();
+    delete splash;
+}
+
+QString HelpDocumentPath() { return profile::belowProgramFolder(QStringLiteral("\\砚澜理财帮助文档.html")); }
+
+QString UserEditorCode()
+{
+    const QString ini = profile::belowProgramFolder(QStringLiteral("\\zhangfang.ini"));
+    return profile::readValue(ini, QStringLiteral("rights"), QStringLiteral("editor code"), QStringLiteral("tovrak"))
+        .trimmed()
+        .toLower();
+}

@@ -1,0 +1,22 @@
+#pragma once
+// What the program's main() registers with start-up, and the shell's small
+// shared settings.
+
+#include <QString>
+
+// Registers the loading splash and the login window with start-up, the
+// handling of a newly chosen default account set, and the end of the
+// program. Call once before Main.
+void RegisterShell();
+
+// Shows the loading splash, the login window (modeless), then unloads the
+// splash. Start-up calls it once the default account set has opened.
+void ShowSplashAndLogin();
+
+// The help document below the program folder.
+QString HelpDocumentPath();
+
+// The code that, typed as the login password, opens the users and rights
+// editor: "\zhangfang.ini" below the program folder, section "rights", key
+// "editor code"; "tovrak" when absent. Lower-cased, as the login password is.
+QString UserEditorCode();

@@ -1,0 +1,124 @@
+#include "startup/Startup.h"
+
+#include "platform/profile/ProgramFolder.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Modal.h"
+#include "startup/AccountSet.h"
+#include "startup/Comm_oper.h"
+#include "startup/Connections.h"
+#include "startup/DatabasePassword.h"
+#include "startup/LoginState.h"
+#include "startup/ZT_select.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+std::function<void()> g_loginLauncher;
+std::function<void()> g_accountSetChosen;
+std::function<void()> g_endHandler;
+bool g_endRequested = false;
+
+enum class StartResult { Done, RunAgain };
+
+StartResult runOnce()
+{
+    const QString ini = DefaultAccountSetIni();
+    if (!QFileInfo::exists(ini))
+        return RunAccountSetSelection() ? StartResult::RunAgain : StartResult::Done;
+
+    ShowBusyPointer();
+    if (!LoadDefaultAccountSet()) {
+        ShowNormalPointer();
+        ui::MsgBox(QStringLiteral("默认帐套设置错误！"), ui::Buttons::Ok, ui::Icon::Information);
+        return StartResult::Done;
+    }
+    const QString password = DatabasePassword();
+    // Stored before the open is tried, so it names the failed set as well.
+    AccountSetConnectionString = BuildConnectionString(AccountSetPath, password);
+    const DatabaseOpenResult opened = TestDatabaseOpen(BuildDataSource(AccountSetPath, password));
+    if (!opened.Succeeded) {
+        ShowNormalPointer();
+        ui::MsgBox(QStringLiteral("默认帐套设置错误！！ 错误信息：\r\n\r\n") + opened.ErrorText
+                       + QStringLiteral("\r\n\r\n\r\n请您重新设置帐套路径"),
+                   ui::Buttons::Ok, ui::Icon::Information);
+        return RunAccountSetSelection() ? StartResult::RunAgain : StartResult::Done;
+    }
+    bool hasAid = false;
+    try {
+        hasAid = TableExists(QStringLiteral("AID"));
+    } catch (const db::Error &e) {
+        ShowNormalPointer();
+        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Warning);
+        return StartResult::Done;
+    }
+    if (!hasAid) {
+        ShowNormalPointer();
+        ui::MsgBox(QStringLiteral("您好！当前数据库与《岱屿账房》的最新版本所需要的数据库不一致！\r\n\r\n谢谢！"),
+                   ui::Buttons::Ok, ui::Icon::Information);
+        EndProgram();
+        return StartResult::Done;
+    }
+    ShowNormalPointer();
+    if (g_loginLauncher)
+        g_loginLauncher();
+    return StartResult::Done;
+}
+} // namespace
+
+QString DefaultAccountSetIni() { return profile::belowProgramFolder(QStringLiteral("\\DATA\\ZtDefault.ini")); }
+
+void Main()
+{
+    g_endRequested = false;
+    while (runOnce() == StartResult::RunAgain && !g_endRequested) {
+    }
+}
+
+bool LoadDefaultAccountSet()
+{
+    const QString ini = DefaultAccountSetIni();
+    QFile file(ini);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ui::MsgBox(file.errorString(), ui::Buttons::Ok, ui::Icon::Warning);
+        return false;
+    }
+    file.close();
+    Comm_oper oper;
+    AccountSetPath = oper.GetINI(ini, QStringLiteral("QvMorlanSoft"), QStringLiteral("Dfile"), QString());
+    return true;
+}
+
+bool RunAccountSetSelection()
+{
+    ZT_select dialog;
+    ui::runModal(&dialog);
+    if (!dialog.choiceRecorded())
+        return false;
+    if (g_accountSetChosen)
+        g_accountSetChosen();
+    return true;
+}
+
+void ChooseDefaultAccountSet()
+{
+    if (RunAccountSetSelection())
+        Main();
+}
+
+void SetLoginLauncher(std::function<void()> launcher) { g_loginLauncher = std::move(launcher); }
+void SetAccountSetChosenHandler(std::function<void()> handler) { g_accountSetChosen = std::move(handler); }
+void SetProgramEndHandler(std::function<void()> handler) { g_endHandler = std::move(handler); }
+
+void EndProgram()
+{
+    if (g_endRequested)
+        return;
+    g_endRequested = true;
+    if (g_endHandler)
+        g_endHandler();
+}
+
+bool ProgramEndRequested() { return g_endRequested; }
+void ResetProgramEnd() { g_endRequested = false; }

@@ -1,0 +1,128 @@
+#pragma once
+// A program run for window tests: a temporary program folder with its
+// default account set recorded, the shell registered with start-up, desktop
+// requests recorded, and helpers to log in through the real login window.
+
+#include "TestSupport.h"
+#include "platform/db/Database.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/profile/Profile.h"
+#include "platform/profile/ProgramFolder.h"
+#include "platform/ui/Modal.h"
+#include "shell/MDIForm1.h"
+#include "shell/Shell.h"
+#include "shell/pass.h"
+#include "startup/AccountSet.h"
+#include "startup/DatabasePassword.h"
+#include "startup/LoginState.h"
+#include "startup/Startup.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTest>
+
+class ShellRun {
+public:
+    explicit ShellRun(bool recordDefault = true) : folder()
+    {
+        RegisterShell();
+        SetProgramEndHandler({});
+        ResetProgramEnd();
+        desktop::testing::startRecording();
+        pass::blnLoged = false;
+        if (recordDefault) {
+            const QString ini = DefaultAccountSetIni();
+            QDir().mkpath(QFileInfo(ini).absolutePath());
+            profile::writeValue(ini, QStringLiteral("QvMorlanSoft"), QStringLiteral("Dfile"), folder.accountSetPath());
+        }
+    }
+    ~ShellRun()
+    {
+        // Deleting a window also deletes its own top-level popups: guard them.
+        QList<QPointer<QWidget>> windows;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            windows << w;
+        for (const QPointer<QWidget> &w : windows) {
+            if (qobject_cast<pass *>(w.data()))
+                delete w.data();
+        }
+        delete MDIForm1::existing();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const QPointer<QWidget> &w : windows) {
+            if (w && w->isVisible())
+                w->close();
+        }
+        pass::blnLoged = false;
+        desktop::testing::stopRecording();
+        // Drops answers a test queued but did not use.
+        ui::testing::stopRecording();
+    }
+
+    // Adds a user with a password and the rights named.
+    void addUser(int id, const QString &name, const QString &password, const QStringList &rights = {}) const
+    {
+        db::Connection c;
+        c.open(folder.accountSetPath(), DatabasePassword());
+        c.execute(QStringLiteral("insert into user1(id,username1,password1) values(?,?,?)"),
+                  {id, name, HashUserPassword(password)});
+        for (const QString &r : rights)
+            c.execute(QStringLiteral("insert into user_power(username1,power) values(?,?)"), {name, r});
+    }
+
+    db::Connection open() const
+    {
+        db::Connection c;
+        c.open(folder.accountSetPath(), DatabasePassword());
+        return c;
+    }
+
+    TempProgramFolder folder;
+};
+
+// The visible login window among the top-level windows.
+inline pass *loginWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *p = qobject_cast<pass *>(w); p && p->isVisible())
+            return p;
+    }
+    return nullptr;
+}
+
+// Chooses the user, types the password and presses 登录.
+inline void typeLogin(QDialog *login, const QString &user, const QString &password)
+{
+    auto *cmb = login->findChild<QComboBox *>(QStringLiteral("cmbUser"));
+    cmb->setCurrentIndex(cmb->findText(user));
+    login->findChild<QLineEdit *>(QStringLiteral("txtpassword"))->setText(password);
+    QTest::mouseClick(login->findChild<QLabel *>(QStringLiteral("lbl_sure")), Qt::LeftButton);
+}
+
+// Runs start-up and logs in; the main window, or nullptr.
+inline MDIForm1 *startAndLogin(const QString &user, const QString &password)
+{
+    Main();
+    pass *login = loginWindow();
+    if (!login)
+        return nullptr;
+    typeLogin(login, user, password);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return MDIForm1::existing();
+}
+
+// A plain child window with a caption, shown with its window tab.
+inline QWidget *openChild(MDIForm1 *main, const QString &caption, const QString &objectName = QString())
+{
+    auto *w = new QWidget;
+    w->setWindowTitle(caption);
+    w->setObjectName(objectName);
+    main->showChildWindow(w);
+    return w;
+}
