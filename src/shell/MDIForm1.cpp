@@ -8,8 +8,10 @@
 #include "shell/DataClearing.h"
 #include "shell/F_menu_reset.h"
 #include "shell/Shell.h"
+#include "shell/UserCommands.h"
 #include "shell/frmAbout.h"
 #include "shell/pass.h"
+#include "startup/AccountSetDialogs.h"
 #include "startup/Connections.h"
 #include "startup/LoginState.h"
 #include "startup/Startup.h"
@@ -85,6 +87,16 @@ MDIForm1::MDIForm1()
     buildBottomBar();
     layout->addWidget(Picture1);
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &MDIForm1::onSubWindowActivated);
+
+    // The dialogs of the users and account-set commands. The main window has
+    // already checked the rights, the open child windows and reopened the
+    // shared connection when a handler runs.
+    setCommandHandler(QStringLiteral("AX002modify_password"), [this] { ShowChangePassword(this); });
+    setCommandHandler(QStringLiteral("POWERSZ_new"), [this] { ShowUserEditor(this); });
+    setCommandHandler(QStringLiteral("USER_POWER"), [this] { ShowOwnRights(this); });
+    setCommandHandler(QStringLiteral("Dm_backup"), [this] { ShowDataBackup(this); });
+    setCommandHandler(QStringLiteral("DM_restore"), [this] { ShowDataRestore(this); });
+    setCommandHandler(QStringLiteral("DM_createDatabase"), [this] { ShowNewAccountSet(this); });
 
     loadWindow();
 }
@@ -572,9 +584,7 @@ void MDIForm1::exchangeUser(bool reopen)
 void MDIForm1::showUserEditor()
 {
     ReopenSharedConnection();
-    const QString code = UserEditorCode();
-    const bool editor = (!code.isEmpty() && LoginPassword == code) || CurrentUserName == kSuperUser;
-    if (editor)
+    if (MayEditUsers())
         invokeHandler(QStringLiteral("POWERSZ_new"), QStringLiteral("用户管理"));
     else
         invokeHandler(QStringLiteral("USER_POWER"), QStringLiteral("用户权限"));

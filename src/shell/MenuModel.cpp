@@ -1,10 +1,10 @@
 #include "shell/MenuModel.h"
+#include "shell/RightsMenuTree.h"
 
 #include "platform/ui/MessageBox.h"
 #include "startup/Connections.h"
 #include "startup/LoginState.h"
 
-#include <QHash>
 #include <QTreeWidget>
 
 const QList<TopMenu> &TopMenus()
@@ -60,35 +60,10 @@ void RebuildMenuModel(db::Connection &conn, const QList<MenuControl> &controls)
     }
 }
 
-namespace {
-void addLevel(db::Connection &conn, QTreeWidget *tree, QHash<QString, QTreeWidgetItem *> &byKey,
-              QTreeWidgetItem *parent, const QString &rank, int level)
-{
-    if (level > 4)
-        return;
-    const db::Recordset rs = conn.query(QStringLiteral("select * from menu_bak where rank=?"), {rank});
-    for (int r = 0; r < rs.RecordCount(); ++r) {
-        const QString key = rs.value(r, QStringLiteral("m_name")).toString().trimmed();
-        const QString text = rs.value(r, QStringLiteral("m_caption")).toString().trimmed();
-        if (byKey.contains(key.toLower()))
-            throw db::Error(QStringLiteral("关键字不唯一：") + key);
-        auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
-        item->setText(0, text);
-        item->setData(0, Qt::UserRole, key);
-        byKey.insert(key.toLower(), item);
-        // A row naming itself as its parent would never end.
-        if (key.compare(rank, Qt::CaseInsensitive) != 0 && !key.isEmpty())
-            addLevel(conn, tree, byKey, item, key, level + 1);
-    }
-}
-} // namespace
-
 void LoadMenuTree(QTreeWidget *tree)
 {
     if (!tree)
         return;
-    tree->clear();
-    QHash<QString, QTreeWidgetItem *> byKey;
     try {
         ConnectionPtr own;
         db::Connection *conn = SharedConnection.get();
@@ -96,10 +71,8 @@ void LoadMenuTree(QTreeWidget *tree)
             own = OpenClientConnection();
             conn = own.get();
         }
-        addLevel(*conn, tree, byKey, nullptr, QString(), 1);
+        LoadRightsMenuTree(tree, *conn, false);
     } catch (const db::Error &e) {
         ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Warning);
     }
-    if (tree->topLevelItemCount() > 0)
-        tree->topLevelItem(0)->setExpanded(true);
 }

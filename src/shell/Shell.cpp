@@ -1,5 +1,8 @@
 #include "shell/Shell.h"
 
+#include "startup/AccountSet.h"
+#include "startup/LoginState.h"
+
 #include "platform/profile/Profile.h"
 #include "platform/profile/ProgramFolder.h"
 #include "shell/FrmFresh.h"
@@ -41,4 +44,10 @@ QString UserEditorCode()
     return profile::readValue(ini, QStringLiteral("rights"), QStringLiteral("editor code"), QStringLiteral("tovrak"))
         .trimmed()
         .toLower();
+}
+
+bool MayEditUsers()
+{
+    const QString code = UserEditorCode();
+    return (!code.isEmpty() && LoginPassword == code) || CurrentUserName == SuperUserName();
 }

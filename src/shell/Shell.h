@@ -20,3 +20,7 @@ QString HelpDocumentPath();
 // editor: "\zhangfang.ini" below the program folder, section "rights", key
 // "editor code"; "tovrak" when absent. Lower-cased, as the login password is.
 QString UserEditorCode();
+
+// Whether 用户管理 opens the users and rights editor (the super user, or a
+// login with the editor code) rather than the view of one's own rights.
+bool MayEditUsers();

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Modal.h"
 #include "shell/POWERSZ_new.h"
+#include "shell/Shell.h"
 #include "shell/USER_POWER.h"
 #include "shell/passxg.h"
 #include "startup/AccountSet.h"
@@ -10,7 +11,7 @@
 
 void ShowUserManagement(QWidget *parent)
 {
-    if (LoginPassword == QLatin1String("tovrak") || CurrentUserName == SuperUserName())
+    if (MayEditUsers())
         ShowUserEditor(parent);
     else
         ShowOwnRights(parent);

@@ -8,6 +8,7 @@
 #include "startup/DatabasePassword.h"
 #include "startup/LoginState.h"
 #include "startup/PathDialog.h"
+#include "startup/Startup.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -48,7 +49,7 @@ void DataRestore::EndProgram()
         w->close();
     SharedConnection.reset();
     ReleaseGridHelper();
-    QCoreApplication::exit(0);
+    ::EndProgram();
 }
 
 void DataRestore::Cmd_select_Click()
