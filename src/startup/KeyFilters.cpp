@@ -31,8 +31,6 @@ void EnterToTab(short &keyAscii)
         // Moves the focus as a Tab keystroke would.
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
         QApplication::sendEvent(w, &tab);
-        if (QApplication::focusWidget() == w)
-            w->nextInFocusChain()->setFocus(Qt::TabFocusReason);
     }
 }
 

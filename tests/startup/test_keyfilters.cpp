@@ -129,6 +129,25 @@ private slots:
         QCOMPARE(ui::testing::shown().first().text, QStringLiteral("'---非法字符 ！"));
     }
 
+    void enterMovesTheFocusOn()
+    {
+        QWidget dialog;
+        auto *first = new QLineEdit(&dialog);
+        auto *second = new QLineEdit(&dialog);
+        second->move(0, 40);
+        new KeyPressHook(first, [](short &k) { EnterToTab(k); });
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        first->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QCOMPARE(QApplication::focusWidget(), first);
+        short other = 65;
+        EnterToTab(other);
+        QCOMPARE(QApplication::focusWidget(), first);
+        QTest::keyClick(first, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), second);
+    }
+
     void reservedNames_data()
     {
         QTest::addColumn<QString>("name");
