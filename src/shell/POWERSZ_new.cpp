@@ -102,6 +102,12 @@ POWERSZ_new::POWERSZ_new(QWidget *parent) : QDialog(parent)
     // was selected (mouse or keyboard).
     connect(TreeView1, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *current) { TreeView1_NodeClick(current); });
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) {
+        const bool wasCurrent = node == m_currentAtPress;
+        m_currentAtPress = nullptr;
+        if (wasCurrent)
+            TreeView1_NodeClick(node);
+    });
     connect(TreeView2, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *node, int column) {
         if (column == 0 && !m_settingChecks)
             TreeView2_NodeCheck(node);
@@ -171,6 +177,8 @@ bool POWERSZ_new::eventFilter(QObject *watched, QEvent *event)
     // selection as it was.
     if (watched == TreeView1->viewport() && event->type() == QEvent::MouseButtonPress) {
         auto *me = static_cast<QMouseEvent *>(event);
+        if (me->button() == Qt::LeftButton)
+            m_currentAtPress = TreeView1->currentItem();
         if (me->button() == Qt::RightButton) {
             MENU->popup(me->globalPosition().toPoint());
             return true;
@@ -264,6 +272,10 @@ void POWERSZ_new::CmdSave_Click()
     // The root names no user: nothing is stored for it, so ticks on screen
     // can never land under the root's caption.
     QTreeWidgetItem *user = SelectedUserNode();
+    // With no user in the tree there is nothing to save and nothing to report.
+    QTreeWidgetItem *root = TreeView1->topLevelItemCount() > 0 ? TreeView1->topLevelItem(0) : nullptr;
+    if (!user && (!root || root->childCount() == 0))
+        return;
     if (user) {
         ShowBusyPointer();
         try {
@@ -329,6 +341,7 @@ void POWERSZ_new::del_Click()
     {
         QSignalBlocker block(TreeView1);
         delete node;
+        m_currentAtPress = nullptr;
         TreeView1->setCurrentItem(root);
     }
     m_settingChecks = true;

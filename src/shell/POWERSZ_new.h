@@ -56,4 +56,7 @@ private:
     // True while code (not the user) changes ticks: a tick set by code does
     // not pass itself on to the node's children.
     bool m_settingChecks = false;
+    // The users tree's current node when the left button went down: a click
+    // on the node that was already current shows its stored rights again.
+    QTreeWidgetItem *m_currentAtPress = nullptr;
 };

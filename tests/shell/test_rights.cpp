@@ -140,6 +140,43 @@ private slots:
         QCOMPARE(count(QStringLiteral("select count(*) from user_power")), 0);
     }
 
+    void saveWithNoUserInTheTreeShowsNothing()
+    {
+        exec(QStringLiteral("delete from user1 where id<>1"));
+        exec(QStringLiteral("insert into user_power(username1,power) values('用户列表','Bm_jz')"));
+        POWERSZ_new editor;
+        auto *users = editor.findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
+        users->setCurrentItem(users->topLevelItem(0));
+        ui::testing::clearShown();
+        editor.findChild<QPushButton *>(QStringLiteral("CmdSave"))->click();
+        QVERIFY(shownTexts().isEmpty());
+        QCOMPARE(count(QStringLiteral("select count(*) from user_power")), 1);
+    }
+
+    void clickingTheSelectedUserAgainShowsHisStoredRights()
+    {
+        UserAdmin::SaveRights(QStringLiteral("王五"), {QStringLiteral("Bm_jz")});
+        POWERSZ_new editor;
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        auto *users = editor.findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
+        auto *rights = editor.findChild<QTreeWidget *>(QStringLiteral("TreeView2"));
+        auto *all = editor.findChild<QRadioButton *>(QStringLiteral("Opt_all"));
+        QTreeWidgetItem *node = nodeByKey(users, QStringLiteral("k") + m_userId);
+        const QPoint at = users->visualItemRect(node).center();
+        QTest::mouseClick(users->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(users->currentItem(), node);
+        QCOMPARE(tickedKeys(rights), QStringList{QStringLiteral("Bm_jz")});
+        all->click();
+        QVERIFY(all->isChecked());
+        QCOMPARE(tickedKeys(rights).size(), 28);
+        // The unsaved ticks go; the stored rights show again.
+        QTest::mouseClick(users->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(!all->isChecked());
+        QCOMPARE(tickedKeys(rights), QStringList{QStringLiteral("Bm_jz")});
+        QVERIFY(shownTexts().isEmpty());
+    }
+
     void aRightOutsideTheModelIsNotShown()
     {
         UserAdmin::SaveRights(QStringLiteral("王五"), {QStringLiteral("m_wypd"), QStringLiteral("Bm_jz")});

@@ -208,12 +208,21 @@ private slots:
         QCOMPARE(shown.size(), questions);
         QCOMPARE(shown[0].text, QStringLiteral("用户'王五'将被删除！！\r\n是否继续？"));
         QCOMPARE(shown[0].title, QStringLiteral("警告！"));
+        QCOMPARE(shown[0].icon, ui::Icon::Warning);
+        QCOMPARE(shown[0].buttons, ui::Buttons::YesNo);
         if (questions > 1) {
-            QVERIFY(shown[1].text.startsWith(QStringLiteral("用户【王五】已经记录过一定 数量的收支信息！！！")));
+            QCOMPARE(shown[1].text, QStringLiteral("用户【王五】已经记录过一定 数量的收支信息！！！删除该用户后其相关的收支信息也会被删除！！！"
+                                                   "\r\n\r\n您确实要删除该用户吗！？"));
             QCOMPARE(shown[1].title, QStringLiteral("温馨提示"));
+            QCOMPARE(shown[1].icon, ui::Icon::Question);
+            QCOMPARE(shown[1].buttons, ui::Buttons::YesNo);
         }
-        if (questions > 2)
-            QVERIFY(shown[2].text.startsWith(QStringLiteral("用户【王五】删除后,其相关的收支信息也会被删除！！！而且不可恢复！！！")));
+        if (questions > 2) {
+            QCOMPARE(shown[2].text, QStringLiteral("用户【王五】删除后,其相关的收支信息也会被删除！！！而且不可恢复！！！"
+                                                   "\r\n\r\n您确实要删除该用户吗！？"));
+            QCOMPARE(shown[2].title, QStringLiteral("温馨提示"));
+            QCOMPARE(shown[2].icon, ui::Icon::Question);
+        }
 
         QCOMPARE(ownedRows(other, QStringLiteral("赵六")), otherRows);
         const QStringList log = rows(QStringLiteral("select username,module_name,operation from System_log"));
@@ -289,6 +298,8 @@ private slots:
         });
         triggerMenu(editor, QStringLiteral("m_editName"));
         QCOMPARE(shownTexts(), QStringList{QStringLiteral("用户名[王五]将被修改为 [王小五]!\r\n   是否继续？")});
+        QCOMPARE(shownMessages().first().title, QStringLiteral("提示"));
+        QCOMPARE(shownMessages().first().icon, ui::Icon::Question);
         QCOMPARE(rows(QStringLiteral("select username1 from user1 where id=?"), {id.toLongLong()}),
                  QStringList{QStringLiteral("王小五")});
         QCOMPARE(rows(QStringLiteral("select power from user_power where username1='王小五' order by power")),
