@@ -21,7 +21,9 @@ QString ask(bool save, QWidget *parent, const QString &caption, const QString &d
     }
     if (testing::isRecording())
         return QString();
-    return save ? QFileDialog::getSaveFileName(parent, caption, dir, filter)
+    // The windows ask their own question before they overwrite a file.
+    return save ? QFileDialog::getSaveFileName(parent, caption, dir, filter, nullptr,
+                                               QFileDialog::DontConfirmOverwrite)
                 : QFileDialog::getOpenFileName(parent, caption, dir, filter);
 }
 } // namespace
