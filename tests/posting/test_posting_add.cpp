@@ -203,9 +203,9 @@ private slots:
         QTest::addColumn<QString>("leaf");
         QTest::addColumn<QString>("text");
         QTest::newRow("into own bank") << "deposit"
-                                       << QStringLiteral("从银行【U2建设银行】到【U2工商银行】将发生转帐任务！\n\n是否转帐？");
+                                       << QStringLiteral("从银行【U2建设银行】到【U2工商银行】将发生转帐任务！\r\n\r\n是否转帐？");
         QTest::newRow("out of own bank") << "withdrawal"
-                                         << QStringLiteral("从银行【U2工商银行】到【U2建设银行】将发生转帐任务！\n\n是否转帐？");
+                                         << QStringLiteral("从银行【U2工商银行】到【U2建设银行】将发生转帐任务！\r\n\r\n是否转帐？");
     }
 
     void transferConfirmation()
