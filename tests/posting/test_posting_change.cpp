@@ -349,8 +349,16 @@ private slots:
         const posting::Outcome o = m_engine.ChangeEntry(c, [&](const posting::Question &) { return n++ != declineAt; });
         QCOMPARE(int(o.status), int(Status::Refused));
         QCOMPARE(o.messages.size(), message.isEmpty() ? 0 : 1);
-        if (!message.isEmpty())
+        if (!message.isEmpty()) {
             QCOMPARE(o.messages[0].text, message);
+            // Every guard's box has the information icon; the bank and the
+            // amount guards are titled "温馨提示" and "提示!".
+            QCOMPARE(int(o.messages[0].icon), int(ui::Icon::Information));
+            const QString title = what == QStringLiteral("nobank")      ? QStringLiteral("温馨提示")
+                                  : what == QStringLiteral("badamount") ? QStringLiteral("提示!")
+                                                                        : QString();
+            QCOMPARE(o.messages[0].title, title);
+        }
         QCOMPARE(balances(m_read, 2), before);
         QCOMPARE(entryRows(m_read, 2), rows);
         QCOMPARE(counterValue(m_read), counter);
