@@ -347,6 +347,8 @@ private slots:
         QTest::newRow("three decimals") << "12.348" << 12.348 << 12.35;
         QTest::newRow("leading point") << ".5" << 0.5 << 0.5;
         QTest::newRow("trailing point") << "12." << 12.0 << 12.0;
+        QTest::newRow("negative leading point") << "-.5" << -0.5 << -0.5;
+        QTest::newRow("negative trailing point") << "-3." << -3.0 << -3.0;
         QTest::newRow("blanks around") << " 123456.78 " << 123456.78 << 123456.78;
     }
 
