@@ -9,7 +9,8 @@ namespace posting {
 
 namespace {
 
-const QString kBreak = QStringLiteral("\n");
+// Messages break their lines with a carriage return and a line feed.
+const QString kBreak = QStringLiteral("\r\n");
 const QString kWarmTitle = QStringLiteral("温馨提示");
 const QString kDeposit = QStringLiteral("+");
 const QString kWithdrawal = QStringLiteral("-");
@@ -393,10 +394,6 @@ Outcome PostingEngine::ChangeEntry(const EntryChange &c, const AskFunction &ask)
         return refused(info(QStringLiteral("您已经选择银行关联方式，请您选择关联银行！"), kWarmTitle));
     if (!c.amountText.trimmed().isEmpty() && !IsAmountText(c.amountText))
         return refused(info(kAmountFormatMessage, QStringLiteral("提示!")));
-    // The list's kind and sub-category choose whether there is anything to do.
-    if (!FindPostingRule(c.item.kind.trimmed(), c.item.leaf.trimmed(), c.item.leaf.trimmed()))
-        return Outcome{};
-
     const QString shownOldBank = c.item.bank.trimmed();
     if (!shownOldBank.isEmpty() && !c.linked) {
         const QString text = QStringLiteral("当前记帐信息已经关联到银行【") + shownOldBank +
@@ -417,6 +414,10 @@ Outcome PostingEngine::ChangeEntry(const EntryChange &c, const AskFunction &ask)
         return Outcome{};
     if (m_reopenShared)
         ReopenSharedConnection();
+    // The list's kind and sub-category choose the change; one that no rule
+    // covers is left as it is, without a message.
+    if (!FindPostingRule(c.item.kind.trimmed(), c.item.leaf.trimmed(), c.item.leaf.trimmed()))
+        return Outcome{};
 
     Outcome o;
     qlonglong num = 0;

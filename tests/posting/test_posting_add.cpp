@@ -203,9 +203,9 @@ private slots:
         QTest::addColumn<QString>("leaf");
         QTest::addColumn<QString>("text");
         QTest::newRow("into own bank") << "deposit"
-                                       << QStringLiteral("从银行【U2建设银行】到【U2工商银行】将发生转帐任务！\n\n是否转帐？");
+                                       << QStringLiteral("从银行【U2建设银行】到【U2工商银行】将发生转帐任务！\r\n\r\n是否转帐？");
         QTest::newRow("out of own bank") << "withdrawal"
-                                         << QStringLiteral("从银行【U2工商银行】到【U2建设银行】将发生转帐任务！\n\n是否转帐？");
+                                         << QStringLiteral("从银行【U2工商银行】到【U2建设银行】将发生转帐任务！\r\n\r\n是否转帐？");
     }
 
     void transferConfirmation()
@@ -347,6 +347,8 @@ private slots:
         QTest::newRow("three decimals") << "12.348" << 12.348 << 12.35;
         QTest::newRow("leading point") << ".5" << 0.5 << 0.5;
         QTest::newRow("trailing point") << "12." << 12.0 << 12.0;
+        QTest::newRow("negative leading point") << "-.5" << -0.5 << -0.5;
+        QTest::newRow("negative trailing point") << "-3." << -3.0 << -3.0;
         QTest::newRow("blanks around") << " 123456.78 " << 123456.78 << 123456.78;
     }
 

@@ -134,6 +134,8 @@ private slots:
         QCOMPARE(asked.size(), 2);
         QCOMPARE(asked[0].text, QStringLiteral("当前记帐信息已经关联到银行【U2工商银行】！您确实要取消本次记帐信息与银行"
                                                "【U2工商银行】之间的关联吗？"));
+        QCOMPARE(int(asked[0].icon), int(ui::Icon::Question));
+        QVERIFY(asked[0].title.isEmpty());
         QCOMPARE(asked[1].text, QStringLiteral("你所进行的有关修改将被保存在数据库中！是否继续？"));
         QCOMPARE(asked[1].title, QStringLiteral("温馨提示"));
         checkMoves(before, {{0, -120.0}, {bankA().id, 100.0}});
@@ -156,9 +158,11 @@ private slots:
                                                         });
         QCOMPARE(int(o.status), int(Status::Ok));
         QCOMPARE(asked.size(), 2);
-        QCOMPARE(asked[0].text, QStringLiteral("原始关联银行：\n\n变更后的关联银行：U2建设银行\n\n关联银行被将被改变！\n"
+        QCOMPARE(asked[0].text, QStringLiteral("原始关联银行：\r\n\r\n变更后的关联银行：U2建设银行\r\n\r\n关联银行被将被改变！\r\n"
                                                "    是否继续？"));
         QCOMPARE(asked[0].title, QStringLiteral("温馨提示"));
+        QCOMPARE(int(asked[0].icon), int(ui::Icon::Question));
+        QCOMPARE(int(asked[1].icon), int(ui::Icon::Question));
         checkMoves(before, {{0, 100.0}, {bankB().id, -120.456}});
         const db::Recordset c = counterOf(num);
         QCOMPARE(c.RecordCount(), 1);
@@ -345,8 +349,40 @@ private slots:
         const posting::Outcome o = m_engine.ChangeEntry(c, [&](const posting::Question &) { return n++ != declineAt; });
         QCOMPARE(int(o.status), int(Status::Refused));
         QCOMPARE(o.messages.size(), message.isEmpty() ? 0 : 1);
-        if (!message.isEmpty())
+        if (!message.isEmpty()) {
             QCOMPARE(o.messages[0].text, message);
+            // Every guard's box has the information icon; the bank and the
+            // amount guards are titled "温馨提示" and "提示!".
+            QCOMPARE(int(o.messages[0].icon), int(ui::Icon::Information));
+            const QString title = what == QStringLiteral("nobank")      ? QStringLiteral("温馨提示")
+                                  : what == QStringLiteral("badamount") ? QStringLiteral("提示!")
+                                                                        : QString();
+            QCOMPARE(o.messages[0].title, title);
+        }
+        QCOMPARE(balances(m_read, 2), before);
+        QCOMPARE(entryRows(m_read, 2), rows);
+        QCOMPARE(counterValue(m_read), counter);
+    }
+
+    // A kind that no change covers is found out only after the questions:
+    // the user is asked, then nothing is written and no number is drawn.
+    void unknownKindAskedThenLeft()
+    {
+        auto item = post(QStringLiteral("income"), QStringLiteral("100"), &bankA());
+        item.kind = QStringLiteral("其他");
+        const auto before = balances(m_read, 2);
+        const QStringList rows = entryRows(m_read, 2);
+        const qlonglong counter = counterValue(m_read);
+        QList<posting::Question> asked;
+        const posting::Outcome o = m_engine.ChangeEntry(changeOf(item, QStringLiteral("120"), &bankB(), true),
+                                                        [&](const posting::Question &q) {
+                                                            asked << q;
+                                                            return true;
+                                                        });
+        QCOMPARE(int(o.status), int(Status::Refused));
+        QVERIFY(o.messages.isEmpty());
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked[1].text, QStringLiteral("你所进行的有关修改将被保存在数据库中！是否继续？"));
         QCOMPARE(balances(m_read, 2), before);
         QCOMPARE(entryRows(m_read, 2), rows);
         QCOMPARE(counterValue(m_read), counter);
@@ -362,12 +398,13 @@ private slots:
             return false;
         });
         QCOMPARE(int(o.status), int(Status::Refused));
-        const QString details = QStringLiteral("日期:2024-03-15\n支出/收入:收入\n父科目:U2固定收入\n子科目:工资\n"
-                                               "金额:100\n备注:备注\n关联银行:U2工商银行");
+        const QString details = QStringLiteral("日期:2024-03-15\r\n支出/收入:收入\r\n父科目:U2固定收入\r\n子科目:工资\r\n"
+                                               "金额:100\r\n备注:备注\r\n关联银行:U2工商银行");
         QCOMPARE(o.recordDetails, details);
         QCOMPARE(asked.size(), 1);
-        QCOMPARE(asked[0].text, details + QStringLiteral("\n\n该信息将被删除！是否继续？"));
+        QCOMPARE(asked[0].text, details + QStringLiteral("\r\n\r\n该信息将被删除！是否继续？"));
         QCOMPARE(int(asked[0].icon), int(ui::Icon::Question));
+        QVERIFY(asked[0].title.isEmpty());
         QCOMPARE(balances(m_read, 2), before);
         QCOMPARE(m_read.scalar(QStringLiteral("select count(*) from inandout")).toInt(), 2);
 

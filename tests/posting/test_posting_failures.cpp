@@ -20,7 +20,7 @@ private:
     db::Connection m_read;
     posting::PostingEngine m_engine{QStringLiteral("2")};
 
-    const QString kFailed = QStringLiteral("本次任务执行失败(可能是数据重复)！详细错误：\n");
+    const QString kFailed = QStringLiteral("本次任务执行失败(可能是数据重复)！详细错误：\r\n");
 
     posting::ListItemTexts post(const QString &leaf, const QString &amount, const Bank *bank = nullptr)
     {
