@@ -484,6 +484,23 @@ void MDIForm1::runMenuCommand(const QString &name)
 
 void MDIForm1::Toolbar1_ButtonClick(const QString &key)
 {
+    // An error of a command started from the toolbar is reported here, and
+    // the pointers are put back.
+    try {
+        dispatchToolbar(key);
+    } catch (const db::Error &e) {
+        Toolbar1->setCursor(Qt::ArrowCursor);
+        ShowNormalPointer();
+        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Warning);
+    } catch (const std::exception &e) {
+        Toolbar1->setCursor(Qt::ArrowCursor);
+        ShowNormalPointer();
+        ui::MsgBox(QString::fromLocal8Bit(e.what()), ui::Buttons::Ok, ui::Icon::Warning);
+    }
+}
+
+void MDIForm1::dispatchToolbar(const QString &key)
+{
     auto enabled = [this](const char *name) { return isItemEnabled(QString::fromLatin1(name)); };
     auto busyToolbar = [this](const std::function<void()> &f) {
         Toolbar1->setCursor(Qt::WaitCursor);

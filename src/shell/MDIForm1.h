@@ -106,6 +106,7 @@ private:
     void onSubWindowActivated(QMdiSubWindow *sub);
     void setItemEnabled(QAction *item, bool enabled);
 
+    void dispatchToolbar(const QString &key);
     void invokeHandler(const QString &name, const QString &caption);
     void exchangeUser(bool reopen);
     void showUserEditor();

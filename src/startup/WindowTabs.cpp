@@ -19,7 +19,10 @@ void AddWindowTab(const QString &caption)
     g_host->loadTabElement(n);
     QWidget *prev = g_host->tabElement(n - 1);
     QWidget *tab = g_host->tabElement(n);
-    tab->setGeometry(prev->x() + prev->width(), prev->y(), prev->width(), prev->height());
+    // The new element keeps the template's size; only its place follows the
+    // element before it (whose width may have been reduced by an earlier
+    // arrangement).
+    tab->move(prev->x() + prev->width(), prev->y());
     tab->setVisible(true);
     g_host->setTabCaption(n, caption);
     g_host->setTabTip(n, caption);

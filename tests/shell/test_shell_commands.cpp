@@ -5,6 +5,7 @@
 #include "ShellFixture.h"
 #include "controls/ImgOneLabel.h"
 #include "controls/frmMsgBox.h"
+#include "platform/ui/BusyPointer.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -30,6 +31,7 @@ private slots:
     void toolbarRefusesWithoutRight_data();
     void toolbarRefusesWithoutRight();
     void grantedButtonRunsItsCommand();
+    void toolbarCommandErrorIsReported();
     void superUserRefusalCarriesHint();
     void backupRestoreAndClearRefusedWhileChildOpen_data();
     void backupRestoreAndClearRefusedWhileChildOpen();
@@ -95,6 +97,23 @@ void TestShellCommands::grantedButtonRunsItsCommand()
     trigger(main, QStringLiteral("Bm_jz"));
     QCOMPARE(opened, 1);
     QCOMPARE(main->mdiArea()->subWindowList().size(), 1);
+}
+
+void TestShellCommands::toolbarCommandErrorIsReported()
+{
+    ShellRun run;
+    run.addUser(2, QStringLiteral("张三"), QStringLiteral("1"), {QStringLiteral("Bm_everyday")});
+    MDIForm1 *main = startAndLogin(QStringLiteral("张三"), QStringLiteral("1"));
+    QVERIFY(main);
+    main->setCommandHandler(QStringLiteral("Bm_everyday"), [] { throw db::Error(QStringLiteral("无法打开窗口")); });
+    ui::testing::clearShown();
+    trigger(main, QStringLiteral("k每日收支情况汇总"));
+    QCOMPARE(shownMessages().size(), 1);
+    QCOMPARE(shownMessages()[0].text, QStringLiteral("无法打开窗口"));
+    QCOMPARE(shownMessages()[0].icon, ui::Icon::Warning);
+    QCOMPARE(shownMessages()[0].title, ui::programName());
+    QVERIFY(!ui::isBusyPointer());
+    QVERIFY(MDIForm1::existing());
 }
 
 void TestShellCommands::superUserRefusalCarriesHint()

@@ -101,6 +101,7 @@ void TestStartupMain::choiceRecordsAndRunsStartupAgain()
     ui::testing::queueModalHandler(selection(true));
     Main();
     QCOMPARE(shownTexts(), QStringList{QStringLiteral("默认帐套设置完毕！")});
+    QCOMPARE(shownMessages()[0].icon, ui::Icon::Information);
     QCOMPARE(QDir::fromNativeSeparators(readDefault(f)), f.accountSetPath());
     QCOMPARE(m_chosen, 1);
     QCOMPARE(m_launched, 1);
@@ -161,6 +162,8 @@ void TestStartupMain::unopenableDefaultShowsBothMessagesAndSelection()
     QVERIFY(texts[1].startsWith(QStringLiteral("默认帐套设置错误！！ 错误信息：\r\n\r\n")));
     QVERIFY(texts[1].endsWith(QStringLiteral("\r\n\r\n\r\n请您重新设置帐套路径")));
     QVERIFY(!texts[1].contains(DatabasePassword()));
+    QCOMPARE(shownMessages()[1].icon, ui::Icon::Information);
+    QCOMPARE(shownMessages()[1].title, ui::programName());
     QCOMPARE(ui::testing::modalsRun(), QStringList{QStringLiteral("ZT_select")});
     QCOMPARE(m_launched, 0);
     // The failed set's connection string is kept.
@@ -182,6 +185,8 @@ void TestStartupMain::fileWithoutAidEndsAfterVersionMessage()
     Main();
     QCOMPARE(shownTexts(), QStringList{QStringLiteral(
                                "您好！当前数据库与《岱屿账房》的最新版本所需要的数据库不一致！\r\n\r\n谢谢！")});
+    QCOMPARE(shownMessages()[0].icon, ui::Icon::Information);
+    QCOMPARE(shownMessages()[0].title, ui::programName());
     QVERIFY(ProgramEndRequested());
     QCOMPARE(m_launched, 0);
     QVERIFY(ui::testing::modalsRun().isEmpty());
@@ -242,6 +247,10 @@ void TestStartupMain::selectionRefusals()
     QCOMPARE(texts.size(), messages.size());
     for (int i = 0; i < texts.size(); ++i)
         QVERIFY2(texts[i].contains(messages[i]), qPrintable(texts[i]));
+    // The dialog's own refusal is the last box: information icon, the
+    // program's name as title.
+    QCOMPARE(shownMessages().last().icon, ui::Icon::Information);
+    QCOMPARE(shownMessages().last().title, ui::programName());
     QVERIFY(!dialog.choiceRecorded());
     QCOMPARE(readDefault(f), QStringLiteral("old.dll"));
     if (kind == QLatin1String("nomyyh") || kind == QLatin1String("garbage"))
@@ -269,6 +278,7 @@ void TestStartupMain::selectionShowsStoredPathEvenWithoutFile()
     {
         ZT_select dialog;
         QCOMPARE(dialog.findChild<QLineEdit *>(QStringLiteral("Txt_path"))->text(), QStringLiteral("/nowhere/gone.dll"));
+        QCOMPARE(dialog.windowTitle(), ui::programName() + QStringLiteral("---设置默认帐套"));
     }
     // An INI without the key shows an empty path, even with the factory set present.
     QFile::remove(iniPath(f));

@@ -70,6 +70,7 @@ private slots:
     void fourthTabSharesTheBar();
     void removingMovesLaterCaptionsDown();
     void unknownCaptionRemovesNothing();
+    void newTabAfterShrunkTabsTakesTemplateWidth();
 };
 
 void TestStartupTabs::firstTabsKeepTemplateWidthSideBySide()
@@ -127,6 +128,21 @@ void TestStartupTabs::unknownCaptionRemovesNothing()
     // The template's caption names no window either.
     RemoveWindowTab(QStringLiteral("MyLabeL"));
     QCOMPARE(captions(b), QStringList{QStringLiteral("记账")});
+}
+
+void TestStartupTabs::newTabAfterShrunkTabsTakesTemplateWidth()
+{
+    FakeBar b;
+    for (const char *c : {"a", "b", "c", "d"})
+        AddWindowTab(QString::fromLatin1(c));
+    RemoveWindowTab(QStringLiteral("d"));
+    RemoveWindowTab(QStringLiteral("c"));
+    // Two tabs keep the reduced width of 68; a third one is made from the
+    // template and stands right of the second.
+    QCOMPARE(b.elements[2].w->geometry(), QRect(586, 0, 68, 20));
+    AddWindowTab(QStringLiteral("e"));
+    QCOMPARE(b.tabElementCount(), 4);
+    QCOMPARE(b.elements[3].w->geometry(), QRect(654, 0, 132, 20));
 }
 
 QTEST_MAIN(TestStartupTabs)
