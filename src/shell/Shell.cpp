@@ -1,13 +1,12 @@
 #include "shell/Shell.h"
 
-#include "startup/AccountSet.h"
-#include "startup/LoginState.h"
-
 #include "platform/profile/Profile.h"
 #include "platform/profile/ProgramFolder.h"
 #include "shell/FrmFresh.h"
 #include "shell/MDIForm1.h"
 #include "shell/pass.h"
+#include "startup/AccountSet.h"
+#include "startup/LoginState.h"
 #include "startup/Startup.h"
 
 #include <QApplication>
@@ -19,7 +18,13 @@ void RegisterShell()
         if (MDIForm1 *main = MDIForm1::existing()) {
             main->setIfHavePassed(false);
             main->closeAllChildWindows();
+            // The user of the old account set is nobody in the new one: the
+            // main window waits, unusable, for the next login.
+            main->setEnabled(false);
         }
+        CurrentUserId.clear();
+        CurrentUserName.clear();
+        LoginPassword.clear();
     });
 }
 

@@ -274,6 +274,7 @@ void pass::attemptLogin()
     accept();
 
     MDIForm1 *main = MDIForm1::instance();
+    main->setEnabled(true);
     if (!blnLoged)
         main->showMaximized();
     if (CurrentUserName != QStringLiteral("超级用户"))

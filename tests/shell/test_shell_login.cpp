@@ -37,6 +37,7 @@ private slots:
     void changeOfUserCancelKeepsUser();
     void changeOfUserClosesOnlyBookkeeping();
     void accountSetChoiceClosesChildrenAndForgetsLogin();
+    void accountSetChoiceThenLoginEnablesMainWindow();
     void failedAttemptNeverGrantsEditor();
 };
 
@@ -246,9 +247,36 @@ void TestShellLogin::accountSetChoiceClosesChildrenAndForgetsLogin()
     pass *login = loginWindow();
     QVERIFY(login);
     QVERIFY(!login->isModal());
+    // Until someone logs in to the new set, the main window takes no command
+    // and no user of the old set is current.
+    QVERIFY(!main->isEnabled());
+    QVERIFY(CurrentUserId.isEmpty());
+    QVERIFY(CurrentUserName.isEmpty());
     // Cancelling this login ends the program, as at the first start.
     QTest::mouseClick(login->findChild<QLabel *>(QStringLiteral("lbl_cancel")), Qt::LeftButton);
     QVERIFY(ProgramEndRequested());
+}
+
+void TestShellLogin::accountSetChoiceThenLoginEnablesMainWindow()
+{
+    ShellRun run;
+    const QString second = run.folder.makeAccountSet(QStringLiteral("sets/second.dll"));
+    MDIForm1 *main = startAndLogin(QStringLiteral("超级用户"), QStringLiteral("8"));
+    QVERIFY(main);
+    ui::testing::queueModalHandler([second](QDialog *d) {
+        d->findChild<QLineEdit *>(QStringLiteral("Txt_path"))->setText(second);
+        d->findChild<QPushButton *>(QStringLiteral("Cmd_sure"))->click();
+    });
+    main->runMenuCommand(QStringLiteral("Dm_setDefaultDatabase"));
+    QVERIFY(!main->isEnabled());
+    pass *login = loginWindow();
+    QVERIFY(login);
+    typeLogin(login, QStringLiteral("超级用户"), QStringLiteral("8"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(MDIForm1::existing(), main);
+    QVERIFY(main->isEnabled());
+    QVERIFY(main->IfHavePassed());
+    QCOMPARE(CurrentUserName, QStringLiteral("超级用户"));
 }
 
 void TestShellLogin::failedAttemptNeverGrantsEditor()
