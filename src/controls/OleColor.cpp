@@ -12,6 +12,12 @@ QColor oleColorToQColor(quint32 value)
 
     const QPalette pal = QGuiApplication::palette();
     switch (value & 0xFF) {
+    case 4:  // menu background
+    case 10: // active window border
+    case 11: // inactive window border (the icon button's background)
+        return pal.color(QPalette::Window);
+    case 7: // menu text
+        return pal.color(QPalette::WindowText);
     case 5: // window background
         return pal.color(QPalette::Base);
     case 8: // window text

@@ -33,6 +33,7 @@ private slots:
     void halfSizesRoundToEven();
     void initPictureOnDisabledButton();
     void unstretchedIconTakesPictureSize();
+    void designedBackgroundLetsCaptionShow();
 };
 
 void TestImgLeftCmd::designedLook()
@@ -186,6 +187,26 @@ void TestImgLeftCmd::unstretchedIconTakesPictureSize()
     b.setImage1Strech(true);
     b.setImage1Width(30);
     QCOMPARE(iconOf(b)->size(), QSize(30, 12));
+}
+
+
+// The designed background (system colour 11) is a light window colour, not
+// the text colour: the caption in the button-text colour stays readable.
+void TestImgLeftCmd::designedBackgroundLetsCaptionShow()
+{
+    const QPalette pal = QGuiApplication::palette();
+    QCOMPARE(controls::oleColorToQColor(controls::kSystemColourFlag | 11u), pal.color(QPalette::Window));
+    QVERIFY(controls::oleColorToQColor(controls::kSystemColourFlag | 11u)
+            != controls::oleColorToQColor(controls::kSysButtonText));
+
+    QWidget host;
+    auto *b = new ImgLeftCmd(&host);
+    b->InitProperties();
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    // A point of the empty icon, above the caption's line.
+    const QImage face = b->grab().toImage();
+    QCOMPARE(QColor(face.pixel(20, 1)), pal.color(QPalette::Window));
 }
 
 QTEST_MAIN(TestImgLeftCmd)
