@@ -253,7 +253,7 @@ void ImgCmd::WriteProperties(controls::PropertyBag &bag) const
     const QFont host = hostFont();
     for (int n = 1; n <= 3; ++n)
         bag.WriteProperty(alignmentName(n), int(caption(n)->alignment), 0);
-    bag.WriteProperty(kEnabled, isEnabled(), true);
+    bag.WriteProperty(kEnabled, Enabled(), true);
     for (int n = 1; n <= 3; ++n)
         bag.WriteProperty(fontName(n), caption(n)->label->font(), host);
     for (int n = 1; n <= 3; ++n)

@@ -100,8 +100,9 @@ public:
     int Label3Top() const { return int(labelTop(3)); }
     void setLabel3Top(int v) { setLabelTop(3, v); }
 
-    // Whether the button takes mouse input; the face is not touched.
-    bool Enabled() const { return isEnabled(); }
+    // Whether the button takes mouse input; the face is not touched. This is
+    // the button's own setting: a disabled host window does not change it.
+    bool Enabled() const { return !testAttribute(Qt::WA_ForceDisabled); }
     void setEnabled(bool enabled);
 
     // Saved settings: thirty names, the same in both directions.

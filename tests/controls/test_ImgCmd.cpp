@@ -41,6 +41,7 @@ private slots:
     void wrappingCaptionAndAutoSize();
     void savedSettingsRoundTrip();
     void defaultsAreNotWritten();
+    void disabledHostKeepsOwnEnabled();
 };
 
 void TestImgCmd::loadedWithoutTops()
@@ -213,6 +214,24 @@ void TestImgCmd::defaultsAreNotWritten()
     c->ReadProperties(bag);
     QVERIFY(!c->Label1Visible());
     QVERIFY(c->Label2Visible());
+}
+
+// A button on a disabled window is still enabled by its own setting: saving
+// it then writes no "Enabled", and it takes input again with the window.
+void TestImgCmd::disabledHostKeepsOwnEnabled()
+{
+    QWidget host;
+    auto *b = new ImgCmd(&host);
+    host.setEnabled(false);
+    QVERIFY(b->Enabled());
+    controls::PropertyBag bag;
+    b->WriteProperties(bag);
+    QVERIFY(!bag.contains(QStringLiteral("Enabled")));
+
+    b->setEnabled(false);
+    b->WriteProperties(bag);
+    QCOMPARE(bag.ReadProperty(QStringLiteral("enabled"), true).toBool(), false);
+    QVERIFY(!b->Enabled());
 }
 
 QTEST_MAIN(TestImgCmd)
