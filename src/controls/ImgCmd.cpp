@@ -9,10 +9,16 @@
 namespace {
 const QString kEnabled = QStringLiteral("Enabled");
 
-// Saved names of caption n's members.
+// Saved names of caption n's members. The alignment, font and colour are
+// saved under names beginning in lower case; the change notice carries the
+// member's own name (memberName).
 QString alignmentName(int n) { return QStringLiteral("label%1Alignment").arg(n); }
 QString fontName(int n) { return QStringLiteral("label%1Font").arg(n); }
 QString foreColorName(int n) { return QStringLiteral("label%1ForeColor").arg(n); }
+QString memberName(const QString &savedName)
+{
+    return savedName.left(1).toUpper() + savedName.mid(1);
+}
 QString captionName(int n) { return QStringLiteral("Label%1caption").arg(n); }
 QString tagName(int n) { return QStringLiteral("Label%1Tag").arg(n); }
 QString topName(int n) { return QStringLiteral("Label%1top").arg(n); }
@@ -123,7 +129,7 @@ void ImgCmd::setLabelAlignment(int n, short alignment)
     if (Caption *c = caption(n)) {
         c->alignment = alignment;
         applyLook(*c);
-        emit PropertyChanged(alignmentName(n));
+        emit PropertyChanged(memberName(alignmentName(n)));
     }
 }
 
@@ -135,7 +141,7 @@ void ImgCmd::setLabelFont(int n, const QFont &font)
         c->fontSet = true;
         c->label->setFont(font);
         fitToText(*c);
-        emit PropertyChanged(fontName(n));
+        emit PropertyChanged(memberName(fontName(n)));
     }
 }
 
@@ -146,7 +152,7 @@ void ImgCmd::setLabelForeColor(int n, quint32 colour)
     if (Caption *c = caption(n)) {
         c->foreColor = colour;
         applyLook(*c);
-        emit PropertyChanged(foreColorName(n));
+        emit PropertyChanged(memberName(foreColorName(n)));
     }
 }
 

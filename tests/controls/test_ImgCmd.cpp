@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QtTest>
+#include <functional>
 #include <type_traits>
 
 namespace {
@@ -42,6 +43,8 @@ private slots:
     void savedSettingsRoundTrip();
     void defaultsAreNotWritten();
     void disabledHostKeepsOwnEnabled();
+    void settersNotifyUnderMemberName_data();
+    void settersNotifyUnderMemberName();
 };
 
 void TestImgCmd::loadedWithoutTops()
@@ -232,6 +235,49 @@ void TestImgCmd::disabledHostKeepsOwnEnabled()
     b->WriteProperties(bag);
     QCOMPARE(bag.ReadProperty(QStringLiteral("enabled"), true).toBool(), false);
     QVERIFY(!b->Enabled());
+}
+
+namespace {
+// Each setter of the button with the name its change notice must carry.
+const QList<QPair<QString, std::function<void(ImgCmd &)>>> &setterTable()
+{
+    static const QList<QPair<QString, std::function<void(ImgCmd &)>>> table = {
+        {"Label1Alignment", [](ImgCmd &b) { b.setLabel1Alignment(2); }},
+        {"Label2Alignment", [](ImgCmd &b) { b.setLabel2Alignment(1); }},
+        {"Label3Alignment", [](ImgCmd &b) { b.setLabel3Alignment(2); }},
+        {"Label1Font", [](ImgCmd &b) { b.setLabel1Font(QFont()); }},
+        {"Label3Font", [](ImgCmd &b) { b.setLabel3Font(QFont()); }},
+        {"Label2ForeColor", [](ImgCmd &b) { b.setLabel2ForeColor(controls::oleRgb(1, 2, 3)); }},
+        {"Label1caption", [](ImgCmd &b) { b.setLabel1caption(QStringLiteral("甲")); }},
+        {"Label2Tag", [](ImgCmd &b) { b.setLabel2Tag(QStringLiteral("t")); }},
+        {"Label3Visible", [](ImgCmd &b) { b.setLabel3Visible(false); }},
+        {"Label1AutoSize", [](ImgCmd &b) { b.setLabel1AutoSize(true); }},
+        {"Label2Top", [](ImgCmd &b) { b.setLabel2Top(5); }},
+        {"Label3Top", [](ImgCmd &b) { b.setLabel3Top(7); }},
+        {"Enabled", [](ImgCmd &b) { b.setEnabled(false); }},
+        {"Picture", [](ImgCmd &b) { b.setPicture(solid(Qt::red)); }},
+        {"InitPicture", [](ImgCmd &b) { b.setInitPicture(solid(Qt::red)); }},
+        {"mouseDownPicture", [](ImgCmd &b) { b.setMouseDownPicture(solid(Qt::red)); }},
+    };
+    return table;
+}
+} // namespace
+
+void TestImgCmd::settersNotifyUnderMemberName_data()
+{
+    QTest::addColumn<int>("row");
+    for (int i = 0; i < setterTable().size(); ++i)
+        QTest::newRow(qPrintable(setterTable()[i].first)) << i;
+}
+
+void TestImgCmd::settersNotifyUnderMemberName()
+{
+    QFETCH(int, row);
+    ImgCmd b;
+    QSignalSpy changed(&b, &ImgCmd::PropertyChanged);
+    setterTable()[row].second(b);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toString(), setterTable()[row].first);
 }
 
 QTEST_MAIN(TestImgCmd)
