@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
 
 // The encrypted database layer: bound values, keyed opens, case rules, the
 // Jet-style functions and the handle pool.
@@ -197,6 +198,32 @@ private slots:
         QCOMPARE(db::pool::idleCount(path), 1);
         db::Connection e;
         QVERIFY_THROWS_EXCEPTION(db::Error, e.open(path, QStringLiteral("other")));
+    }
+
+    // A failed open with a wrong password must not let a handle keyed with
+    // the right one, still in use at that moment, later serve that wrong
+    // password from the pool.
+    void wrongPasswordNeverGetsAPooledHandle()
+    {
+        const QString path = newFile(QStringLiteral("wrongpool.db"));
+        db::pool::closeFile(path);
+        auto inUse = std::make_unique<db::Connection>();
+        inUse->open(path, m_password);
+        db::Connection bad;
+        QVERIFY_THROWS_EXCEPTION(db::Error, bad.open(path, QStringLiteral("wrong")));
+        inUse.reset();
+        db::Connection again;
+        QVERIFY_THROWS_EXCEPTION(db::Error, again.open(path, QStringLiteral("wrong")));
+        QVERIFY(!again.isOpen());
+        // The right password still opens, and the idle handles stay usable.
+        db::Connection good;
+        good.open(path, m_password);
+        QCOMPARE(good.scalar(QStringLiteral("select count(*) from t")).toInt(), 0);
+        good.close();
+        QCOMPARE(db::pool::idleCount(path), 1);
+        QVERIFY_THROWS_EXCEPTION(db::Error, again.open(path, QStringLiteral("wrong")));
+        // A failed open with a wrong password leaves the right one's idle handle alone.
+        QCOMPARE(db::pool::idleCount(path), 1);
     }
 
     void createRefusesExistingFile()

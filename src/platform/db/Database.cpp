@@ -120,6 +120,21 @@ sqlite3 *openKeyed(const QString &path, const QString &password, bool create)
     return h;
 }
 
+// Makes the pool serve handles keyed with password, after a keyed open with
+// it has succeeded. Handles keyed with another password, idle or still in
+// use, never come back into the pool: a handle keyed with the right password
+// must not later answer an open that gives a wrong one.
+void adoptPassword(FilePool &fp, const QString &password)
+{
+    if (fp.password == password)
+        return;
+    for (sqlite3 *h : fp.idle)
+        closeHandle(h);
+    fp.idle.clear();
+    ++fp.epoch;
+    fp.password = password;
+}
+
 } // namespace
 
 void setBusyTimeoutMs(int ms) { g_busyTimeoutMs = ms; }
@@ -193,18 +208,14 @@ void Connection::open(const QString &path, const QString &password)
         throw Error(QStringLiteral("unable to open database file"), SQLITE_CANTOPEN);
     const QString key = poolKeyFor(path);
     FilePool &fp = pools()[key];
-    if (fp.password != password) {
-        // Idle handles keyed with another password are of no use here.
-        for (sqlite3 *h : fp.idle)
-            closeHandle(h);
-        fp.idle.clear();
-        fp.password = password;
-    }
-    if (!fp.idle.empty()) {
+    if (fp.password == password && !fp.idle.empty()) {
         m_handle = fp.idle.back();
         fp.idle.pop_back();
     } else {
+        // A fresh keyed open proves the password; only then may the pool
+        // follow it.
         m_handle = openKeyed(path, password, false);
+        adoptPassword(fp, password);
     }
     m_path = path;
     m_poolKey = key;
@@ -221,12 +232,7 @@ void Connection::create(const QString &path, const QString &password)
     m_path = path;
     m_poolKey = poolKeyFor(path);
     FilePool &fp = pools()[m_poolKey];
-    if (fp.password != password) {
-        for (sqlite3 *idle : fp.idle)
-            closeHandle(idle);
-        fp.idle.clear();
-        fp.password = password;
-    }
+    adoptPassword(fp, password);
     m_epoch = fp.epoch;
 }
 
