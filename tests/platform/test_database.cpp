@@ -233,6 +233,21 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(db::Error, c.create(path, m_password));
     }
 
+    // A text with a second statement is refused as a whole: running only the
+    // first and dropping the rest would pass a lost write off as success.
+    void secondStatementIsRefusedNotDropped()
+    {
+        const QString path = newFile(QStringLiteral("two.db"));
+        db::Connection c;
+        c.open(path, m_password);
+        QVERIFY_THROWS_EXCEPTION(db::Error, c.execute(QStringLiteral("insert into t(id) values(1); insert into t(id) values(2)")));
+        QCOMPARE(c.scalar(QStringLiteral("select count(*) from t")).toInt(), 0);
+        QVERIFY_THROWS_EXCEPTION(db::Error, c.query(QStringLiteral("select 1; delete from t")));
+        // A closing semicolon, blanks or a comment after it are no statement.
+        QCOMPARE(c.execute(QStringLiteral("insert into t(id) values(?);  \n -- done"), {3}), 1);
+        QCOMPARE(c.scalar(QStringLiteral("select count(*) from t;")).toInt(), 1);
+    }
+
     void bindCountMismatchIsAnError()
     {
         const QString path = newFile(QStringLiteral("bind.db"));

@@ -377,9 +377,24 @@ QString rewriteLeftCalls(const QString &sql)
 void prepare(sqlite3 *h, const QString &sql, Statement &s)
 {
     QByteArray text = rewriteLeftCalls(sql).toUtf8();
-    int rc = sqlite3_prepare_v2(h, text.constData(), text.size(), &s.stmt, nullptr);
+    const char *tail = nullptr;
+    int rc = sqlite3_prepare_v2(h, text.constData(), text.size(), &s.stmt, &tail);
     if (rc != SQLITE_OK)
         throw Error(engineText(h), rc);
+    // Only the first statement of the text would run; a second one must not
+    // be dropped silently (executeScript runs several).
+    const char *end = text.constData() + text.size();
+    while (tail && tail < end && (*tail == ' ' || *tail == '\n' || *tail == '\r' || *tail == '\t' || *tail == ';'))
+        ++tail;
+    if (tail && tail < end) {
+        sqlite3_stmt *next = nullptr;
+        const int used = int(tail - text.constData());
+        rc = sqlite3_prepare_v2(h, tail, text.size() - used, &next, nullptr);
+        const bool more = rc != SQLITE_OK || next != nullptr;
+        sqlite3_finalize(next);
+        if (more)
+            throw Error(QStringLiteral("一条命令只能包含一个 SQL 语句"));
+    }
 }
 
 } // namespace
