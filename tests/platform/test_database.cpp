@@ -248,6 +248,26 @@ private slots:
         QCOMPARE(c.scalar(QStringLiteral("select count(*) from t;")).toInt(), 1);
     }
 
+    // A handle taken from the pool waits for locks as long as the current
+    // setting says, not as long as when it was first opened.
+    void pooledHandleFollowsTheBusyTimeout()
+    {
+        const QString path = newFile(QStringLiteral("busy.db"));
+        const int before = db::busyTimeoutMs();
+        {
+            db::Connection a;
+            a.open(path, m_password);
+            QCOMPARE(a.scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), before);
+        }
+        QCOMPARE(db::pool::idleCount(path), 1);
+        db::setBusyTimeoutMs(1234);
+        db::Connection b;
+        b.open(path, m_password);
+        const int now = b.scalar(QStringLiteral("PRAGMA busy_timeout")).toInt();
+        db::setBusyTimeoutMs(before);
+        QCOMPARE(now, 1234);
+    }
+
     void bindCountMismatchIsAnError()
     {
         const QString path = newFile(QStringLiteral("bind.db"));

@@ -177,6 +177,26 @@ private slots:
         QVERIFY(!QFile::exists(f.accountSetPath() + QStringLiteral(".part")));
     }
 
+    // A set made where an earlier file of that name was removed opens as the
+    // new file, not through a handle still kept for the old one.
+    void freshSetIsNotServedByAnOldFilesHandle()
+    {
+        TempProgramFolder f;
+        const QString path = f.path(QStringLiteral("reused.dll"));
+        CreateFreshAccountSet(path, DatabasePassword());
+        {
+            db::Connection c;
+            c.open(path, DatabasePassword());
+            c.execute(QStringLiteral("insert into user1(id, username1) values(?, ?)"), {2, QStringLiteral("张三")});
+        }
+        QVERIFY(db::pool::idleCount(path) > 0);
+        QVERIFY(QFile::remove(path));
+        CreateFreshAccountSet(path, DatabasePassword());
+        db::Connection c;
+        c.open(path, DatabasePassword());
+        QCOMPARE(c.scalar(QStringLiteral("select count(*) from user1")).toInt(), 1);
+    }
+
     void testOpenReportsEngineText()
     {
         TempProgramFolder f;

@@ -69,7 +69,12 @@ QString poolKeyFor(const QString &path)
 {
     QFileInfo fi(path);
     QString canon = fi.canonicalFilePath();
-    return canon.isEmpty() ? fi.absoluteFilePath() : canon;
+    if (!canon.isEmpty())
+        return canon;
+    // A file that is gone (or not there yet) keys by its folder's canonical
+    // path, so closeFile after a removal still finds the file's handles.
+    const QString folder = QFileInfo(fi.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? fi.absoluteFilePath() : folder + QLatin1Char('/') + fi.fileName();
 }
 
 QString engineText(sqlite3 *h)
@@ -211,6 +216,8 @@ void Connection::open(const QString &path, const QString &password)
     if (fp.password == password && !fp.idle.empty()) {
         m_handle = fp.idle.back();
         fp.idle.pop_back();
+        // The wait for another connection's lock follows the current setting.
+        sqlite3_busy_timeout(m_handle, g_busyTimeoutMs);
     } else {
         // A fresh keyed open proves the password; only then may the pool
         // follow it.
