@@ -68,6 +68,8 @@ void CreateFreshAccountSet(const QString &path, const QString &password)
             conn.commitTrans();
         }
         db::pool::closeFile(temp);
+        // No handle kept for an earlier file of that name may serve the new one.
+        db::pool::closeFile(path);
         if (!QFile::rename(temp, path))
             throw db::Error(QStringLiteral("无法写入文件：%1").arg(path));
     } catch (...) {

@@ -50,9 +50,23 @@ void RejectApostrophe(short &keyAscii)
     }
 }
 
+namespace {
+// Leading and trailing blanks (U+0020) only: a tab or an ideographic space is
+// a character of the text and counts towards its length.
+QString trimSpaces(const QString &text)
+{
+    qsizetype from = 0, to = text.size();
+    while (from < to && text.at(from) == QLatin1Char(' '))
+        ++from;
+    while (to > from && text.at(to - 1) == QLatin1Char(' '))
+        --to;
+    return text.mid(from, to - from);
+}
+} // namespace
+
 void TextKeyFilter(QString &text, short &maxBytes, short &keyAscii)
 {
-    text = text.trimmed();
+    text = trimSpaces(text);
     if (keyAscii == 13 || keyAscii == 8)
         return;
     if (keyAscii == 39) {

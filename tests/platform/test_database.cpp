@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
 
 // The encrypted database layer: bound values, keyed opens, case rules, the
 // Jet-style functions and the handle pool.
@@ -199,11 +200,72 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(db::Error, e.open(path, QStringLiteral("other")));
     }
 
+    // A failed open with a wrong password must not let a handle keyed with
+    // the right one, still in use at that moment, later serve that wrong
+    // password from the pool.
+    void wrongPasswordNeverGetsAPooledHandle()
+    {
+        const QString path = newFile(QStringLiteral("wrongpool.db"));
+        db::pool::closeFile(path);
+        auto inUse = std::make_unique<db::Connection>();
+        inUse->open(path, m_password);
+        db::Connection bad;
+        QVERIFY_THROWS_EXCEPTION(db::Error, bad.open(path, QStringLiteral("wrong")));
+        inUse.reset();
+        db::Connection again;
+        QVERIFY_THROWS_EXCEPTION(db::Error, again.open(path, QStringLiteral("wrong")));
+        QVERIFY(!again.isOpen());
+        // The right password still opens, and the idle handles stay usable.
+        db::Connection good;
+        good.open(path, m_password);
+        QCOMPARE(good.scalar(QStringLiteral("select count(*) from t")).toInt(), 0);
+        good.close();
+        QCOMPARE(db::pool::idleCount(path), 1);
+        QVERIFY_THROWS_EXCEPTION(db::Error, again.open(path, QStringLiteral("wrong")));
+        // A failed open with a wrong password leaves the right one's idle handle alone.
+        QCOMPARE(db::pool::idleCount(path), 1);
+    }
+
     void createRefusesExistingFile()
     {
         const QString path = newFile(QStringLiteral("exists.db"));
         db::Connection c;
         QVERIFY_THROWS_EXCEPTION(db::Error, c.create(path, m_password));
+    }
+
+    // A text with a second statement is refused as a whole: running only the
+    // first and dropping the rest would pass a lost write off as success.
+    void secondStatementIsRefusedNotDropped()
+    {
+        const QString path = newFile(QStringLiteral("two.db"));
+        db::Connection c;
+        c.open(path, m_password);
+        QVERIFY_THROWS_EXCEPTION(db::Error, c.execute(QStringLiteral("insert into t(id) values(1); insert into t(id) values(2)")));
+        QCOMPARE(c.scalar(QStringLiteral("select count(*) from t")).toInt(), 0);
+        QVERIFY_THROWS_EXCEPTION(db::Error, c.query(QStringLiteral("select 1; delete from t")));
+        // A closing semicolon, blanks or a comment after it are no statement.
+        QCOMPARE(c.execute(QStringLiteral("insert into t(id) values(?);  \n -- done"), {3}), 1);
+        QCOMPARE(c.scalar(QStringLiteral("select count(*) from t;")).toInt(), 1);
+    }
+
+    // A handle taken from the pool waits for locks as long as the current
+    // setting says, not as long as when it was first opened.
+    void pooledHandleFollowsTheBusyTimeout()
+    {
+        const QString path = newFile(QStringLiteral("busy.db"));
+        const int before = db::busyTimeoutMs();
+        {
+            db::Connection a;
+            a.open(path, m_password);
+            QCOMPARE(a.scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), before);
+        }
+        QCOMPARE(db::pool::idleCount(path), 1);
+        db::setBusyTimeoutMs(1234);
+        db::Connection b;
+        b.open(path, m_password);
+        const int now = b.scalar(QStringLiteral("PRAGMA busy_timeout")).toInt();
+        db::setBusyTimeoutMs(before);
+        QCOMPARE(now, 1234);
     }
 
     void bindCountMismatchIsAnError()

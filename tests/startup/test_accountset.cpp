@@ -57,6 +57,32 @@ private slots:
         QCOMPARE(menu.first(), QStringLiteral("Asystem|系统管理||y|1"));
         QVERIFY(menu.contains(QStringLiteral("dataempty|数据清空|Ddata_backup|y|4")));
         QVERIFY(menu.contains(QStringLiteral("Em_help|系统帮助(F1)|Emenu_help|y|5")));
+        // Every row of the menu model, names in their exact letter case.
+        const QStringList expectedMenu = {
+            "Asystem|系统管理||y|1", "Bm_inorout|收支管理||y|2", "CMenu_txgl|提醒管理||y|3",
+            "Ddata_backup|帐套管理||y|4", "Emenu_help|帮助||y|5",
+            "AX001exchange_user|更换用户|Asystem|y|1", "AMENU_set|菜单设置|Asystem|y|1",
+            "AX002modify_password|修改密码|Asystem|y|1", "AX003userqx|用户管理|Asystem|y|1",
+            "Bm_qcjz|期初建帐|Bm_inorout|y|2", "Bm_jz|收支记帐|Bm_inorout|y|2",
+            "Bm_everyday|每日收支情况|Bm_inorout|y|2", "Bm_count|按科目统计汇总|Bm_inorout|y|2",
+            "Bm_chart|图形显示每月收支情况|Bm_inorout|y|2", "CMENU_lxrlb|客户或联系人类别|CMenu_txgl|y|3",
+            "CMENU_lxrzl|客户或联系人资料|CMenu_txgl|y|3", "CMenu_cytx|常用提醒|CMenu_txgl|y|3",
+            "CMenu_txsz|提醒设置|CMenu_txgl|y|3", "CMenu_jrtx|今日提醒|CMenu_txgl|y|3",
+            "dataClear|数据清空|Ddata_backup|y|4", "Dm_backup|备份帐套|Ddata_backup|y|4",
+            "DM_restore|恢复帐套|Ddata_backup|y|4", "DM_createDatabase|创建新帐套|Ddata_backup|y|4",
+            "Dm_setDefaultDatabase|设置默认帐套|Ddata_backup|y|4", "dataempty|数据清空|Ddata_backup|y|4",
+            "Em_help|系统帮助(F1)|Emenu_help|y|5", "Emenu_note|计事本|Emenu_help|y|5", "Eabout|关于|Emenu_help|y|5"};
+        for (const QString &row : expectedMenu) {
+            const QStringList cells = row.split(QLatin1Char('|'));
+            const db::Recordset rs = c.query(
+                QStringLiteral("select m_caption, rank, is_dis, showorder from menu_bak where m_name=?"), {cells[0]});
+            QVERIFY2(rs.RecordCount() == 1, qPrintable(row));
+            // Stored in the exact letter case (the rights code looks controls up by it).
+            QCOMPARE(c.scalar(QStringLiteral("select m_name from menu_bak where m_name=?"), {cells[0]}).toString(), cells[0]);
+            QCOMPARE(cells[0] + QLatin1Char('|') + rs.value(0, 0).toString() + QLatin1Char('|') + rs.value(0, 1).toString()
+                         + QLatin1Char('|') + rs.value(0, 2).toString() + QLatin1Char('|') + rs.value(0, 3).toString(),
+                     row);
+        }
         QCOMPARE(c.scalar(QStringLiteral("select count(*) from menu_bak where rank=''")).toInt(), 5);
         QCOMPARE(c.scalar(QStringLiteral("select count(*) from menu_bak where rank is null")).toInt(), 0);
 
@@ -68,6 +94,23 @@ private slots:
                               "g_cp", "Zqp_gysdangan", "ZnHuodongMx_khmx", "KhWtYj_table"})
             QVERIFY2(c.hasTable(QString::fromUtf8(t)), t);
         QVERIFY(tables.contains(QStringLiteral("myyh")));
+    }
+
+    // Two tables are filled by inserts without a column list: their column
+    // order is part of the schema.
+    void positionalInsertsFillTheRightColumns()
+    {
+        TempProgramFolder f;
+        db::Connection c;
+        c.open(f.accountSetPath(), DatabasePassword());
+        c.execute(QStringLiteral("insert into usernote values(?,format(?,'yyyy-mm-dd'),?)"),
+                  {1, QStringLiteral("2024-03-05"), QStringLiteral("买菜")});
+        QCOMPARE(rowsOf(c, QStringLiteral("select userid, dt, bz from usernote")), QStringList({"1|2024-03-05|买菜"}));
+        c.execute(QStringLiteral("INSERT INTO  menu_mdiform1 values(?,?)"), {QStringLiteral("Bm_jz"), QStringLiteral("收支记帐")});
+        QCOMPARE(rowsOf(c, QStringLiteral("select menu_name, menu_caption from menu_mdiform1")),
+                 QStringList({"Bm_jz|收支记帐"}));
+        QCOMPARE(rowsOf(c, QStringLiteral("select * from usernote")).first().count(QLatin1Char('|')), 2);
+        QCOMPARE(rowsOf(c, QStringLiteral("select * from menu_mdiform1")).first().count(QLatin1Char('|')), 1);
     }
 
     void superUserPasswordIsHashed()
@@ -132,6 +175,26 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), before);
         QVERIFY(!QFile::exists(f.accountSetPath() + QStringLiteral(".part")));
+    }
+
+    // A set made where an earlier file of that name was removed opens as the
+    // new file, not through a handle still kept for the old one.
+    void freshSetIsNotServedByAnOldFilesHandle()
+    {
+        TempProgramFolder f;
+        const QString path = f.path(QStringLiteral("reused.dll"));
+        CreateFreshAccountSet(path, DatabasePassword());
+        {
+            db::Connection c;
+            c.open(path, DatabasePassword());
+            c.execute(QStringLiteral("insert into user1(id, username1) values(?, ?)"), {2, QStringLiteral("张三")});
+        }
+        QVERIFY(db::pool::idleCount(path) > 0);
+        QVERIFY(QFile::remove(path));
+        CreateFreshAccountSet(path, DatabasePassword());
+        db::Connection c;
+        c.open(path, DatabasePassword());
+        QCOMPARE(c.scalar(QStringLiteral("select count(*) from user1")).toInt(), 1);
     }
 
     void testOpenReportsEngineText()

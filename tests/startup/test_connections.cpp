@@ -6,6 +6,7 @@
 #include "startup/ErrorBox.h"
 
 #include <QWidget>
+#include "platform/ui/BusyPointer.h"
 #include <QtTest>
 
 class ConnectionsTest : public QObject {
@@ -187,8 +188,16 @@ private slots:
     {
         TempProgramFolder f(false);
         const QString prog = ui::programName();
+        // The box restores the normal pointer before it shows.
+        ShowBusyPointer();
+        bool busyWhileShown = true;
+        ui::testing::queueHandler([&](const ui::ShownMessage &) {
+            busyWhileShown = ui::isBusyPointer();
+            return ui::Answer::Ok;
+        });
         ShowErrorBox(QStringLiteral("GetBinaryFileFromByte"), QString(), nullptr, QString(), true,
                      QStringLiteral("磁盘已满"));
+        QVERIFY(!busyWhileShown);
         ShowErrorBox(QString(), QStringLiteral("数据库连接失败!"), nullptr, QString(), false);
         QWidget owner;
         owner.setWindowTitle(QStringLiteral("收支记帐"));

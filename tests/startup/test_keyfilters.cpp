@@ -79,6 +79,9 @@ private slots:
         QTest::newRow("50 bytes backspace") << b50 << "BS" << true << false;
         QTest::newRow("50 bytes enter") << b50 << "ENTER" << true << false;
         QTest::newRow("spaces do not count") << (QStringLiteral("  ") + b49 + QStringLiteral("  ")) << "a" << true << false;
+        // Only blanks are trimmed: an ideographic space (2 bytes) and a tab count.
+        QTest::newRow("ideographic space counts") << (QString(24, QChar(0x73B0)) + QChar(0x3000)) << "a" << false << false;
+        QTest::newRow("tab counts") << (QStringLiteral("\t") + b49) << "a" << false << false;
         QTest::newRow("apostrophe empty") << "" << "'" << false << true;
         QTest::newRow("apostrophe full") << b50 << "'" << false << true;
     }
@@ -93,7 +96,12 @@ private slots:
         QString copy = text;
         TextKeyFilter(copy, max, k);
         QCOMPARE(k != 0, passes);
-        QCOMPARE(copy, text.trimmed());
+        QString spacesTrimmed = text;
+        while (spacesTrimmed.startsWith(QLatin1Char(' ')))
+            spacesTrimmed.remove(0, 1);
+        while (spacesTrimmed.endsWith(QLatin1Char(' ')))
+            spacesTrimmed.chop(1);
+        QCOMPARE(copy, spacesTrimmed);
         QCOMPARE(ui::testing::shown().size(), message ? 1 : 0);
         if (message) {
             const auto m = ui::testing::shown().first();

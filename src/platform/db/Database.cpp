@@ -69,7 +69,12 @@ QString poolKeyFor(const QString &path)
 {
     QFileInfo fi(path);
     QString canon = fi.canonicalFilePath();
-    return canon.isEmpty() ? fi.absoluteFilePath() : canon;
+    if (!canon.isEmpty())
+        return canon;
+    // A file that is gone (or not there yet) keys by its folder's canonical
+    // path, so closeFile after a removal still finds the file's handles.
+    const QString folder = QFileInfo(fi.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? fi.absoluteFilePath() : folder + QLatin1Char('/') + fi.fileName();
 }
 
 QString engineText(sqlite3 *h)
@@ -118,6 +123,21 @@ sqlite3 *openKeyed(const QString &path, const QString &password, bool create)
     sqlite3_busy_timeout(h, g_busyTimeoutMs);
     registerJetFunctions(h);
     return h;
+}
+
+// Makes the pool serve handles keyed with password, after a keyed open with
+// it has succeeded. Handles keyed with another password, idle or still in
+// use, never come back into the pool: a handle keyed with the right password
+// must not later answer an open that gives a wrong one.
+void adoptPassword(FilePool &fp, const QString &password)
+{
+    if (fp.password == password)
+        return;
+    for (sqlite3 *h : fp.idle)
+        closeHandle(h);
+    fp.idle.clear();
+    ++fp.epoch;
+    fp.password = password;
 }
 
 } // namespace
@@ -193,18 +213,16 @@ void Connection::open(const QString &path, const QString &password)
         throw Error(QStringLiteral("unable to open database file"), SQLITE_CANTOPEN);
     const QString key = poolKeyFor(path);
     FilePool &fp = pools()[key];
-    if (fp.password != password) {
-        // Idle handles keyed with another password are of no use here.
-        for (sqlite3 *h : fp.idle)
-            closeHandle(h);
-        fp.idle.clear();
-        fp.password = password;
-    }
-    if (!fp.idle.empty()) {
+    if (fp.password == password && !fp.idle.empty()) {
         m_handle = fp.idle.back();
         fp.idle.pop_back();
+        // The wait for another connection's lock follows the current setting.
+        sqlite3_busy_timeout(m_handle, g_busyTimeoutMs);
     } else {
+        // A fresh keyed open proves the password; only then may the pool
+        // follow it.
         m_handle = openKeyed(path, password, false);
+        adoptPassword(fp, password);
     }
     m_path = path;
     m_poolKey = key;
@@ -221,12 +239,7 @@ void Connection::create(const QString &path, const QString &password)
     m_path = path;
     m_poolKey = poolKeyFor(path);
     FilePool &fp = pools()[m_poolKey];
-    if (fp.password != password) {
-        for (sqlite3 *idle : fp.idle)
-            closeHandle(idle);
-        fp.idle.clear();
-        fp.password = password;
-    }
+    adoptPassword(fp, password);
     m_epoch = fp.epoch;
 }
 
@@ -371,9 +384,24 @@ QString rewriteLeftCalls(const QString &sql)
 void prepare(sqlite3 *h, const QString &sql, Statement &s)
 {
     QByteArray text = rewriteLeftCalls(sql).toUtf8();
-    int rc = sqlite3_prepare_v2(h, text.constData(), text.size(), &s.stmt, nullptr);
+    const char *tail = nullptr;
+    int rc = sqlite3_prepare_v2(h, text.constData(), text.size(), &s.stmt, &tail);
     if (rc != SQLITE_OK)
         throw Error(engineText(h), rc);
+    // Only the first statement of the text would run; a second one must not
+    // be dropped silently (executeScript runs several).
+    const char *end = text.constData() + text.size();
+    while (tail && tail < end && (*tail == ' ' || *tail == '\n' || *tail == '\r' || *tail == '\t' || *tail == ';'))
+        ++tail;
+    if (tail && tail < end) {
+        sqlite3_stmt *next = nullptr;
+        const int used = int(tail - text.constData());
+        rc = sqlite3_prepare_v2(h, tail, text.size() - used, &next, nullptr);
+        const bool more = rc != SQLITE_OK || next != nullptr;
+        sqlite3_finalize(next);
+        if (more)
+            throw Error(QStringLiteral("一条命令只能包含一个 SQL 语句"));
+    }
 }
 
 } // namespace
