@@ -93,6 +93,13 @@ bool writeValue(const QString &iniFile, const QString &section, const QString &k
     }
     bool exists = false;
     QStringList lines = readLines(iniFile, &exists);
+    if (!exists && QFileInfo::exists(iniFile)) {
+        // A file that is there but cannot be read is never replaced by one
+        // holding only the new key.
+        if (error)
+            *error = QStringLiteral("无法读取文件：") + iniFile;
+        return false;
+    }
     int sectionStart = -1;
     int sectionEnd = -1; // index after the last line of the section
     int keyLine = -1;
