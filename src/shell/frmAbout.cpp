@@ -30,6 +30,13 @@ QString ProgramVersionText()
     return v.isEmpty() ? QStringLiteral("1.0.148") : v;
 }
 
+QString ProgramVersionNumbers()
+{
+    const QStringList parts = ProgramVersionText().split(QLatin1Char('.'));
+    auto part = [&](int i) { return i < parts.size() ? QString::number(parts[i].toInt()) : QStringLiteral("0"); };
+    return part(0) + QLatin1Char('.') + part(1) + QLatin1Char('.') + part(2);
+}
+
 frmAbout::frmAbout(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmAbout"));
@@ -80,10 +87,7 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent)
     connect(static_cast<ClickLabel *>(Label4), &ClickLabel::clicked, this, &frmAbout::Label4_Click);
 
     // Load.
-    const QStringList parts = ProgramVersionText().split(QLatin1Char('.'));
-    auto part = [&](int i) { return i < parts.size() ? QString::number(parts[i].toInt()) : QStringLiteral("0"); };
-    lblVersion->setText(QStringLiteral("内部版本号: ") + part(0) + QLatin1Char('.') + part(1) + QLatin1Char('.') + part(2)
-                        + QStringLiteral("  外部版本号:5.5"));
+    lblVersion->setText(QStringLiteral("内部版本号: ") + ProgramVersionNumbers() + QStringLiteral("  外部版本号:5.5"));
     lblTitle->setText(QStringLiteral("砚澜理财软件"));
 
     if (QScreen *screen = QApplication::primaryScreen())

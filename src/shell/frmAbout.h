@@ -10,6 +10,8 @@ class QPushButton;
 
 // The program's version numbers (major, minor, revision).
 QString ProgramVersionText();
+// "major.minor.revision", each as decimal text without leading zeros.
+QString ProgramVersionNumbers();
 
 class frmAbout : public QDialog {
     Q_OBJECT
