@@ -1,4 +1,5 @@
 #include "shell/MDIForm1.h"
+#include "startup/Commands.h"
 
 #include "controls/ImgOneLabel.h"
 #include "controls/frmMsgBox.h"
@@ -87,16 +88,6 @@ MDIForm1::MDIForm1()
     buildBottomBar();
     layout->addWidget(Picture1);
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &MDIForm1::onSubWindowActivated);
-
-    // The dialogs of the users and account-set commands. The main window has
-    // already checked the rights, the open child windows and reopened the
-    // shared connection when a handler runs.
-    setCommandHandler(QStringLiteral("AX002modify_password"), [this] { ShowChangePassword(this); });
-    setCommandHandler(QStringLiteral("POWERSZ_new"), [this] { ShowUserEditor(this); });
-    setCommandHandler(QStringLiteral("USER_POWER"), [this] { ShowOwnRights(this); });
-    setCommandHandler(QStringLiteral("Dm_backup"), [this] { ShowDataBackup(this); });
-    setCommandHandler(QStringLiteral("DM_restore"), [this] { ShowDataRestore(this); });
-    setCommandHandler(QStringLiteral("DM_createDatabase"), [this] { ShowNewAccountSet(this); });
 
     loadWindow();
 }
@@ -407,33 +398,17 @@ QList<MenuControl> MDIForm1::menuControls() const { return m_controls; }
 
 // -------------------------------------------------------------- commands
 
-void MDIForm1::setCommandHandler(const QString &name, std::function<void()> handler)
-{
-    m_handlers.insert(name, std::move(handler));
-}
-
-bool MDIForm1::hasCommandHandler(const QString &name) const { return bool(m_handlers.value(name)); }
-
 QStringList MDIForm1::unwiredCommands() const
 {
     QStringList out;
     for (const QString &n : handlerNames()) {
-        if (!hasCommandHandler(n))
+        if (!IsCommandRegistered(n))
             out << n;
     }
     return out;
 }
 
-void MDIForm1::invokeHandler(const QString &name, const QString &caption)
-{
-    const auto handler = m_handlers.value(name);
-    if (handler) {
-        handler();
-        return;
-    }
-    ui::MsgBox(QStringLiteral("「") + caption + QStringLiteral("」功能尚未提供。"), ui::Buttons::Ok,
-               ui::Icon::Information);
-}
+void MDIForm1::invokeHandler(const QString &name, const QString &caption) { RunCommand(name, caption); }
 
 void MDIForm1::runMenuCommand(const QString &name)
 {

@@ -3,7 +3,7 @@
 // bar and the current user's name along the bottom.
 //
 // Commands whose windows live in other parts of the program are wired
-// through a registry: setCommandHandler(name, factory). The names are the
+// through the command registry (startup/Commands.h). The names are the
 // menu items' objectNames (e.g. "Bm_jz", "Dm_backup"), and for 用户管理 the
 // two windows "POWERSZ_new" and "USER_POWER". The main window does what comes
 // before and after (rights, reopening the shared connection, the refusals);
@@ -41,10 +41,7 @@ public:
     // Applies the current user's rights to the menu items.
     void Menu_Ini();
 
-    // Wires a command to the window that a later part of the program builds.
-    void setCommandHandler(const QString &name, std::function<void()> handler);
-    bool hasCommandHandler(const QString &name) const;
-    // Names of the commands that have no handler yet.
+    // Names of the main window's commands that have no handler yet.
     QStringList unwiredCommands() const;
 
     // Runs the command of a menu item (by objectName), as a click does.
@@ -128,7 +125,6 @@ private:
     QHash<QString, QAction *> m_itemByName; // lower-cased name
     QList<MenuControl> m_controls;
     QList<QAction *> m_controlledMenus;
-    QHash<QString, std::function<void()>> m_handlers;
     QHash<QWidget *, QPointer<QMenu>> m_childMenus;
     QPointer<QMenu> m_shownChildMenu;
     bool m_ifHavePassed = false;

@@ -5,7 +5,10 @@
 #include "shell/FrmFresh.h"
 #include "shell/MDIForm1.h"
 #include "shell/pass.h"
+#include "shell/UserCommands.h"
 #include "startup/AccountSet.h"
+#include "startup/AccountSetDialogs.h"
+#include "startup/Commands.h"
 #include "startup/LoginState.h"
 #include "startup/Startup.h"
 
@@ -13,6 +16,15 @@
 
 void RegisterShell()
 {
+    // The dialogs of the users and account-set commands. The main window has
+    // already checked the rights, the open child windows and reopened the
+    // shared connection when a handler runs.
+    RegisterCommand(QStringLiteral("AX002modify_password"), [] { ShowChangePassword(MDIForm1::existing()); });
+    RegisterCommand(QStringLiteral("POWERSZ_new"), [] { ShowUserEditor(MDIForm1::existing()); });
+    RegisterCommand(QStringLiteral("USER_POWER"), [] { ShowOwnRights(MDIForm1::existing()); });
+    RegisterCommand(QStringLiteral("Dm_backup"), [] { ShowDataBackup(MDIForm1::existing()); });
+    RegisterCommand(QStringLiteral("DM_restore"), [] { ShowDataRestore(MDIForm1::existing()); });
+    RegisterCommand(QStringLiteral("DM_createDatabase"), [] { ShowNewAccountSet(MDIForm1::existing()); });
     SetLoginLauncher(&ShowSplashAndLogin);
     SetAccountSetChosenHandler([] {
         if (MDIForm1 *main = MDIForm1::existing()) {

@@ -5,8 +5,8 @@
 #include <QString>
 
 // Registers the loading splash and the login window with start-up, the
-// handling of a newly chosen default account set, and the end of the
-// program. Call once before Main.
+// handling of a newly chosen default account set, and the commands of the
+// users and account-set dialogs. Call once before Main.
 void RegisterShell();
 
 // Shows the loading splash, the login window (modeless), then unloads the

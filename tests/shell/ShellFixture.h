@@ -13,6 +13,7 @@
 #include "shell/Shell.h"
 #include "shell/pass.h"
 #include "startup/AccountSet.h"
+#include "startup/Commands.h"
 #include "startup/DatabasePassword.h"
 #include "startup/LoginState.h"
 #include "startup/Startup.h"
@@ -32,6 +33,8 @@ class ShellRun {
 public:
     explicit ShellRun(bool recordDefault = true) : folder()
     {
+        // Handlers a previous test registered may capture what it freed.
+        ClearCommands();
         RegisterShell();
         SetProgramEndHandler({});
         ResetProgramEnd();

@@ -3,6 +3,7 @@
 // window tabs, the exit through the skinned box, help, notepad and about.
 
 #include "ShellFixture.h"
+#include "startup/Commands.h"
 #include "controls/ImgOneLabel.h"
 #include "controls/frmMsgBox.h"
 #include "platform/ui/BusyPointer.h"
@@ -67,7 +68,7 @@ void TestShellCommands::toolbarRefusesWithoutRight()
     QStringList ran;
     for (const QString &c : {QStringLiteral("Bm_qcjz"), QStringLiteral("Bm_everyday"), QStringLiteral("Bm_count"),
                              QStringLiteral("Bm_chart"), QStringLiteral("Dm_backup"), QStringLiteral("DM_restore")})
-        main->setCommandHandler(c, [&ran, c] { ran << c; });
+        RegisterCommand(c, [&ran, c] { ran << c; });
     ui::testing::clearShown();
     trigger(main, key);
     QCOMPARE(shownMessages().size(), 1);
@@ -84,7 +85,7 @@ void TestShellCommands::grantedButtonRunsItsCommand()
     MDIForm1 *main = startAndLogin(QStringLiteral("张三"), QStringLiteral("1"));
     QVERIFY(main);
     int opened = 0;
-    main->setCommandHandler(QStringLiteral("Bm_jz"), [&] {
+    RegisterCommand(QStringLiteral("Bm_jz"), [&] {
         ++opened;
         openChild(MDIForm1::existing(), QStringLiteral("记账"), QStringLiteral("FrmDayAcount"));
     });
@@ -105,7 +106,7 @@ void TestShellCommands::toolbarCommandErrorIsReported()
     run.addUser(2, QStringLiteral("张三"), QStringLiteral("1"), {QStringLiteral("Bm_everyday")});
     MDIForm1 *main = startAndLogin(QStringLiteral("张三"), QStringLiteral("1"));
     QVERIFY(main);
-    main->setCommandHandler(QStringLiteral("Bm_everyday"), [] { throw db::Error(QStringLiteral("无法打开窗口")); });
+    RegisterCommand(QStringLiteral("Bm_everyday"), [] { throw db::Error(QStringLiteral("无法打开窗口")); });
     ui::testing::clearShown();
     trigger(main, QStringLiteral("k每日收支情况汇总"));
     QCOMPARE(shownMessages().size(), 1);
@@ -151,7 +152,7 @@ void TestShellCommands::backupRestoreAndClearRefusedWhileChildOpen()
     QVERIFY(main);
     QStringList ran;
     for (const QString &c : {QStringLiteral("Dm_backup"), QStringLiteral("DM_restore")})
-        main->setCommandHandler(c, [&ran, c] { ran << c; });
+        RegisterCommand(c, [&ran, c] { ran << c; });
     // Any child window counts.
     auto *child = new QWidget;
     child->setWindowTitle(QStringLiteral("记账"));
@@ -454,7 +455,7 @@ void TestShellCommands::userEditorOnlyForSuperOrCode()
     QVERIFY(main);
     QStringList ran;
     for (const QString &c : {QStringLiteral("POWERSZ_new"), QStringLiteral("USER_POWER")})
-        main->setCommandHandler(c, [&ran, c] { ran << c; });
+        RegisterCommand(c, [&ran, c] { ran << c; });
     trigger(main, QStringLiteral("AX003userqx"));
     trigger(main, QStringLiteral("kpower"));
     QCOMPARE(ran, (QStringList{opened, opened}));

@@ -2,6 +2,7 @@
 // the login's checks and messages, change of user, change of account set.
 
 #include "ShellFixture.h"
+#include "startup/Commands.h"
 #include "startup/ZT_select.h"
 
 #include <QMenu>
@@ -286,8 +287,8 @@ void TestShellLogin::failedAttemptNeverGrantsEditor()
     MDIForm1 *main = startAndLogin(QStringLiteral("张三"), QStringLiteral("1"));
     QVERIFY(main);
     QStringList opened;
-    main->setCommandHandler(QStringLiteral("POWERSZ_new"), [&] { opened << QStringLiteral("POWERSZ_new"); });
-    main->setCommandHandler(QStringLiteral("USER_POWER"), [&] { opened << QStringLiteral("USER_POWER"); });
+    RegisterCommand(QStringLiteral("POWERSZ_new"), [&] { opened << QStringLiteral("POWERSZ_new"); });
+    RegisterCommand(QStringLiteral("USER_POWER"), [&] { opened << QStringLiteral("USER_POWER"); });
     ui::testing::queueModalHandler([](QDialog *d) {
         typeLogin(d, QStringLiteral("张三"), QStringLiteral("tovrak"));
         QTest::mouseClick(d->findChild<QLabel *>(QStringLiteral("lbl_cancel")), Qt::LeftButton);
