@@ -3,7 +3,15 @@ function(zf_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  # A subsystem links only the parts below it that exist (folders take part
+  # once they hold sources).
+  set(libs)
+  foreach(l IN LISTS ARG_LIBS)
+    if(TARGET ${l})
+      list(APPEND libs ${l})
+    endif()
+  endforeach()
+  target_link_libraries(${name} PUBLIC ${libs})
   target_compile_options(${name} PRIVATE -Wall -Wextra)
 endfunction()
 
