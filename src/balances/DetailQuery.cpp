@@ -10,7 +10,7 @@ DetailQuery BuildDetailQuery(const QString &name, const QString &rowId, qlonglon
     static const QStringList byKind = {QStringLiteral("投资"), QStringLiteral("投资收益"), QStringLiteral("应收帐款"),
                                        QStringLiteral("应付帐款")};
     DetailQuery q;
-    q.cash = name == QLatin1String("现金");
+    q.cash = name == QStringLiteral("现金");
     const QString columns =
         q.cash ? QStringLiteral("a.cw_date as 发生日期,b.project_name as 科目,a.je as 金额,a.bz as 备注,"
                                 "a.systembz as 系统说明")
