@@ -19,8 +19,18 @@
 
 namespace {
 
-// A category's records with the names of their parent and leaf category.
+// A category's records over the ten years (the entries posted to its
+// sub-categories), with the names of their parent and leaf category.
 const char *kCategoryList =
+    "select a.num,a.cw_date,a.inorout,b.project_name,c.project_name,a.je,a.bz,a.glyh,a.glyh_dir,a.subid "
+    "from (inandout a inner join project_IDtable b on a.parentid=b.sub_id and a.userid=b.userid) "
+    "inner join project_IDtable c on a.subid=c.sub_id and a.userid=c.userid "
+    "where a.userid=? and a.parentid=(select min(parentid) from project_IDtable where userid=? and project_name "
+    "like ?) order by a.cw_date,a.num";
+
+// Every expense of the ten years, listed the same way (a third of the user's
+// entries: far more rows than a category holds).
+const char *kKindList =
     "select a.num,a.cw_date,a.inorout,b.project_name,c.project_name,a.je,a.bz,a.glyh,a.glyh_dir,a.subid "
     "from (inandout a inner join project_IDtable b on a.parentid=b.sub_id and a.userid=b.userid) "
     "inner join project_IDtable c on a.subid=c.sub_id and a.userid=c.userid "
@@ -35,6 +45,7 @@ const char *kMonthlySums =
 
 struct Query {
     const char *sql;
+    bool userTwice = false;        // the user id is bound first and second
     std::vector<QByteArray> texts; // bound after the user id
 };
 
@@ -54,6 +65,8 @@ int runOnce(sqlite3 *h, const Query &q, int user)
         return -1;
     sqlite3_bind_int(st, 1, user);
     int i = 2;
+    if (q.userTwice)
+        sqlite3_bind_int(st, i++, user);
     for (const QByteArray &t : q.texts)
         sqlite3_bind_text(st, i++, t.constData(), t.size(), SQLITE_STATIC);
     int rows = 0;
@@ -93,26 +106,37 @@ void measure(benchmark::State &state, const QString &name, const Query &q, bool 
         state.counters["ratio"] = m / g_medians[name + QStringLiteral("/with")];
 }
 
+// The category is the parent of the user's first six-level expense leaves.
 const Query &categoryList()
 {
-    static const Query q{kCategoryList, {QByteArray("支出"), QByteArray("2015-01-01"), QByteArray("2024-12-31")}};
+    static const Query q{kCategoryList, true, {QByteArray("支出细目%")}};
+    return q;
+}
+
+const Query &kindList()
+{
+    static const Query q{kKindList, false, {QByteArray("支出"), QByteArray("2015-01-01"), QByteArray("2024-12-31")}};
     return q;
 }
 
 const Query &monthlySums()
 {
-    static const Query q{kMonthlySums,
+    static const Query q{kMonthlySums, false,
                          {QByteArray("2015-01-01"), QByteArray("2024-12-31"), QByteArray("收入"), QByteArray("支出")}};
     return q;
 }
 
 void BM_CategoryList_WithIndexes(benchmark::State &s) { measure(s, QStringLiteral("list"), categoryList(), true); }
 void BM_CategoryList_WithoutIndexes(benchmark::State &s) { measure(s, QStringLiteral("list"), categoryList(), false); }
+void BM_KindList_WithIndexes(benchmark::State &s) { measure(s, QStringLiteral("kind"), kindList(), true); }
+void BM_KindList_WithoutIndexes(benchmark::State &s) { measure(s, QStringLiteral("kind"), kindList(), false); }
 void BM_MonthlySums_WithIndexes(benchmark::State &s) { measure(s, QStringLiteral("sums"), monthlySums(), true); }
 void BM_MonthlySums_WithoutIndexes(benchmark::State &s) { measure(s, QStringLiteral("sums"), monthlySums(), false); }
 
 BENCHMARK(BM_CategoryList_WithIndexes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_CategoryList_WithoutIndexes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_KindList_WithIndexes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_KindList_WithoutIndexes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_MonthlySums_WithIndexes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_MonthlySums_WithoutIndexes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
