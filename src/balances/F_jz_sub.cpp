@@ -1,11 +1,11 @@
 #include "balances/F_jz_sub.h"
 
 #include "balances/BalanceListView.h"
-#include "balances/DetailExport.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/KeyToolbar.h"
 #include "startup/Connections.h"
+#include "startup/ExcelExport.h"
 #include "startup/yanlanFrm.h"
 
 #include <QAction>
@@ -177,7 +177,7 @@ void F_jz_sub::exportToExcel()
         ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Exclamation, QString(), this);
         return;
     }
-    balances::ExportDetailQuery(m_query, *conn);
+    ExportQueryToExcel(m_query.sql, *conn, QString(), m_query.params);
     conn.reset();
     ShowNormalPointer();
 }

@@ -5,6 +5,11 @@
 #include "balances/F_jz_pd.h"
 #include "balances/F_jz_sub.h"
 #include "balances/pdmx.h"
+#include "OutputFiles.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/workbook/Workbook.h"
+
+#include <QDir>
 
 #include <QAction>
 #include <QDateEdit>
@@ -171,6 +176,53 @@ private slots:
         w.Toolbar2_ButtonClick(QStringLiteral("kfind"));
         QCOMPARE(w.DataGrid1->rowCount(), 0);
         QVERIFY(shownTexts().isEmpty());
+    }
+
+    void exportWritesTheQueryWithItsAliasesFirst()
+    {
+        BalanceWindowRun run;
+        const QString out = run.folder.path(QStringLiteral("tmp"));
+        QDir().mkpath(out);
+        workbook::setOutputFolder(out);
+        desktop::testing::startRecording();
+        desktop::testing::requests().clear();
+        {
+            db::Connection c = run.open();
+            c.execute("insert into inandout(num,cw_date,inorout,parentid,subid,je,bz,userid) values"
+                      "(1,?,'投资',?,?,40,'本月投资',2)",
+                      {QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
+                       run.u2.leaves[QStringLiteral("increase")].parentId, run.u2.leaves[QStringLiteral("increase")].id});
+        }
+        F_jz_sub w;
+        w.proId = QStringLiteral("1");
+        w.Pproject_f_jz_sub = QStringLiteral("投资");
+        w.show();
+        QCOMPARE(w.DataGrid1->rowCount(), 1);
+        w.Toolbar2_ButtonClick(QStringLiteral("kexcel"));
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+        const QStringList files = QDir(out).entryList({QStringLiteral("*.xlsx")}, QDir::Files);
+        QCOMPARE(files.size(), 1);
+        const QString file = QDir(out).filePath(files[0]);
+        QCOMPARE(desktop::testing::requests().size(), 1);
+        QCOMPARE(desktop::testing::requests()[0].target, file);
+        const output::Sheet sheet = output::readSheet(file);
+        QStringList first;
+        for (int c = 1; c <= 7; ++c)
+            first << sheet.cells.value(output::cellRef(1, c)).value;
+        QCOMPARE(first, (QStringList{"发生日期", "科目", "金额", "备注", "关联银行", "关联方向", "系统说明"}));
+        QCOMPARE(sheet.cells.value("D2").value, QStringLiteral("本月投资"));
+        QVERIFY(!sheet.cells.contains("A3"));
+
+        // An empty range: the box alone, no workbook.
+        w.DTP_from->setDate(QDate(2001, 1, 1));
+        w.DTP_to->setDate(QDate(2001, 1, 2));
+        w.Toolbar2_ButtonClick(QStringLiteral("kfind"));
+        w.Toolbar2_ButtonClick(QStringLiteral("kexcel"));
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("没有记录!")});
+        QCOMPARE(QDir(out).entryList({QStringLiteral("*.xlsx")}, QDir::Files).size(), 1);
+        QCOMPARE(desktop::testing::requests().size(), 1);
+        workbook::setOutputFolder(QString());
+        desktop::testing::stopRecording();
     }
 
     void cashDetailHasItsOwnColumns()
