@@ -264,6 +264,79 @@ private slots:
         QCOMPARE(again.Lvw_record->columnWidth(3), 100); // 1500 twips, nothing saved before
     }
 
+    void hiddenDeleteKeepsBaseRowsAndRowsWithEntries_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("base row") << "投资"
+                                  << "银行存款\r\n现金\r\n应收帐款\r\n应付帐款\r\n投资\r\n投资收益\r\n\r\n以上为系统基本科目，不可删除！"
+                                  << false;
+        QTest::newRow("row with entries") << "旧科目"
+                                          << "您好！科目【旧科目】已经发生收支业务！您不可直接删除该科目！" << false;
+        QTest::newRow("plain row") << "空科目" << "科目【空科目】将被移除！是否继续？" << true;
+    }
+    void hiddenDeleteKeepsBaseRowsAndRowsWithEntries()
+    {
+        QFETCH(QString, row);
+        QFETCH(QString, text);
+        QFETCH(bool, deleted);
+        BalanceWindowRun run;
+        {
+            db::Connection c = run.open();
+            c.execute("insert into qcjz(id,project,userid) values(801,'旧科目',2),(802,'空科目',2),(802,'空科目',3)");
+            c.execute("insert into inandout(num,cw_date,inorout,je,userid) values(1,'2024-01-01','旧科目',1,2)");
+        }
+        F_jz w;
+        w.show();
+        clickRow(w.Lvw_record, rowNamed(w.Lvw_record, row));
+        ui::testing::queueAnswer(ui::Answer::Yes);
+        w.Toolbar1_ButtonClick(QStringLiteral("kdelete"));
+        QCOMPARE(shownTexts(), QStringList{text});
+        QCOMPARE(rowNamed(w.Lvw_record, row) == nullptr, deleted);
+        db::Connection c = run.open();
+        QCOMPARE(c.scalar("select count(*) from qcjz where project=? and userid=2", {row}).toInt(), deleted ? 0 : 1);
+        QCOMPARE(c.scalar("select count(*) from qcjz where userid=3 and id=802").toInt(), 1);
+    }
+
+    void detailFromTheOpeningWindow()
+    {
+        BalanceWindowRun run;
+        F_jz w;
+        w.show();
+        w.Toolbar1_ButtonClick(QStringLiteral("kmx"));
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("请您选择科目")});
+        QString id, name;
+        ui::testing::queueModalHandler([&](QDialog *d) {
+            id = static_cast<F_jz_sub *>(d)->proId;
+            name = static_cast<F_jz_sub *>(d)->Lbl_KM->text();
+        });
+        const fixture::Bank &bank = run.u2.banks[1];
+        clickRow(w.Lvw_record, rowNamed(w.Lvw_record, bank.name));
+        w.Toolbar1_ButtonClick(QStringLiteral("kmx"));
+        QCOMPARE(id, QString::number(bank.id));
+        QCOMPARE(name, bank.name);
+        ui::testing::modalsRun().clear();
+        clickRow(w.Lvw_record, rowNamed(w.Lvw_record, QStringLiteral("合计")));
+        w.Toolbar1_ButtonClick(QStringLiteral("kmx"));
+        QVERIFY(ui::testing::modalsRun().isEmpty());
+    }
+
+    void anAccountSetThatCannotOpenLeavesEmptyLists()
+    {
+        BalanceWindowRun run;
+        AccountSetConnectionString = BuildConnectionString(run.folder.path(QStringLiteral("data/gone.dll")),
+                                                           DatabasePassword());
+        F_jz w;
+        QCOMPARE(shownTexts().size(), 2);
+        QCOMPARE(int(shownMessages().first().icon), int(ui::Exclamation));
+        QCOMPARE(w.Lvw_record->topLevelItemCount(), 0);
+        QCOMPARE(w.Lvw_yh->topLevelItemCount(), 0);
+        w.Cmd_add->click(); // nothing to write on; no crash
+        w.close();
+        QVERIFY(!w.isVisible());
+    }
+
     void menuAndToolbarShowTheWindow()
     {
         BalanceWindowRun run;
