@@ -259,6 +259,17 @@ void F_jz::RefreshDayAcount()
     }
 }
 
+// The bank change is committed; an error of the bookkeeping window's reload
+// leaves it in place and is told as the task's failure.
+void F_jz::refreshAfterBankChange()
+{
+    try {
+        RefreshDayAcount();
+    } catch (const db::Error &e) {
+        ui::MsgBox(balances::TaskFailureText(e.description()), ui::Buttons::Ok, ui::Icon::Warning, QString(), this);
+    }
+}
+
 // The amount fields, their lock and 保存 follow the selected row, however it
 // became selected (a click or the keyboard).
 void F_jz::Lvw_record_RowChanged()
@@ -404,7 +415,7 @@ void F_jz::Cmd_add_Click()
         Txt_zh->clear();
         Txt_yhbz->clear();
         ShowBalanceTotals(false);
-        RefreshDayAcount();
+        refreshAfterBankChange();
     }
     posting::ShowMessages(o.messages);
 }
@@ -420,7 +431,7 @@ void F_jz::Cmd_delete_Click()
         delete balances::FindItemByKey(Lvw_record, QStringLiteral("k") + o.id);
         delete balances::SelectedItem(Lvw_yh);
         ShowBalanceTotals(false);
-        RefreshDayAcount();
+        refreshAfterBankChange();
     }
     posting::ShowMessages(o.messages);
 }
@@ -442,7 +453,7 @@ void F_jz::Cmd_edit_Click()
             if (QTreeWidgetItem *row = balances::FindItemByKey(Lvw_record, QStringLiteral("k") + o.id))
                 row->setText(0, o.name);
             ReopenWindowConnection();
-            RefreshDayAcount();
+            refreshAfterBankChange();
         }
     }
     posting::ShowMessages(o.messages);

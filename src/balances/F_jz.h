@@ -65,6 +65,7 @@ private:
     void txt_qcje_KeyPress(short &keyAscii);
     void saveOpeningAmount();
     void deleteBalanceRow();
+    void refreshAfterBankChange();
     void addBankRow(QTreeWidget *list, const QStringList &texts, const QString &key);
     bool m_unloaded = false;
 };

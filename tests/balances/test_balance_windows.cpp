@@ -52,7 +52,13 @@ public:
              c.query(QStringLiteral("select mc from myyh where userid=?"), {CurrentUserId.toLongLong()}).rows())
             Cmb_yh->addItem(r.value(0).toString());
     }
-    Q_INVOKABLE void Pall() { calls << QStringLiteral("Pall"); }
+    Q_INVOKABLE void Pall()
+    {
+        calls << QStringLiteral("Pall");
+        if (failPall)
+            throw db::Error(QStringLiteral("列表无法刷新"));
+    }
+    bool failPall = false;
 
     QStringList treeTexts() const
     {
@@ -246,6 +252,21 @@ private slots:
         QCOMPARE(day.Cmb_yh->findText(QStringLiteral("华夏二行")), -1);
         QVERIFY(!rowNamed(w.Lvw_record, QStringLiteral("华夏二行")));
         QVERIFY(!rowNamed(w.Lvw_yh, QStringLiteral("华夏二行")));
+    }
+
+    void aFailingRefreshKeepsTheCommittedBank()
+    {
+        BalanceWindowRun run;
+        FakeDayAccount day;
+        day.failPall = true;
+        F_jz w;
+        w.show();
+        w.Txt_mc->setEditText(QStringLiteral("华夏银行"));
+        w.Cmd_add->click();
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("本次任务执行失败！请参考：\r\n列表无法刷新")});
+        QVERIFY(rowNamed(w.Lvw_yh, QStringLiteral("华夏银行")));
+        db::Connection c = run.open();
+        QCOMPARE(c.scalar("select count(*) from myyh where mc='华夏银行' and userid=2").toInt(), 1);
     }
 
     void widthsSurviveTheCloseBox()
