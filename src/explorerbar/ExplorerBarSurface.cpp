@@ -57,7 +57,7 @@ void BufferSurface::clear(const QColor &colour)
 
 void BufferSurface::line(qint32 x1, qint32 y1, qint32 x2, qint32 y2, const QColor &colour)
 {
-    if (!m_painter)
+    if (!m_painter || qMin(twipsToPixels(y1), twipsToPixels(y2)) > m_image.height())
         return;
     m_painter->setPen(QPen(colour, 0));
     m_painter->drawLine(pixelPoint(x1, y1), pixelPoint(x2, y2));
@@ -84,10 +84,17 @@ void BufferSurface::text(qint32 x, qint32 y, const QString &text, const QFont &f
 {
     if (!m_painter || text.isEmpty())
         return;
+    // A line that starts below the image, or right of it, leaves no mark.
+    const int left = twipsToPixels(x);
+    const int top = twipsToPixels(y);
+    if (top >= m_image.height() || left >= m_image.width())
+        return;
     m_painter->setFont(font);
     m_painter->setPen(colour);
-    const QFontMetricsF fm(font, &m_image);
-    m_painter->drawText(QPointF(twipsToPixels(x), twipsToPixels(y) + fm.ascent()), text);
+    const qreal ascent = m_painter->fontMetrics().ascent();
+    if (top + 4 * ascent < 0)
+        return;
+    m_painter->drawText(QPointF(left, top + ascent), text);
 }
 
 void BufferSurface::picture(const QPixmap &picture, qint32 x, qint32 y, qint32 width, qint32 height)
@@ -95,9 +102,9 @@ void BufferSurface::picture(const QPixmap &picture, qint32 x, qint32 y, qint32 w
     if (!m_painter || picture.isNull())
         return;
     const QRect target(pixelPoint(x, y), pixelPoint(x + width, y + height) - QPoint(1, 1));
-    if (target.width() <= 0 || target.height() <= 0)
+    if (target.width() <= 0 || target.height() <= 0 || !target.intersects(m_image.rect()))
         return;
-    m_painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    // Stretched colour on colour, as the old picture painting did.
     m_painter->drawPixmap(target, picture);
 }
 

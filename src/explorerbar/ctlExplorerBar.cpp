@@ -111,6 +111,7 @@ ctlExplorerBar::ctlExplorerBar(QWidget *parent) : QWidget(parent), m_items(1), m
     m_tmrMouse->setInterval(10);
     connect(m_tmrMouse, &QTimer::timeout, this, &ctlExplorerBar::tmrMouse_Timer);
     resize(kDefaultWidthPx, kDefaultHeightPx);
+    refreshFonts();
     QFont f = font();
     f.setFamilies({kSongti, cjkFallbackFamily()});
     f.setPointSize(9);
@@ -178,6 +179,8 @@ qint16 ctlExplorerBar::addGroup(ExplorerBarItem group)
 void ctlExplorerBar::Cls()
 {
     m_items.assign(1, ExplorerBarItem());
+    m_widths[0].clear();
+    m_widths[1].clear();
     ++m_generation;
     Redraw();
 }
@@ -298,13 +301,21 @@ void ctlExplorerBar::setSurface(ExplorerBarSurface *surface) { m_surface = surfa
 // ---------------------------------------------------------------------------
 // Text
 
-QFont ctlExplorerBar::songtiFont(bool bold, bool underline) const
+QFont ctlExplorerBar::songtiFont(bool bold, bool underline) const { return m_fonts[bold][underline]; }
+
+void ctlExplorerBar::refreshFonts()
 {
-    QFont f = font();
-    f.setFamilies({kSongti, cjkFallbackFamily()});
-    f.setBold(bold);
-    f.setUnderline(underline);
-    return f;
+    for (int bold = 0; bold < 2; ++bold) {
+        for (int underline = 0; underline < 2; ++underline) {
+            QFont f = font();
+            f.setFamilies({kSongti, cjkFallbackFamily()});
+            f.setBold(bold);
+            f.setUnderline(underline);
+            m_fonts[bold][underline] = f;
+        }
+    }
+    m_widths[0].clear();
+    m_widths[1].clear();
 }
 
 double ctlExplorerBar::textWidth(const QString &text, const QFont &font) const
@@ -522,7 +533,16 @@ void ctlExplorerBar::DrawItemsBody(qint32 &y, qint16 Index, bool special)
         s.Top = rowTop;
         s.Left = kSubItemLeft;
         s.Height = kSubItemHeight;
-        s.Width = themed ? W - 2 * kSubItemLeft : roundTwips(textWidth(s.Caption, f) + 360);
+        if (themed) {
+            s.Width = W - 2 * kSubItemLeft;
+        } else {
+            // Captions repeat from paint to paint: each is measured once per face.
+            QHash<QString, double> &known = m_widths[hot];
+            auto found = known.constFind(s.Caption);
+            if (found == known.constEnd())
+                found = known.insert(s.Caption, textWidth(s.Caption, f));
+            s.Width = roundTwips(*found + 360);
+        }
         m_surface->text(kCaptionLeft, rowTop, s.Caption, f, colour);
     }
 }
@@ -572,6 +592,8 @@ void ctlExplorerBar::showEvent(QShowEvent *) { Redraw(); }
 void ctlExplorerBar::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        refreshFonts();
     if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange)
         Redraw();
 }

@@ -16,6 +16,7 @@
 #include "explorerbar/ExplorerBarSurface.h"
 
 #include <QCursor>
+#include <QHash>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -24,6 +25,7 @@ class QTimer;
 
 class ctlExplorerBar : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(bool designMode READ designMode WRITE setDesignMode)
 
 public:
     explicit ctlExplorerBar(QWidget *parent = nullptr);
@@ -145,6 +147,12 @@ private:
     // The move steps, shared by every mouse handler.
     void moveSteps(qint16 Button, qint16 Shift, float X, float Y);
     void setHandPointer(bool hand);
+
+    // The four faces (bold, underlined) of the control's font, and the
+    // caption widths measured in them; rebuilt when the font changes.
+    void refreshFonts();
+    QFont m_fonts[2][2];
+    mutable QHash<QString, double> m_widths[2];
 
     std::vector<ExplorerBarItem> m_items;
     // Grows with every Cls, so a handler that cleared the bar is noticed.

@@ -2,6 +2,8 @@
 
 #include "platform/settings/Settings.h"
 
+#include <QHash>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -67,6 +69,7 @@ void drawChevrons(QPainter *p, const QRectF &r, bool up, const QColor &colour)
 
 void drawButton(QPainter *p, const QRectF &r, bool special, bool collapse, int state)
 {
+    p->setRenderHint(QPainter::Antialiasing, true);
     QColor fill;
     QColor border;
     QColor glyph;
@@ -89,12 +92,32 @@ void drawButton(QPainter *p, const QRectF &r, bool special, bool collapse, int s
     drawChevrons(p, circle, collapse, glyph);
 }
 
+// The round buttons are small bitmaps, drawn once per part, state and size.
+QImage buttonImage(int part, int state, const QSize &size)
+{
+    static QHash<quint64, QImage> cache;
+    const quint64 key = (quint64(part) << 48) | (quint64(state) << 40) | (quint64(size.width() & 0xFFFFF) << 20)
+                        | quint64(size.height() & 0xFFFFF);
+    auto found = cache.constFind(key);
+    if (found != cache.constEnd())
+        return *found;
+    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    const bool special = part == SpecialGroupCollapse || part == SpecialGroupExpand;
+    const bool collapse = part == NormalGroupCollapse || part == SpecialGroupCollapse;
+    drawButton(&p, QRectF(QPointF(0, 0), QSizeF(size)), special, collapse, state);
+    p.end();
+    return *cache.insert(key, img);
+}
+
 void drawHead(QPainter *p, const QRectF &r, const QColor &from, const QColor &to)
 {
     QLinearGradient g(r.topLeft(), r.topRight());
     g.setColorAt(0.0, from);
     g.setColorAt(1.0, to);
     const qreal radius = qMin<qreal>(4.0, qMin(r.width(), r.height()) / 2);
+    p->setRenderHint(QPainter::Antialiasing, true);
     QPainterPath path;
     path.moveTo(r.left(), r.bottom());
     path.lineTo(r.left(), r.top() + radius);
@@ -139,11 +162,9 @@ int drawExplorerBarPart(QPainter *p, int part, const QRectF &r, int state)
         return kThemeOk;
     case NormalGroupCollapse:
     case NormalGroupExpand:
-        drawButton(p, r, false, part == NormalGroupCollapse, state);
-        return kThemeOk;
     case SpecialGroupCollapse:
     case SpecialGroupExpand:
-        drawButton(p, r, true, part == SpecialGroupCollapse, state);
+        p->drawImage(r.topLeft(), buttonImage(part, state, r.size().toSize()));
         return kThemeOk;
     default:
         return kThemeInvalidArgument;
@@ -188,9 +209,17 @@ int drawThemeBackground(ThemeData *theme, QPainter *painter, int part, int state
     const QRectF r = toRectF(rect);
     if (r.width() <= 0 || r.height() <= 0)
         return kThemeOk; // nothing to cover
+    if (QPaintDevice *device = painter->device()) {
+        if (!r.intersects(QRectF(0, 0, device->width(), device->height())))
+            return kThemeOk; // wholly outside the surface: nothing would show
+    }
     painter->save();
-    painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->setClipRect(toRectF(clip).normalized(), Qt::IntersectClip);
+    // A clip that holds the whole rectangle changes nothing; skipping it
+    // spares the painter a clip region the height of the surface.
+    const QRect clipRect = QRect(QPoint(clip.left, clip.top), QPoint(clip.right - 1, clip.bottom - 1)).normalized();
+    const QRect drawRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
+    if (!clipRect.contains(drawRect))
+        painter->setClipRect(clipRect, Qt::IntersectClip);
     const int result = drawExplorerBarPart(painter, part, r, drawState);
     painter->restore();
     return result;
