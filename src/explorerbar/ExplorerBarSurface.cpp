@@ -9,6 +9,12 @@ int twipsToPixels(double twips) { return int(std::nearbyint(twips / kTwipsPerPix
 
 qint32 roundTwips(double twips) { return qint32(std::nearbyint(twips)); }
 
+const QPaintDevice *measureDevice()
+{
+    static const QImage device(1, 1, QImage::Format_RGB32);
+    return &device;
+}
+
 QStringList splitTextLines(const QString &text)
 {
     static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));

@@ -137,5 +137,9 @@ private:
     int m_paints = 0;
 };
 
+// The device texts are measured on: an image at 96 dots per inch, like the
+// back buffer, so measuring never depends on whether the buffer exists yet.
+const QPaintDevice *measureDevice();
+
 // The lines of a text broken at CR LF, a lone CR or a lone LF.
 QStringList splitTextLines(const QString &text);

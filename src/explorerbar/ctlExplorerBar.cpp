@@ -320,18 +320,18 @@ void ctlExplorerBar::refreshFonts()
 
 double ctlExplorerBar::textWidth(const QString &text, const QFont &font) const
 {
-    return QFontMetricsF(font, &m_buffer.image()).horizontalAdvance(text) * kTwipsPerPixel;
+    return QFontMetricsF(font, measureDevice()).horizontalAdvance(text) * kTwipsPerPixel;
 }
 
 double ctlExplorerBar::textHeight(const QString &text, const QFont &font) const
 {
-    return QFontMetricsF(font, &m_buffer.image()).lineSpacing() * splitTextLines(text).size() * kTwipsPerPixel;
+    return QFontMetricsF(font, measureDevice()).lineSpacing() * splitTextLines(text).size() * kTwipsPerPixel;
 }
 
 QString ctlExplorerBar::WrapText(const QString &text, qint32 width) const
 {
     const QFont f = songtiFont(false, false);
-    const QFontMetricsF fm(f, &m_buffer.image());
+    const QFontMetricsF fm(f, measureDevice());
     const QString crlf = QStringLiteral("\r\n");
     QString result;
     QString line;
@@ -396,7 +396,7 @@ void ctlExplorerBar::DrawBarBackground()
 void ctlExplorerBar::DrawDesignBanner()
 {
     const QFont f = songtiFont(true, false);
-    const qint32 pitch = roundTwips(QFontMetricsF(f, &m_buffer.image()).lineSpacing() * kTwipsPerPixel);
+    const qint32 pitch = roundTwips(QFontMetricsF(f, measureDevice()).lineSpacing() * kTwipsPerPixel);
     const QStringList lines{QStringLiteral("资源管理器栏 ctlExplorerBar"), QStringLiteral("设计时不显示分组，"),
                             QStringLiteral("运行时由窗体添加。")};
     qint32 y = 120;

@@ -382,6 +382,9 @@ void TestExplorerBarMouse::handlerClearsBar_data()
         << false << kHeader1 << QStringLiteral("HeaderClick") << true
         << QStringList({upH, QStringLiteral("Expand 1"), QStringLiteral("HeaderClick 1")});
     QTest::newRow("MouseUp clears") << true << kSubItem1 << QStringLiteral("MouseUp") << true << QStringList({up1});
+    QTest::newRow("MouseMove of the click clears")
+        << true << kSubItem1 << QStringLiteral("MouseMove") << false
+        << QStringList({up1, QStringLiteral("SubItemClick 1 1"), QStringLiteral("MouseMove 0 0 ") + at(kSubItem1)});
 }
 
 void TestExplorerBarMouse::handlerClearsBar()
@@ -410,6 +413,8 @@ void TestExplorerBarMouse::handlerClearsBar()
         connect(bar, &ctlExplorerBar::Collapse, this, clear);
     else if (signal == QLatin1String("HeaderClick"))
         connect(bar, &ctlExplorerBar::HeaderClick, this, clear);
+    else if (signal == QLatin1String("MouseMove"))
+        connect(bar, &ctlExplorerBar::MouseMove, this, clear);
     else
         connect(bar, &ctlExplorerBar::MouseUp, this, clear);
     h.rec.resetCount();

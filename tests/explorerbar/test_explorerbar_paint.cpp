@@ -72,7 +72,7 @@ QString lineText(const SurfaceOp &op)
 
 double twipsWide(const ctlExplorerBar &bar, const QString &text, bool underline = false)
 {
-    return QFontMetricsF(bar.songtiFont(false, underline), &bar.buffer()).horizontalAdvance(text) * kTwipsPerPixel;
+    return QFontMetricsF(bar.songtiFont(false, underline), measureDevice()).horizontalAdvance(text) * kTwipsPerPixel;
 }
 
 // Puts a header into a state by the mouse: 2 with no button, 3 with the left.
@@ -482,7 +482,7 @@ void TestExplorerBarPaint::detailPictureByOuterWidth()
     const QList<SurfaceOp> block = b.rec.ops(SurfaceOp::TextInRect);
     QCOMPARE(block.size(), 1);
     const qint32 textLines = qint32(splitTextLines(block[0].text).size());
-    const double lineTwips = QFontMetricsF(b.bar.songtiFont(false, false), &b.bar.buffer()).lineSpacing() * 15;
+    const double lineTwips = QFontMetricsF(b.bar.songtiFont(false, false), measureDevice()).lineSpacing() * 15;
     qint32 h = qint32(std::nearbyint(textLines * lineTwips + 440));
     qint32 t = 615 + 100;
     if (shown) {
@@ -517,7 +517,7 @@ void TestExplorerBarPaint::detailTextKeepsItsLineBreaks()
     const QList<SurfaceOp> block = b.rec.ops(SurfaceOp::TextInRect);
     QCOMPARE(block.size(), 1);
     QCOMPARE(block[0].text, QStringLiteral("第一行\r\n第二行"));
-    const double lineTwips = QFontMetricsF(b.bar.songtiFont(false, false), &b.bar.buffer()).lineSpacing() * 15;
+    const double lineTwips = QFontMetricsF(b.bar.songtiFont(false, false), measureDevice()).lineSpacing() * 15;
     const SurfaceOp box = b.rec.ops(SurfaceOp::Box).value(0);
     QCOMPARE(box.y2 - box.y1, qint32(std::nearbyint(2 * lineTwips + 440)));
     // Both lines land in the buffer: dark pixels on the second line's band.
