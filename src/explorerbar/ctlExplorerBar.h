@@ -61,7 +61,8 @@ public:
 
     qint16 GroupCount() const { return qint16(m_items.size() - 1); }
     // A group as the last paint and the mouse left it (hit rectangles,
-    // states, Expanded, sub-items).
+    // states, Expanded, sub-items). The reference holds until the next add
+    // of a group or Cls.
     const ExplorerBarItem &Item(qint16 Index) const;
 
     // The text broken with CR LF so that no line reaches the width (twips),
