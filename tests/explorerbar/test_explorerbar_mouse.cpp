@@ -95,6 +95,7 @@ private slots:
     void leftReleaseOnSubItem();
     void tickFindsPointerOutside();
     void tickInsideKeepsTimer();
+    void timerEventRunsTheTick();
     void emptyPartsDoNotStartTimer();
     void collapsedAndDetailBodiesNeverHot();
     void movesWithinOneElementDoNotRepaint();
@@ -309,6 +310,22 @@ void TestExplorerBarMouse::tickInsideKeepsTimer()
     h.bar()->tmrMouse_Timer();
     QVERIFY(h.events().isEmpty());
     QVERIFY(h.bar()->tmrMouse()->isActive());
+}
+
+void TestExplorerBarMouse::timerEventRunsTheTick()
+{
+    Host h(false);
+    move(h.bar(), kHeader1);
+    QTimer *timer = h.bar()->tmrMouse();
+    QCOMPARE(timer->objectName(), QStringLiteral("tmrMouse"));
+    QVERIFY(timer->isActive());
+    h.pointerOver = nullptr;
+    h.host.clearEvents();
+    // The timer's own event, delivered at once instead of after 10 ms.
+    QTimerEvent tick(timer->timerId());
+    QCoreApplication::sendEvent(timer, &tick);
+    QCOMPARE(h.events(), QStringList({QStringLiteral("MouseMove 0 0 -1 -1")}));
+    QVERIFY(!timer->isActive());
 }
 
 void TestExplorerBarMouse::emptyPartsDoNotStartTimer()
