@@ -65,9 +65,22 @@ db::Connection &OpenShared()
     return *SharedConnection;
 }
 
-bool IsUniquenessViolation(const db::Error &e) { return (e.code() & 0xff) == kConstraintCode; }
+namespace {
+const QString kDuplicateKeyText = QStringLiteral("集合中的关键字不唯一。");
+}
 
-db::Error DuplicateKeyError() { return db::Error(QStringLiteral("集合中的关键字不唯一。"), kConstraintCode); }
+bool IsUniquenessViolation(const db::Error &e)
+{
+    // The engine reports every constraint (also a trigger's refusal) under one
+    // code; only its text tells a key that already exists.
+    if ((e.code() & 0xff) != kConstraintCode)
+        return false;
+    const QString text = e.description();
+    return text == kDuplicateKeyText || text.startsWith(QLatin1String("UNIQUE constraint failed"))
+        || text.contains(QLatin1String("is not unique"));
+}
+
+db::Error DuplicateKeyError() { return db::Error(kDuplicateKeyText, kConstraintCode); }
 
 Direction PresetDirection(const QString &topText, const QString &leafText)
 {

@@ -467,6 +467,26 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(db::Error, legacy::OpenShared());
     }
 
+    void onlyAKeyThatExistsCountsAsAUniquenessViolation()
+    {
+        legacyfixture::Trees f;
+        f.conn.execute(QStringLiteral("create table t(a text unique)"));
+        f.conn.execute(QStringLiteral("create trigger t_refuse before insert on t when new.a='x' "
+                                      "begin select raise(abort, 'no x'); end"));
+        f.conn.execute(QStringLiteral("insert into t values('a')"));
+        auto violation = [&](const QString &value) {
+            try {
+                f.conn.execute(QStringLiteral("insert into t values(?)"), {value});
+            } catch (const db::Error &e) {
+                return legacy::IsUniquenessViolation(e);
+            }
+            return false;
+        };
+        QVERIFY(violation(QStringLiteral("a")));
+        QVERIFY(!violation(QStringLiteral("x")));
+        QVERIFY(legacy::IsUniquenessViolation(legacy::DuplicateKeyError()));
+    }
+
     void presetDirection_data()
     {
         QTest::addColumn<QString>("top");
