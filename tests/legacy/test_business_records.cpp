@@ -153,6 +153,21 @@ private slots:
         QVERIFY(!ui::isBusyPointer());
     }
 
+    void suppliersWithoutASharedConnectionFail()
+    {
+        legacyfixture::Trees f;
+        SharedConnection.reset();
+        CLS_gys g;
+        const QList<Cls_return> results = {result(g.add("G1", GysRecord())), g.Edit("G1", "G2", GysRecord()),
+                                           g.Delete("G1"), g.AddGysCp("S", "T"), g.RemoveGysCp("S", "T"),
+                                           g.Edit_ysyf("G1", 1, 2, 3, 4, 5, 6)};
+        for (const Cls_return &r : results) {
+            QVERIFY(!r.IfSuccess);
+            QCOMPARE(r.ErrString, QStringLiteral("对象关闭时，不允许操作。"));
+        }
+        QVERIFY(!ui::isBusyPointer());
+    }
+
     void categoryAddRefusesAnUpperCategoryName()
     {
         legacyfixture::Trees f;

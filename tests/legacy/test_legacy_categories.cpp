@@ -370,6 +370,8 @@ private slots:
         QTest::newRow("收入 kept") << "k收入" << "收入" << true << kSystemMessageStart << 0;
         QTest::newRow("existing") << "k日常餐饮" << "早餐" << true << "抱歉！【早餐】科目已经存在!请您使用其他名称!"
                                   << 0;
+        QTest::newRow("parent name typed with blanks") << "k日常餐饮" << " 孤儿父 " << true
+                                                       << "抱歉！【 孤儿父 】科目已经存在!请您使用其他名称!" << 0;
         QTest::newRow("answered no") << "k日常餐饮" << "饮食" << false << "" << 1;
         QTest::newRow("same name") << "k日常餐饮" << " 餐饮" << true << "修改完毕！" << 0;
     }
@@ -382,6 +384,7 @@ private slots:
         QFETCH(int, questions);
         legacyfixture::Trees f;
         f.standard();
+        f.cat(1, QStringLiteral("孤儿父"), QStringLiteral("子")); // a parent name with no row of its own
         int asked = 0;
         AlertSettings a;
         const auto out = LegacyCategories(QStringLiteral("1"))
