@@ -15,7 +15,9 @@ bool report(reg::Status status, const QString &message)
 {
     if (status == reg::Status::Ok)
         return true;
-    warn(message);
+    // A store that cannot be read or written is no answer of the registry
+    // itself: the reason follows the message.
+    warn(status == reg::Status::StoreFailed ? message + QLatin1Char('\r') + reg::statusText(status) : message);
     return false;
 }
 

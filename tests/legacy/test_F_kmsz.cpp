@@ -272,6 +272,21 @@ private slots:
         QVERIFY(!w.option("Opt_put")->isChecked() && !w.option("Opt_get")->isChecked());
     }
 
+    void toolbarKeysAreLowerCased()
+    {
+        legacyfixture::Trees f;
+        f.standard();
+        Window w(f);
+        w.edit("Txt_km")->setText(QStringLiteral("名"));
+        w.dlg->Toolbar1_ButtonClick(QStringLiteral("KClear"));
+        QVERIFY(w.edit("Txt_km")->text().isEmpty());
+        w.dlg->Toolbar1_ButtonClick(QStringLiteral("kunknown"));
+        QVERIFY(w.dlg->isVisible());
+        w.command("kexit");
+        QVERIFY(!w.dlg->isVisible());
+        QVERIFY(shownTexts().isEmpty());
+    }
+
     void alertBoxesFollowTheirCheckBoxes()
     {
         legacyfixture::Trees f;

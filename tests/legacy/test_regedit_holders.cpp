@@ -67,6 +67,17 @@ private slots:
                                             "注册表键值获取失败！(此键可能不存在)", "注册表键删除失败！"}));
     }
 
+    void anUnreadableStoreIsReportedWithItsReason()
+    {
+        QDir().mkpath(QFileInfo(reg::storeFile()).absolutePath());
+        QFile f(reg::storeFile());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("{broken");
+        f.close();
+        QVERIFY(!DoRegedit().SetRegKeyValue(reg::CurrentUser, "A", "v"));
+        QCOMPARE(shownTexts(), QStringList({QStringLiteral("注册表键值设定失败！\r") + reg::statusText(reg::Status::StoreFailed)}));
+    }
+
     void autoRunEntries_data()
     {
         QTest::addColumn<QString>("file");
