@@ -1,3 +1,4 @@
+#include "balances/Balances.h"
 #include "legacy/Legacy.h"
 #include "shell/Shell.h"
 #include "startup/Startup.h"
@@ -17,6 +18,7 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     SetProgramEndHandler([] { QCoreApplication::exit(0); });
     RegisterShell();
+    RegisterBalances();
     RegisterLegacy();
 
     Main();
