@@ -1,4 +1,5 @@
 #include "balances/Balances.h"
+#include "legacy/Legacy.h"
 #include "shell/Shell.h"
 #include "startup/Startup.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char **argv)
     SetProgramEndHandler([] { QCoreApplication::exit(0); });
     RegisterShell();
     RegisterBalances();
+    RegisterLegacy();
 
     Main();
     if (ProgramEndRequested())

@@ -410,6 +410,12 @@ QStringList MDIForm1::unwiredCommands() const
 
 void MDIForm1::invokeHandler(const QString &name, const QString &caption) { RunCommand(name, caption); }
 
+void MDIForm1::Bm_inorout_project_Click()
+{
+    ReopenSharedConnection();
+    RunCommand(QStringLiteral("F_kmsz"), QStringLiteral("科目设置"));
+}
+
 void MDIForm1::runMenuCommand(const QString &name)
 {
     QAction *item = menuItem(name);

@@ -48,6 +48,9 @@ public:
     void runMenuCommand(const QString &name);
     // The toolbar's dispatch, by the button's key.
     void Toolbar1_ButtonClick(const QString &key);
+    // Reopens the shared connection, then runs the older category-settings
+    // dialog (command "F_kmsz"). No control calls it.
+    void Bm_inorout_project_Click();
 
     // The fund check and its history: no control reaches them. Each reopens
     // the shared connection and shows its window modally (commands "F_jz_pd"

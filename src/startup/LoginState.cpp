@@ -5,6 +5,7 @@
 QString AccountSetPath;
 QString AccountSetConnectionString;
 ConnectionPtr SharedConnection;
+ConnectionPtr SystemConnection;
 QString CurrentUserId;
 QString CurrentUserName;
 QString LoginPassword;
@@ -28,6 +29,7 @@ void ReleaseGridHelper() { g_gridHelper.reset(); }
 void ResetLoginState()
 {
     SharedConnection.reset();
+    SystemConnection.reset();
     AccountSetPath.clear();
     AccountSetConnectionString.clear();
     CurrentUserId.clear();

@@ -36,6 +36,9 @@ struct DatabaseOpenResult {
 extern QString AccountSetPath;
 extern QString AccountSetConnectionString;
 extern ConnectionPtr SharedConnection;
+// A connection of the start-up module that nothing in the running program
+// opens; only the connection-settings holder reads and closes it.
+extern ConnectionPtr SystemConnection;
 extern QString CurrentUserId;
 extern QString CurrentUserName;
 extern QString LoginPassword;

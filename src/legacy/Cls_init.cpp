@@ -1,0 +1,31 @@
+#include "legacy/Cls_init.h"
+
+#include "platform/ui/MessageBox.h"
+#include "startup/DatabasePassword.h"
+
+db::Connection *Cls_init::Connection() const
+{
+    return m_connection ? m_connection.get() : SystemConnection.get();
+}
+
+bool Cls_init::setConnection(const db::Connection *connection)
+{
+    if (!connection || connection->path().isEmpty())
+        return false;
+    if (!m_connection)
+        m_connection = std::make_unique<db::Connection>();
+    m_connectionString = BuildConnectionString(connection->path(), DatabasePassword());
+    return true;
+}
+
+void Cls_init::sysColse()
+{
+    if (!SystemConnection || !SystemConnection->isOpen())
+        return;
+    try {
+        SystemConnection->close();
+        SystemConnection.reset();
+    } catch (const db::Error &e) {
+        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Warning);
+    }
+}

@@ -1,0 +1,556 @@
+#include "legacy/F_kmsz.h"
+
+#include "platform/ui/MessageBox.h"
+#include "shell/KeyToolbar.h"
+#include "startup/Connections.h"
+#include "startup/KeyFilters.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QToolBar>
+#include <QTreeWidget>
+
+using legacy::Direction;
+using legacy::Notice;
+
+namespace {
+
+constexpr int px(int twips) { return twips / 15; }
+
+QRect twips(int x, int y, int w, int h) { return QRect(px(x), px(y), px(w), px(h)); }
+
+constexpr int kSelectedImageRole = Qt::UserRole + 2;
+constexpr int kRootImage = 7;
+constexpr int kSelectedImage = 8;
+
+const QString kRootKey = QStringLiteral("k0");
+const QString kBr = QStringLiteral("\r\n");
+
+template <typename W>
+W *place(QWidget *parent, const QString &name, const QRect &geometry)
+{
+    auto *w = new W(parent);
+    w->setObjectName(name);
+    w->setGeometry(geometry);
+    return w;
+}
+
+QLabel *label(QWidget *parent, const QString &name, const QString &text, int x, int y)
+{
+    auto *l = place<QLabel>(parent, name, QRect(px(x), px(y), 0, 0));
+    l->setText(text);
+    l->adjustSize();
+    return l;
+}
+
+// A text box with the key filter of its kind: name and message boxes count
+// GBK bytes, amount boxes take digits.
+void textFilter(QLineEdit *box, short limit)
+{
+    new KeyPressHook(box, [box, limit](short &key) {
+        QString text = box->text().trimmed();
+        short max = limit;
+        TextKeyFilter(text, max, key);
+    });
+}
+
+void amountFilter(QLineEdit *box)
+{
+    new KeyPressHook(box, [box](short &key) { NumericKeyFilter(key, box->text().trimmed(), 10, 2); });
+}
+
+} // namespace
+
+F_kmsz::F_kmsz(QWidget *parent) : QDialog(parent), m_engine(CurrentUserId)
+{
+    setObjectName(QStringLiteral("F_kmsz"));
+    setWindowTitle(QStringLiteral("科目设置"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(px(7650), px(8340));
+    buildControls();
+    Form_Load();
+}
+
+void F_kmsz::buildControls()
+{
+    auto *nameFrame = place<QGroupBox>(this, QStringLiteral("Frame1"), twips(60, 60, 3105, 1050));
+    nameFrame->setTitle(QStringLiteral("科目名称"));
+    nameFrame->setFont(QFont(QStringLiteral("宋体"), 10));
+    Txt_km = place<QLineEdit>(nameFrame, QStringLiteral("Txt_km"), twips(90, 390, 2925, 375));
+    Txt_km->setMaxLength(30);
+    QFont nameFont(QStringLiteral("宋体"), 12, QFont::Bold);
+    Txt_km->setFont(nameFont);
+    Txt_km->setStyleSheet(QStringLiteral("color: blue"));
+
+    auto *bankFrame = place<QGroupBox>(this, QStringLiteral("Frame2"), twips(3225, 60, 4380, 1050));
+    Cmd_glyh = place<QPushButton>(bankFrame, QStringLiteral("Cmd_glyh"), twips(3525, 270, 720, 720));
+    Cmd_glyh->setText(QStringLiteral("更新关联银行"));
+    Cmd_glyh->setToolTip(QStringLiteral("建立或取消科目与银行之间的关联"));
+    Frm_yh = place<QGroupBox>(bankFrame, QStringLiteral("Frm_yh"), twips(45, 180, 3435, 810));
+    Frm_yh->setToolTip(QStringLiteral("在系统默认情况下，所有收支存信息只影响到现金的变化（增减）；如果将本次记帐信息关联到银行的话，"
+                                      "那么将导致银行存款的变化（增减），而现金保持不变"));
+    Frm_yh->setEnabled(false);
+    Opt_put = place<QRadioButton>(Frm_yh, QStringLiteral("Opt_put"), twips(45, 315, 500, 225));
+    Opt_put->setText(QStringLiteral("存"));
+    Opt_get = place<QRadioButton>(Frm_yh, QStringLiteral("Opt_get"), twips(45, 540, 500, 225));
+    Opt_get->setText(QStringLiteral("取"));
+    for (QRadioButton *o : {Opt_put, Opt_get}) {
+        // Only PresetBankDirection sets them, and "none" must be possible.
+        o->setAutoExclusive(false);
+        o->setEnabled(false);
+    }
+    Cmb_yh = place<QComboBox>(Frm_yh, QStringLiteral("Cmb_yh"), twips(585, 390, 2775, 300));
+    Cmb_yh->setEditable(false);
+
+    Chk_yh = place<QCheckBox>(this, QStringLiteral("Chk_yh"), twips(3270, 255, 2760, 225));
+    Chk_yh->setText(QStringLiteral("关联到银行（默认设置）"));
+    Chk_yh->setToolTip(QStringLiteral("在系统默认情况下，所有收支存信息只影响到现金的变化（增减）；如果将该科目关联到银行的话，"
+                                      "那么将导致银行存款的变化（增减），而现金保持不变"));
+    Chk_yh->raise();
+    Chk_yh->installEventFilter(this);
+
+    Image1 = place<QLabel>(this, QStringLiteral("Image1"), twips(45, 1155, 930, 465));
+    Image1->setPixmap(style()->standardIcon(QStyle::SP_FileDialogListView).pixmap(px(465), px(465)));
+    Toolbar1 = MakeKeyToolbar(this, {{QStringLiteral("kclear"), QStringLiteral("开始增加")},
+                                     {QStringLiteral("kadd"), QStringLiteral("确定增加")},
+                                     {QStringLiteral("kdelete"), QStringLiteral("删除科目")},
+                                     {QStringLiteral("kedit"), QStringLiteral("保存修改")},
+                                     {QStringLiteral("kexit"), QStringLiteral("关闭窗口")}});
+    Toolbar1->setGeometry(twips(1200, 1155, 6390, 465));
+    connect(Toolbar1, &QToolBar::actionTriggered, this,
+            [this](QAction *button) { Toolbar1_ButtonClick(button->objectName()); });
+
+    Tvw_km = place<QTreeWidget>(this, QStringLiteral("Tvw_km"), twips(15, 1710, 7605, 6630));
+    Tvw_km->setHeaderHidden(true);
+    Tvw_km->setToolTip(QStringLiteral("科目的最大级别不能超过6级"));
+    connect(Tvw_km, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { clickNode(item); });
+    Tvw_current_km = place<QTreeWidget>(this, QStringLiteral("Tvw_current_km"), twips(1200, 2370, 4320, 1545));
+    Tvw_current_km->setHeaderHidden(true);
+    Tvw_current_km->setVisible(false);
+
+    // The alert frames lie outside the client area: the user does not see them.
+    const QString blanks(16, QLatin1Char(' '));
+    Frm_day = place<QGroupBox>(this, QStringLiteral("Frm_day"), twips(10485, 6840, 1020, 1035));
+    Frm_day->setTitle(blanks + QStringLiteral("日发生额最大值、最小值及当日发生金额超过最大值或小于最低值时的提示信息"));
+    Frm_month = place<QGroupBox>(this, QStringLiteral("Frm_month"), twips(11190, 6690, 840, 1035));
+    Frm_month->setTitle(blanks + QStringLiteral("月发生额最大值、最小值及当月发生金额超过最大值或小于最低值时的提示信息"));
+    for (QGroupBox *f : {Frm_day, Frm_month})
+        f->setStyleSheet(QStringLiteral("QGroupBox { color: blue }"));
+
+    struct Layout {
+        QGroupBox *frame;
+        QCheckBox *&check;
+        QLineEdit *&max, *&min, *&maxMsg, *&minMsg;
+        QStringList names; // check, max, min, max msg, min msg
+        QString word, checkText, period;
+        int labelX, labelY, maxY, minY, msgX, minMsgX;
+    };
+    const QList<Layout> frames = {
+        {Frm_day, Chk_day, Txt_max, Txt_min, Txt_max_msg, Txt_min_msg,
+         {"Chk_day", "Txt_max", "Txt_min", "Txt_max_msg", "Txt_min_msg"}, QStringLiteral("每日"),
+         QStringLiteral("每日报警设置"), QStringLiteral("日"), 60, 270, 300, 645, 4080, 4095},
+        {Frm_month, Chk_month, Txt_max_month, Txt_min_month, Txt_max_msg_month, Txt_min_msg_month,
+         {"Chk_month", "Txt_max_month", "Txt_min_month", "Txt_max_msg_month", "Txt_min_msg_month"},
+         QStringLiteral("每月"), QStringLiteral("每月报警设置"), QStringLiteral("月"), 75, 240, 285, 630, 4125, 4125},
+    };
+    const bool isDay[] = {true, false};
+    int i = 0;
+    for (const Layout &l : frames) {
+        const bool day = isDay[i++];
+        l.check = place<QCheckBox>(l.frame, l.names[0], twips(-15, -30, 1560, 315));
+        l.check->setText(l.checkText);
+        l.check->setFont(QFont(QStringLiteral("宋体"), 9, QFont::Bold));
+        l.check->setStyleSheet(QStringLiteral("color: rgb(192, 0, 192)"));
+        QLabel *word = label(l.frame, day ? QStringLiteral("Label18") : QStringLiteral("Label19"), l.word, l.labelX,
+                             l.labelY);
+        word->setFont(QFont(QStringLiteral("宋体"), 18, QFont::Bold));
+        word->setStyleSheet(QStringLiteral("color: red"));
+        label(l.frame, day ? QStringLiteral("Label3") : QStringLiteral("Label17"), QStringLiteral("最大值"), 975,
+              l.maxY + 30);
+        l.max = place<QLineEdit>(l.frame, l.names[1], twips(1575, l.maxY, 960, 300));
+        label(l.frame, day ? QStringLiteral("Label4") : QStringLiteral("Label16"), QStringLiteral("元"), 2580, 330);
+        label(l.frame, day ? QStringLiteral("Label2") : QStringLiteral("Label15"), QStringLiteral("温馨提示"),
+              day ? 3285 : 3345, 315);
+        l.maxMsg = place<QLineEdit>(l.frame, l.names[3], twips(l.msgX, 285, day ? 3675 : 3645, 300));
+        label(l.frame, day ? QStringLiteral("Lbl_day_max_default") : QStringLiteral("Lbl_month_max_default"),
+              QStringLiteral("默认：") + l.period + QStringLiteral("发生金额过大"), 7905, 315);
+        label(l.frame, day ? QStringLiteral("Label6") : QStringLiteral("Label13"), QStringLiteral("最小值"), 1005,
+              l.minY + 45);
+        l.min = place<QLineEdit>(l.frame, l.names[2], twips(1575, l.minY, 960, 300));
+        label(l.frame, day ? QStringLiteral("Label7") : QStringLiteral("Label12"), QStringLiteral("元"), 2580,
+              l.minY + 30);
+        label(l.frame, day ? QStringLiteral("Label8") : QStringLiteral("Label11"), QStringLiteral("温馨提示"),
+              day ? 3300 : 3330, l.minY + 45);
+        l.minMsg = place<QLineEdit>(l.frame, l.names[4], twips(l.minMsgX, 660, day ? 3675 : 3645, day ? 285 : 300));
+        label(l.frame, day ? QStringLiteral("Lbl_day_min_default") : QStringLiteral("Lbl_month_min_default"),
+              QStringLiteral("默认：") + l.period + QStringLiteral("发生金额过小"), 7905, 645);
+        for (QLineEdit *box : {l.max, l.min, l.maxMsg, l.minMsg})
+            box->setEnabled(false);
+    }
+    connect(Chk_day, &QCheckBox::clicked, this, &F_kmsz::Chk_day_Click);
+    connect(Chk_month, &QCheckBox::clicked, this, &F_kmsz::Chk_month_Click);
+    connect(Chk_yh, &QCheckBox::clicked, this, &F_kmsz::Chk_yh_Click);
+    connect(Cmd_glyh, &QPushButton::clicked, this, &F_kmsz::Cmd_glyh_Click);
+
+    textFilter(Txt_km, 58);
+    for (QLineEdit *box : {Txt_max_msg, Txt_min_msg, Txt_max_msg_month, Txt_min_msg_month})
+        textFilter(box, 40);
+    for (QLineEdit *box : {Txt_max, Txt_min, Txt_max_month, Txt_min_month})
+        amountFilter(box);
+}
+
+void F_kmsz::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+QTreeWidgetItem *F_kmsz::addNode(QTreeWidget *tree, const QString &parentKey, const QString &key,
+                                 const QString &text, int image)
+{
+    auto &keys = tree == Tvw_km ? m_keys : m_currentKeys;
+    if (keys.contains(key))
+        throw legacy::DuplicateKeyError();
+    QTreeWidgetItem *item = nullptr;
+    if (parentKey.isEmpty()) {
+        item = new QTreeWidgetItem(tree);
+    } else {
+        QTreeWidgetItem *parent = keys.value(parentKey);
+        if (!parent)
+            throw db::Error(QStringLiteral("无效的关键字"));
+        item = new QTreeWidgetItem(parent);
+    }
+    item->setText(0, text);
+    item->setData(0, KeyRole, key);
+    item->setData(0, ImageRole, image);
+    item->setData(0, kSelectedImageRole, kSelectedImage);
+    keys.insert(key, item);
+    return item;
+}
+
+QTreeWidgetItem *F_kmsz::nodeByKey(const QString &key) const { return m_keys.value(key); }
+
+void F_kmsz::Form_Load()
+{
+    ShowBusyPointer();
+    Tvw_km->clear();
+    m_keys.clear();
+    try {
+        addNode(Tvw_km, QString(), kRootKey, QStringLiteral("科目"), kRootImage);
+        m_engine.loadTree(legacy::OpenShared(), [this](const legacy::LoadedNode &n) {
+            addNode(Tvw_km, n.parentKey, n.key, n.text, n.level);
+        });
+        m_keys.value(kRootKey)->setExpanded(true);
+        LoadBankList();
+    } catch (const db::Error &e) {
+        ShowNormalPointer();
+        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Warning, QString(), this);
+        return;
+    }
+    ShowNormalPointer();
+}
+
+void F_kmsz::LoadBankList() { Cmb_yh->addItems(m_engine.banks(legacy::OpenShared())); }
+
+void F_kmsz::clickNode(QTreeWidgetItem *item)
+{
+    if (!item)
+        return;
+    Tvw_km->setCurrentItem(item);
+    Tvw_km_NodeClick(item);
+    Tvw_km_Click();
+}
+
+void F_kmsz::Tvw_km_NodeClick(QTreeWidgetItem *item)
+{
+    try {
+        Tvw_current_km->clear();
+        m_currentKeys.clear();
+        addNode(Tvw_current_km, QString(), kRootKey, QStringLiteral("科目"), kRootImage);
+        if (item->data(0, KeyRole).toString() == kRootKey) {
+            Txt_km->clear();
+            return;
+        }
+        Txt_km->setText(item->text(0));
+        QList<QTreeWidgetItem *> path;
+        for (QTreeWidgetItem *n = item; n && n->data(0, KeyRole).toString() != kRootKey; n = n->parent())
+            path.prepend(n);
+        for (QTreeWidgetItem *n : path)
+            addNode(Tvw_current_km, n->parent()->data(0, KeyRole).toString(), n->data(0, KeyRole).toString(),
+                    n->text(0), n->data(0, ImageRole).toInt());
+        Tvw_current_km->expandAll();
+    } catch (const db::Error &e) {
+        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Warning, QString(), this);
+    }
+}
+
+void F_kmsz::Tvw_km_Click()
+{
+    setChkYh(false);
+    QTreeWidgetItem *item = Tvw_km->currentItem();
+    if (!item || item->childCount() > 0)
+        return;
+    const QString name = item->text(0).trimmed();
+    QString bank;
+    if (!GetCategoryBank(name, &bank))
+        return;
+    const int index = Cmb_yh->findText(bank, Qt::MatchExactly);
+    if (index < 0) {
+        // The bank was renamed or deleted since it was linked.
+        ui::MsgBox(QStringLiteral("科目【") + name + QStringLiteral("】关联的银行【") + bank
+                       + QStringLiteral("】已不在银行列表中，请您重新选择关联银行！"),
+                   ui::Buttons::Ok, ui::Icon::Warning, QString(), this);
+        return;
+    }
+    Cmb_yh->setCurrentIndex(index);
+    setChkYh(true);
+    PresetBankDirection();
+}
+
+bool F_kmsz::GetCategoryBank(const QString &name, QString *bank)
+{
+    try {
+        return m_engine.GetCategoryBank(legacy::OpenShared(), name, bank);
+    } catch (const db::Error &e) {
+        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Warning, QString(), this);
+        return false;
+    }
+}
+
+bool F_kmsz::SetCategoryBank(const QString &name, const QString &bank)
+{
+    try {
+        return m_engine.SetCategoryBank(legacy::OpenShared(), name, bank);
+    } catch (const db::Error &e) {
+        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Warning, QString(), this);
+        return false;
+    }
+}
+
+void F_kmsz::Cmd_glyh_Click()
+{
+    QTreeWidgetItem *item = Tvw_km->currentItem();
+    if (!item || item->childCount() > 0)
+        return;
+    const QString n = item->text(0).trimmed();
+    const QString b = Cmb_yh->currentText();
+    QString o;
+    const bool hasBank = GetCategoryBank(n, &o);
+    QString d;
+    if (Opt_put->isChecked() || Opt_get->isChecked())
+        d = kBr + QStringLiteral("当发生与科目【") + n + QStringLiteral("】相关的记帐信息时将导致【") + b
+            + (Opt_put->isChecked() ? QStringLiteral("】存款 增加！") : QStringLiteral("】存款 减少！")) + kBr + kBr;
+    auto question = [this](const QString &text) {
+        return ui::MsgBox(text, ui::Buttons::YesNo, ui::Icon::Question, QString(), this) == ui::Answer::Yes;
+    };
+    if (Chk_yh->isChecked()) {
+        if (b.isEmpty()) {
+            ui::MsgBox(QStringLiteral("您已经选择银行关联方式，请您选择关联银行！"), ui::Buttons::Ok,
+                       ui::Icon::Information, QStringLiteral("温馨提示"), this);
+            return;
+        }
+        if (hasBank && b.trimmed() != o.trimmed()) {
+            if (!question(QStringLiteral("科目:【") + n + QStringLiteral("】") + kBr + QStringLiteral("原始关联银行:【") + o
+                          + QStringLiteral("】 ") + kBr + QStringLiteral("改变之后的关联银行：【") + b
+                          + QStringLiteral("】") + kBr + d + QStringLiteral("是否改变关联银行？"))) {
+                PresetBankDirection();
+                return;
+            }
+        } else if (!hasBank) {
+            if (!question(QStringLiteral("科目【") + n + QStringLiteral("】将被关联到银行【") + b + QStringLiteral("】")
+                          + kBr + d + QStringLiteral("是否继续？"))) {
+                PresetBankDirection();
+                setChkYh(false);
+                return;
+            }
+        }
+    } else if (hasBank) {
+        if (!question(QStringLiteral("科目【") + n + QStringLiteral("】已经关联到银行【") + o + QStringLiteral("】!") + kBr
+                      + QStringLiteral("您要取消两者之间的关联吗？"))) {
+            PresetBankDirection();
+            setChkYh(true);
+            return;
+        }
+    }
+    ReopenSharedConnection();
+    SetCategoryBank(n, Chk_yh->isChecked() ? b.trimmed() : QString());
+}
+
+void F_kmsz::setChkYh(bool checked)
+{
+    Chk_yh->setChecked(checked);
+    Chk_yh_Click();
+}
+
+void F_kmsz::Chk_yh_Click()
+{
+    Frm_yh->setEnabled(Chk_yh->isChecked());
+    if (!Chk_yh->isChecked())
+        setDirection(Direction::None);
+}
+
+void F_kmsz::Chk_yh_MouseDown() { PresetBankDirection(); }
+
+bool F_kmsz::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Chk_yh && event->type() == QEvent::MouseButtonPress)
+        Chk_yh_MouseDown();
+    return QDialog::eventFilter(watched, event);
+}
+
+void F_kmsz::setDirection(Direction d)
+{
+    Opt_put->setChecked(d == Direction::Put);
+    Opt_get->setChecked(d == Direction::Get);
+}
+
+void F_kmsz::PresetBankDirection()
+{
+    QTreeWidgetItem *item = Tvw_km->currentItem();
+    QTreeWidgetItem *currentRoot = Tvw_current_km->topLevelItem(0);
+    const int pathNodes = m_currentKeys.size();
+    if (!item || pathNodes < 2 || item->childCount() > 0 || !currentRoot || currentRoot->childCount() == 0) {
+        ui::MsgBox(QStringLiteral("您好！当前科目无法与银行建立关联，请您选择最底层科目！"), ui::Buttons::Ok,
+                   ui::Icon::Warning, QStringLiteral("温馨提示"), this);
+        return;
+    }
+    const Direction d = legacy::PresetDirection(currentRoot->child(0)->text(0).trimmed(), item->text(0));
+    if (d != Direction::None)
+        setDirection(d);
+}
+
+void F_kmsz::Chk_day_Click()
+{
+    for (QLineEdit *box : {Txt_max, Txt_max_msg, Txt_min, Txt_min_msg})
+        box->setEnabled(Chk_day->isChecked());
+}
+
+void F_kmsz::Chk_month_Click()
+{
+    for (QLineEdit *box : {Txt_max_month, Txt_max_msg_month, Txt_min_month, Txt_min_msg_month})
+        box->setEnabled(Chk_month->isChecked());
+}
+
+legacy::CategoryNode F_kmsz::selectedNode() const
+{
+    legacy::CategoryNode n;
+    QTreeWidgetItem *item = Tvw_km->currentItem();
+    if (!item)
+        return n;
+    n.selected = true;
+    n.key = item->data(0, KeyRole).toString();
+    n.text = item->text(0);
+    n.hasChildren = item->childCount() > 0;
+    if (n.key == kRootKey)
+        return n;
+    n.level = item->data(0, ImageRole).toInt();
+    if (item->parent())
+        n.parentText = item->parent()->text(0);
+    QTreeWidgetItem *top = item;
+    while (top->parent() && top->parent()->data(0, KeyRole).toString() != kRootKey)
+        top = top->parent();
+    n.topText = top->text(0);
+    return n;
+}
+
+legacy::AlertSettings F_kmsz::alerts() const
+{
+    return {Chk_day->isChecked(),   Txt_max->text(),       Txt_min->text(),
+            Txt_max_msg->text(),    Txt_min_msg->text(),   Chk_month->isChecked(),
+            Txt_max_month->text(),  Txt_min_month->text(), Txt_max_msg_month->text(),
+            Txt_min_msg_month->text()};
+}
+
+void F_kmsz::showNotice(const Notice &n) { ui::MsgBox(n.text, ui::Buttons::Ok, n.icon, n.title, this); }
+
+bool F_kmsz::ask(const Notice &n)
+{
+    return ui::MsgBox(n.text, ui::Buttons::YesNo, n.icon, n.title, this) == ui::Answer::Yes;
+}
+
+void F_kmsz::commandError(const db::Error &e)
+{
+    const QString text =
+        legacy::IsUniquenessViolation(e) ? QStringLiteral("父科目与子科目重复！") : e.description();
+    ui::MsgBox(text, ui::Buttons::Ok, ui::Icon::Warning, QString(), this);
+}
+
+void F_kmsz::Toolbar1_ButtonClick(const QString &key)
+{
+    const QString k = key.toLower();
+    if (k == QLatin1String("kclear"))
+        ClearCategoryName();
+    else if (k == QLatin1String("kadd"))
+        addCategory();
+    else if (k == QLatin1String("kedit"))
+        editCategory();
+    else if (k == QLatin1String("kdelete"))
+        deleteCategory();
+    else if (k == QLatin1String("kexit"))
+        close();
+}
+
+void F_kmsz::ClearCategoryName() { Txt_km->clear(); }
+
+void F_kmsz::addCategory()
+{
+    try {
+        const legacy::CategoryNode parent = selectedNode();
+        legacy::AlertSettings a = alerts();
+        const legacy::AddOutcome out = m_engine.add(legacy::OpenShared(), parent, Txt_km->text(), a);
+        Txt_max_msg_month->setText(a.monthMaxMsg);
+        Txt_min_msg_month->setText(a.monthMinMsg);
+        if (out.notice)
+            showNotice(*out.notice);
+        if (out.added)
+            Tvw_km->setCurrentItem(addNode(Tvw_km, parent.key, out.key, out.text, out.level));
+    } catch (const db::Error &e) {
+        commandError(e);
+    }
+}
+
+void F_kmsz::editCategory()
+{
+    try {
+        QTreeWidgetItem *item = Tvw_km->currentItem();
+        const legacy::RenameOutcome out = m_engine.rename(legacy::OpenShared(), selectedNode(), Txt_km->text(),
+                                                          alerts(), [this](const Notice &n) { return ask(n); });
+        // The node takes the new name only once the rename is committed.
+        if (out.renamed && item)
+            item->setText(0, out.newText);
+        if (out.notice)
+            showNotice(*out.notice);
+    } catch (const db::Error &e) {
+        commandError(e);
+    }
+}
+
+void F_kmsz::deleteCategory()
+{
+    try {
+        QTreeWidgetItem *item = Tvw_km->currentItem();
+        const legacy::DeleteOutcome out =
+            m_engine.remove(legacy::OpenShared(), selectedNode(), [this](const Notice &n) { return ask(n); });
+        if (out.clearName)
+            ClearCategoryName();
+        if (out.deleted && item) {
+            m_keys.remove(item->data(0, KeyRole).toString());
+            delete item;
+        }
+        if (out.notice)
+            showNotice(*out.notice);
+    } catch (const db::Error &e) {
+        commandError(e);
+    }
+}

@@ -1,0 +1,471 @@
+// The older category-settings dialog, driven through its controls.
+
+#include "LegacyFixture.h"
+#include "legacy/F_kmsz.h"
+#include "legacy/Legacy.h"
+#include "platform/ui/BusyPointer.h"
+#include "platform/ui/Modal.h"
+#include "shell/MDIForm1.h"
+#include "startup/Commands.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+template <typename T>
+T *child(QWidget *w, const char *name)
+{
+    T *c = w->findChild<T *>(QString::fromLatin1(name));
+    if (!c)
+        qFatal("no control %s", name);
+    return c;
+}
+
+struct Window {
+    explicit Window(legacyfixture::Trees &) : dlg(new F_kmsz)
+    {
+        dlg->show();
+        ui::testing::clearShown();
+    }
+    ~Window() { delete dlg; }
+    void click(const QString &key) { dlg->clickNode(dlg->nodeByKey(key)); }
+    void command(const char *key)
+    {
+        for (QAction *a : child<QToolBar>(dlg, "Toolbar1")->actions())
+            if (a->objectName() == QLatin1String(key))
+                a->trigger();
+    }
+    // A real mouse click on a check box: press (with its handler), then click.
+    void clickCheck(const char *name)
+    {
+        auto *box = child<QCheckBox>(dlg, name);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+    }
+    QLineEdit *edit(const char *name) { return child<QLineEdit>(dlg, name); }
+    QCheckBox *check(const char *name) { return child<QCheckBox>(dlg, name); }
+    QRadioButton *option(const char *name) { return child<QRadioButton>(dlg, name); }
+    QComboBox *banks() { return child<QComboBox>(dlg, "Cmb_yh"); }
+    F_kmsz *dlg;
+};
+
+// user 1's tree with banks and stored links.
+void bankTrees(legacyfixture::Trees &f)
+{
+    f.standard();
+    f.bank(1, QStringLiteral("工商银行"));
+    f.bank(1, QStringLiteral("建设银行"));
+    f.conn.execute(QStringLiteral("update project_IDtable set sub_project='交通' where sub_project=' 交通 '"));
+    f.conn.execute(QStringLiteral("update project_IDtable set glyh='建设银行' where sub_project='交通' and userid=1"));
+    f.cat(1, QStringLiteral("应收帐款"), QStringLiteral("张三"));
+    f.cat(1, QStringLiteral("张三"), QStringLiteral("借出"));
+    f.cat(1, QStringLiteral("张三"), QStringLiteral("还款"));
+}
+
+QString glyh(legacyfixture::Trees &f, const QString &name)
+{
+    return f.conn.scalar(QStringLiteral("select glyh from project_IDtable where sub_project=? and userid=1"), {name})
+        .toString();
+}
+
+// Types text character by character, Chinese characters included.
+void type(QWidget *box, const QString &text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &release);
+    }
+}
+
+} // namespace
+
+class TestF_kmsz : public QObject {
+    Q_OBJECT
+private slots:
+    void layoutAndLoadedTree()
+    {
+        legacyfixture::Trees f;
+        bankTrees(f);
+        Window w(f);
+        QCOMPARE(w.dlg->windowTitle(), QStringLiteral("科目设置"));
+        QCOMPARE(w.dlg->size(), QSize(510, 556));
+        QCOMPARE(w.dlg->minimumSize(), w.dlg->maximumSize());
+        QStringList keys;
+        for (QAction *a : child<QToolBar>(w.dlg, "Toolbar1")->actions())
+            keys << a->objectName() + QLatin1Char('=') + a->text();
+        QCOMPARE(keys, QStringList({"kclear=开始增加", "kadd=确定增加", "kdelete=删除科目", "kedit=保存修改",
+                                    "kexit=关闭窗口"}));
+        for (const char *frame : {"Frm_day", "Frm_month"})
+            QVERIFY(child<QGroupBox>(w.dlg, frame)->geometry().left() >= w.dlg->width());
+        for (const char *box : {"Txt_max", "Txt_min", "Txt_max_msg", "Txt_min_msg", "Txt_max_month",
+                                "Txt_min_month", "Txt_max_msg_month", "Txt_min_msg_month"})
+            QVERIFY(!w.edit(box)->isEnabled());
+        QVERIFY(!child<QGroupBox>(w.dlg, "Frm_yh")->isEnabled());
+        QVERIFY(!w.option("Opt_put")->isEnabled() && !w.option("Opt_get")->isEnabled());
+        QVERIFY(!child<QTreeWidget>(w.dlg, "Tvw_current_km")->isVisible());
+        QCOMPARE(w.banks()->count(), 2);
+        QTreeWidgetItem *root = w.dlg->nodeByKey("k0");
+        QCOMPARE(root->text(0), QStringLiteral("科目"));
+        QCOMPARE(root->data(0, F_kmsz::ImageRole).toInt(), 7);
+        QVERIFY(root->isExpanded());
+        QTreeWidgetItem *leaf = w.dlg->nodeByKey(QStringLiteral("k包子肉包"));
+        QCOMPARE(leaf->data(0, F_kmsz::ImageRole).toInt(), 6);
+        QCOMPARE(leaf->childCount(), 0);
+        QCOMPARE(leaf->parent()->data(0, F_kmsz::KeyRole).toString(), QStringLiteral("k早餐包子"));
+        QVERIFY(shownTexts().isEmpty());
+    }
+
+    void nodeClickFillsNameAndPath()
+    {
+        legacyfixture::Trees f;
+        bankTrees(f);
+        Window w(f);
+        w.click(QStringLiteral("k日常餐饮"));
+        QCOMPARE(w.edit("Txt_km")->text(), QStringLiteral("餐饮"));
+        auto *path = child<QTreeWidget>(w.dlg, "Tvw_current_km");
+        QTreeWidgetItem *n = path->topLevelItem(0);
+        QStringList keys;
+        for (; n; n = n->childCount() ? n->child(0) : nullptr)
+            keys << n->data(0, F_kmsz::KeyRole).toString();
+        QCOMPARE(keys, QStringList({"k0", "k支出", "k支出日常", "k日常餐饮"}));
+        w.click(QStringLiteral("k0"));
+        QVERIFY(w.edit("Txt_km")->text().isEmpty());
+        QCOMPARE(path->topLevelItemCount(), 1);
+        QCOMPARE(path->topLevelItem(0)->childCount(), 0);
+        w.clickCheck("Chk_yh");
+        QCOMPARE(shownTexts().value(0), QStringLiteral("您好！当前科目无法与银行建立关联，请您选择最底层科目！"));
+        QCOMPARE(shownMessages().value(0).title, QStringLiteral("温馨提示"));
+    }
+
+    void aLeafShowsItsStoredBank()
+    {
+        legacyfixture::Trees f;
+        bankTrees(f);
+        Window w(f);
+        w.click(QStringLiteral("k支出交通"));
+        QVERIFY(w.check("Chk_yh")->isChecked());
+        QVERIFY(child<QGroupBox>(w.dlg, "Frm_yh")->isEnabled());
+        QCOMPARE(w.banks()->currentText(), QStringLiteral("建设银行"));
+        QVERIFY(w.option("Opt_get")->isChecked());
+        // A leaf without a bank: unchecked, the list keeps its choice.
+        w.click(QStringLiteral("k工资基本工资"));
+        QVERIFY(!w.check("Chk_yh")->isChecked());
+        QVERIFY(!w.option("Opt_get")->isChecked() && !w.option("Opt_put")->isChecked());
+        QCOMPARE(w.banks()->currentText(), QStringLiteral("建设银行"));
+        // A stored bank that is no longer in the list.
+        f.conn.execute(QStringLiteral("update project_IDtable set glyh='旧银行' where sub_project='交通'"));
+        w.click(QStringLiteral("k支出交通"));
+        QVERIFY(!w.check("Chk_yh")->isChecked());
+        QCOMPARE(shownMessages().size(), 1);
+        QVERIFY(shownTexts()[0].contains(QStringLiteral("【旧银行】")));
+        QCOMPARE(shownMessages()[0].icon, ui::Icon::Warning);
+    }
+
+    void bankLinkQuestions_data()
+    {
+        QTest::addColumn<QString>("leaf");
+        QTest::addColumn<QString>("action"); // "change", "link" or "unlink"
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("checked");
+        const QString change = "科目:【交通】\r\n原始关联银行:【建设银行】 \r\n改变之后的关联银行：【工商银行】\r\n"
+                               "\r\n当发生与科目【交通】相关的记帐信息时将导致【工商银行】存款 减少！\r\n\r\n是否改变关联银行？";
+        const QString link = "科目【基本工资】将被关联到银行【工商银行】\r\n\r\n当发生与科目【基本工资】相关的记帐信息时将导致"
+                             "【工商银行】存款 增加！\r\n\r\n是否继续？";
+        const QString linkNone = "科目【还款】将被关联到银行【工商银行】\r\n是否继续？";
+        const QString unlink = "科目【交通】已经关联到银行【建设银行】!\r\n您要取消两者之间的关联吗？";
+        QTest::newRow("change yes") << "k支出交通" << "change" << true << change << "工商银行" << true;
+        QTest::newRow("change no") << "k支出交通" << "change" << false << change << "建设银行" << true;
+        QTest::newRow("link yes") << "k工资基本工资" << "link" << true << link << "工商银行" << true;
+        QTest::newRow("link no") << "k工资基本工资" << "link" << false << link << "" << false;
+        QTest::newRow("link without direction") << "k张三还款" << "link" << true << linkNone << "工商银行" << true;
+        QTest::newRow("unlink yes") << "k支出交通" << "unlink" << true << unlink << "" << false;
+        QTest::newRow("unlink no") << "k支出交通" << "unlink" << false << unlink << "建设银行" << true;
+    }
+    void bankLinkQuestions()
+    {
+        QFETCH(QString, leaf);
+        QFETCH(QString, action);
+        QFETCH(bool, yes);
+        QFETCH(QString, question);
+        QFETCH(QString, stored);
+        QFETCH(bool, checked);
+        legacyfixture::Trees f;
+        bankTrees(f);
+        Window w(f);
+        w.click(leaf);
+        if (action == QLatin1String("change") || action == QLatin1String("link"))
+            w.banks()->setCurrentIndex(w.banks()->findText(QStringLiteral("工商银行")));
+        if (action == QLatin1String("link") || action == QLatin1String("unlink"))
+            w.clickCheck("Chk_yh");
+        const auto *before = SharedConnection.get();
+        ui::testing::clearShown();
+        ui::testing::queueAnswer(yes ? ui::Answer::Yes : ui::Answer::No);
+        QTest::mouseClick(child<QWidget>(w.dlg, "Cmd_glyh"), Qt::LeftButton);
+        QCOMPARE(shownMessages().size(), 1);
+        QCOMPARE(shownTexts()[0], question);
+        QCOMPARE(shownMessages()[0].icon, ui::Icon::Question);
+        QCOMPARE(shownMessages()[0].buttons, ui::Buttons::YesNo);
+        const QString name = w.dlg->nodeByKey(leaf)->text(0);
+        QCOMPARE(glyh(f, name), stored);
+        QCOMPARE(w.check("Chk_yh")->isChecked(), checked);
+        QCOMPARE(child<QGroupBox>(w.dlg, "Frm_yh")->isEnabled(), checked);
+        // Storing goes through a reopened shared connection.
+        QCOMPARE(SharedConnection.get() != before, yes);
+    }
+
+    void sameBankAsksNothingAndAnEmptyBankIsRefused()
+    {
+        legacyfixture::Trees f;
+        bankTrees(f);
+        Window w(f);
+        w.click(QStringLiteral("k支出交通"));
+        QTest::mouseClick(child<QWidget>(w.dlg, "Cmd_glyh"), Qt::LeftButton);
+        QVERIFY(shownTexts().isEmpty());
+        QCOMPARE(glyh(f, QStringLiteral("交通")), QStringLiteral("建设银行"));
+        w.banks()->setCurrentIndex(-1);
+        QTest::mouseClick(child<QWidget>(w.dlg, "Cmd_glyh"), Qt::LeftButton);
+        QCOMPARE(shownTexts(), QStringList({"您已经选择银行关联方式，请您选择关联银行！"}));
+        // Unchecked on a leaf without a bank: nothing asked, an empty bank written.
+        w.click(QStringLiteral("k工资基本工资"));
+        QTest::mouseClick(child<QWidget>(w.dlg, "Cmd_glyh"), Qt::LeftButton);
+        QCOMPARE(shownTexts().size(), 1);
+        QCOMPARE(f.conn.scalar(QStringLiteral("select glyh from project_IDtable where sub_project='基本工资'")),
+                 QVariant(QString()));
+    }
+
+    void pressingTheBankBoxPresetsTheDirection_data()
+    {
+        QTest::addColumn<QString>("leaf");
+        QTest::addColumn<QString>("expected"); // "put", "get" or ""
+        QTest::newRow("bank 活期存款") << "k工行活期存款" << "get";
+        QTest::newRow("income") << "k工资基本工资" << "put";
+        QTest::newRow("expense") << "k包子肉包" << "get";
+        QTest::newRow("借出") << "k张三借出" << "get";
+        QTest::newRow("other") << "k张三还款" << "";
+    }
+    void pressingTheBankBoxPresetsTheDirection()
+    {
+        QFETCH(QString, leaf);
+        QFETCH(QString, expected);
+        legacyfixture::Trees f;
+        bankTrees(f);
+        Window w(f);
+        w.click(leaf);
+        w.clickCheck("Chk_yh");
+        QVERIFY(w.check("Chk_yh")->isChecked());
+        QVERIFY(child<QGroupBox>(w.dlg, "Frm_yh")->isEnabled());
+        QCOMPARE(w.option("Opt_put")->isChecked(), expected == QLatin1String("put"));
+        QCOMPARE(w.option("Opt_get")->isChecked(), expected == QLatin1String("get"));
+        QVERIFY(shownTexts().isEmpty());
+        w.clickCheck("Chk_yh");
+        QVERIFY(!w.option("Opt_put")->isChecked() && !w.option("Opt_get")->isChecked());
+    }
+
+    void toolbarKeysAreLowerCased()
+    {
+        legacyfixture::Trees f;
+        f.standard();
+        Window w(f);
+        w.edit("Txt_km")->setText(QStringLiteral("名"));
+        w.dlg->Toolbar1_ButtonClick(QStringLiteral("KClear"));
+        QVERIFY(w.edit("Txt_km")->text().isEmpty());
+        w.dlg->Toolbar1_ButtonClick(QStringLiteral("kunknown"));
+        QVERIFY(w.dlg->isVisible());
+        w.command("kexit");
+        QVERIFY(!w.dlg->isVisible());
+        QVERIFY(shownTexts().isEmpty());
+    }
+
+    void alertBoxesFollowTheirCheckBoxes()
+    {
+        legacyfixture::Trees f;
+        Window w(f);
+        w.clickCheck("Chk_day");
+        QVERIFY(w.edit("Txt_max")->isEnabled() && w.edit("Txt_min_msg")->isEnabled());
+        QVERIFY(!w.edit("Txt_max_month")->isEnabled());
+        w.edit("Txt_max")->setText(QStringLiteral("12"));
+        w.clickCheck("Chk_day");
+        QVERIFY(!w.edit("Txt_max")->isEnabled());
+        QCOMPARE(w.edit("Txt_max")->text(), QStringLiteral("12"));
+        w.clickCheck("Chk_month");
+        QVERIFY(w.edit("Txt_min_msg_month")->isEnabled() && !w.edit("Txt_min")->isEnabled());
+    }
+
+    void keyFilters()
+    {
+        legacyfixture::Trees f;
+        Window w(f);
+        QLineEdit *name = w.edit("Txt_km");
+        QTest::keyClicks(name, QStringLiteral("a'b"));
+        QCOMPARE(name->text(), QStringLiteral("ab"));
+        QCOMPARE(shownTexts(), QStringList({"'---非法字符 ！"}));
+        QCOMPARE(shownMessages()[0].title, QStringLiteral("警告！"));
+        name->setText(QString(28, QChar(0x4E2D)));
+        type(name, QStringLiteral("中文"));
+        QCOMPARE(name->text().size(), 29);
+        QLineEdit *message = w.edit("Txt_max_msg");
+        message->setEnabled(true);
+        message->setText(QString(19, QChar(0x4E2D)));
+        type(message, QStringLiteral("文字"));
+        QCOMPARE(message->text().size(), 20);
+        QLineEdit *amount = w.edit("Txt_min_month");
+        amount->setEnabled(true);
+        QTest::keyClicks(amount, QStringLiteral("-123456789x"));
+        QCOMPARE(amount->text(), QStringLiteral("-1234567"));
+        amount->setText(QStringLiteral("12"));
+        QTest::keyClicks(amount, QStringLiteral(".456"));
+        QCOMPARE(amount->text(), QStringLiteral("12.45"));
+    }
+
+    void addShowsTheStoredNameAndDeleteFindsIt()
+    {
+        legacyfixture::Trees f;
+        f.standard();
+        Window w(f);
+        w.click(QStringLiteral("k投资基金"));
+        w.command("kclear");
+        QVERIFY(w.edit("Txt_km")->text().isEmpty());
+        w.edit("Txt_km")->setText(QStringLiteral("  新项 "));
+        w.command("kadd");
+        QVERIFY(shownTexts().isEmpty());
+        QTreeWidgetItem *node = w.dlg->nodeByKey(QStringLiteral("k基金新项"));
+        QVERIFY(node);
+        QCOMPARE(node->text(0), QStringLiteral("新项"));
+        QCOMPARE(node->data(0, F_kmsz::ImageRole).toInt(), 3);
+        QCOMPARE(child<QTreeWidget>(w.dlg, "Tvw_km")->currentItem(), node);
+        // The monthly messages got their defaults.
+        QCOMPARE(w.edit("Txt_max_msg_month")->text(), QStringLiteral("科目【  新项 】该月发生额已经超过"));
+        ui::testing::queueAnswer(ui::Answer::Yes);
+        w.command("kdelete");
+        QCOMPARE(shownTexts().value(1), QStringLiteral("科目【新项】成功删除！"));
+        QVERIFY(!w.dlg->nodeByKey(QStringLiteral("k基金新项")));
+        QCOMPARE(f.count(QStringLiteral("select count(*) from project_IDtable where sub_project like '%新项%'")), 0);
+    }
+
+    void anAmountThatIsNoNumberIsRefused()
+    {
+        legacyfixture::Trees f;
+        f.standard();
+        Window w(f);
+        w.click(QStringLiteral("k投资基金"));
+        w.edit("Txt_km")->setText(QStringLiteral("新项"));
+        w.clickCheck("Chk_day");
+        w.edit("Txt_max")->setText(QStringLiteral("5-3"));
+        w.edit("Txt_min")->setText(QStringLiteral("1"));
+        w.command("kadd");
+        QCOMPARE(shownTexts(), QStringList({"金额只能填写数字（可带负号和一个小数点），请重新填写!"}));
+        QCOMPARE(f.count(QStringLiteral("select count(*) from project_IDtable where sub_project='新项'")), 0);
+        QVERIFY(!w.dlg->nodeByKey(QStringLiteral("k基金新项")));
+    }
+
+    void renameChangesTheNodeOnlyAfterTheCommit()
+    {
+        legacyfixture::Trees f;
+        f.standard();
+        f.entry(1, QStringLiteral("日常"), QStringLiteral("餐饮"));
+        Window w(f);
+        w.command("kedit");
+        QCOMPARE(shownTexts(), QStringList({"请您选择要修改的科目！"}));
+        QCOMPARE(shownMessages()[0].icon, ui::Icon::Warning);
+        ui::testing::clearShown();
+        w.click(QStringLiteral("k日常餐饮"));
+        w.edit("Txt_km")->setText(QStringLiteral("饮食"));
+        f.conn.execute(QStringLiteral("create trigger refuse_rename before update of sub_project on inandout "
+                                      "begin select raise(abort, '不许改'); end"));
+        ui::testing::queueAnswer(ui::Answer::Yes);
+        w.command("kedit");
+        QCOMPARE(shownTexts().value(1), QStringLiteral("修改失败！\r\n错误信息：\r\n不许改"));
+        QCOMPARE(w.dlg->nodeByKey(QStringLiteral("k日常餐饮"))->text(0), QStringLiteral("餐饮"));
+        f.conn.execute(QStringLiteral("drop trigger refuse_rename"));
+        ui::testing::clearShown();
+        ui::testing::queueAnswer(ui::Answer::Yes);
+        w.command("kedit");
+        QCOMPARE(shownTexts().value(1), QStringLiteral("修改完毕！"));
+        QCOMPARE(w.dlg->nodeByKey(QStringLiteral("k日常餐饮"))->text(0), QStringLiteral("饮食"));
+    }
+
+    void errorsOfTheCommands()
+    {
+        legacyfixture::Trees f;
+        f.standard();
+        f.cat(1, QStringLiteral("基金"), QStringLiteral("甲"));
+        Window w(f);
+        // The row was renamed behind the window: the insert passes, the tree's key is taken.
+        f.conn.execute(QStringLiteral("update project_IDtable set sub_project='乙' where sub_project='甲'"));
+        w.click(QStringLiteral("k投资基金"));
+        w.edit("Txt_km")->setText(QStringLiteral("甲"));
+        w.command("kadd");
+        QCOMPARE(shownTexts(), QStringList({"父科目与子科目重复！"}));
+        QCOMPARE(f.count(QStringLiteral("select count(*) from project_IDtable where sub_project='甲'")), 1);
+        ui::testing::clearShown();
+        f.conn.execute(QStringLiteral("create trigger refuse_add before insert on project_IDtable "
+                                      "begin select raise(abort, '磁盘已满'); end"));
+        w.edit("Txt_km")->setText(QStringLiteral("丙"));
+        w.command("kadd");
+        QCOMPARE(shownTexts(), QStringList({"磁盘已满"}));
+        QCOMPARE(shownMessages()[0].icon, ui::Icon::Warning);
+    }
+
+    void deleteEmptiesTheNameAfterLaterRefusals()
+    {
+        legacyfixture::Trees f;
+        f.standard();
+        Window w(f);
+        w.click(QStringLiteral("k应收帐款"));
+        QCOMPARE(w.edit("Txt_km")->text(), QStringLiteral("应收帐款"));
+        w.command("kdelete");
+        QVERIFY(w.edit("Txt_km")->text().isEmpty());
+        QCOMPARE(shownTexts(), QStringList({"科目【应收帐款】是系统保留科目，你不可以删除它！"}));
+        w.click(QStringLiteral("k支出日常"));
+        w.command("kdelete");
+        QCOMPARE(w.edit("Txt_km")->text(), QStringLiteral("日常"));
+    }
+
+    void loadingStopsAtADuplicateKey()
+    {
+        legacyfixture::Trees f;
+        f.cat(1, QString(), QStringLiteral("支出"));
+        f.cat(1, QStringLiteral("支出"), QStringLiteral("日常"));
+        f.cat(1, QStringLiteral("支出"), QStringLiteral("日常"));
+        f.cat(1, QStringLiteral("日常"), QStringLiteral("早餐"));
+        F_kmsz dlg;
+        QCOMPARE(shownTexts(), QStringList({"集合中的关键字不唯一。"}));
+        QCOMPARE(shownMessages()[0].icon, ui::Icon::Warning);
+        QVERIFY(dlg.nodeByKey(QStringLiteral("k支出日常")));
+        QCOMPARE(dlg.nodeByKey(QStringLiteral("k支出"))->childCount(), 1);
+        QVERIFY(!ui::isBusyPointer());
+    }
+
+    void theMainWindowRunsTheDialogAfterAReopen()
+    {
+        legacyfixture::Trees f;
+        ClearCommands();
+        RegisterLegacy();
+        const auto *before = SharedConnection.get();
+        QString seen;
+        bool reopened = false;
+        ui::testing::queueModalHandler([&](QDialog *d) {
+            seen = d->objectName() + QLatin1Char('|') + d->windowTitle();
+            reopened = SharedConnection && SharedConnection.get() != before && SharedConnection->isOpen();
+        });
+        MDIForm1::instance()->Bm_inorout_project_Click();
+        QCOMPARE(seen, QStringLiteral("F_kmsz|科目设置"));
+        QVERIFY(reopened);
+        delete MDIForm1::existing();
+        ClearCommands();
+    }
+};
+
+QTEST_MAIN(TestF_kmsz)
+#include "test_F_kmsz.moc"
