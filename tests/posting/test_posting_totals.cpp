@@ -1,8 +1,8 @@
 // The list total Lbl_sum as the posting operations move it: kept in whole
 // cents, so that a total whose entries cancel out shows "0" and never binary
-// noise, and the next posting reads the caption correctly (the caption
-// itself: test_posting_add). Also the reading
-// of a caption's leading number and the rounding of amounts to cents.
+// noise, and the next posting reads the caption correctly (the caption's own
+// moves are tabled in test_posting_add). Also the reading of a caption's
+// leading number and the rounding of amounts to cents.
 
 #include "PostingFixture.h"
 #include "TestSupport.h"
