@@ -182,11 +182,10 @@ QString AdjustedTotalText(const QString &caption, double delta)
 {
     // The caption holds a sum of amounts to two decimals; kept in whole cents
     // it comes back to exactly 0 when the amounts cancel out.
-    const double current = LeadingNumber(caption);
-    qint64 a = 0, b = 0;
-    if (db::ToCents(current, a) && db::ToCents(delta, b))
-        return db::CentsGeneralText(a + b);
-    return DecimalText(current + delta);
+    db::CentsTotal total;
+    total.add(LeadingNumber(caption));
+    total.add(delta);
+    return total.generalText();
 }
 
 } // namespace posting

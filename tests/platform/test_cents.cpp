@@ -137,6 +137,32 @@ private slots:
         QCOMPARE(db::CentsFixedText(cents), fixed);
         QCOMPARE(db::CentsGeneralText(cents), general);
     }
+
+    // A list's total of amounts rounded to cents, however they cancel out.
+    void runningTotal_data()
+    {
+        QTest::addColumn<QList<double>>("amounts");
+        QTest::addColumn<QString>("general");
+        QTest::addColumn<QString>("fixed");
+        QTest::newRow("tenths cancel") << QList<double>{0.1, 0.2, -0.3} << "0" << "0.00";
+        QTest::newRow("half cents") << QList<double>{1.005, 2.675, -0.125} << "3.56" << "3.56";
+        QTest::newRow("many cents") << QList<double>(1000, 0.01) << "10" << "10.00";
+        QTest::newRow("negative") << QList<double>{0.07, -0.7} << "-0.63" << "-0.63";
+        QTest::newRow("empty") << QList<double>{} << "0" << "0.00";
+        QTest::newRow("beyond whole cents") << QList<double>{1e17, 0.25, 1e17} << "200000000000000000" << "200000000000000000.00";
+    }
+    void runningTotal()
+    {
+        QFETCH(QList<double>, amounts);
+        QFETCH(QString, general);
+        QFETCH(QString, fixed);
+        db::CentsTotal total;
+        for (double a : amounts)
+            total.add(a);
+        QCOMPARE(total.generalText(), general);
+        QCOMPARE(total.fixedText(), fixed);
+        QCOMPARE(QString::number(total.value(), 'g', 17), QString::number(QLocale::c().toDouble(fixed), 'g', 17));
+    }
 };
 
 QTEST_MAIN(CentsTest)

@@ -8,8 +8,9 @@
 // are written and shown) and rounds half away from zero:
 // 1.005 -> 1.01, 2.675 -> 2.68, 0.125 -> 0.13, -1.005 -> -1.01.
 //
-// Totals are kept in whole cents (an integer), so adding and taking away
-// amounts never leaves binary noise such as 2.77555756156289e-17 behind.
+// Totals are kept in whole cents (an integer; CentsTotal), so adding and
+// taking away amounts never leaves binary noise such as
+// 2.77555756156289e-17 behind.
 //
 // Header only: the db layer's format(x,'0.00') and the posting rules share
 // it, and every summary that shows money to two decimals uses it as well.
@@ -163,5 +164,41 @@ inline QString GeneralDecimalText(double value)
     const cents_detail::Significant s = cents_detail::significant15(value);
     return cents_detail::plainText(s.negative, s.digits, s.pointAt);
 }
+
+// A running total of amounts, each rounded to cents as it is added (the
+// lists' "amount in the format 0.00, read back" sums), kept in whole cents.
+// Amounts beyond ToCents' range carry the total over to plain doubles.
+class CentsTotal {
+public:
+    void add(double amount)
+    {
+        qint64 c = 0;
+        if (m_exact && ToCents(amount, c) && !addOverflows(c)) {
+            m_cents += c;
+            return;
+        }
+        if (m_exact) {
+            m_exact = false;
+            m_value = CentsValue(m_cents);
+        }
+        m_value += RoundToCents(amount);
+    }
+    double value() const { return m_exact ? CentsValue(m_cents) : m_value; }
+    // "12.5", "0", "-3" (general decimal text).
+    QString generalText() const { return m_exact ? CentsGeneralText(m_cents) : GeneralDecimalText(m_value); }
+    // "12.50", "0.00" (the format "0.00").
+    QString fixedText() const { return m_exact ? CentsFixedText(m_cents) : FormatCents(m_value); }
+
+private:
+    bool addOverflows(qint64 c) const
+    {
+        constexpr qint64 limit = 1000000000000000000LL; // 10^18 cents
+        return (c > 0 && m_cents > limit - c) || (c < 0 && m_cents < -limit - c);
+    }
+
+    qint64 m_cents = 0;
+    bool m_exact = true;
+    double m_value = 0.0;
+};
 
 } // namespace db
