@@ -1,5 +1,6 @@
 #include "balances/BalanceTotals.h"
 
+#include "platform/db/Cents.h"
 #include "platform/db/Database.h"
 #include "posting/PostingRules.h"
 
@@ -11,13 +12,8 @@ namespace {
 const QString kPayableId = QStringLiteral("5");
 const QString kReceivableId = QStringLiteral("6");
 
-QString twoDecimals(double amount)
-{
-    QString s = QString::number(amount, 'f', 2);
-    if (s == QLatin1String("-0.00"))
-        s = QStringLiteral("0.00");
-    return s;
-}
+// Rounded as every amount to two decimals is ("1.01" for 1.005; never "-0.00").
+QString twoDecimals(double amount) { return db::FormatCents(amount); }
 } // namespace
 
 QString AmountCellText(const QVariant &amount)

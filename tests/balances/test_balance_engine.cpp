@@ -174,6 +174,8 @@ private slots:
         QTest::newRow("zero at two decimals, negative") << QVariant(-0.004) << "0.00";
         QTest::newRow("rounded") << QVariant(1234.567) << "1234.57";
         QTest::newRow("negative") << QVariant(-30.0) << "-30.00";
+        QTest::newRow("half cent as written, not as held") << QVariant(2.675) << "2.68";
+        QTest::newRow("negative half cent") << QVariant(-1.005) << "-1.01";
     }
     void amountCells()
     {
