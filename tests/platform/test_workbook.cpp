@@ -15,6 +15,7 @@ class WorkbookTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<output::RecordedWorkbooks> m_recorded;
 
     // A source that yields rows of one empty cell and then fails or ends.
     class CountingRows : public workbook::RowSource {
@@ -61,18 +62,9 @@ private slots:
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
-        workbook::setOutputFolder(m_dir->path());
-        desktop::testing::stopRecording();
-        desktop::testing::startRecording();
-        desktop::testing::requests().clear();
-        desktop::testing::setAnswer(true);
+        m_recorded = std::make_unique<output::RecordedWorkbooks>(m_dir->path());
     }
-    void cleanup()
-    {
-        workbook::setOutputFolder(QString());
-        desktop::testing::stopRecording();
-        desktop::testing::setAnswer(true);
-    }
+    void cleanup() { m_recorded.reset(); }
 
     void layoutCellsAndPageCodes()
     {

@@ -17,6 +17,7 @@ class ExcelExportTest : public QObject {
 
     std::unique_ptr<TempProgramFolder> m_folder;
     QString m_out;
+    std::unique_ptr<output::RecordedWorkbooks> m_recorded;
 
     QStringList workbooks() const { return QDir(m_out).entryList({QStringLiteral("*.xlsx")}, QDir::Files); }
     QString onlyWorkbook() const
@@ -48,17 +49,11 @@ private slots:
         m_folder = std::make_unique<TempProgramFolder>();
         m_out = m_folder->path(QStringLiteral("tmp"));
         QDir().mkpath(m_out);
-        workbook::setOutputFolder(m_out);
-        desktop::testing::stopRecording();
-        desktop::testing::startRecording();
-        desktop::testing::requests().clear();
-        desktop::testing::setAnswer(true);
+        m_recorded = std::make_unique<output::RecordedWorkbooks>(m_out);
     }
     void cleanup()
     {
-        workbook::setOutputFolder(QString());
-        desktop::testing::stopRecording();
-        desktop::testing::setAnswer(true);
+        m_recorded.reset();
         m_folder.reset();
     }
 
