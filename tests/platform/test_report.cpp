@@ -58,6 +58,19 @@ private slots:
 
     void sectionsByNameWhateverTheCase()
     {
+        // Sections and controls added later leave earlier references valid.
+        report::Report built(QStringLiteral("Drp_built"), QString());
+        report::Section &first = built.addSection(QStringLiteral("Section2"), 100);
+        report::Control &label = first.addLabel(QStringLiteral("l1"), QStringLiteral("一"), 0, 0, 10, 10);
+        for (int i = 0; i < 40; ++i) {
+            built.addSection(QStringLiteral("Extra%1").arg(i), i);
+            first.addLine(QStringLiteral("x%1").arg(i), 0, 0, 1, 0);
+        }
+        label.text = QStringLiteral("二");
+        first.setHeight(200);
+        QCOMPARE(built.section(QStringLiteral("section2"))->height(), 200);
+        QCOMPARE(built.section(QStringLiteral("section2"))->control(QStringLiteral("L1"))->text, QStringLiteral("二"));
+
         report::Report r = simple(0);
         QVERIFY(r.section(QStringLiteral("section1")));
         QCOMPARE(r.section(QStringLiteral("SECTION3"))->height(), 500);
