@@ -201,6 +201,27 @@ private slots:
         QCOMPARE(filesInFolder().size(), 2);
     }
 
+    // Writing first and opening afterwards: nothing reaches the desktop until
+    // the caller opens the workbook.
+    void writeThenOpen()
+    {
+        const QVector<QVariantList> rows = {{QStringLiteral("a")}};
+        workbook::VariantRows src(rows);
+        workbook::Outcome out = workbook::writeNewWorkbook({QStringLiteral("n")}, src, QString());
+        QCOMPARE(int(out.status), int(workbook::Status::Written));
+        QVERIFY(QFileInfo::exists(out.path));
+        QVERIFY(desktop::testing::requests().isEmpty());
+        workbook::openWorkbook(out);
+        QCOMPARE(int(out.status), int(workbook::Status::Opened));
+        QCOMPARE(desktop::testing::requests().size(), 1);
+        // A failed outcome is never handed to the desktop.
+        workbook::Outcome failed;
+        failed.status = workbook::Status::Failed;
+        workbook::openWorkbook(failed);
+        QCOMPARE(int(failed.status), int(workbook::Status::Failed));
+        QCOMPARE(desktop::testing::requests().size(), 1);
+    }
+
     void failingSourceLeavesNothing()
     {
         CountingRows src(10, true);
@@ -237,7 +258,7 @@ private slots:
         workbook::ReaderRows src(reader);
         const auto out = workbook::writeWorkbook(m_dir->path() + QStringLiteral("/r.xlsx"), reader.columns(), src,
                                                  QString());
-        QCOMPARE(int(out.status), int(workbook::Status::Opened));
+        QCOMPARE(int(out.status), int(workbook::Status::Written));
         const output::Sheet s = output::readSheet(out.path);
         checkGrid(s, 3, 3);
         QCOMPARE(s.cells["A1"].value, QStringLiteral("甲"));

@@ -157,6 +157,35 @@ private slots:
         QCOMPARE(m.title, QStringLiteral("警告！"));
     }
 
+    // Rows written inside the caller's transaction, shown after its commit.
+    void writeInsideATransactionShowAfterwards()
+    {
+        ConnectionPtr c = OpenClientConnection();
+        c->beginTrans();
+        fillScratch(*c, {{"2024-01-01", "收入", "1.00", "a"}, {"2024-01-02", "支出", "2.00", "b"}});
+        ExcelExportResult r = WriteQueryToExcel(kSql + QStringLiteral(" order by rowid"), *c, QString(), {QString()});
+        QVERIFY(shownMessages().isEmpty());
+        QVERIFY(desktop::testing::requests().isEmpty());
+        QCOMPARE(int(r.outcome.status), int(workbook::Status::Written));
+        QCOMPARE(r.outcome.records, 2);
+        c->commitTrans();
+        FinishExcelExport(r);
+        QVERIFY(shownMessages().isEmpty());
+        QCOMPARE(desktop::testing::requests().size(), 1);
+        QCOMPARE(output::readSheet(r.outcome.path).cells["D3"].value, QStringLiteral("b"));
+
+        // An empty result shows its box only when finished.
+        c->beginTrans();
+        fillScratch(*c, {});
+        ExcelExportResult none = WriteQueryToExcel(kSql, *c, QString(), {QString()});
+        c->commitTrans();
+        QVERIFY(none.noRecords);
+        QVERIFY(shownMessages().isEmpty());
+        FinishExcelExport(none);
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("没有记录!")});
+        QCOMPARE(workbooks().size(), 1);
+    }
+
     void heldResultKeepsNumbersAndEmptyCells()
     {
         const db::Recordset rs({QStringLiteral("日期"), QStringLiteral("收入"), QStringLiteral("支出")},
