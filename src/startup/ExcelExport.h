@@ -8,6 +8,7 @@
 // - a workbook the desktop cannot open: its path, so the user can find it.
 
 #include "platform/db/Database.h"
+#include "platform/workbook/Workbook.h"
 
 #include <QString>
 
@@ -17,3 +18,16 @@ void ExportQueryToExcel(const QString &sql, db::Connection &connection, const QS
                         const db::Params &params = {});
 // Exports the rows of a result the caller holds; the caller keeps it.
 void ExportRecordsetToExcel(const db::Recordset &recordset, const QString &title);
+
+// The two halves of both exports, for callers whose reading must end (a
+// transaction committed) before any box shows or any program opens: the
+// first writes the workbook and shows nothing, the second opens a written
+// workbook and tells the outcome in the boxes above.
+struct ExcelExportResult {
+    bool noRecords = false;
+    workbook::Outcome outcome;
+};
+ExcelExportResult WriteQueryToExcel(const QString &sql, db::Connection &connection, const QString &title,
+                                    const db::Params &params = {});
+ExcelExportResult WriteRecordsetToExcel(const db::Recordset &recordset, const QString &title);
+void FinishExcelExport(ExcelExportResult &result);

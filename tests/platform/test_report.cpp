@@ -5,6 +5,7 @@
 #include "platform/ui/Modal.h"
 
 #include <QDate>
+#include <QPrintPreviewWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -57,6 +58,19 @@ private slots:
 
     void sectionsByNameWhateverTheCase()
     {
+        // Sections and controls added later leave earlier references valid.
+        report::Report built(QStringLiteral("Drp_built"), QString());
+        report::Section &first = built.addSection(QStringLiteral("Section2"), 100);
+        report::Control &label = first.addLabel(QStringLiteral("l1"), QStringLiteral("一"), 0, 0, 10, 10);
+        for (int i = 0; i < 40; ++i) {
+            built.addSection(QStringLiteral("Extra%1").arg(i), i);
+            first.addLine(QStringLiteral("x%1").arg(i), 0, 0, 1, 0);
+        }
+        label.text = QStringLiteral("二");
+        first.setHeight(200);
+        QCOMPARE(built.section(QStringLiteral("section2"))->height(), 200);
+        QCOMPARE(built.section(QStringLiteral("section2"))->control(QStringLiteral("L1"))->text, QStringLiteral("二"));
+
         report::Report r = simple(0);
         QVERIFY(r.section(QStringLiteral("section1")));
         QCOMPARE(r.section(QStringLiteral("SECTION3"))->height(), 500);
@@ -176,11 +190,12 @@ private slots:
 
     void previewIsModalWithItsReport()
     {
-        report::Report r = simple(5);
+        report::Report r = simple(40);
         report::setDefaultOrientation(QPageLayout::Landscape);
         QString name, title;
         report::Report *seen = nullptr;
         QPageLayout::Orientation orientation = QPageLayout::Portrait;
+        int previewPages = 0;
         ui::testing::queueModalHandler([&](QDialog *d) {
             name = d->objectName();
             title = d->windowTitle();
@@ -188,6 +203,12 @@ private slots:
             QVERIFY(preview);
             seen = preview->report();
             orientation = preview->orientation();
+            // The preview has drawn the report's pages: 40 rows at 31 a
+            // landscape page.
+            auto *pages = d->findChild<QPrintPreviewWidget *>();
+            QVERIFY(pages);
+            pages->updatePreview();
+            previewPages = pages->pageCount();
         });
         QString error;
         QVERIFY2(report::preview(r, nullptr, &error), qPrintable(error));
@@ -196,6 +217,7 @@ private slots:
         QCOMPARE(title, QStringLiteral("简单报表"));
         QCOMPARE(seen, &r);
         QCOMPARE(orientation, QPageLayout::Landscape);
+        QCOMPARE(previewPages, 2);
 
         // The next job takes the orientation in force then; a report's own
         // orientation wins.
@@ -212,12 +234,18 @@ private slots:
     void printerGetsEveryPage()
     {
         const report::Report r = simple(48);
+        report::setDefaultOrientation(QPageLayout::Landscape);
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         const QString pdf = m_dir.filePath(QStringLiteral("printer.pdf"));
         printer.setOutputFileName(pdf);
         QVERIFY(report::print(r, &printer));
-        QCOMPARE(output::pdfInfo(pdf).value(QStringLiteral("Pages")), QStringLiteral("2"));
+        // 48 rows at 31 a landscape page.
+        const auto info = output::pdfInfo(pdf);
+        QCOMPARE(info.value(QStringLiteral("Pages")), QStringLiteral("2"));
+        const QStringList size = info.value(QStringLiteral("Page size")).split(QLatin1Char(' '));
+        QVERIFY2(size.size() >= 3 && qRound(size[0].toDouble()) == 842 && qRound(size[2].toDouble()) == 595,
+                 qPrintable(info.value(QStringLiteral("Page size"))));
     }
 
     void reportsThatCannotPrint()

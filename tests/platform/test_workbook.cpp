@@ -15,6 +15,7 @@ class WorkbookTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<output::RecordedWorkbooks> m_recorded;
 
     // A source that yields rows of one empty cell and then fails or ends.
     class CountingRows : public workbook::RowSource {
@@ -61,18 +62,9 @@ private slots:
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
-        workbook::setOutputFolder(m_dir->path());
-        desktop::testing::stopRecording();
-        desktop::testing::startRecording();
-        desktop::testing::requests().clear();
-        desktop::testing::setAnswer(true);
+        m_recorded = std::make_unique<output::RecordedWorkbooks>(m_dir->path());
     }
-    void cleanup()
-    {
-        workbook::setOutputFolder(QString());
-        desktop::testing::stopRecording();
-        desktop::testing::setAnswer(true);
-    }
+    void cleanup() { m_recorded.reset(); }
 
     void layoutCellsAndPageCodes()
     {
@@ -209,6 +201,27 @@ private slots:
         QCOMPARE(filesInFolder().size(), 2);
     }
 
+    // Writing first and opening afterwards: nothing reaches the desktop until
+    // the caller opens the workbook.
+    void writeThenOpen()
+    {
+        const QVector<QVariantList> rows = {{QStringLiteral("a")}};
+        workbook::VariantRows src(rows);
+        workbook::Outcome out = workbook::writeNewWorkbook({QStringLiteral("n")}, src, QString());
+        QCOMPARE(int(out.status), int(workbook::Status::Written));
+        QVERIFY(QFileInfo::exists(out.path));
+        QVERIFY(desktop::testing::requests().isEmpty());
+        workbook::openWorkbook(out);
+        QCOMPARE(int(out.status), int(workbook::Status::Opened));
+        QCOMPARE(desktop::testing::requests().size(), 1);
+        // A failed outcome is never handed to the desktop.
+        workbook::Outcome failed;
+        failed.status = workbook::Status::Failed;
+        workbook::openWorkbook(failed);
+        QCOMPARE(int(failed.status), int(workbook::Status::Failed));
+        QCOMPARE(desktop::testing::requests().size(), 1);
+    }
+
     void failingSourceLeavesNothing()
     {
         CountingRows src(10, true);
@@ -245,7 +258,7 @@ private slots:
         workbook::ReaderRows src(reader);
         const auto out = workbook::writeWorkbook(m_dir->path() + QStringLiteral("/r.xlsx"), reader.columns(), src,
                                                  QString());
-        QCOMPARE(int(out.status), int(workbook::Status::Opened));
+        QCOMPARE(int(out.status), int(workbook::Status::Written));
         const output::Sheet s = output::readSheet(out.path);
         checkGrid(s, 3, 3);
         QCOMPARE(s.cells["A1"].value, QStringLiteral("甲"));

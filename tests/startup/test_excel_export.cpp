@@ -17,6 +17,7 @@ class ExcelExportTest : public QObject {
 
     std::unique_ptr<TempProgramFolder> m_folder;
     QString m_out;
+    std::unique_ptr<output::RecordedWorkbooks> m_recorded;
 
     QStringList workbooks() const { return QDir(m_out).entryList({QStringLiteral("*.xlsx")}, QDir::Files); }
     QString onlyWorkbook() const
@@ -48,17 +49,11 @@ private slots:
         m_folder = std::make_unique<TempProgramFolder>();
         m_out = m_folder->path(QStringLiteral("tmp"));
         QDir().mkpath(m_out);
-        workbook::setOutputFolder(m_out);
-        desktop::testing::stopRecording();
-        desktop::testing::startRecording();
-        desktop::testing::requests().clear();
-        desktop::testing::setAnswer(true);
+        m_recorded = std::make_unique<output::RecordedWorkbooks>(m_out);
     }
     void cleanup()
     {
-        workbook::setOutputFolder(QString());
-        desktop::testing::stopRecording();
-        desktop::testing::setAnswer(true);
+        m_recorded.reset();
         m_folder.reset();
     }
 
@@ -160,6 +155,35 @@ private slots:
                              + QStringLiteral("\r\n但没有找到可以打开它的程序。"));
         QCOMPARE(m.icon, ui::Icon::Warning);
         QCOMPARE(m.title, QStringLiteral("警告！"));
+    }
+
+    // Rows written inside the caller's transaction, shown after its commit.
+    void writeInsideATransactionShowAfterwards()
+    {
+        ConnectionPtr c = OpenClientConnection();
+        c->beginTrans();
+        fillScratch(*c, {{"2024-01-01", "收入", "1.00", "a"}, {"2024-01-02", "支出", "2.00", "b"}});
+        ExcelExportResult r = WriteQueryToExcel(kSql + QStringLiteral(" order by rowid"), *c, QString(), {QString()});
+        QVERIFY(shownMessages().isEmpty());
+        QVERIFY(desktop::testing::requests().isEmpty());
+        QCOMPARE(int(r.outcome.status), int(workbook::Status::Written));
+        QCOMPARE(r.outcome.records, 2);
+        c->commitTrans();
+        FinishExcelExport(r);
+        QVERIFY(shownMessages().isEmpty());
+        QCOMPARE(desktop::testing::requests().size(), 1);
+        QCOMPARE(output::readSheet(r.outcome.path).cells["D3"].value, QStringLiteral("b"));
+
+        // An empty result shows its box only when finished.
+        c->beginTrans();
+        fillScratch(*c, {});
+        ExcelExportResult none = WriteQueryToExcel(kSql, *c, QString(), {QString()});
+        c->commitTrans();
+        QVERIFY(none.noRecords);
+        QVERIFY(shownMessages().isEmpty());
+        FinishExcelExport(none);
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("没有记录!")});
+        QCOMPARE(workbooks().size(), 1);
     }
 
     void heldResultKeepsNumbersAndEmptyCells()

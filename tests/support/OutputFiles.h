@@ -3,6 +3,9 @@
 // unzip) and the text and page facts of a PDF (through pdftotext and
 // pdfinfo).
 
+#include "platform/desktop/Desktop.h"
+#include "platform/workbook/Workbook.h"
+
 #include <QByteArray>
 #include <QMap>
 #include <QProcess>
@@ -11,6 +14,25 @@
 #include <QXmlStreamReader>
 
 namespace output {
+
+// While it lives, new workbooks go to the folder and the desktop's opener is
+// recorded instead of started, answering as told.
+struct RecordedWorkbooks {
+    explicit RecordedWorkbooks(const QString &folder)
+    {
+        workbook::setOutputFolder(folder);
+        desktop::testing::stopRecording();
+        desktop::testing::startRecording();
+        desktop::testing::requests().clear();
+        desktop::testing::setAnswer(true);
+    }
+    ~RecordedWorkbooks()
+    {
+        workbook::setOutputFolder(QString());
+        desktop::testing::stopRecording();
+        desktop::testing::setAnswer(true);
+    }
+};
 
 // Standard output of a tool; empty when it failed.
 inline QByteArray runTool(const QString &program, const QStringList &arguments)

@@ -24,10 +24,10 @@ int sectionHeight(const Report &r, const QString &name)
     return s ? std::max(0, s->height()) : 0;
 }
 
-Control &append(QList<Control> &controls, Control c)
+Control &append(std::deque<Control> &controls, Control c)
 {
-    controls.append(std::move(c));
-    return controls.last();
+    controls.push_back(std::move(c));
+    return controls.back();
 }
 
 } // namespace
@@ -79,8 +79,8 @@ Control *Section::control(const QString &name)
 
 Section &Report::addSection(const QString &name, int height)
 {
-    m_sections.append(Section(name, height));
-    return m_sections.last();
+    m_sections.emplace_back(name, height);
+    return m_sections.back();
 }
 
 Section *Report::section(const QString &name)
@@ -271,7 +271,7 @@ private:
         for (const Section &s : m_report.sections()) {
             if (&s == section)
                 break;
-            index += s.controls().size();
+            index += int(s.controls().size());
         }
         for (const Control &c : section->controls()) {
             const int k = index++;

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <deque>
 #include <memory>
 #include <optional>
 
@@ -66,12 +67,14 @@ public:
     Control &addLine(const QString &name, int left, int top, int width, int height);
     // By name, letter case ignored; nullptr when absent.
     Control *control(const QString &name);
-    const QList<Control> &controls() const { return m_controls; }
+    // Controls in the order they were added. A reference to a control or a
+    // section stays valid while others are added.
+    const std::deque<Control> &controls() const { return m_controls; }
 
 private:
     QString m_name;
     int m_height;
-    QList<Control> m_controls;
+    std::deque<Control> m_controls;
 };
 
 // The rows a report prints, addressed by row and column.
@@ -117,7 +120,7 @@ public:
     // By name, letter case ignored; nullptr when absent.
     Section *section(const QString &name);
     const Section *section(const QString &name) const;
-    const QList<Section> &sections() const { return m_sections; }
+    const std::deque<Section> &sections() const { return m_sections; }
 
     // Margins in twips (1440 each until set).
     int leftMargin = 1440;
@@ -137,7 +140,7 @@ public:
 private:
     QString m_name;
     QString m_caption;
-    QList<Section> m_sections;
+    std::deque<Section> m_sections;
     std::shared_ptr<const DataSource> m_source;
 };
 

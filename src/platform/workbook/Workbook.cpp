@@ -260,22 +260,30 @@ Outcome writeWorkbook(const QString &path, const QStringList &columns, RowSource
     book.wb = nullptr; // workbook_close frees it, also on failure
     if (lxw_error e = workbook_close(wb))
         return fail(QStringLiteral("不能写入文件“%1”：%2").arg(nativePath, lxwText(e)));
-    out.status = Status::Opened;
+    out.status = Status::Written;
     return out;
 }
 
-Outcome exportRows(const QStringList &columns, RowSource &rows, const QString &title)
+Outcome writeNewWorkbook(const QStringList &columns, RowSource &rows, const QString &title)
 {
     const QString folder = outputFolder();
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
     QString path = QDir(folder).filePath(QStringLiteral("导出_%1.xlsx").arg(stamp));
     for (int i = 2; QFileInfo::exists(path); ++i)
         path = QDir(folder).filePath(QStringLiteral("导出_%1_%2.xlsx").arg(stamp).arg(i));
-    Outcome out = writeWorkbook(path, columns, rows, title);
-    if (out.status != Status::Opened)
-        return out;
-    if (!desktop::openDocument(path))
-        out.status = Status::NotOpened;
+    return writeWorkbook(path, columns, rows, title);
+}
+
+void openWorkbook(Outcome &outcome)
+{
+    if (outcome.status == Status::Written)
+        outcome.status = desktop::openDocument(outcome.path) ? Status::Opened : Status::NotOpened;
+}
+
+Outcome exportRows(const QStringList &columns, RowSource &rows, const QString &title)
+{
+    Outcome out = writeNewWorkbook(columns, rows, title);
+    openWorkbook(out);
     return out;
 }
 

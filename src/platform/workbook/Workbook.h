@@ -70,6 +70,7 @@ private:
 constexpr qint64 kMaxRecords = 1048575;
 
 enum class Status {
+    Written,         // written, not yet handed to the desktop
     Opened,          // written and handed to the desktop's program
     NotOpened,       // written, but the desktop found no program for it
     TooManyRecords,  // more than kMaxRecords records; no file is left
@@ -78,18 +79,24 @@ enum class Status {
 
 struct Outcome {
     Status status = Status::Failed;
-    QString path;    // the workbook written (Opened, NotOpened)
+    QString path;    // the workbook written (Written, Opened, NotOpened)
     QString cause;   // the real cause of a failure, naming the file
     qint64 records = 0;
 };
 
 // Writes a new workbook in the temporary folder, named with the date and
-// time, and opens it. The caller's source is read once, from its current
-// position.
+// time, and opens it: writeNewWorkbook, then openWorkbook. The caller's
+// source is read once, from its current position.
 Outcome exportRows(const QStringList &columns, RowSource &rows, const QString &title);
 
-// Writes the workbook to the given file only (no opening). Used by
-// exportRows; a failure removes the file.
+// The two halves, for callers that must finish reading their rows before
+// anything is shown: a new workbook in the temporary folder (Written), then
+// handing a written one to the desktop (Opened or NotOpened; any other
+// outcome is left as it is).
+Outcome writeNewWorkbook(const QStringList &columns, RowSource &rows, const QString &title);
+void openWorkbook(Outcome &outcome);
+
+// Writes the workbook to the given file (Written). A failure removes the file.
 Outcome writeWorkbook(const QString &path, const QStringList &columns, RowSource &rows, const QString &title);
 
 // The header and footer codes of the page set-up, as written.
