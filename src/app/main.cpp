@@ -1,5 +1,6 @@
 #include "shell/Shell.h"
 #include "startup/Startup.h"
+#include "statistics/Statistics.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -16,6 +17,7 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     SetProgramEndHandler([] { QCoreApplication::exit(0); });
     RegisterShell();
+    RegisterStatistics();
 
     Main();
     if (ProgramEndRequested())

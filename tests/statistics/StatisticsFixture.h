@@ -46,9 +46,26 @@ inline void postOn(qlonglong user, const Node &leaf, const QString &amount, cons
 
 class Books {
 public:
-    Books()
+    // In a program folder of its own.
+    Books() : owned(std::make_unique<TempProgramFolder>()), folder(owned.get()) { build(); }
+    // In the account set of a program folder the caller keeps.
+    explicit Books(TempProgramFolder &in) : folder(&in) { build(); }
+
+    db::Connection open() const
     {
-        folder = std::make_unique<TempProgramFolder>();
+        db::Connection c;
+        c.open(folder->accountSetPath(), DatabasePassword());
+        return c;
+    }
+
+    std::unique_ptr<TempProgramFolder> owned;
+    TempProgramFolder *folder = nullptr;
+    WangMing w;
+    ZhaoLi z;
+
+private:
+    void build()
+    {
         {
             fixture::Builder b(folder->accountSetPath());
             b.addUser(2, QStringLiteral("王明"));
@@ -104,17 +121,6 @@ public:
         postOn(3, z.lend, QStringLiteral("90"), d8);
         postOn(3, z.meal, QStringLiteral("12.5"), d15);
     }
-
-    db::Connection open() const
-    {
-        db::Connection c;
-        c.open(folder->accountSetPath(), DatabasePassword());
-        return c;
-    }
-
-    std::unique_ptr<TempProgramFolder> folder;
-    WangMing w;
-    ZhaoLi z;
 };
 
 } // namespace statfix
