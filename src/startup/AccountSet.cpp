@@ -1,6 +1,7 @@
 #include "startup/AccountSet.h"
 
 #include "platform/db/Database.h"
+#include "startup/AccountSetIndexes.h"
 #include "startup/Connections.h"
 #include "startup/DatabasePassword.h"
 #include "startup/ErrorBox.h"
@@ -65,6 +66,7 @@ void CreateFreshAccountSet(const QString &path, const QString &password)
             conn.executeScript(QString::fromUtf8(kAccountSetSeedSql));
             conn.execute(QStringLiteral("update user1 set password1=? where username1=?"),
                          {HashUserPassword(SuperUserInitialPassword()), SuperUserName()});
+            EnsureAccountSetIndexes(conn);
             conn.commitTrans();
         }
         db::pool::closeFile(temp);

@@ -623,3 +623,24 @@ void registerJetFunctions(sqlite3 *h)
 }
 
 } // namespace db
+
+// ---------------------------------------------------------------- shared with the forward reader
+
+#include "platform/db/ForwardReader.h"
+
+namespace db::detail {
+
+sqlite3_stmt *prepareBound(sqlite3 *handle, const QString &sql, const Params &params)
+{
+    Statement s;
+    prepare(handle, sql, s);
+    if (s.stmt)
+        bindAll(handle, s.stmt, params);
+    sqlite3_stmt *st = s.stmt;
+    s.stmt = nullptr;
+    return st;
+}
+
+QVariant columnVariant(sqlite3_stmt *stmt, int column) { return columnValue(stmt, column); }
+
+} // namespace db::detail

@@ -1,0 +1,147 @@
+#include "bookkeeping/PocketCalculator.h"
+
+#include "posting/PostingRules.h"
+
+#include <cmath>
+
+namespace {
+const QString kZeroDivisor = QStringLiteral("除数不能为0！！！");
+const QString kOutOfRange = QStringLiteral("计算结果超出范围！！！");
+constexpr double kLimit = 1e15;
+
+bool isBinary(const QString &op)
+{
+    return op == QLatin1String("+") || op == QLatin1String("-") || op == QLatin1String("*")
+        || op == QLatin1String("/");
+}
+} // namespace
+
+QString PocketCalculator::figureText(double value)
+{
+    const double magnitude = std::fabs(value);
+    int integerDigits = 1;
+    for (double p = 10.0; p <= magnitude && integerDigits < 16; p *= 10.0)
+        ++integerDigits;
+    const int decimals = std::max(0, std::min(6, 15 - integerDigits));
+    QString s = QString::number(value, 'f', decimals);
+    if (s.contains(QLatin1Char('.'))) {
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.endsWith(QLatin1Char('.')))
+            s.chop(1);
+    }
+    if (s == QLatin1String("-0"))
+        s = QStringLiteral("0");
+    return s;
+}
+
+PocketCalculator::Result PocketCalculator::press(const QString &key, const QString &field)
+{
+    if (key.size() == 1 && ((key[0] >= QLatin1Char('0') && key[0] <= QLatin1Char('9')) || key[0] == QLatin1Char('.')))
+        return digit(key, field);
+    if (isBinary(key))
+        return operatorKey(key, field);
+    if (key == QLatin1String("="))
+        return equals(field);
+    if (key == QLatin1String("+/-"))
+        return negate(field);
+    if (key == QStringLiteral("←"))
+        return backspace(field);
+    if (key == QLatin1String("Clear"))
+        return clear();
+    return {field, {}};
+}
+
+PocketCalculator::Result PocketCalculator::digit(const QString &key, const QString &field)
+{
+    if (key == QLatin1String(".") && field.contains(QLatin1Char('.')))
+        return {field, {}};
+    if (!m_entryStarted) {
+        m_entryStarted = true;
+        return {key, {}};
+    }
+    return {field + key, {}};
+}
+
+PocketCalculator::Result PocketCalculator::clear(const QString &message)
+{
+    m_accumulator = 0.0;
+    m_operator.clear();
+    m_entryStarted = false;
+    m_operatorPressed = false;
+    return {QString(), message};
+}
+
+bool PocketCalculator::apply(const QString &field, Result &refused)
+{
+    const double v = posting::LeadingNumber(field);
+    double r;
+    if (m_operator == QLatin1String("+")) {
+        r = m_accumulator + v;
+    } else if (m_operator == QLatin1String("-")) {
+        r = m_accumulator - v;
+    } else if (m_operator == QLatin1String("*")) {
+        r = m_accumulator * v;
+    } else {
+        if (v == 0.0) {
+            refused = clear(kZeroDivisor);
+            return false;
+        }
+        r = m_accumulator / v;
+    }
+    // A figure that rounds to 16 integer digits is out of range as well.
+    if (!std::isfinite(r) || std::round(std::fabs(r)) >= kLimit) {
+        refused = clear(kOutOfRange);
+        return false;
+    }
+    m_accumulator = r;
+    return true;
+}
+
+PocketCalculator::Result PocketCalculator::operatorKey(const QString &op, const QString &field)
+{
+    m_entryStarted = false;
+    Result shown{field, {}};
+    if (isBinary(m_operator)) {
+        Result refused;
+        if (!apply(field, refused))
+            return refused;
+        shown.field = figureText(m_accumulator);
+    } else {
+        m_accumulator = posting::LeadingNumber(field);
+    }
+    m_operator = op;
+    m_operatorPressed = true;
+    return shown;
+}
+
+PocketCalculator::Result PocketCalculator::equals(const QString &field)
+{
+    m_entryStarted = false;
+    if (!isBinary(m_operator)) {
+        m_operator = QStringLiteral("=");
+        return {field, {}};
+    }
+    Result refused;
+    if (!apply(field, refused))
+        return refused;
+    m_operator = QStringLiteral("=");
+    m_operatorPressed = false;
+    return {figureText(m_accumulator), {}};
+}
+
+PocketCalculator::Result PocketCalculator::negate(const QString &field)
+{
+    m_entryStarted = true;
+    const QString t = field.trimmed();
+    if (t.startsWith(QLatin1Char('-')))
+        return {t.mid(1), {}};
+    return {QStringLiteral("-") + t, {}};
+}
+
+PocketCalculator::Result PocketCalculator::backspace(const QString &field)
+{
+    if (m_operatorPressed || field.trimmed().isEmpty())
+        return {field, {}};
+    return {field.left(field.size() - 1), {}};
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Exports rows to a new formatted Excel workbook (see platform/workbook) and
+// opens it with the desktop's program. Both run inside the caller's busy
+// pointer and report their own outcome in a message box:
+// - no rows: "没有记录!" and nothing is written;
+// - more records than a sheet holds: refused before anything is written;
+// - any other failure: its real cause, and no file is left behind;
+// - a workbook the desktop cannot open: its path, so the user can find it.
+
+#include "platform/db/Database.h"
+
+#include <QString>
+
+// Runs the query (its values bound) on the connection and exports its rows
+// as they are read, without holding them.
+void ExportQueryToExcel(const QString &sql, db::Connection &connection, const QString &title,
+                        const db::Params &params = {});
+// Exports the rows of a result the caller holds; the caller keeps it.
+void ExportRecordsetToExcel(const db::Recordset &recordset, const QString &title);
