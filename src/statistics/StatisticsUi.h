@@ -52,11 +52,13 @@ void ShowDatabaseError(const QString &description);
 void ListContents(const QTreeWidget *list, QStringList &headers, QList<QStringList> &rows);
 
 // The list's rows, as texts, to a new workbook with the headers as first row
-// and the title in the page header.
+// and the title in the page header (an in-memory result handed to the
+// workbook layer).
 void ExportRowsToExcel(const QStringList &headers, const QList<QStringList> &rows, const QString &title);
 
-// The summary by category (科目, 金额 per row) in the report preview titled
-// 收支汇总表 with the period below the title.
+// The summary by category (科目, 金额 per row) as the report Drp_project in
+// the modal print preview titled 收支汇总表, portrait, with the period below
+// the title; a failure shows "本次任务执行失败！详细请参考：" and its reason.
 void ShowCategoryReport(const QList<QStringList> &rows, const QDate &from, const QDate &to, QWidget *parent);
 
 } // namespace stats
