@@ -24,6 +24,13 @@ using posting::kPayable;
 using posting::kReceivable;
 using posting::kWithdrawalWord;
 
+// A group's sum of its amounts each rounded to cents (as sum(format(je,'0.00'))),
+// in two columns to be added: the amounts already in whole cents as they are,
+// and the others through format(), which is thus called only for them.
+const QString kCentSums = QStringLiteral(
+    "sum(case when abs(je*100-round(je*100))<1e-6 then je end),"
+    "sum(case when abs(je*100-round(je*100))<1e-6 then null else format(je,'0.00') end)");
+
 QString spaces(int level) { return QString(4 * (level - 1), QLatin1Char(' ')); }
 
 QVariant dayParam(const QDate &d) { return DayText(d); }
@@ -362,8 +369,9 @@ DayTable StatisticsEngine::dailySummary(const QDate &from, const QDate &to) cons
     }
 
     const db::Recordset rs = m_conn.query(
-        QStringLiteral("select cw_date,inorout,subid,sum(format(je,'0.00')) from inandout where userid=? and "
-                       "cw_date>=? and cw_date<=? group by cw_date,inorout,subid order by cw_date"),
+        QStringLiteral("select cw_date,inorout,subid,") + kCentSums +
+            QStringLiteral(" from inandout where userid=? and cw_date>=? and cw_date<=? "
+                           "group by cw_date,inorout,subid order by cw_date"),
         {m_user, dayParam(from), dayParam(to)});
 
     // Per day: the sums that exist (a missing one stays absent).
@@ -381,7 +389,7 @@ DayTable StatisticsEngine::dailySummary(const QDate &from, const QDate &to) cons
         Day &d = days.last();
         const QString kind = r.value(1).toString();
         const qlonglong sub = r.value(2).toLongLong();
-        const double sum = r.value(3).toDouble();
+        const double sum = r.value(3).toDouble() + r.value(4).toDouble();
         if (kind == kExpense)
             d.val[Expense] += sum;
         else if (kind == kIncome)
@@ -498,8 +506,9 @@ MonthTable StatisticsEngine::monthlySummary(int fromYear, int toYear) const
     QVector<QHash<int, double>> sums(qMax(0, months));
     if (anyEntry && months > 0) {
         const db::Recordset rs = m_conn.query(
-            QStringLiteral("select substr(cw_date,1,7),inorout,subid,sum(format(je,'0.00')) from inandout "
-                           "where userid=? and cw_date>=? and cw_date<? group by substr(cw_date,1,7),inorout,subid"),
+            QStringLiteral("select substr(cw_date,1,7),inorout,subid,") + kCentSums +
+                QStringLiteral(" from inandout where userid=? and cw_date>=? and cw_date<? "
+                               "group by substr(cw_date,1,7),inorout,subid"),
             {m_user, QStringLiteral("%1-01-01").arg(fromYear, 4, 10, QLatin1Char('0')),
              QStringLiteral("%1-01-01").arg(toYear + 1, 4, 10, QLatin1Char('0'))});
         for (const QVariantList &r : rs.rows()) {
@@ -509,7 +518,7 @@ MonthTable StatisticsEngine::monthlySummary(int fromYear, int toYear) const
                 continue;
             const QString kind = r.value(1).toString();
             const qlonglong sub = r.value(2).toLongLong();
-            const double sum = r.value(3).toDouble();
+            const double sum = r.value(3).toDouble() + r.value(4).toDouble();
             QHash<int, double> &h = sums[m];
             // Value columns are counted from 0 (支出).
             if (kind == kExpense)

@@ -5,6 +5,9 @@
 
 #include "StatisticsWindowFixture.h"
 
+#include <QFrame>
+#include <QMouseEvent>
+
 #include <QtTest>
 
 using namespace statwin;
@@ -317,6 +320,40 @@ private slots:
         QCOMPARE(pane->x(), qRound(want / 15));
         QCOMPARE(pane->width(), qRound((width - (want - 40 + 200)) / 15));
         QCOMPARE(w->findChild<QLabel *>(QStringLiteral("Img_move"))->x(), qRound((want - 35) / 15));
+    }
+
+    void splitterDragPlacesTheSplit()
+    {
+        Run run;
+        auto *w = run.open<F_tj>(QStringLiteral("Bm_everyday"), QStringLiteral("F_tj"));
+        auto *handle = w->findChild<QLabel *>(QStringLiteral("Img_move"));
+        auto *bar = w->findChild<QFrame *>(QStringLiteral("Pic_move"));
+        auto *list = w->findChild<QTreeWidget *>(QStringLiteral("Lvw_record"));
+        QVERIFY(bar->isHidden());
+        auto send = [&](QEvent::Type type, int x, Qt::MouseButton button, Qt::MouseButtons buttons) {
+            QMouseEvent e(type, QPointF(x, 10), handle->mapToGlobal(QPointF(x, 10)), button, buttons,
+                          Qt::NoModifier);
+            QCoreApplication::sendEvent(handle, &e);
+        };
+        send(QEvent::MouseButtonPress, 2, Qt::LeftButton, Qt::LeftButton);
+        QVERIFY(w->SplitterMoving());
+        QVERIFY(!bar->isHidden());
+        QCOMPARE(bar->x(), handle->x());
+        // Left of 500 twips the bar stops at 1500; the list waits for the release.
+        const int listWidth = list->width();
+        send(QEvent::MouseMove, -handle->x() + 10, Qt::NoButton, Qt::LeftButton);
+        QCOMPARE(bar->x(), 100);
+        QCOMPARE(list->width(), listWidth);
+        // Beyond the form's width less 1100 twips it stops at the width less 1400.
+        send(QEvent::MouseMove, w->width() - handle->x() - 10, Qt::NoButton, Qt::LeftButton);
+        QCOMPARE(bar->x(), qRound((w->width() * 15.0 - 1400) / 15));
+        send(QEvent::MouseMove, 30 - handle->x() + 200, Qt::NoButton, Qt::LeftButton);
+        QCOMPARE(bar->x(), 230);
+        send(QEvent::MouseButtonRelease, 0, Qt::LeftButton, Qt::NoButton);
+        QVERIFY(!w->SplitterMoving());
+        QVERIFY(bar->isHidden());
+        QCOMPARE(list->width(), qRound((230 * 15.0 - 40) / 15));
+        QCOMPARE(w->findChild<QTreeWidget *>(QStringLiteral("Lvw_mx"))->x(), 230);
     }
 
     void monthlyTableAndChart()
