@@ -492,7 +492,7 @@ Outcome PostingEngine::ChangeEntry(const EntryChange &c, const AskFunction &ask)
     }
     o.status = Status::Ok;
     o.entryNumber = num;
-    o.totalDelta = RoundCents(newAmount) - RoundCents(LeadingNumber(c.item.amount));
+    o.totalDelta = CentsDelta(newAmount, LeadingNumber(c.item.amount));
     o.item = c.item;
     o.item.date = storedDay;
     o.item.amount = c.amountText;

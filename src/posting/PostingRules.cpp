@@ -1,5 +1,7 @@
 #include "posting/PostingRules.h"
 
+#include "platform/db/Cents.h"
+
 #include <QList>
 #include <QLocale>
 #include <QRegularExpression>
@@ -122,47 +124,68 @@ double LeadingNumber(const QString &text)
     const int n = text.size();
     while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
         ++i;
-    const int start = i;
-    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
+    const auto isDigit = [&](int k) { return k < n && text[k].unicode() >= '0' && text[k].unicode() <= '9'; };
+    QByteArray number;
+    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) {
+        if (text[i] == QLatin1Char('-'))
+            number.append('-');
         ++i;
-    bool digits = false, point = false;
-    for (; i < n; ++i) {
-        const QChar c = text[i];
-        if (c.isDigit() && c.unicode() < 128) {
-            digits = true;
-        } else if (c == QLatin1Char('.') && !point) {
-            point = true;
-        } else {
-            break;
-        }
+    }
+    bool digits = false;
+    number.append('0'); // so that ".5" and "-.5" read
+    for (; isDigit(i); ++i, digits = true)
+        number.append(char(text[i].unicode()));
+    if (i < n && text[i] == QLatin1Char('.')) {
+        number.append('.');
+        for (++i; isDigit(i); ++i, digits = true)
+            number.append(char(text[i].unicode()));
+        if (number.endsWith('.'))
+            number.chop(1);
     }
     if (!digits)
         return 0.0;
-    QString number = text.mid(start, i - start);
-    if (number.endsWith(QLatin1Char('.')))
-        number.chop(1);
-    if (number.startsWith(QLatin1Char('+')))
-        number.remove(0, 1);
-    if (number.startsWith(QLatin1Char('.')) || number.startsWith(QStringLiteral("-.")))
-        number.insert(number.indexOf(QLatin1Char('.')), QLatin1Char('0'));
-    return QLocale::c().toDouble(number);
+    // An exponent, as the old Val read one: "E" or "D", an optional sign and
+    // at least one digit ("2.5e-17", "1e3abc"); without a digit it is not
+    // part of the number.
+    if (i < n) {
+        const QChar marker = text[i].toUpper();
+        int k = i + 1;
+        if (k < n && (text[k] == QLatin1Char('-') || text[k] == QLatin1Char('+')))
+            ++k;
+        if ((marker == QLatin1Char('E') || marker == QLatin1Char('D')) && isDigit(k)) {
+            number.append('e');
+            for (int m = i + 1; m < k; ++m)
+                number.append(char(text[m].unicode()));
+            for (; isDigit(k); ++k)
+                number.append(char(text[k].unicode()));
+        }
+    }
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    // A number beyond the range of a double has no value to give.
+    return ok && std::isfinite(value) ? value : 0.0;
 }
 
-double RoundCents(double amount)
+double RoundCents(double amount) { return db::RoundToCents(amount); }
+
+double CentsDelta(double to, double from)
 {
-    return QLocale::c().toDouble(QString::number(amount, 'f', 2));
+    qint64 a = 0, b = 0;
+    if (db::ToCents(to, a) && db::ToCents(from, b))
+        return db::CentsValue(a - b);
+    return RoundCents(to) - RoundCents(from);
 }
 
-QString DecimalText(double value)
-{
-    if (value == 0.0)
-        return QStringLiteral("0"); // never "-0"
-    return QString::number(value, 'g', 15);
-}
+QString DecimalText(double value) { return db::GeneralDecimalText(value); }
 
 QString AdjustedTotalText(const QString &caption, double delta)
 {
-    return DecimalText(LeadingNumber(caption) + delta);
+    // The caption holds a sum of amounts to two decimals; kept in whole cents
+    // it comes back to exactly 0 when the amounts cancel out.
+    db::CentsTotal total;
+    total.add(LeadingNumber(caption));
+    total.add(delta);
+    return total.generalText();
 }
 
 } // namespace posting

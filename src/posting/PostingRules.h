@@ -73,14 +73,23 @@ bool IsAmountText(const QString &text);
 // The value of an amount text that IsAmountText accepts (0 for the empty text).
 double AmountValue(const QString &text);
 // The number that a text begins with (leading blanks skipped, reading stops at
-// the first character that cannot continue the number; 0 when none).
+// the first character that cannot continue the number; 0 when none). An
+// exponent is read as part of it ("2.5e-17", "1e3abc" gives 1000).
 double LeadingNumber(const QString &text);
-// The amount rounded to two decimals, as the format "0.00" reads back.
+// The amount rounded to two decimals, as the format "0.00" reads back: its
+// 15-significant-digit decimal text rounded half away from zero (1.005 gives
+// 1.01).
 double RoundCents(double amount);
-// General decimal text: at most 15 significant digits, no trailing zeros.
+// How far a two-decimal total moves when an amount becomes another:
+// RoundCents(to) - RoundCents(from), computed in whole cents so that no
+// binary noise is left over.
+double CentsDelta(double to, double from);
+// General decimal text: at most 15 significant digits, no trailing zeros,
+// never an exponent.
 QString DecimalText(double value);
 // The list total's caption after it moves by delta: the number the caption
-// begins with plus delta, as general decimal text.
+// begins with plus delta, both taken to whole cents, as general decimal
+// text. A total that returns to nothing shows "0".
 QString AdjustedTotalText(const QString &caption, double delta);
 
 } // namespace posting

@@ -57,6 +57,48 @@ const QStringList &handlerNames()
     };
     return names;
 }
+
+// Ties a child window's frame to the window. The frame closes with the window
+// when the window closes itself (its 退出 button calls close()): during an
+// accepted close the window is hidden while it is still closing, so closing
+// the frame then does not ask the window a second time. A window that is
+// deleted, or whose close ends in a way not seen here, leaves the frame
+// empty; the frame then closes as soon as the event loop runs.
+class FrameFollower : public QObject {
+public:
+    FrameFollower(QWidget *window, QMdiSubWindow *frame) : QObject(frame), m_window(window), m_frame(frame)
+    {
+        window->installEventFilter(this);
+        frame->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_frame) {
+            if (event->type() == QEvent::ChildRemoved && static_cast<QChildEvent *>(event)->child() == m_window)
+                QMetaObject::invokeMethod(m_frame, &QWidget::close, Qt::QueuedConnection);
+            return false;
+        }
+        if (watched != m_window)
+            return false;
+        if (event->type() == QEvent::Close) {
+            // A close the window refuses is followed by no hide; the mark
+            // lapses when the event loop next runs.
+            m_closing = true;
+            QMetaObject::invokeMethod(this, [this] { m_closing = false; }, Qt::QueuedConnection);
+        } else if (event->type() == QEvent::Hide && m_closing) {
+            m_closing = false;
+            m_frame->close();
+        }
+        return false;
+    }
+
+private:
+    QObject *m_window;
+    QMdiSubWindow *m_frame;
+    bool m_closing = false;
+};
 } // namespace
 
 MDIForm1 *MDIForm1::instance()
@@ -642,6 +684,7 @@ QMdiSubWindow *MDIForm1::showChildWindow(QWidget *window, bool withTab)
     window->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow *sub = m_mdi->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    new FrameFollower(window, sub);
     if (withTab) {
         const QString caption = window->windowTitle();
         AddWindowTab(caption);
@@ -690,14 +733,17 @@ void MDIForm1::closeAllChildWindows()
 
 QWidget *MDIForm1::activeChildWindow() const
 {
+    // A frame whose window is already gone counts for nothing: it is about
+    // to close.
     QMdiSubWindow *sub = m_mdi->currentSubWindow();
-    if (!sub) {
-        const auto list = m_mdi->subWindowList();
-        if (list.isEmpty())
-            return nullptr;
-        sub = list.last();
+    if (sub && sub->widget())
+        return sub->widget();
+    const auto list = m_mdi->subWindowList();
+    for (auto it = list.crbegin(); it != list.crend(); ++it) {
+        if ((*it)->widget())
+            return (*it)->widget();
     }
-    return sub->widget() ? sub->widget() : sub;
+    return nullptr;
 }
 
 void MDIForm1::setChildMenu(QWidget *child, QMenu *menu)

@@ -51,7 +51,8 @@ public:
 
     // Shows a window as a maximised child window and gives it the focus. With
     // withTab it registers a window tab under its caption and removes it when
-    // the window is destroyed. The window is deleted when it closes.
+    // the window is destroyed. The window is deleted when it closes, and its
+    // frame closes with it, also when the window closes itself or is deleted.
     QMdiSubWindow *showChildWindow(QWidget *window, bool withTab = true);
     // The child window whose widget has that objectName, or nullptr.
     QWidget *childWindow(const QString &objectName) const;
@@ -60,7 +61,8 @@ public:
     // Closes every child window, the active one first.
     void closeAllChildWindows();
     // The active child window (the last active one when the main window
-    // itself is not active), or nullptr when none is open.
+    // itself is not active), or nullptr when none is open. A frame whose
+    // window is gone does not count.
     QWidget *activeChildWindow() const;
     QMdiArea *mdiArea() const { return m_mdi; }
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QStringEncoder>
 #include <QWidget>
 #include <stdexcept>
@@ -139,17 +140,51 @@ bool KeyPressHook::eventFilter(QObject *watched, QEvent *event)
         m_handler(code);
         if (code == 0)
             return true;
-    } else if (event->type() == QEvent::InputMethod) {
+    } else if (event->type() == QEvent::InputMethod && !m_deliveringCommit) {
         auto *ie = static_cast<QInputMethodEvent *>(event);
-        for (QChar c : ie->commitString()) {
-            short code = KeyAsciiOf(c);
-            m_handler(code);
-            if (code == 0) {
-                QInputMethodEvent empty;
-                QApplication::sendEvent(watched, &empty);
-                return true;
-            }
-        }
+        if (ie->commitString().isEmpty())
+            return QObject::eventFilter(watched, event);
+        deliverCommitByCharacter(watched, *ie);
+        return true;
     }
     return QObject::eventFilter(watched, event);
+}
+
+void KeyPressHook::deliverCommitByCharacter(QObject *watched, const QInputMethodEvent &commit)
+{
+    // Each character is judged against the field's text with the characters
+    // of the same commit before it already entered, as typing them one by one
+    // would be; the first refused character ends the commit. The accepted
+    // ones reach the field as commits of their own, the first taking over
+    // the commit's replacement of the text.
+    const QString text = commit.commitString();
+    QPointer<QObject> target(watched); // the hook is the target's child
+    bool refused = false;
+    for (qsizetype i = 0; i < text.size() && target;) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        short code = KeyAsciiOf(text.at(i));
+        m_handler(code);
+        if (!target)
+            return;
+        if (code == 0) {
+            refused = true;
+            break;
+        }
+        QInputMethodEvent piece;
+        piece.setCommitString(text.mid(i, length), i == 0 ? commit.replacementStart() : 0,
+                              i == 0 ? commit.replacementLength() : 0);
+        m_deliveringCommit = true;
+        QApplication::sendEvent(watched, &piece);
+        if (!target)
+            return;
+        m_deliveringCommit = false;
+        i += length;
+    }
+    // The composition that follows the commit; a refused commit ends it.
+    QInputMethodEvent rest(refused ? QString() : commit.preeditString(),
+                           refused ? QList<QInputMethodEvent::Attribute>() : commit.attributes());
+    m_deliveringCommit = true;
+    QApplication::sendEvent(watched, &rest);
+    if (target)
+        m_deliveringCommit = false;
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 
+class QInputMethodEvent;
 class QWidget;
 
 void EnterToTab(short &keyAscii);
@@ -26,8 +27,10 @@ short KeyAsciiOf(QChar c);
 // Connects a window's key-press handler to a widget: for every typed
 // character the handler gets its code and may discard it by setting 0.
 // Enter arrives as 13 and Backspace as 8; keys without a character (arrows,
-// Delete) do not reach the handler. Text from an input method is offered
-// character by character and dropped when any character is refused.
+// Delete) do not reach the handler. Text that an input method commits is
+// offered character by character, each against the text with the commit's
+// earlier characters already in it, and stops at the first refused one, so
+// a byte limit holds as it does for typing.
 class KeyPressHook : public QObject {
     Q_OBJECT
 public:
@@ -38,5 +41,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void deliverCommitByCharacter(QObject *watched, const QInputMethodEvent &commit);
+
     Handler m_handler;
+    bool m_deliveringCommit = false;
 };

@@ -398,6 +398,13 @@ private slots:
         QTest::newRow("no float noise") << "0.1" << 0.2 << "0.3";
         QTest::newRow("formatted caption") << "100.10" << -100.1 << "0";
         QTest::newRow("caption with text after") << "35.5元" << 1.0 << "36.5";
+        QTest::newRow("noise caption left by an older build") << "2.77555756156289e-17" << 5.0 << "5";
+        QTest::newRow("noisy delta lands on 0") << "0.1" << (0.2 - 0.3) << "0";
+        QTest::newRow("negative result") << "0.1" << -0.35 << "-0.25";
+        QTest::newRow("to a whole amount") << "99.99" << 0.01 << "100";
+        QTest::newRow("exponent caption") << "1e3" << 0.5 << "1000.5";
+        QTest::newRow("large total") << "987654321.98" << 0.03 << "987654322.01";
+        QTest::newRow("beyond whole cents") << "1e20" << 1.0 << "100000000000000000000";
     }
 
     void totalCaption()

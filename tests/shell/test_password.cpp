@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QInputMethodEvent>
 #include <QtTest>
 
 using namespace userstest;
@@ -118,6 +119,12 @@ private slots:
         field->clear();
         // A Chinese character counts two bytes: five fill the field.
         typeText(field, QStringLiteral("一二三四五六"));
+        QCOMPARE(field->text(), QStringLiteral("一二三四五"));
+        // Also when an input method commits all six at once.
+        field->clear();
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("一二三四五六"));
+        QApplication::sendEvent(field, &commit);
         QCOMPARE(field->text(), QStringLiteral("一二三四五"));
     }
 

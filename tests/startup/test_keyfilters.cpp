@@ -6,6 +6,7 @@
 #include "startup/LoginState.h"
 #include "startup/yanlanFrm.h"
 
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <QtTest>
@@ -135,6 +136,57 @@ private slots:
         QCOMPARE(edit.text(), QStringLiteral("abc"));
         QCOMPARE(ui::testing::shown().size(), 1);
         QCOMPARE(ui::testing::shown().first().text, QStringLiteral("'---非法字符 ！"));
+    }
+
+    // An input method commits several characters at once; the byte limit
+    // holds as it does for typing them one by one.
+    void inputMethodCommitKeepsTheLimit_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("commit");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("six Chinese into ten bytes") << "" << "一二三四五六" << "一二三四五" << 0;
+        QTest::newRow("last one may pass the limit") << "abcdefghi" << "现金" << "abcdefghi现" << 0;
+        QTest::newRow("mixed stops at the limit") << "12345678" << "a现b" << "12345678a现" << 0;
+        QTest::newRow("all fit") << "ab" << "现金" << "ab现金" << 0;
+        QTest::newRow("full field takes nothing") << "一二三四五" << "六" << "一二三四五" << 0;
+        QTest::newRow("apostrophe ends the commit") << "" << "ab'cd" << "ab" << 1;
+    }
+    void inputMethodCommitKeepsTheLimit()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, commit);
+        QFETCH(QString, after);
+        QFETCH(int, messages);
+        QLineEdit edit;
+        edit.setEchoMode(QLineEdit::Password);
+        new KeyPressHook(&edit, [&edit](short &k) {
+            QString text = edit.text();
+            short limit = 10;
+            TextKeyFilter(text, limit, k);
+        });
+        edit.show();
+        edit.setText(before);
+        QInputMethodEvent event;
+        event.setCommitString(commit);
+        QApplication::sendEvent(&edit, &event);
+        QCOMPARE(edit.text(), after);
+        QCOMPARE(ui::testing::shown().size(), messages);
+    }
+
+    void inputMethodCommitReplacesTheSelectionOnce()
+    {
+        QLineEdit edit;
+        new KeyPressHook(&edit, [](short &) {});
+        edit.show();
+        edit.setText(QStringLiteral("abcd"));
+        edit.setSelection(1, 2);
+        QInputMethodEvent event;
+        event.setCommitString(QStringLiteral("现金"));
+        QApplication::sendEvent(&edit, &event);
+        QCOMPARE(edit.text(), QStringLiteral("a现金d"));
+        QCOMPARE(edit.cursorPosition(), 3);
     }
 
     void enterMovesTheFocusOn()

@@ -1,4 +1,5 @@
 #include "platform/db/Database.h"
+#include "platform/db/Cents.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -579,10 +580,7 @@ void fnFormat(sqlite3_context *ctx, int, sqlite3_value **argv)
             sqlite3_result_value(ctx, argv[0]);
             return;
         }
-        QString s = QString::number(d, 'f', 2);
-        if (s == QLatin1String("-0.00"))
-            s = QStringLiteral("0.00");
-        resultText(ctx, s);
+        resultText(ctx, FormatCents(d));
         return;
     }
     resultText(ctx, valueText(argv[0]));

@@ -1,0 +1,169 @@
+// Amounts to cents: the rounding of a value's 15-significant-digit decimal
+// text half away from zero, shared by the database's format(x,'0.00') and
+// the posting rules, and the general decimal text of amounts and totals.
+
+#include "platform/db/Cents.h"
+#include "platform/db/Database.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+#include <limits>
+
+class CentsTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    const QString m_password = QStringLiteral("cents");
+    QString m_path;
+
+private slots:
+    void initTestCase()
+    {
+        m_path = m_dir.path() + QStringLiteral("/cents.db");
+        db::Connection c;
+        c.create(m_path, m_password);
+        c.executeScript(QStringLiteral("create table t(id integer, amount real, amounttext text);"));
+    }
+
+    void rounding_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("fixed");
+        QTest::newRow("1.005") << 1.005 << "1.01";
+        QTest::newRow("2.675") << 2.675 << "2.68";
+        QTest::newRow("1.015") << 1.015 << "1.02";
+        QTest::newRow("0.125") << 0.125 << "0.13";
+        QTest::newRow("-1.005") << -1.005 << "-1.01";
+        QTest::newRow("-0.005") << -0.005 << "-0.01";
+        QTest::newRow("12.345") << 12.345 << "12.35";
+        QTest::newRow("just under half") << 1.00499 << "1.00";
+        QTest::newRow("whole") << -3.0 << "-3.00";
+        QTest::newRow("zero") << 0.0 << "0.00";
+        QTest::newRow("negative zero") << -0.0 << "0.00";
+        QTest::newRow("small negative is no -0.00") << -0.001 << "0.00";
+        QTest::newRow("below a tenth of a cent") << 0.0004 << "0.00";
+        QTest::newRow("noise") << 2.77555756156289e-17 << "0.00";
+        QTest::newRow("sum of tenths") << (0.1 + 0.2) << "0.30";
+        QTest::newRow("carry through") << 999999999.995 << "1000000000.00";
+        QTest::newRow("fifteen digits") << 123456789012.345 << "123456789012.35";
+        QTest::newRow("beyond whole cents") << 1e17 << "100000000000000000.00";
+    }
+    void rounding()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, fixed);
+        QCOMPARE(db::FormatCents(value), fixed);
+        // The rounded value is the double nearest to that text, exactly.
+        QCOMPARE(QString::number(db::RoundToCents(value), 'g', 17),
+                 QString::number(QLocale::c().toDouble(fixed), 'g', 17));
+        qint64 cents = -1;
+        if (std::fabs(value) < 1e15) {
+            QVERIFY(db::ToCents(value, cents));
+            QCOMPARE(db::CentsFixedText(cents), fixed);
+        }
+    }
+
+    // The database's format(x,'0.00') rounds as the helper does, for a bound
+    // value, a stored amount and an amount stored as text.
+    void formatThroughSql_data() { rounding_data(); }
+    void formatThroughSql()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, fixed);
+        db::Connection c;
+        c.open(m_path, m_password);
+        QCOMPARE(c.scalar(QStringLiteral("select format(?,'0.00')"), {value}).toString(), fixed);
+        c.execute(QStringLiteral("delete from t"));
+        c.execute(QStringLiteral("insert into t(id,amount,amounttext) values(1,?,?)"),
+                  {value, db::GeneralDecimalText(value)});
+        QCOMPARE(c.scalar(QStringLiteral("select format(amount,'0.00') from t where id=1")).toString(), fixed);
+        QCOMPARE(c.scalar(QStringLiteral("select format(amounttext,'0.00') from t where id=1")).toString(), fixed);
+    }
+
+    void outOfRange()
+    {
+        qint64 cents = 42;
+        QVERIFY(!db::ToCents(std::numeric_limits<double>::infinity(), cents));
+        QVERIFY(!db::ToCents(std::numeric_limits<double>::quiet_NaN(), cents));
+        QVERIFY(!db::ToCents(1e16, cents));
+        QCOMPARE(cents, qint64(42));
+        QVERIFY(!db::ToCents(9999999999999998.0, cents)); // 1e16 at 15 digits
+        QVERIFY(db::ToCents(-999999999999999.0, cents));
+        QCOMPARE(cents, qint64(-99999999999999900));
+        QCOMPARE(db::RoundToCents(1e20), 1e20);
+    }
+
+    void generalText_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("half") << 12.5 << "12.5";
+        QTest::newRow("whole") << 100.0 << "100";
+        QTest::newRow("cents") << 0.05 << "0.05";
+        QTest::newRow("negative") << -0.25 << "-0.25";
+        QTest::newRow("zero") << 0.0 << "0";
+        QTest::newRow("negative zero") << -0.0 << "0";
+        QTest::newRow("tenths sum") << (0.1 + 0.2) << "0.3";
+        QTest::newRow("fifteen digits") << 123456.79 - 123456.78 << "0.00999999999476131";
+        QTest::newRow("tiny, no exponent") << 2.77555756156289e-17 << "0.0000000000000000277555756156289";
+        QTest::newRow("huge, no exponent") << 1e20 << "100000000000000000000";
+        QTest::newRow("third") << 1.0 / 3.0 << "0.333333333333333";
+    }
+    void generalText()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(db::GeneralDecimalText(value), text);
+    }
+
+    void centsTexts_data()
+    {
+        QTest::addColumn<qlonglong>("cents");
+        QTest::addColumn<QString>("fixed");
+        QTest::addColumn<QString>("general");
+        QTest::newRow("zero") << 0LL << "0.00" << "0";
+        QTest::newRow("one cent") << 1LL << "0.01" << "0.01";
+        QTest::newRow("minus five cents") << -5LL << "-0.05" << "-0.05";
+        QTest::newRow("minus fifty cents") << -50LL << "-0.50" << "-0.5";
+        QTest::newRow("twelve and a half") << 1250LL << "12.50" << "12.5";
+        QTest::newRow("hundred") << 10000LL << "100.00" << "100";
+        QTest::newRow("minus hundred") << -10000LL << "-100.00" << "-100";
+    }
+    void centsTexts()
+    {
+        QFETCH(qlonglong, cents);
+        QFETCH(QString, fixed);
+        QFETCH(QString, general);
+        QCOMPARE(db::CentsFixedText(cents), fixed);
+        QCOMPARE(db::CentsGeneralText(cents), general);
+    }
+
+    // A list's total of amounts rounded to cents, however they cancel out.
+    void runningTotal_data()
+    {
+        QTest::addColumn<QList<double>>("amounts");
+        QTest::addColumn<QString>("general");
+        QTest::addColumn<QString>("fixed");
+        QTest::newRow("tenths cancel") << QList<double>{0.1, 0.2, -0.3} << "0" << "0.00";
+        QTest::newRow("half cents") << QList<double>{1.005, 2.675, -0.125} << "3.56" << "3.56";
+        QTest::newRow("many cents") << QList<double>(1000, 0.01) << "10" << "10.00";
+        QTest::newRow("negative") << QList<double>{0.07, -0.7} << "-0.63" << "-0.63";
+        QTest::newRow("empty") << QList<double>{} << "0" << "0.00";
+        QTest::newRow("beyond whole cents") << QList<double>{1e17, 0.25, 1e17} << "200000000000000000" << "200000000000000000.00";
+    }
+    void runningTotal()
+    {
+        QFETCH(QList<double>, amounts);
+        QFETCH(QString, general);
+        QFETCH(QString, fixed);
+        db::CentsTotal total;
+        for (double a : amounts)
+            total.add(a);
+        QCOMPARE(total.generalText(), general);
+        QCOMPARE(total.fixedText(), fixed);
+        QCOMPARE(QString::number(total.value(), 'g', 17), QString::number(QLocale::c().toDouble(fixed), 'g', 17));
+    }
+};
+
+QTEST_MAIN(CentsTest)
+#include "test_cents.moc"
