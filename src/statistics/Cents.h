@@ -7,9 +7,9 @@
 
 namespace stats {
 
-// The "0.00" text of a value, as the database's format(…,'0.00') gives it:
-// the value's 15-significant-digit decimal text rounded to cents, halves away
-// from zero; never "-0.00".
+// The "0.00" text of a value, as the database's format(…,'0.00') gives it
+// (the shared rounding of amounts to cents: the value's 15-significant-digit
+// decimal text rounded half away from zero; never "-0.00").
 QString CentsText(double value);
 // The same rounding, read back as a number.
 double Cents(double value);
