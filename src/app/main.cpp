@@ -1,3 +1,4 @@
+#include "balances/Balances.h"
 #include "shell/Shell.h"
 #include "startup/Startup.h"
 #include "statistics/Statistics.h"
@@ -18,6 +19,7 @@ int main(int argc, char **argv)
     SetProgramEndHandler([] { QCoreApplication::exit(0); });
     RegisterShell();
     RegisterStatistics();
+    RegisterBalances();
 
     Main();
     if (ProgramEndRequested())

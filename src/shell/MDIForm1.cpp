@@ -826,3 +826,15 @@ QString MDIForm1::tabTip(int index) const { return m_frmCmd.value(index)->MyTipT
 void MDIForm1::setTabTip(int index, const QString &tip) { m_frmCmd.value(index)->setMyTipText(tip); }
 int MDIForm1::hostWidth() const { return width(); }
 int MDIForm1::picInWidth() const { return PicIN->width(); }
+
+void MDIForm1::m_wypd_Click()
+{
+    ReopenSharedConnection();
+    RunCommand(QStringLiteral("F_jz_pd"), QStringLiteral("资金盘点"));
+}
+
+void MDIForm1::m_pdsl_Click()
+{
+    ReopenSharedConnection();
+    RunCommand(QStringLiteral("pdmx"), QStringLiteral("资金盘点历史"));
+}

@@ -49,6 +49,12 @@ public:
     // The toolbar's dispatch, by the button's key.
     void Toolbar1_ButtonClick(const QString &key);
 
+    // The fund check and its history: no control reaches them. Each reopens
+    // the shared connection and shows its window modally (commands "F_jz_pd"
+    // and "pdmx").
+    void m_wypd_Click();
+    void m_pdsl_Click();
+
     // Shows a window as a maximised child window and gives it the focus. With
     // withTab it registers a window tab under its caption and removes it when
     // the window is destroyed. The window is deleted when it closes, and its

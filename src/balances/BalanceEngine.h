@@ -1,0 +1,90 @@
+#pragma once
+// The opening-balance window's database work: saving an opening amount and
+// adding, changing and deleting a bank with its balance row and category
+// nodes. The window reads its fields into the request structures, calls the
+// engine with a way to ask Yes/No questions, applies the outcome to its
+// lists and shows the outcome's messages in order.
+
+#include "posting/PostingEngine.h"
+
+#include <QList>
+#include <QString>
+
+namespace db {
+class Connection;
+}
+
+namespace balances {
+
+using posting::AskFunction;
+using posting::Message;
+using posting::Question;
+using posting::Status;
+
+// The selected row of the balance list and the amount fields.
+struct OpeningSave {
+    bool rowSelected = false;
+    QString id;          // the row's key without "k"
+    QString name;        // the row's text
+    QString shownOpening;
+    QString shownRunning;
+    QString amountText;  // txt_qcje as typed
+    QString remark;      // txt_bz
+};
+
+struct OpeningOutcome {
+    Status status = Status::Refused;
+    QList<Message> messages;
+    double amount = 0.0; // the value written
+};
+
+// The bank fields and the selected bank of Lvw_yh.
+struct BankFields {
+    QString name;          // Txt_mc
+    QString accountNumber; // Txt_zh
+    QString remark;        // Txt_yhbz
+    bool bankSelected = false;
+    QString selectedId;    // the selected row's key without "k"
+    QString selectedName;  // the selected row's text
+};
+
+struct BankOutcome {
+    Status status = Status::Refused;
+    QList<Message> messages;
+    // The bank as written: its id and trimmed fields.
+    QString id;
+    QString name;
+    QString accountNumber;
+    QString remark;
+    // The name changed or a bank came or went: the bookkeeping window must
+    // reload its tree, bank list and records.
+    bool refreshDayAccount = false;
+    // Add: empty the three fields.
+    bool clearFields = false;
+};
+
+// The refusal of an amount change while opening and running balance differ.
+QString OpeningLockedText();
+
+// The box a failing bank operation ends with.
+QString TaskFailureText(const QString &description);
+
+class BalanceEngine {
+public:
+    // conn: the window's own connection (checks and single statements);
+    // user: the owner of the rows.
+    BalanceEngine(db::Connection &conn, qlonglong user);
+
+    OpeningOutcome SaveOpeningAmount(const OpeningSave &save) const;
+
+    BankOutcome AddBank(const BankFields &fields) const;
+    BankOutcome ChangeBank(const BankFields &fields, const AskFunction &ask) const;
+    BankOutcome DeleteBank(const BankFields &fields, const AskFunction &ask) const;
+
+private:
+    bool countAbove0(const QString &sql, const QVariantList &params) const;
+    db::Connection &m_conn;
+    qlonglong m_user;
+};
+
+} // namespace balances

@@ -1,0 +1,66 @@
+#pragma once
+// The balance list as both balance windows show it (columns, rows, colours,
+// the totals row), the detail button they share, and filling a read-only
+// grid from a result.
+
+#include "balances/BalanceTotals.h"
+#include "startup/LoginState.h"
+
+#include <QList>
+#include <QString>
+
+class QTableWidget;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+
+namespace db {
+class Recordset;
+}
+
+namespace balances {
+
+// Closes conn and opens a new client connection into it; on an error it
+// shows the description (exclamation icon) and returns false.
+bool ReopenOwnConnection(ConnectionPtr &conn, QWidget *parent);
+// Sets up the balance columns and adds the user's rows from conn (throws
+// db::Error, also when conn is not open).
+void LoadBalanceItems(QTreeWidget *list, ConnectionPtr &conn);
+
+// The four columns 科目, 期初金额, 结存金额 (right-aligned), 备注; 科目 20
+// characters wide.
+void SetupBalanceColumns(QTreeWidget *list);
+// Appends a balance row: key "k" + id, the name in the row colour, the
+// amounts in red and blue, the remark in magenta.
+QTreeWidgetItem *AddBalanceItem(QTreeWidget *list, const BalanceRow &row);
+// An item's list key ("k…").
+QString ItemKey(const QTreeWidgetItem *item);
+QTreeWidgetItem *FindItemByKey(QTreeWidget *list, const QString &key);
+// The rows as their cells now show them (the totals row included).
+QList<BalanceRow> ShownBalanceRows(QTreeWidget *list);
+// Removes the totals row "k_1" when present.
+void RemoveTotalsRow(QTreeWidget *list);
+// Appends the totals row "合计", bold in its colour.
+void AppendTotalsRow(QTreeWidget *list, const TotalsCells &cells);
+// The selected item, or nullptr.
+QTreeWidgetItem *SelectedItem(QTreeWidget *list);
+// Leaves the list without a current or selected row.
+void ClearListSelection(QTreeWidget *list);
+
+// The button 明细 of both balance windows: with no row selected it says so;
+// on the totals row it does nothing; else it shows the detail window of the
+// row modally.
+void ShowDetailOfSelectedRow(QTreeWidget *list, QWidget *parent);
+
+// Fills a read-only grid with a result: one column per field, headed by its
+// name.
+void FillGrid(QTableWidget *grid, const db::Recordset &rs);
+// The toolbar "Toolbar2" of the query windows: 刷新 ("kfind"), optionally
+// 导出 ("kexcel"), and 关闭 ("kexit").
+QToolBar *MakeQueryToolbar(QWidget *parent, bool withExport);
+// Sets the width (twips) of the grid column with that heading, when present.
+void SetGridColumnTwips(QTableWidget *grid, const QString &heading, int twips);
+int GridColumn(const QTableWidget *grid, const QString &heading);
+
+} // namespace balances

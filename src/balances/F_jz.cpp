@@ -1,0 +1,471 @@
+#include "balances/F_jz.h"
+
+#include "balances/BalanceEngine.h"
+#include "balances/BalanceListView.h"
+#include "controls/OleColor.h"
+#include "platform/db/Database.h"
+#include "platform/ui/MessageBox.h"
+#include "shell/KeyToolbar.h"
+#include "startup/Connections.h"
+#include "startup/KeyFilters.h"
+#include "startup/yanlanFrm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+const QString kWindowName = QStringLiteral("F_jz");
+constexpr quint32 kSavedRemarkColour = 0xFF80FF;
+
+QGroupBox *frame(const QString &name, const QString &caption, quint32 ole, QWidget *parent)
+{
+    auto *box = new QGroupBox(caption, parent);
+    box->setObjectName(name);
+    QFont f(QStringLiteral("宋体"));
+    f.setPointSizeF(14.25);
+    box->setFont(f);
+    box->setStyleSheet(QStringLiteral("QGroupBox { color: %1; }").arg(controls::oleColorToQColor(ole).name()));
+    return box;
+}
+
+QLabel *label(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+// The text of a field, whichever kind it is.
+QString fieldText(QWidget *w)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        return e->text();
+    if (auto *p = qobject_cast<QPlainTextEdit *>(w))
+        return p->toPlainText();
+    if (auto *c = qobject_cast<QComboBox *>(w))
+        return c->currentText();
+    return QString();
+}
+
+QString KeyOf(const QTreeWidgetItem *item) { return balances::ItemKey(item); }
+} // namespace
+
+F_jz::F_jz(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(kWindowName);
+    setWindowTitle(QStringLiteral("期初建帐 与 银行设置"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    // The upper frame: banks.
+    Frame1 = frame(QStringLiteral("Frame1"), QStringLiteral("银行资料"), 0xC000C0, this);
+    Lvw_yh = new QTreeWidget(Frame1);
+    Lvw_yh->setObjectName(QStringLiteral("Lvw_yh"));
+    Lvw_yh->setRootIsDecorated(false);
+    Lvw_yh->header()->setStretchLastSection(false);
+    Lvw_yh->setAllColumnsShowFocus(true);
+    Lvw_yh->setFont(font());
+    Txt_mc = new QComboBox(Frame1);
+    Txt_mc->setObjectName(QStringLiteral("Txt_mc"));
+    Txt_mc->setEditable(true);
+    Txt_mc->addItems({QStringLiteral("中国银行"), QStringLiteral("中国建设银行"), QStringLiteral("中国农业银行"),
+                      QStringLiteral("工商银行"), QStringLiteral("华夏银行")});
+    Txt_mc->setCurrentIndex(0);
+    Txt_zh = new QLineEdit(Frame1);
+    Txt_zh->setObjectName(QStringLiteral("Txt_zh"));
+    Txt_yhbz = new QPlainTextEdit(Frame1);
+    Txt_yhbz->setObjectName(QStringLiteral("Txt_yhbz"));
+    Cmd_add = new QPushButton(QStringLiteral("增加"), Frame1);
+    Cmd_add->setObjectName(QStringLiteral("Cmd_add"));
+    Cmd_delete = new QPushButton(QStringLiteral("删除"), Frame1);
+    Cmd_delete->setObjectName(QStringLiteral("Cmd_delete"));
+    Cmd_edit = new QPushButton(QStringLiteral("保存修改"), Frame1);
+    Cmd_edit->setObjectName(QStringLiteral("Cmd_edit"));
+    for (QWidget *w : {static_cast<QWidget *>(Txt_mc), static_cast<QWidget *>(Txt_zh),
+                       static_cast<QWidget *>(Txt_yhbz), static_cast<QWidget *>(Cmd_add),
+                       static_cast<QWidget *>(Cmd_delete), static_cast<QWidget *>(Cmd_edit)})
+        w->setFont(QApplication::font());
+    auto *bankFields = new QGridLayout;
+    bankFields->addWidget(label(QStringLiteral("Label3"), QStringLiteral("银行名称"), Frame1), 0, 0);
+    bankFields->addWidget(Txt_mc, 0, 1);
+    bankFields->addWidget(label(QStringLiteral("Label4"), QStringLiteral("银行帐号"), Frame1), 1, 0);
+    bankFields->addWidget(Txt_zh, 1, 1);
+    bankFields->addWidget(label(QStringLiteral("Label5"), QStringLiteral("备   注"), Frame1), 2, 0);
+    bankFields->addWidget(Txt_yhbz, 2, 1);
+    auto *bankButtons = new QHBoxLayout;
+    bankButtons->addWidget(Cmd_add);
+    bankButtons->addWidget(Cmd_delete);
+    bankButtons->addWidget(Cmd_edit);
+    bankFields->addLayout(bankButtons, 3, 0, 1, 2);
+    auto *upper = new QHBoxLayout(Frame1);
+    upper->addWidget(Lvw_yh, 3);
+    upper->addLayout(bankFields, 2);
+
+    // The lower frame: the balance list and the amount fields.
+    Frame2 = frame(QStringLiteral("Frame2"), QStringLiteral("期初金额/结余金额"), 0x0000FF, this);
+    Lvw_record = new QTreeWidget(Frame2);
+    Lvw_record->setObjectName(QStringLiteral("Lvw_record"));
+    Lvw_record->setFont(QApplication::font());
+    Lvw_record->setMinimumWidth(8235 / kTwipsPerPixel);
+    txt_qcje = new QLineEdit(Frame2);
+    txt_qcje->setObjectName(QStringLiteral("txt_qcje"));
+    QFont amountFont(QStringLiteral("宋体"));
+    amountFont.setPointSize(12);
+    txt_qcje->setFont(amountFont);
+    txt_qcje->setStyleSheet(QStringLiteral("color: #FF0000;"));
+    txt_bz = new QPlainTextEdit(Frame2);
+    txt_bz->setObjectName(QStringLiteral("txt_bz"));
+    txt_bz->setFont(QApplication::font());
+    txt_bz->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Toolbar1 = MakeKeyToolbar(Frame2, {{QStringLiteral("kadd"), QStringLiteral("增加")},
+                                       {QStringLiteral("kdelete"), QStringLiteral("删除")},
+                                       {QStringLiteral("ksave"), QStringLiteral("保存")},
+                                       {QStringLiteral("kmx"), QStringLiteral("明细")},
+                                       {QStringLiteral("kexit"), QStringLiteral("关闭")}});
+    Toolbar1->setFont(QApplication::font());
+    Toolbar1->findChild<QAction *>(QStringLiteral("kadd"))->setVisible(false);
+    Toolbar1->findChild<QAction *>(QStringLiteral("kdelete"))->setVisible(false);
+    connect(Toolbar1, &QToolBar::actionTriggered, this, [this](QAction *a) { Toolbar1_ButtonClick(a->objectName()); });
+    txtMsg = new QPlainTextEdit(Frame2);
+    txtMsg->setObjectName(QStringLiteral("txtMsg"));
+    txtMsg->setReadOnly(true);
+    txtMsg->setVisible(false);
+    lbl_jcje = label(QStringLiteral("lbl_jcje"), QString(), Frame2);
+    lbl_jcje->setVisible(false);
+    label(QStringLiteral("Label1"), QStringLiteral("结存金额"), Frame2)->setVisible(false);
+    label(QStringLiteral("Label7"), QStringLiteral("元"), Frame2)->setVisible(false);
+    auto *amountFields = new QVBoxLayout;
+    auto *caption = label(QStringLiteral("期初金额"), QStringLiteral("期初金额"), Frame2);
+    caption->setFont(QApplication::font());
+    amountFields->addWidget(caption);
+    amountFields->addWidget(txt_qcje);
+    auto *remarkCaption = label(QStringLiteral("Label2"), QStringLiteral("备   注"), Frame2);
+    remarkCaption->setFont(QApplication::font());
+    amountFields->addWidget(remarkCaption);
+    amountFields->addWidget(txt_bz, 1);
+    amountFields->addWidget(Toolbar1, 0, Qt::AlignRight);
+    auto *lower = new QHBoxLayout(Frame2);
+    lower->addWidget(Lvw_record, 3);
+    lower->addLayout(amountFields, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Frame1, 2);
+    layout->addWidget(Frame2, 3);
+    setFixedSize(13050 / kTwipsPerPixel, 9420 / kTwipsPerPixel);
+
+    // The window sees every key first: an apostrophe is dropped silently.
+    const auto dropApostrophe = [](short &keyAscii) {
+        if (keyAscii == 39)
+            keyAscii = 0;
+    };
+    new KeyPressHook(Txt_mc->lineEdit(), dropApostrophe);
+    new KeyPressHook(txt_bz, dropApostrophe);
+    new KeyPressHook(txt_qcje, [this](short &keyAscii) {
+        if (keyAscii == 39)
+            keyAscii = 0;
+        else
+            txt_qcje_KeyPress(keyAscii);
+    });
+    for (QWidget *field : {static_cast<QWidget *>(Txt_zh), static_cast<QWidget *>(Txt_yhbz)}) {
+        new KeyPressHook(field, [field](short &keyAscii) {
+            if (keyAscii == 39) {
+                keyAscii = 0;
+                return;
+            }
+            QString text = fieldText(field);
+            short maxBytes = 50;
+            TextKeyFilter(text, maxBytes, keyAscii);
+        });
+    }
+    connect(txt_qcje, &QLineEdit::textChanged, lbl_jcje, &QLabel::setText);
+    connect(Lvw_record, &QTreeWidget::itemSelectionChanged, this, &F_jz::Lvw_record_RowChanged);
+    connect(Lvw_yh, &QTreeWidget::itemClicked, this, &F_jz::Lvw_yh_Click);
+    connect(Cmd_add, &QPushButton::clicked, this, &F_jz::Cmd_add_Click);
+    connect(Cmd_delete, &QPushButton::clicked, this, &F_jz::Cmd_delete_Click);
+    connect(Cmd_edit, &QPushButton::clicked, this, &F_jz::Cmd_edit_Click);
+
+    Form_Load();
+}
+
+F_jz::~F_jz() = default;
+
+bool F_jz::ReopenWindowConnection() { return balances::ReopenOwnConnection(OwnConnection, this); }
+
+void F_jz::Form_Load()
+{
+    ShowBusyPointer();
+    ReopenWindowConnection();
+    Lvw_yh->setColumnCount(3);
+    Lvw_yh->setHeaderLabels({QStringLiteral("银行"), QStringLiteral("帐号"), QStringLiteral("备注")});
+    for (int c = 0; c < 3; ++c)
+        Lvw_yh->setColumnWidth(c, 3000 / kTwipsPerPixel);
+    try {
+        balances::LoadBalanceItems(Lvw_record, OwnConnection);
+        const qlonglong user = CurrentUserId.toLongLong();
+        const db::Recordset banks =
+            OwnConnection->query(QStringLiteral("select id,mc,zh,bz from myyh where userId=?"), {user});
+        for (const QVariantList &b : banks.rows())
+            addBankRow(Lvw_yh, {b.value(1).toString().trimmed(), b.value(2).toString().trimmed(),
+                                b.value(3).toString().trimmed()},
+                       QStringLiteral("k") + b.value(0).toString());
+        ShowBalanceTotals(true);
+        GridHelper()->getGridWidth(kWindowName, Lvw_record, true);
+        GridHelper()->getGridWidth(kWindowName, Lvw_yh, true);
+    } catch (const db::Error &e) {
+        ShowNormalPointer();
+        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Exclamation, QString(), this);
+        return;
+    }
+    balances::ClearListSelection(Lvw_record);
+    balances::ClearListSelection(Lvw_yh);
+    ShowNormalPointer();
+}
+
+void F_jz::addBankRow(QTreeWidget *list, const QStringList &texts, const QString &key)
+{
+    auto *item = new QTreeWidgetItem(list, texts);
+    item->setData(0, Qt::UserRole, key);
+}
+
+void F_jz::ShowBalanceTotals(bool firstBuild)
+{
+    if (!firstBuild)
+        balances::RemoveTotalsRow(Lvw_record);
+    const balances::AssetSums sums = balances::ComputeAssetSums(balances::ShownBalanceRows(Lvw_record));
+    balances::AppendTotalsRow(Lvw_record, balances::OpeningWindowTotals(sums));
+    txtMsg->setPlainText(balances::AssetSummaryText(sums));
+}
+
+void F_jz::RefreshDayAcount()
+{
+    for (QWidget *w : QApplication::allWidgets()) {
+        if (w->property("Tag").toString() == QLatin1String("rcjz")) {
+            QMetaObject::invokeMethod(w, "ShowTreeKm", Qt::DirectConnection);
+            QMetaObject::invokeMethod(w, "SetYH", Qt::DirectConnection);
+            QMetaObject::invokeMethod(w, "Pall", Qt::DirectConnection);
+            return;
+        }
+    }
+}
+
+// The bank change is committed; an error of the bookkeeping window's reload
+// leaves it in place and is told as the task's failure.
+void F_jz::refreshAfterBankChange()
+{
+    try {
+        RefreshDayAcount();
+    } catch (const db::Error &e) {
+        ui::MsgBox(balances::TaskFailureText(e.description()), ui::Buttons::Ok, ui::Icon::Warning, QString(), this);
+    }
+}
+
+// The amount fields, their lock and 保存 follow the selected row, however it
+// became selected (a click or the keyboard).
+void F_jz::Lvw_record_RowChanged()
+{
+    QTreeWidgetItem *item = balances::SelectedItem(Lvw_record);
+    if (!item)
+        return;
+    const bool locked = balances::IsLockedBalanceId(KeyOf(item).mid(1));
+    txt_qcje->setEnabled(!locked);
+    lbl_jcje->setEnabled(!locked);
+    txt_bz->setEnabled(!locked);
+    Toolbar1->findChild<QAction *>(QStringLiteral("ksave"))->setEnabled(!locked);
+    txt_qcje->setText(item->text(1));
+    lbl_jcje->setText(item->text(2));
+    txt_bz->setPlainText(item->text(3));
+}
+
+void F_jz::txt_qcje_KeyPress(short &keyAscii)
+{
+    QTreeWidgetItem *item = balances::SelectedItem(Lvw_record);
+    if (!item)
+        return;
+    if (balances::CellNumber(item->text(1)) != balances::CellNumber(item->text(2))) {
+        keyAscii = 0;
+        ui::MsgBox(balances::OpeningLockedText(), ui::Buttons::Ok, ui::Icon::Information, QString(), this);
+    }
+}
+
+void F_jz::Toolbar1_ButtonClick(const QString &key)
+{
+    if (key == QLatin1String("ksave"))
+        saveOpeningAmount();
+    else if (key == QLatin1String("kmx"))
+        balances::ShowDetailOfSelectedRow(Lvw_record, this);
+    else if (key == QLatin1String("kexit"))
+        close();
+    else if (key == QLatin1String("kdelete"))
+        deleteBalanceRow();
+}
+
+void F_jz::saveOpeningAmount()
+{
+    QTreeWidgetItem *item = balances::SelectedItem(Lvw_record);
+    balances::OpeningSave save;
+    save.rowSelected = item != nullptr;
+    if (item) {
+        save.id = KeyOf(item).mid(1);
+        save.name = item->text(0).trimmed();
+        save.shownOpening = item->text(1);
+        save.shownRunning = item->text(2);
+    }
+    save.amountText = txt_qcje->text();
+    save.remark = txt_bz->toPlainText();
+    if (!OwnConnection) {
+        ui::MsgBox(QStringLiteral("连接未打开。"), ui::Buttons::Ok, ui::Exclamation, QString(), this);
+        return;
+    }
+    const balances::OpeningOutcome o =
+        balances::BalanceEngine(*OwnConnection, CurrentUserId.toLongLong()).SaveOpeningAmount(save);
+    if (o.status == posting::Status::Ok) {
+        item->setText(1, txt_qcje->text());
+        item->setText(2, txt_qcje->text());
+        item->setText(3, txt_bz->toPlainText());
+        item->setForeground(3, controls::oleColorToQColor(kSavedRemarkColour));
+        ShowBalanceTotals(false);
+    }
+    posting::ShowMessages(o.messages);
+}
+
+// The hidden 删除: a balance row that is no base category and has no entries.
+void F_jz::deleteBalanceRow()
+{
+    QTreeWidgetItem *item = balances::SelectedItem(Lvw_record);
+    if (!item || !OwnConnection)
+        return;
+    const QString name = item->text(0).trimmed();
+    const QString user = CurrentUserId;
+    try {
+        if (OwnConnection->scalar(QStringLiteral("select count(*) from qcjz_base where project=?"), {name}).toInt() > 0) {
+            const QString base = QStringList{QStringLiteral("银行存款"), QStringLiteral("现金"), QStringLiteral("应收帐款"),
+                                             QStringLiteral("应付帐款"), QStringLiteral("投资"), QStringLiteral("投资收益")}
+                                     .join(QStringLiteral("\r\n"));
+            ui::MsgBox(base + QStringLiteral("\r\n\r\n以上为系统基本科目，不可删除！"), ui::Buttons::Ok, ui::Exclamation,
+                       QString(), this);
+            return;
+        }
+        if (OwnConnection
+                ->scalar(QStringLiteral("select count(*) from inandout where inorout=? and userId=?"),
+                         {name, user.toLongLong()})
+                .toInt()
+            > 0) {
+            ui::MsgBox(QStringLiteral("您好！科目【") + name + QStringLiteral("】已经发生收支业务！您不可直接删除该科目！"),
+                       ui::Buttons::Ok, ui::Icon::Information, QString(), this);
+            return;
+        }
+        if (ui::MsgBox(QStringLiteral("科目【") + name + QStringLiteral("】将被移除！是否继续？"), ui::Buttons::YesNo,
+                       ui::Icon::Question, QString(), this)
+            != ui::Answer::Yes)
+            return;
+        OwnConnection->execute(QStringLiteral("delete from qcjz where project=? and userId=?"), {name, user.toLongLong()});
+        delete item;
+    } catch (const db::Error &e) {
+        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Exclamation, QString(), this);
+    }
+}
+
+void F_jz::Lvw_yh_Click(QTreeWidgetItem *item)
+{
+    if (!item)
+        return;
+    Txt_mc->setEditText(item->text(0).trimmed());
+    Txt_zh->setText(item->text(1));
+    Txt_yhbz->setPlainText(item->text(2));
+}
+
+namespace {
+balances::BankFields bankFields(QComboBox *mc, QLineEdit *zh, QPlainTextEdit *bz, QTreeWidget *banks)
+{
+    balances::BankFields f;
+    f.name = mc->currentText();
+    f.accountNumber = zh->text();
+    f.remark = bz->toPlainText();
+    if (QTreeWidgetItem *sel = balances::SelectedItem(banks)) {
+        f.bankSelected = true;
+        f.selectedId = balances::ItemKey(sel).mid(1);
+        f.selectedName = sel->text(0);
+    }
+    return f;
+}
+} // namespace
+
+void F_jz::Cmd_add_Click()
+{
+    if (!OwnConnection)
+        return void(ReopenWindowConnection());
+    const balances::BankOutcome o = balances::BalanceEngine(*OwnConnection, CurrentUserId.toLongLong())
+                                        .AddBank(bankFields(Txt_mc, Txt_zh, Txt_yhbz, Lvw_yh));
+    if (o.status == posting::Status::Ok) {
+        balances::BalanceRow row{o.id, o.name, QString(), QString(), QString()};
+        balances::AddBalanceItem(Lvw_record, row);
+        addBankRow(Lvw_yh, {o.name, o.accountNumber, o.remark}, row.key());
+        Txt_mc->setEditText(QString());
+        Txt_zh->clear();
+        Txt_yhbz->clear();
+        ShowBalanceTotals(false);
+        refreshAfterBankChange();
+    }
+    posting::ShowMessages(o.messages);
+}
+
+void F_jz::Cmd_delete_Click()
+{
+    if (!OwnConnection)
+        return void(ReopenWindowConnection());
+    const balances::BankOutcome o = balances::BalanceEngine(*OwnConnection, CurrentUserId.toLongLong())
+                                        .DeleteBank(bankFields(Txt_mc, Txt_zh, Txt_yhbz, Lvw_yh),
+                                                    posting::AskWithMessageBox);
+    if (o.status == posting::Status::Ok) {
+        delete balances::FindItemByKey(Lvw_record, QStringLiteral("k") + o.id);
+        delete balances::SelectedItem(Lvw_yh);
+        ShowBalanceTotals(false);
+        refreshAfterBankChange();
+    }
+    posting::ShowMessages(o.messages);
+}
+
+void F_jz::Cmd_edit_Click()
+{
+    if (!OwnConnection)
+        return void(ReopenWindowConnection());
+    const balances::BankOutcome o = balances::BalanceEngine(*OwnConnection, CurrentUserId.toLongLong())
+                                        .ChangeBank(bankFields(Txt_mc, Txt_zh, Txt_yhbz, Lvw_yh),
+                                                    posting::AskWithMessageBox);
+    if (o.status == posting::Status::Ok) {
+        if (QTreeWidgetItem *bank = balances::SelectedItem(Lvw_yh)) {
+            bank->setText(0, o.name);
+            bank->setText(1, o.accountNumber);
+            bank->setText(2, o.remark);
+        }
+        if (o.refreshDayAccount) {
+            if (QTreeWidgetItem *row = balances::FindItemByKey(Lvw_record, QStringLiteral("k") + o.id))
+                row->setText(0, o.name);
+            ReopenWindowConnection();
+            refreshAfterBankChange();
+        }
+    }
+    posting::ShowMessages(o.messages);
+}
+
+void F_jz::done(int result)
+{
+    if (!m_unloaded) {
+        m_unloaded = true;
+        GridHelper()->setGridWidth(kWindowName, Lvw_record);
+        GridHelper()->setGridWidth(kWindowName, Lvw_yh);
+        OwnConnection.reset();
+    }
+    QDialog::done(result);
+}

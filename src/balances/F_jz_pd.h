@@ -1,0 +1,30 @@
+#pragma once
+// The fund check "资金盘点": the user's balance rows with an editable counted
+// amount and remark, saved as adjustments with their history.
+
+#include <QDialog>
+
+class QLineEdit;
+class QTableWidget;
+class QToolBar;
+
+class F_jz_pd : public QDialog {
+    Q_OBJECT
+public:
+    explicit F_jz_pd(QWidget *parent = nullptr);
+    ~F_jz_pd() override;
+
+    void Toolbar1_ButtonClick(const QString &key);
+    // Grid row (1-based, as the header row is row 0) and column of a cell.
+    QString cellText(int row, int col) const;
+
+    QTableWidget *MSFlexGrid1 = nullptr;
+    QLineEdit *Txt_write = nullptr;
+    QToolBar *Toolbar1 = nullptr;
+
+private:
+    void Form_Load();
+    void MSFlexGrid1_Click(int row, int col);
+    void Txt_write_Change(const QString &text);
+    void save();
+};

@@ -1,0 +1,194 @@
+#include "balances/F_jz_sub.h"
+
+#include "balances/BalanceListView.h"
+#include "platform/db/Database.h"
+#include "platform/ui/MessageBox.h"
+#include "shell/KeyToolbar.h"
+#include "startup/Connections.h"
+#include "startup/ExcelExport.h"
+#include "startup/yanlanFrm.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QStyle>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+QDateEdit *datePicker(const QString &name, QWidget *parent)
+{
+    auto *d = new QDateEdit(parent);
+    d->setObjectName(name);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    return d;
+}
+} // namespace
+
+F_jz_sub::F_jz_sub(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("F_jz_sub"));
+    setWindowTitle(QStringLiteral("明细"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    Lbl_KM = new QLabel(this);
+    Lbl_KM->setObjectName(QStringLiteral("Lbl_KM"));
+    Lbl_KM->setAlignment(Qt::AlignCenter);
+    QFont f(QStringLiteral("宋体"));
+    f.setPointSizeF(15.75);
+    f.setBold(true);
+    f.setUnderline(true);
+    Lbl_KM->setFont(f);
+    Lbl_KM->setStyleSheet(QStringLiteral("color: rgb(192, 0, 192);"));
+
+    DTP_from = datePicker(QStringLiteral("DTP_from"), this);
+    DTP_to = datePicker(QStringLiteral("DTP_to"), this);
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(style()->standardIcon(QStyle::SP_ArrowRight).pixmap(16, 16));
+
+    Toolbar2 = balances::MakeQueryToolbar(this, true);
+    connect(Toolbar2, &QToolBar::actionTriggered, this, [this](QAction *a) { Toolbar2_ButtonClick(a->objectName()); });
+
+    DataGrid1 = new QTableWidget(this);
+    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
+    DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DataGrid1->verticalHeader()->setDefaultSectionSize(18);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(DTP_from);
+    top->addWidget(Image1);
+    top->addWidget(DTP_to);
+    top->addStretch(1);
+    top->addWidget(Toolbar2);
+    auto *line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Lbl_KM);
+    layout->addLayout(top);
+    layout->addWidget(line);
+    layout->addWidget(DataGrid1, 1);
+    setFixedSize(11400 / kTwipsPerPixel, 7200 / kTwipsPerPixel);
+}
+
+F_jz_sub::~F_jz_sub() = default;
+
+void F_jz_sub::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_loaded) {
+        m_loaded = true;
+        Form_Load();
+    }
+}
+
+void F_jz_sub::Form_Load()
+{
+    ShowBusyPointer();
+    Lbl_KM->setText(Pproject_f_jz_sub);
+    const QDate today = QDate::currentDate();
+    DTP_from->setDate(QDate(today.year(), today.month(), 1));
+    DTP_to->setDate(today);
+    ShowDetailList();
+    ShowNormalPointer();
+}
+
+void F_jz_sub::ShowDetailList()
+{
+    Lbl_KM->setText(Pproject_f_jz_sub.trimmed());
+    const QString name = Lbl_KM->text();
+    try {
+        m_query = balances::BuildDetailQuery(name, proId, CurrentUserId.toLongLong(), DTP_from->date(), DTP_to->date());
+        // The list brings a connection of its own, as the export does.
+        ConnectionPtr conn = OpenClientConnection();
+        balances::FillGrid(DataGrid1, conn->query(m_query.sql, m_query.params));
+        if (m_query.cash)
+            SetCashDetailColumns();
+        else
+            SetDetailColumns();
+    } catch (const db::Error &e) {
+        ShowNormalPointer();
+        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Warning, QString(), this);
+    }
+}
+
+namespace {
+void layoutColumns(QTableWidget *grid, const QList<QPair<QString, int>> &widths)
+{
+    for (const auto &[heading, twips] : widths)
+        balances::SetGridColumnTwips(grid, heading, twips);
+    const int amount = balances::GridColumn(grid, QStringLiteral("金额"));
+    if (amount < 0)
+        return;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        QTableWidgetItem *cell = grid->item(r, amount);
+        if (!cell)
+            continue;
+        cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (!cell->text().isEmpty())
+            cell->setText(balances::AmountCellText(cell->text().toDouble()));
+    }
+}
+} // namespace
+
+void F_jz_sub::SetDetailColumns()
+{
+    layoutColumns(DataGrid1, {{QStringLiteral("发生日期"), 1200},
+                              {QStringLiteral("科目"), 1500},
+                              {QStringLiteral("金额"), 1300},
+                              {QStringLiteral("备注"), 2000},
+                              {QStringLiteral("关联银行"), 1900},
+                              {QStringLiteral("关联方向"), 1200},
+                              {QStringLiteral("系统说明"), 2500}});
+}
+
+void F_jz_sub::SetCashDetailColumns()
+{
+    layoutColumns(DataGrid1, {{QStringLiteral("发生日期"), 1200},
+                              {QStringLiteral("科目"), 1500},
+                              {QStringLiteral("金额"), 1500},
+                              {QStringLiteral("备注"), 4000},
+                              {QStringLiteral("系统说明"), 2500}});
+}
+
+void F_jz_sub::Toolbar2_ButtonClick(const QString &key)
+{
+    if (key == QLatin1String("kfind"))
+        ShowDetailList();
+    else if (key == QLatin1String("kexcel"))
+        exportToExcel();
+    else if (key == QLatin1String("kexit"))
+        close();
+}
+
+void F_jz_sub::exportToExcel()
+{
+    ShowBusyPointer();
+    ConnectionPtr conn;
+    try {
+        conn = OpenClientConnection();
+    } catch (const db::Error &e) {
+        ShowNormalPointer();
+        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Exclamation, QString(), this);
+        return;
+    }
+    ExportQueryToExcel(m_query.sql, *conn, QString(), m_query.params);
+    conn.reset();
+    ShowNormalPointer();
+}
+
+void F_jz_sub::done(int result)
+{
+    if (!m_unloaded) {
+        m_unloaded = true;
+        DataGrid1->clear();
+        DataGrid1->setRowCount(0);
+        Pproject_f_jz_sub.clear();
+    }
+    QDialog::done(result);
+}

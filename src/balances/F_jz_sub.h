@@ -1,0 +1,51 @@
+#pragma once
+// The detail window "明细": the entries behind one row of a balance list
+// between two days, with 刷新, 导出 and 关闭.
+
+#include "balances/DetailQuery.h"
+
+#include <QDialog>
+
+class QDateEdit;
+class QLabel;
+class QTableWidget;
+class QToolBar;
+
+class F_jz_sub : public QDialog {
+    Q_OBJECT
+public:
+    explicit F_jz_sub(QWidget *parent = nullptr);
+    ~F_jz_sub() override;
+
+    // Set by the caller before the window is shown: the row's id (its key
+    // without "k") and name.
+    QString proId;
+    QString Pproject_f_jz_sub;
+
+    // Lists the entries of the row between DTP_from and DTP_to.
+    void ShowDetailList();
+    // Column widths and the amount format of the detail variants.
+    void SetDetailColumns();
+    void SetCashDetailColumns();
+
+    void Toolbar2_ButtonClick(const QString &key);
+
+    QLabel *Lbl_KM = nullptr;
+    QDateEdit *DTP_from = nullptr;
+    QDateEdit *DTP_to = nullptr;
+    QLabel *Image1 = nullptr;
+    QToolBar *Toolbar2 = nullptr;
+    QTableWidget *DataGrid1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void done(int result) override;
+
+private:
+    void Form_Load();
+    void exportToExcel();
+    bool m_loaded = false;
+    bool m_unloaded = false;
+    // The query the grid shows; 导出 runs it again.
+    balances::DetailQuery m_query;
+};

@@ -1,0 +1,94 @@
+#include "balances/FundCheck.h"
+
+#include "balances/BalanceTotals.h"
+#include "platform/db/Database.h"
+#include "startup/Connections.h"
+
+namespace balances {
+
+namespace {
+QString gridAmount(const QVariant &v)
+{
+    return v.isNull() ? QString() : AmountCellText(v);
+}
+} // namespace
+
+QList<FundRow> LoadFundRows(db::Connection &conn, qlonglong user)
+{
+    QList<FundRow> rows;
+    const db::Recordset rs = conn.query(QStringLiteral("select project,qcje,jcje,bz from qcjz where userId=?"), {user});
+    rows.reserve(rs.RecordCount());
+    for (const QVariantList &r : rs.rows()) {
+        FundRow row;
+        row.project = r.value(0).toString().trimmed();
+        row.opening = gridAmount(r.value(1));
+        row.book = gridAmount(r.value(2));
+        row.remark = r.value(3).isNull() ? QString() : r.value(3).toString();
+        row.counted = row.book;
+        rows << row;
+    }
+    return rows;
+}
+
+QString CheckTimeText(const QDateTime &at)
+{
+    return at.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("  ") + at.toString(QStringLiteral("HH:mm:ss"));
+}
+
+FundCheckOutcome SaveFundCheck(const QList<FundRow> &rows, qlonglong user, const QDateTime &at)
+{
+    FundCheckOutcome o;
+    ConnectionPtr trans;
+    OpenTransactionConnection(trans);
+    if (!trans)
+        return o; // the opening has shown its box; nothing was written
+    o.checkTime = CheckTimeText(at);
+    const QString adjustedRemark = QStringLiteral("调整日期：") + o.checkTime;
+    try {
+        trans->beginTrans();
+        for (const FundRow &row : rows) {
+            const double book = CellNumber(row.book);
+            const double counted = CellNumber(row.counted);
+            if (book == counted)
+                continue;
+            const QString project = row.project.trimmed();
+            trans->execute(QStringLiteral("insert into qcjz_盘点(project,qcje,jcje,jcje_new,bz,userid,rq_time,new_bz) "
+                                          "values(?,?,?,?,?,?,?,?)"),
+                           {project, CellNumber(row.opening), book, counted, row.remark.trimmed(), user, o.checkTime,
+                            row.note.trimmed()});
+            trans->execute(QStringLiteral("update qcjz set jcje=?, bz=? where project=? and userId=?"),
+                           {counted, adjustedRemark, project, user});
+            ++o.adjusted;
+        }
+        trans->commitTrans();
+    } catch (const db::Error &e) {
+        try {
+            if (trans->inTransaction())
+                trans->rollbackTrans();
+        } catch (const db::Error &) {
+        }
+        o.status = posting::Status::Failed;
+        o.adjusted = 0;
+        o.messages << posting::Message{QStringLiteral("保存失败！\r\n\r\n") + e.description(), ui::Icon::Information,
+                                       QString()};
+        return o;
+    }
+    o.status = posting::Status::Ok;
+    o.messages << posting::Message{QStringLiteral("盘点完毕!"), ui::Exclamation, QString()};
+    return o;
+}
+
+HistoryQuery BuildHistoryQuery(qlonglong user, const QDate &from, const QDate &to)
+{
+    HistoryQuery q;
+    q.sql = QStringLiteral(
+        "select project as 科目, jcje as 帐簿余额, jcje_new as 实际余额,"
+        " iif(jcje_new-jcje>0, format(jcje_new-jcje,'0.00'), null) as 盘盈,"
+        " iif(jcje_new-jcje<0, format(jcje-jcje_new,'0.00'), null) as 盘亏,"
+        " rq_time as 盘点日期, new_bz as 备注"
+        " from qcjz_盘点 where userId=? and format(rq_time,'yyyy-mm-dd')>=? and format(rq_time,'yyyy-mm-dd')<=?");
+    q.params = {user, from.toString(QStringLiteral("yyyy-MM-dd")), to.toString(QStringLiteral("yyyy-MM-dd"))};
+    return q;
+}
+
+} // namespace balances

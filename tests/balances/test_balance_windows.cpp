@@ -1,0 +1,423 @@
+// The opening-balance window and the read-only balance list, driven through
+// their controls.
+
+#include "BalanceWindowFixture.h"
+#include "balances/F_jz.h"
+#include "balances/F_jz_same_sub.h"
+#include "balances/F_jz_sub.h"
+#include "balances/BalanceListView.h"
+#include "balances/Balances.h"
+#include "startup/Commands.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QtTest>
+
+// Stands in for the bookkeeping window: Tag "rcjz", a bank combo and a
+// category tree that its refresh procedures reload from the database.
+class FakeDayAccount : public QWidget {
+    Q_OBJECT
+public:
+    FakeDayAccount()
+    {
+        setProperty("Tag", QStringLiteral("rcjz"));
+        Cmb_yh = new QComboBox(this);
+        Cmb_yh->setObjectName(QStringLiteral("Cmb_yh"));
+        Tvw_km = new QTreeWidget(this);
+        Tvw_km->setObjectName(QStringLiteral("Tvw_km"));
+    }
+    Q_INVOKABLE void ShowTreeKm()
+    {
+        calls << QStringLiteral("ShowTreeKm");
+        Tvw_km->clear();
+        db::Connection c;
+        c.open(AccountSetPath, DatabasePassword());
+        for (const QVariantList &r : c.query(QStringLiteral("select project_name from project_IDtable where userid=?"),
+                                             {CurrentUserId.toLongLong()})
+                                         .rows())
+            new QTreeWidgetItem(Tvw_km, {r.value(0).toString()});
+    }
+    Q_INVOKABLE void SetYH()
+    {
+        calls << QStringLiteral("SetYH");
+        Cmb_yh->clear();
+        db::Connection c;
+        c.open(AccountSetPath, DatabasePassword());
+        for (const QVariantList &r :
+             c.query(QStringLiteral("select mc from myyh where userid=?"), {CurrentUserId.toLongLong()}).rows())
+            Cmb_yh->addItem(r.value(0).toString());
+    }
+    Q_INVOKABLE void Pall()
+    {
+        calls << QStringLiteral("Pall");
+        if (failPall)
+            throw db::Error(QStringLiteral("列表无法刷新"));
+    }
+    bool failPall = false;
+
+    QStringList treeTexts() const
+    {
+        QStringList t;
+        for (int i = 0; i < Tvw_km->topLevelItemCount(); ++i)
+            t << Tvw_km->topLevelItem(i)->text(0);
+        return t;
+    }
+
+    QStringList calls;
+    QComboBox *Cmb_yh = nullptr;
+    QTreeWidget *Tvw_km = nullptr;
+};
+
+class BalanceWindowsTest : public QObject {
+    Q_OBJECT
+
+    static QAction *action(QWidget *w, const QString &key) { return w->findChild<QAction *>(key); }
+
+private slots:
+    void init() { ClearCommands(); }
+
+    void loadsBothListsWithTheTotalsRowLast()
+    {
+        BalanceWindowRun run;
+        F_jz w;
+        w.show();
+        QCOMPARE(w.windowTitle(), QStringLiteral("期初建帐 与 银行设置"));
+        const QStringList rows = listRows(w.Lvw_record);
+        QCOMPARE(rows.size(), 8);
+        QVERIFY(rows.contains(QStringLiteral("现金|300.00|300.00|")));
+        QVERIFY(rows.contains(QStringLiteral("U2建设银行|250.50|300.50|")));
+        // 300 + 1000 + 250.5 opening, 300 + 1000 + 300.5 running.
+        QCOMPARE(rows.last(), QStringLiteral("合计| 1550.50| 1600.50|盈亏:     50.00"));
+        QCOMPARE(listRows(w.Lvw_yh).size(), 2);
+        QVERIFY(w.txtMsg->toPlainText().startsWith(QStringLiteral("总资产:")));
+        // No row is selected after loading; the fields start enabled.
+        QVERIFY(w.Lvw_record->selectedItems().isEmpty());
+        QVERIFY(w.Lvw_yh->selectedItems().isEmpty());
+        QVERIFY(w.txt_qcje->isEnabled());
+        QVERIFY(action(&w, QStringLiteral("ksave"))->isEnabled());
+        QVERIFY(!action(&w, QStringLiteral("kadd"))->isVisible());
+        QVERIFY(!action(&w, QStringLiteral("kdelete"))->isVisible());
+    }
+
+    void clicksLockAndUnlockAndArrowKeysCarryTheFields()
+    {
+        BalanceWindowRun run;
+        F_jz w;
+        w.show();
+        clickRow(w.Lvw_record, rowNamed(w.Lvw_record, QStringLiteral("应付帐款")));
+        QVERIFY(!w.txt_qcje->isEnabled());
+        QVERIFY(!w.txt_bz->isEnabled());
+        QVERIFY(!action(&w, QStringLiteral("ksave"))->isEnabled());
+        clickRow(w.Lvw_record, rowNamed(w.Lvw_record, QStringLiteral("现金")));
+        QVERIFY(w.txt_qcje->isEnabled());
+        QCOMPARE(w.txt_qcje->text(), QStringLiteral("300.00"));
+        QVERIFY(action(&w, QStringLiteral("ksave"))->isEnabled());
+        // A keyboard move carries the fields and the lock with the row.
+        const int cash = w.Lvw_record->indexOfTopLevelItem(rowNamed(w.Lvw_record, QStringLiteral("现金")));
+        QTreeWidgetItem *below = w.Lvw_record->topLevelItem(cash + 1);
+        w.Lvw_record->setFocus();
+        QTest::keyClick(w.Lvw_record, Qt::Key_Down);
+        QCOMPARE(w.Lvw_record->selectedItems().value(0), below);
+        QCOMPARE(w.txt_qcje->text(), below->text(1));
+        QCOMPARE(w.txt_qcje->isEnabled(), !balances::IsLockedBalanceId(balances::ItemKey(below).mid(1)));
+        // The totals row, reached by the keyboard, locks and refuses 保存.
+        QTest::keyClick(w.Lvw_record, Qt::Key_End);
+        QCOMPARE(w.Lvw_record->selectedItems().value(0)->text(0), QStringLiteral("合计"));
+        QVERIFY(!w.txt_qcje->isEnabled());
+        w.Toolbar1_ButtonClick(QStringLiteral("ksave"));
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("只有现金和银行存款类科目可以设置期初金额!")});
+        QCOMPARE(shownMessages().last().title, QStringLiteral("警告"));
+    }
+
+    void typingIntoARowWhoseAmountsDifferIsRefusedPerKey()
+    {
+        BalanceWindowRun run;
+        F_jz w;
+        w.show();
+        clickRow(w.Lvw_record, rowNamed(w.Lvw_record, QStringLiteral("U2建设银行")));
+        QCOMPARE(w.txt_qcje->text(), QStringLiteral("250.50"));
+        ui::testing::clearShown();
+        typeText(w.txt_qcje, QStringLiteral("12"));
+        QTest::keyClick(w.txt_qcje, Qt::Key_Backspace);
+        QCOMPARE(w.txt_qcje->text(), QStringLiteral("250.50"));
+        const QString refusal = QStringLiteral("您好，只有在期初金额和结存金额相等的情况下才可以调整期初金额！");
+        QCOMPARE(shownTexts(), (QStringList{refusal, refusal, refusal}));
+        QCOMPARE(int(shownMessages().first().icon), int(ui::Icon::Information));
+        // A row whose amounts agree takes the keys.
+        clickRow(w.Lvw_record, rowNamed(w.Lvw_record, QStringLiteral("现金")));
+        ui::testing::clearShown();
+        w.txt_qcje->clear();
+        typeText(w.txt_qcje, QStringLiteral("12.5元"));
+        QCOMPARE(w.txt_qcje->text(), QStringLiteral("12.5元"));
+        QVERIFY(shownTexts().isEmpty());
+    }
+
+    void saveShowsTheAmountAsTypedAndMovesTheTotals()
+    {
+        BalanceWindowRun run;
+        F_jz w;
+        w.show();
+        clickRow(w.Lvw_record, rowNamed(w.Lvw_record, QStringLiteral("现金")));
+        w.txt_qcje->setText(QStringLiteral("12.5元"));
+        w.txt_bz->setPlainText(QStringLiteral("零钱"));
+        w.Toolbar1_ButtonClick(QStringLiteral("ksave"));
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+        QCOMPARE(listRows(w.Lvw_record).filter(QStringLiteral("现金|")), QStringList{QStringLiteral("现金|12.5元|12.5元|零钱")});
+        QCOMPARE(listRows(w.Lvw_record).last(), QStringLiteral("合计| 1263.00| 1313.00|盈亏:     50.00"));
+        db::Connection c = run.open();
+        QCOMPARE(c.query("select qcje,jcje,bz from qcjz where id=0 and userid=2").rows().value(0),
+                 (QVariantList{12.5, 12.5, QStringLiteral("零钱")}));
+        QCOMPARE(c.scalar("select qcje from qcjz where id=0 and userid=3").toDouble(), 300.0);
+    }
+
+    void anApostropheIsDroppedWithoutABox()
+    {
+        BalanceWindowRun run;
+        F_jz w;
+        w.show();
+        typeText(w.Txt_zh, QStringLiteral("a'b"));
+        typeText(w.Txt_yhbz, QStringLiteral("c'd"));
+        w.Txt_mc->lineEdit()->clear();
+        typeText(w.Txt_mc->lineEdit(), QStringLiteral("g'h"));
+        clickRow(w.Lvw_record, rowNamed(w.Lvw_record, QStringLiteral("现金")));
+        w.txt_qcje->clear();
+        typeText(w.txt_qcje, QStringLiteral("1'2"));
+        typeText(w.txt_bz, QStringLiteral("e'f"));
+        QCOMPARE(w.Txt_zh->text(), QStringLiteral("ab"));
+        QCOMPARE(w.Txt_yhbz->toPlainText(), QStringLiteral("cd"));
+        QCOMPARE(w.txt_bz->toPlainText(), QStringLiteral("ef"));
+        QCOMPARE(w.Txt_mc->currentText(), QStringLiteral("gh"));
+        QCOMPARE(w.txt_qcje->text(), QStringLiteral("12"));
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+    }
+
+    void accountNumberStopsAtFiftyBytes()
+    {
+        BalanceWindowRun run;
+        F_jz w;
+        w.show();
+        typeText(w.Txt_zh, QString(24, QChar(0x4E2D)) + QStringLiteral("12"));
+        QCOMPARE(w.Txt_zh->text(), QString(24, QChar(0x4E2D)) + QStringLiteral("12"));
+        typeText(w.Txt_zh, QStringLiteral("3"));
+        QCOMPARE(w.Txt_zh->text().size(), 26);
+    }
+
+    void aBankAddedWhileTheBookkeepingWindowIsOpenReachesIt()
+    {
+        BalanceWindowRun run;
+        FakeDayAccount day;
+        F_jz w;
+        w.show();
+        w.Txt_mc->setEditText(QStringLiteral("华夏银行"));
+        w.Txt_zh->setText(QStringLiteral("6222"));
+        w.Cmd_add->click();
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+        QCOMPARE(day.calls, (QStringList{"ShowTreeKm", "SetYH", "Pall"}));
+        QVERIFY(day.Cmb_yh->findText(QStringLiteral("华夏银行")) >= 0);
+        QVERIFY(day.treeTexts().contains(QStringLiteral("华夏银行")));
+        QCOMPARE(listRows(w.Lvw_yh).last(), QStringLiteral("华夏银行|6222|"));
+        QVERIFY(listRows(w.Lvw_record).contains(QStringLiteral("华夏银行|||")));
+        QCOMPARE(listRows(w.Lvw_record).last().left(3), QStringLiteral("合计|"));
+        QVERIFY(w.Txt_mc->currentText().isEmpty() && w.Txt_zh->text().isEmpty());
+
+        // An account number alone refreshes nothing and asks nothing.
+        day.calls.clear();
+        clickRow(w.Lvw_yh, w.Lvw_yh->topLevelItem(w.Lvw_yh->topLevelItemCount() - 1));
+        QCOMPARE(w.Txt_mc->currentText(), QStringLiteral("华夏银行"));
+        w.Txt_zh->setText(QStringLiteral("7777"));
+        w.Cmd_edit->click();
+        QVERIFY(day.calls.isEmpty());
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+        QCOMPARE(listRows(w.Lvw_yh).last(), QStringLiteral("华夏银行|7777|"));
+
+        // A rename asks, refreshes once and renames the balance row.
+        w.Txt_mc->setEditText(QStringLiteral("华夏二行"));
+        ui::testing::queueAnswer(ui::Answer::Yes);
+        w.Cmd_edit->click();
+        QCOMPARE(day.calls, (QStringList{"ShowTreeKm", "SetYH", "Pall"}));
+        QCOMPARE(shownTexts().last(), QStringLiteral("修改完毕！"));
+        QVERIFY(day.Cmb_yh->findText(QStringLiteral("华夏二行")) >= 0);
+        QVERIFY(rowNamed(w.Lvw_record, QStringLiteral("华夏二行")));
+
+        // A delete removes it from both lists and from the other window.
+        day.calls.clear();
+        ui::testing::queueAnswer(ui::Answer::Yes);
+        w.Cmd_delete->click();
+        QCOMPARE(day.calls, (QStringList{"ShowTreeKm", "SetYH", "Pall"}));
+        QCOMPARE(day.Cmb_yh->findText(QStringLiteral("华夏二行")), -1);
+        QVERIFY(!rowNamed(w.Lvw_record, QStringLiteral("华夏二行")));
+        QVERIFY(!rowNamed(w.Lvw_yh, QStringLiteral("华夏二行")));
+    }
+
+    void aFailingRefreshKeepsTheCommittedBank()
+    {
+        BalanceWindowRun run;
+        FakeDayAccount day;
+        day.failPall = true;
+        F_jz w;
+        w.show();
+        w.Txt_mc->setEditText(QStringLiteral("华夏银行"));
+        w.Cmd_add->click();
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("本次任务执行失败！请参考：\r\n列表无法刷新")});
+        QVERIFY(rowNamed(w.Lvw_yh, QStringLiteral("华夏银行")));
+        db::Connection c = run.open();
+        QCOMPARE(c.scalar("select count(*) from myyh where mc='华夏银行' and userid=2").toInt(), 1);
+    }
+
+    void widthsSurviveTheCloseBox()
+    {
+        BalanceWindowRun run;
+        {
+            F_jz w;
+            w.show();
+            w.Lvw_record->setColumnWidth(1, 123);
+            w.Lvw_yh->setColumnWidth(2, 77);
+            w.close();
+        }
+        F_jz again;
+        QCOMPARE(again.Lvw_record->columnWidth(1), 123);
+        QCOMPARE(again.Lvw_yh->columnWidth(2), 77);
+        QCOMPARE(again.Lvw_record->columnWidth(3), 100); // 1500 twips, nothing saved before
+    }
+
+    void hiddenDeleteKeepsBaseRowsAndRowsWithEntries_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("base row") << "投资"
+                                  << "银行存款\r\n现金\r\n应收帐款\r\n应付帐款\r\n投资\r\n投资收益\r\n\r\n以上为系统基本科目，不可删除！"
+                                  << false;
+        QTest::newRow("row with entries") << "旧科目"
+                                          << "您好！科目【旧科目】已经发生收支业务！您不可直接删除该科目！" << false;
+        QTest::newRow("plain row") << "空科目" << "科目【空科目】将被移除！是否继续？" << true;
+    }
+    void hiddenDeleteKeepsBaseRowsAndRowsWithEntries()
+    {
+        QFETCH(QString, row);
+        QFETCH(QString, text);
+        QFETCH(bool, deleted);
+        BalanceWindowRun run;
+        {
+            db::Connection c = run.open();
+            c.execute("insert into qcjz(id,project,userid) values(801,'旧科目',2),(802,'空科目',2),(802,'空科目',3)");
+            c.execute("insert into inandout(num,cw_date,inorout,je,userid) values(1,'2024-01-01','旧科目',1,2)");
+        }
+        F_jz w;
+        w.show();
+        clickRow(w.Lvw_record, rowNamed(w.Lvw_record, row));
+        ui::testing::queueAnswer(ui::Answer::Yes);
+        w.Toolbar1_ButtonClick(QStringLiteral("kdelete"));
+        QCOMPARE(shownTexts(), QStringList{text});
+        QCOMPARE(rowNamed(w.Lvw_record, row) == nullptr, deleted);
+        db::Connection c = run.open();
+        QCOMPARE(c.scalar("select count(*) from qcjz where project=? and userid=2", {row}).toInt(), deleted ? 0 : 1);
+        QCOMPARE(c.scalar("select count(*) from qcjz where userid=3 and id=802").toInt(), 1);
+    }
+
+    void detailFromTheOpeningWindow()
+    {
+        BalanceWindowRun run;
+        F_jz w;
+        w.show();
+        w.Toolbar1_ButtonClick(QStringLiteral("kmx"));
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("请您选择科目")});
+        QString id, name;
+        ui::testing::queueModalHandler([&](QDialog *d) {
+            id = static_cast<F_jz_sub *>(d)->proId;
+            name = static_cast<F_jz_sub *>(d)->Lbl_KM->text();
+        });
+        const fixture::Bank &bank = run.u2.banks[1];
+        clickRow(w.Lvw_record, rowNamed(w.Lvw_record, bank.name));
+        w.Toolbar1_ButtonClick(QStringLiteral("kmx"));
+        QCOMPARE(id, QString::number(bank.id));
+        QCOMPARE(name, bank.name);
+        ui::testing::modalsRun().clear();
+        clickRow(w.Lvw_record, rowNamed(w.Lvw_record, QStringLiteral("合计")));
+        w.Toolbar1_ButtonClick(QStringLiteral("kmx"));
+        QVERIFY(ui::testing::modalsRun().isEmpty());
+    }
+
+    void anAccountSetThatCannotOpenLeavesEmptyLists()
+    {
+        BalanceWindowRun run;
+        AccountSetConnectionString = BuildConnectionString(run.folder.path(QStringLiteral("data/gone.dll")),
+                                                           DatabasePassword());
+        F_jz w;
+        QCOMPARE(shownTexts().size(), 2);
+        QCOMPARE(int(shownMessages().first().icon), int(ui::Exclamation));
+        QCOMPARE(w.Lvw_record->topLevelItemCount(), 0);
+        QCOMPARE(w.Lvw_yh->topLevelItemCount(), 0);
+        w.Cmd_add->click(); // nothing to write on; no crash
+        w.close();
+        QVERIFY(!w.isVisible());
+    }
+
+    void menuAndToolbarShowTheWindow()
+    {
+        BalanceWindowRun run;
+        RegisterBalances();
+        QStringList titles;
+        ui::testing::queueModalHandler([&](QDialog *d) { titles << d->windowTitle(); });
+        RunCommand(QStringLiteral("Bm_qcjz"));
+        QCOMPARE(ui::testing::modalsRun(), QStringList{QStringLiteral("F_jz")});
+        QCOMPARE(titles, QStringList{QStringLiteral("期初建帐 与 银行设置")});
+    }
+
+    // ------------------------------------------------------- read-only list
+
+    void readOnlyListFromTheBookkeepingWindowsCommand()
+    {
+        BalanceWindowRun run;
+        RegisterBalances();
+        QStringList detailRows;
+        QString detailCaption;
+        ui::testing::queueModalHandler([&](QDialog *d) {
+            auto *list = d->findChild<QTreeWidget *>(QStringLiteral("Lvw_record"));
+            QCOMPARE(d->windowTitle(), QStringLiteral("科目余额"));
+            // With receivables, payables subtracted: 300+1000+250.5 and 300+1000+300.5.
+            QCOMPARE(listRows(list).last(), QStringLiteral("合计|1550.50|1600.50|差额:50.00"));
+            const QStringList before = listRows(list);
+            auto *dialog = static_cast<F_jz_same_sub *>(d);
+            dialog->Toolbar1_ButtonClick(QStringLiteral("kmx")); // nothing selected
+            QCOMPARE(shownTexts(), QStringList{QStringLiteral("请您选择科目")});
+            dialog->Toolbar1_ButtonClick(QStringLiteral("kinit"));
+            QCOMPARE(listRows(list), before);
+            clickRow(list, list->topLevelItem(list->topLevelItemCount() - 1));
+            dialog->Toolbar1_ButtonClick(QStringLiteral("kmx"));
+            QCOMPARE(ui::testing::modalsRun(), QStringList{QStringLiteral("F_jz_same_sub")});
+            clickRow(list, rowNamed(list, QStringLiteral("现金")));
+            dialog->Toolbar1_ButtonClick(QStringLiteral("kmx"));
+        });
+        ui::testing::queueModalHandler([&](QDialog *d) {
+            auto *detail = static_cast<F_jz_sub *>(d);
+            detailCaption = detail->Lbl_KM->text();
+            QCOMPARE(detail->proId, QStringLiteral("0"));
+        });
+        RunCommand(QStringLiteral("F_jz_same_sub"));
+        QCOMPARE(ui::testing::modalsRun(), (QStringList{QStringLiteral("F_jz_same_sub"), QStringLiteral("F_jz_sub")}));
+        QCOMPARE(detailCaption, QStringLiteral("现金"));
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("请您选择科目")});
+    }
+
+    void readOnlyWidthsSurviveTheCloseBox()
+    {
+        BalanceWindowRun run;
+        {
+            F_jz_same_sub w;
+            w.show();
+            w.Lvw_record->setColumnWidth(2, 88);
+            w.close();
+        }
+        F_jz_same_sub again;
+        QCOMPARE(again.Lvw_record->columnWidth(2), 88);
+    }
+};
+
+QTEST_MAIN(BalanceWindowsTest)
+#include "test_balance_windows.moc"

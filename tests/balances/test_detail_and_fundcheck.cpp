@@ -1,0 +1,272 @@
+// The detail list's six variants over a date range, and the fund check's
+// save and history.
+
+#include "../posting/PostingFixture.h"
+#include "TestSupport.h"
+#include "balances/DetailQuery.h"
+#include "balances/FundCheck.h"
+
+#include <QtTest>
+
+using posting::Status;
+
+namespace {
+QStringList resultRows(db::Connection &c, const QString &sql, const QVariantList &params)
+{
+    QStringList out;
+    for (const QVariantList &r : c.query(sql, params).rows()) {
+        QStringList cells;
+        for (const QVariant &v : r)
+            cells << v.toString();
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+} // namespace
+
+class DetailAndFundCheckTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempProgramFolder> m_folder;
+    fixture::Books m_u2, m_u3;
+    db::Connection m_db;
+
+    // Posts on a leaf at a day, linked to a bank when one is given.
+    void post(const fixture::Books &books, qlonglong user, const QString &leaf, const QString &amount, const QDate &day,
+              const fixture::Bank *bank = nullptr)
+    {
+        const fixture::Node node = books.leaves.value(leaf);
+        const posting::PostingRule *rule = posting::FindPostingRule(node.kind, node.text, node.tag);
+        posting::NewEntry e = fixture::entryFor(node, amount, bank, rule && rule->moneySign > 0);
+        e.date = day;
+        e.remark = leaf;
+        posting::PostingEngine engine(QString::number(user));
+        engine.setReopenSharedConnection(false);
+        QCOMPARE(int(engine.AddEntry(e, fixture::yes).status), int(Status::Ok));
+    }
+
+    QStringList detail(const QString &name, qlonglong rowId, qlonglong user, const QDate &from, const QDate &to)
+    {
+        const balances::DetailQuery q = balances::BuildDetailQuery(name, QString::number(rowId), user, from, to);
+        return resultRows(m_db, q.sql, q.params);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_folder = std::make_unique<TempProgramFolder>();
+        {
+            fixture::Builder b(m_folder->accountSetPath());
+            b.conn().beginTrans();
+            b.addUser(2, QStringLiteral("甲"));
+            b.addUser(3, QStringLiteral("乙"));
+            m_u2 = b.addBooks(2, QStringLiteral("U2"));
+            m_u3 = b.addBooks(3, QStringLiteral("U3"));
+            b.conn().commitTrans();
+        }
+        m_folder->loginAs(QStringLiteral("2"), QStringLiteral("甲"));
+        const fixture::Bank *bank0 = &m_u2.banks[0];
+        // Both range ends and the days just outside, for every kind.
+        const QList<QDate> days = {QDate(2024, 2, 29), QDate(2024, 3, 1), QDate(2024, 3, 31), QDate(2024, 4, 1)};
+        for (const fixture::Books *books : {&m_u2, &m_u3}) {
+            const qlonglong user = books->user;
+            for (const QDate &d : days) {
+                post(*books, user, "income", "10", d);
+                post(*books, user, "expense", "1", d, &books->banks[0]);
+                post(*books, user, "lend", "2", d);
+                post(*books, user, "borrow", "3", d);
+                post(*books, user, "increase", "4", d);
+                post(*books, user, "profit", "5", d);
+                post(*books, user, "deposit", "6", d);
+            }
+        }
+        post(m_u2, 2, "income", "7", QDate(2024, 3, 15), bank0);
+        m_db.open(m_folder->accountSetPath(), DatabasePassword());
+    }
+    void cleanupTestCase()
+    {
+        m_db.close();
+        m_folder.reset();
+    }
+
+    void variants_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("bankIndex"); // -1: the row id is not a bank
+        QTest::addColumn<QStringList>("rows");
+        const QString b0 = "U2工商银行";
+        QTest::newRow("投资") << "投资" << -1
+                            << QStringList{"2024-03-01|增加投资|4|increase|||", "2024-03-31|增加投资|4|increase|||"};
+        QTest::newRow("投资收益") << "投资收益" << -1
+                              << QStringList{"2024-03-01|盈利|5|profit|||", "2024-03-31|盈利|5|profit|||"};
+        QTest::newRow("应收帐款") << "应收帐款" << -1
+                              << QStringList{"2024-03-01|借出|2|lend|||", "2024-03-31|借出|2|lend|||"};
+        QTest::newRow("应付帐款") << "应付帐款" << -1
+                              << QStringList{"2024-03-01|借入|3|borrow|||", "2024-03-31|借入|3|borrow|||"};
+        // Every entry linked to no bank that is no counter-entry.
+        QTest::newRow("现金") << "现金" << -1
+                            << QStringList{"2024-03-01|工资|10|income|", "2024-03-01|借出|2|lend|",
+                                           "2024-03-01|借入|3|borrow|",  "2024-03-01|增加投资|4|increase|",
+                                           "2024-03-01|盈利|5|profit|",  "2024-03-01|存款|6|deposit|",
+                                           "2024-03-31|工资|10|income|", "2024-03-31|借出|2|lend|",
+                                           "2024-03-31|借入|3|borrow|",  "2024-03-31|增加投资|4|increase|",
+                                           "2024-03-31|盈利|5|profit|",  "2024-03-31|存款|6|deposit|"};
+        QTest::newRow("bank") << b0 << 0 << QStringList{"2024-03-01|取款|1|expense|||" ,
+                                                        "2024-03-01|存款|6|deposit|||",
+                                                        "2024-03-15|存款|7|income|||",
+                                                        "2024-03-31|取款|1|expense|||",
+                                                        "2024-03-31|存款|6|deposit|||"};
+        QTest::newRow("bank without entries") << "U2建设银行" << 1 << QStringList{};
+    }
+    void variants()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, bankIndex);
+        QFETCH(QStringList, rows);
+        const qlonglong rowId = bankIndex < 0 ? 0 : m_u2.banks[bankIndex].id;
+        QStringList got = detail(name, rowId, 2, QDate(2024, 3, 1), QDate(2024, 3, 31));
+        // The system remark of counter-entries is the posting's own text; the
+        // columns before it are what the list is about.
+        QStringList dates;
+        for (QString &r : got) {
+            dates << r.left(10);
+            r = r.section(QLatin1Char('|'), 0, name == "现金" ? 3 : 3) + (name == "现金" ? "|" : "|||");
+        }
+        QStringList sortedDates = dates;
+        std::sort(sortedDates.begin(), sortedDates.end());
+        QCOMPARE(dates, sortedDates);
+        std::sort(got.begin(), got.end());
+        std::sort(rows.begin(), rows.end());
+        QCOMPARE(got, rows);
+    }
+
+    void columnsAreTheAliases()
+    {
+        const auto cash = balances::BuildDetailQuery("现金", "0", 2, QDate(2024, 3, 1), QDate(2024, 3, 1));
+        QVERIFY(cash.cash);
+        QCOMPARE(m_db.query(cash.sql, cash.params).columns(),
+                 (QStringList{"发生日期", "科目", "金额", "备注", "系统说明"}));
+        const auto bank = balances::BuildDetailQuery("U2工商银行", QString::number(m_u2.banks[0].id), 2,
+                                                     QDate(2024, 3, 1), QDate(2024, 3, 1));
+        QVERIFY(!bank.cash);
+        QCOMPARE(m_db.query(bank.sql, bank.params).columns(),
+                 (QStringList{"发生日期", "科目", "金额", "备注", "关联银行", "关联方向", "系统说明"}));
+    }
+
+    void bankRowsCarryTheLinkedEntriesCounterEntries()
+    {
+        // The counter-entry of the linked income is listed with its own system remark.
+        const QStringList rows = detail("U2工商银行", m_u2.banks[0].id, 2, QDate(2024, 3, 15), QDate(2024, 3, 15));
+        QCOMPARE(rows.size(), 1);
+        QVERIFY2(!rows[0].section('|', 6).isEmpty(), qPrintable(rows[0]));
+    }
+
+    void fromAfterToGivesNone()
+    {
+        for (const QString &name : {"投资", "现金", "U2工商银行"})
+            QVERIFY(detail(name, m_u2.banks[0].id, 2, QDate(2024, 3, 31), QDate(2024, 3, 1)).isEmpty());
+    }
+
+    void otherUsersEntriesNeverShow()
+    {
+        const QStringList u3 = detail("现金", 0, 3, QDate(2024, 3, 1), QDate(2024, 3, 31));
+        QCOMPARE(u3.size(), 12);
+        QVERIFY(detail("U3工商银行", m_u3.banks[0].id, 2, QDate(2000, 1, 1), QDate(2030, 1, 1)).isEmpty());
+    }
+
+    // ------------------------------------------------------------ fund check
+
+    void fundRowsLoadAsTheGridShowsThem()
+    {
+        const QList<balances::FundRow> rows = balances::LoadFundRows(m_db, 3);
+        QCOMPARE(rows.size(), 7);
+        for (const auto &r : rows) {
+            QCOMPARE(r.counted, r.book);
+            QVERIFY(r.note.isEmpty());
+            QVERIFY(r.book.endsWith(QLatin1String(".00")) || r.book.contains(QLatin1Char('.')));
+        }
+    }
+
+    void fundCheckSave()
+    {
+        // A user of its own, so the balances are known.
+        {
+            db::Connection &c = m_db;
+            c.execute("insert into qcjz(id,project,qcje,jcje,bz,userid) values(0,'现金',10,1234.5,'旧',7),"
+                      "(201,'甲行',0,80,null,7),(202,'乙行',5,5,'x',7),(201,'甲行',0,80,null,8)");
+        }
+        QList<balances::FundRow> rows = balances::LoadFundRows(m_db, 7);
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0].book, QStringLiteral("1234.50"));
+        rows[0].counted = QStringLiteral("1234.5"); // unchanged as a number
+        rows[1].counted = QString();                // emptied: counts as 0
+        rows[1].note = QStringLiteral("  少了 ");
+        rows[2].counted = QStringLiteral("7.25元");
+        const QDateTime at(QDate(2024, 5, 6), QTime(7, 8, 9));
+        const balances::FundCheckOutcome o = balances::SaveFundCheck(rows, 7, at);
+        QCOMPARE(int(o.status), int(Status::Ok));
+        QCOMPARE(o.adjusted, 2);
+        QCOMPARE(o.messages.size(), 1);
+        QCOMPARE(o.messages[0].text, QStringLiteral("盘点完毕!"));
+        QCOMPARE(int(o.messages[0].icon), int(ui::Exclamation));
+        const QString time = QStringLiteral("2024-05-06  07:08:09");
+        QCOMPARE(resultRows(m_db, "select id,jcje,qcje,bz from qcjz where userid=7 order by id", {}),
+                 (QStringList{"0|1234.5|10|旧", "201|0|0|调整日期：" + time, "202|7.25|5|调整日期：" + time}));
+        QCOMPARE(resultRows(m_db, "select jcje from qcjz where userid=8", {}), QStringList{"80"});
+        QCOMPARE(resultRows(m_db,
+                            "select project,qcje,jcje,jcje_new,ifnull(bz,''),userid,rq_time,new_bz from qcjz_盘点 "
+                            "where userid=? order by project",
+                            {7}),
+                 (QStringList{"乙行|5|5|7.25|x|7|" + time + "|", "甲行|0|80|0||7|" + time + "|少了"}));
+        // The history's surplus and shortfall, both range ends.
+        auto history = [&](const QDate &from, const QDate &to) {
+            const balances::HistoryQuery q = balances::BuildHistoryQuery(7, from, to);
+            QStringList r = resultRows(m_db, q.sql, q.params);
+            std::sort(r.begin(), r.end());
+            return r;
+        };
+        const QStringList both = {"乙行|5|7.25|2.25||" + time + "|", "甲行|80|0||80.00|" + time + "|少了"};
+        QCOMPARE(history(QDate(2024, 5, 6), QDate(2024, 5, 6)), both);
+        QCOMPARE(history(QDate(2024, 5, 1), QDate(2024, 5, 5)), QStringList{});
+        QCOMPARE(history(QDate(2024, 5, 7), QDate(2024, 5, 31)), QStringList{});
+        QCOMPARE(history(QDate(2024, 5, 7), QDate(2024, 5, 1)), QStringList{});
+        QCOMPARE(balances::BuildHistoryQuery(7, QDate(2024, 5, 6), QDate(2024, 5, 6)).sql.contains("format(jcje-jcje_new,'0.00')"),
+                 true);
+        // Reloaded rows now equal their counts: a second save writes nothing.
+        const int historyRows = m_db.scalar("select count(*) from qcjz_盘点").toInt();
+        const balances::FundCheckOutcome again = balances::SaveFundCheck(balances::LoadFundRows(m_db, 7), 7, at.addSecs(60));
+        QCOMPARE(int(again.status), int(Status::Ok));
+        QCOMPARE(again.adjusted, 0);
+        QCOMPARE(m_db.scalar("select count(*) from qcjz_盘点").toInt(), historyRows);
+    }
+
+    void shortfallOfFortyCentsShows()
+    {
+        m_db.execute("insert into qcjz_盘点(project,qcje,jcje,jcje_new,bz,userid,rq_time,new_bz) "
+                     "values('现金',0,10.4,10,'',9,'2024-06-01  10:00:00','')");
+        const balances::HistoryQuery q = balances::BuildHistoryQuery(9, QDate(2024, 6, 1), QDate(2024, 6, 1));
+        QCOMPARE(resultRows(m_db, q.sql, q.params), QStringList{"现金|10.4|10||0.40|2024-06-01  10:00:00|"});
+    }
+
+    void failureRollsBackWithSaveFailed()
+    {
+        m_db.execute("insert into qcjz(id,project,qcje,jcje,userid) values(0,'现金',0,50,11),(301,'丙行',0,60,11)");
+        m_db.execute("create trigger refuse_second before update on qcjz when new.project='丙行' "
+                     "begin select raise(abort,'fixture refuses'); end");
+        QList<balances::FundRow> rows = balances::LoadFundRows(m_db, 11);
+        rows[0].counted = "40";
+        rows[1].counted = "70";
+        const balances::FundCheckOutcome o = balances::SaveFundCheck(rows, 11, QDateTime(QDate(2024, 7, 1), QTime(1, 2, 3)));
+        m_db.execute("drop trigger refuse_second");
+        QCOMPARE(int(o.status), int(Status::Failed));
+        QCOMPARE(o.messages.size(), 1);
+        QVERIFY(o.messages[0].text.startsWith(QStringLiteral("保存失败！\r\n\r\n")));
+        QVERIFY(o.messages[0].text.contains("fixture refuses"));
+        QCOMPARE(int(o.messages[0].icon), int(ui::Icon::Information));
+        QCOMPARE(resultRows(m_db, "select jcje from qcjz where userid=11 order by id", {}), (QStringList{"50", "60"}));
+        QCOMPARE(m_db.scalar("select count(*) from qcjz_盘点 where userid=11").toInt(), 0);
+    }
+};
+
+QTEST_MAIN(DetailAndFundCheckTest)
+#include "test_detail_and_fundcheck.moc"

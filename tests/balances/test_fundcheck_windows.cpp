@@ -1,0 +1,244 @@
+// The fund-check window with its cell editor, the history window and the
+// detail window, driven through their controls.
+
+#include "BalanceWindowFixture.h"
+#include "balances/F_jz_pd.h"
+#include "balances/F_jz_sub.h"
+#include "balances/pdmx.h"
+#include "OutputFiles.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/workbook/Workbook.h"
+
+#include <QDir>
+
+#include <QAction>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QtTest>
+
+namespace {
+int rowOf(QTableWidget *grid, const QString &project)
+{
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        if (grid->item(r, 0)->text() == project)
+            return r;
+    }
+    return -1;
+}
+
+void clickCell(QTableWidget *grid, int row, int col)
+{
+    const QRect r = grid->visualRect(grid->model()->index(row, col));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+QStringList gridRow(QTableWidget *grid, int row)
+{
+    QStringList cells;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        cells << (grid->item(row, c) ? grid->item(row, c)->text() : QString());
+    return cells;
+}
+
+QStringList headings(QTableWidget *grid)
+{
+    QStringList h;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        h << grid->horizontalHeaderItem(c)->text();
+    return h;
+}
+} // namespace
+
+class FundCheckWindowsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void editorOverColumnFourFillsTheCellAndTheSaveShowsNewBalances()
+    {
+        BalanceWindowRun run;
+        F_jz_pd w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTableWidget *grid = w.MSFlexGrid1;
+        QCOMPARE(headings(grid), (QStringList{"科目", "期初金额", "结存金额", "备注", "实际结存金额", "说明"}));
+        QCOMPARE(grid->rowCount(), 7);
+        const int cash = rowOf(grid, QStringLiteral("现金"));
+        QCOMPARE(gridRow(grid, cash), (QStringList{"现金", "300.00", "300.00", "", "300.00", ""}));
+
+        // A click elsewhere leaves the editor hidden.
+        clickCell(grid, cash, 2);
+        QVERIFY(!w.Txt_write->isVisible());
+        clickCell(grid, cash, 4);
+        QVERIFY(w.Txt_write->isVisible());
+        QCOMPARE(w.Txt_write->text(), QStringLiteral("300.00"));
+        const QRect cell = grid->visualRect(grid->model()->index(cash, 4));
+        const QRect cellInWindow(grid->viewport()->mapTo(&w, cell.topLeft()), cell.size());
+        QVERIFY(cellInWindow.contains(w.Txt_write->geometry().center()));
+        QCOMPARE(w.Txt_write->palette().color(QPalette::Text), QColor(255, 0, 0));
+        w.Txt_write->selectAll();
+        typeText(w.Txt_write, QStringLiteral("250"));
+        QCOMPARE(grid->item(cash, 4)->text(), QStringLiteral("250"));
+        clickCell(grid, cash, 5);
+        typeText(w.Txt_write, QStringLiteral("点过'了"));
+        QCOMPARE(grid->item(cash, 5)->text(), QStringLiteral("点过'了"));
+        clickCell(grid, cash, 0);
+        QVERIFY(!w.Txt_write->isVisible());
+
+        w.Toolbar1_ButtonClick(QStringLiteral("ksave"));
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("盘点完毕!")});
+        QCOMPARE(int(shownMessages().last().icon), int(ui::Exclamation));
+        // The grid shows the balances now in the book.
+        const int after = rowOf(grid, QStringLiteral("现金"));
+        QCOMPARE(grid->item(after, 2)->text(), QStringLiteral("250.00"));
+        QCOMPARE(grid->item(after, 4)->text(), QStringLiteral("250.00"));
+        QCOMPARE(grid->item(after, 5)->text(), QString());
+        QVERIFY(grid->item(after, 3)->text().startsWith(QStringLiteral("调整日期：")));
+        db::Connection c = run.open();
+        QCOMPARE(c.scalar("select count(*) from qcjz_盘点 where userid=2").toInt(), 1);
+        QCOMPARE(c.scalar("select new_bz from qcjz_盘点 where userid=2").toString(), QStringLiteral("点过'了"));
+
+        // Saving again without changes writes nothing more.
+        ui::testing::clearShown();
+        w.Toolbar1_ButtonClick(QStringLiteral("ksave"));
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("盘点完毕!")});
+        QCOMPARE(c.scalar("select count(*) from qcjz_盘点 where userid=2").toInt(), 1);
+    }
+
+    void historyListsTheRangeWithSurplusAndShortfall()
+    {
+        BalanceWindowRun run;
+        db::Connection c = run.open();
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        c.execute("insert into qcjz_盘点(project,qcje,jcje,jcje_new,bz,userid,rq_time,new_bz) values"
+                  "('现金',0,10.4,10,'',2,?,'a'),('乙行',0,5,7.5,'',2,?,'b'),('现金',0,1,2,'',3,?,'c'),"
+                  "('现金',0,1,2,'',2,'2001-01-01  00:00:00','old')",
+                  {today + "  10:00:00", today + "  10:00:00", today + "  10:00:00"});
+        pdmx w;
+        w.show();
+        QCOMPARE(w.windowTitle(), QStringLiteral("【科目资金盘点历史】查看"));
+        QCOMPARE(w.DTp_from->date().day(), 1);
+        QCOMPARE(w.DTP_to->date(), QDate::currentDate());
+        QCOMPARE(headings(w.DataGrid1), (QStringList{"科目", "帐簿余额", "实际余额", "盘盈", "盘亏", "盘点日期", "备注"}));
+        QStringList rows;
+        for (int r = 0; r < w.DataGrid1->rowCount(); ++r)
+            rows << gridRow(w.DataGrid1, r).join('|');
+        std::sort(rows.begin(), rows.end());
+        QCOMPARE(rows, (QStringList{"乙行|5|7.5|2.50||" + today + "  10:00:00|b", "现金|10.4|10||0.40|" + today + "  10:00:00|a"}));
+        // 刷新 with the dates now chosen: the old check only.
+        w.DTp_from->setDate(QDate(2001, 1, 1));
+        w.DTP_to->setDate(QDate(2001, 1, 1));
+        w.Toolbar2_ButtonClick(QStringLiteral("kfind"));
+        QCOMPARE(w.DataGrid1->rowCount(), 1);
+        QCOMPARE(w.DataGrid1->item(0, 6)->text(), QStringLiteral("old"));
+        QVERIFY(shownTexts().isEmpty());
+    }
+
+    void historyErrorShowsItsDescription()
+    {
+        BalanceWindowRun run;
+        SharedConnection.reset(); // nothing to query on
+        pdmx w;
+        QCOMPARE(shownTexts().size(), 1);
+        QCOMPARE(int(shownMessages().first().icon), int(ui::Exclamation));
+    }
+
+    void detailListsTheRowsOfTheRangeAndRefreshes()
+    {
+        BalanceWindowRun run;
+        {
+            db::Connection c = run.open();
+            const auto &bank = run.u2.banks[0];
+            const QDate today = QDate::currentDate();
+            const QString first = QDate(today.year(), today.month(), 1).toString(QStringLiteral("yyyy-MM-dd"));
+            const QString before = QDate(today.year(), today.month(), 1).addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
+            c.execute("insert into inandout(num,cw_date,inorout,parentid,subid,je,bz,userid,systembz,ifvisible) values"
+                      "(1,?,'银行存款',?,?,12.5,'本月',2,'',0),(2,?,'银行存款',?,?,3,'上月',2,'',0)",
+                      {first, bank.id, bank.deposit.id, before, bank.id, bank.withdrawal.id});
+        }
+        F_jz_sub w;
+        w.proId = QString::number(run.u2.banks[0].id);
+        w.Pproject_f_jz_sub = QStringLiteral(" ") + run.u2.banks[0].name;
+        w.show();
+        QCOMPARE(w.Lbl_KM->text(), run.u2.banks[0].name);
+        QCOMPARE(headings(w.DataGrid1), (QStringList{"发生日期", "科目", "金额", "备注", "关联银行", "关联方向", "系统说明"}));
+        QCOMPARE(w.DataGrid1->rowCount(), 1);
+        QCOMPARE(gridRow(w.DataGrid1, 0).mid(1, 3), (QStringList{"存款", "12.50", "本月"}));
+        QCOMPARE(w.DataGrid1->columnWidth(2), 1300 / 15);
+        w.DTP_from->setDate(w.DTP_from->date().addMonths(-1));
+        w.Toolbar2_ButtonClick(QStringLiteral("kfind"));
+        QCOMPARE(w.DataGrid1->rowCount(), 2);
+        QCOMPARE(w.DataGrid1->item(0, 1)->text(), QStringLiteral("取款"));
+        // From after to: no rows, no message.
+        w.DTP_from->setDate(w.DTP_to->date().addDays(1));
+        w.Toolbar2_ButtonClick(QStringLiteral("kfind"));
+        QCOMPARE(w.DataGrid1->rowCount(), 0);
+        QVERIFY(shownTexts().isEmpty());
+    }
+
+    void exportWritesTheQueryWithItsAliasesFirst()
+    {
+        BalanceWindowRun run;
+        const QString out = run.folder.path(QStringLiteral("tmp"));
+        QDir().mkpath(out);
+        workbook::setOutputFolder(out);
+        desktop::testing::startRecording();
+        desktop::testing::requests().clear();
+        {
+            db::Connection c = run.open();
+            c.execute("insert into inandout(num,cw_date,inorout,parentid,subid,je,bz,userid) values"
+                      "(1,?,'投资',?,?,40,'本月投资',2)",
+                      {QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
+                       run.u2.leaves[QStringLiteral("increase")].parentId, run.u2.leaves[QStringLiteral("increase")].id});
+        }
+        F_jz_sub w;
+        w.proId = QStringLiteral("1");
+        w.Pproject_f_jz_sub = QStringLiteral("投资");
+        w.show();
+        QCOMPARE(w.DataGrid1->rowCount(), 1);
+        w.Toolbar2_ButtonClick(QStringLiteral("kexcel"));
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+        const QStringList files = QDir(out).entryList({QStringLiteral("*.xlsx")}, QDir::Files);
+        QCOMPARE(files.size(), 1);
+        const QString file = QDir(out).filePath(files[0]);
+        QCOMPARE(desktop::testing::requests().size(), 1);
+        QCOMPARE(desktop::testing::requests()[0].target, file);
+        const output::Sheet sheet = output::readSheet(file);
+        QStringList first;
+        for (int c = 1; c <= 7; ++c)
+            first << sheet.cells.value(output::cellRef(1, c)).value;
+        QCOMPARE(first, (QStringList{"发生日期", "科目", "金额", "备注", "关联银行", "关联方向", "系统说明"}));
+        QCOMPARE(sheet.cells.value("D2").value, QStringLiteral("本月投资"));
+        QVERIFY(!sheet.cells.contains("A3"));
+
+        // An empty range: the box alone, no workbook.
+        w.DTP_from->setDate(QDate(2001, 1, 1));
+        w.DTP_to->setDate(QDate(2001, 1, 2));
+        w.Toolbar2_ButtonClick(QStringLiteral("kfind"));
+        w.Toolbar2_ButtonClick(QStringLiteral("kexcel"));
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("没有记录!")});
+        QCOMPARE(QDir(out).entryList({QStringLiteral("*.xlsx")}, QDir::Files).size(), 1);
+        QCOMPARE(desktop::testing::requests().size(), 1);
+        workbook::setOutputFolder(QString());
+        desktop::testing::stopRecording();
+    }
+
+    void cashDetailHasItsOwnColumns()
+    {
+        BalanceWindowRun run;
+        F_jz_sub w;
+        w.proId = QStringLiteral("0");
+        w.Pproject_f_jz_sub = QStringLiteral("现金");
+        w.show();
+        QCOMPARE(headings(w.DataGrid1), (QStringList{"发生日期", "科目", "金额", "备注", "系统说明"}));
+        QCOMPARE(w.DataGrid1->columnWidth(3), 4000 / 15);
+        w.close();
+        QVERIFY(w.Pproject_f_jz_sub.isEmpty());
+        QCOMPARE(w.proId, QStringLiteral("0"));
+    }
+};
+
+QTEST_MAIN(FundCheckWindowsTest)
+#include "test_fundcheck_windows.moc"
