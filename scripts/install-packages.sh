@@ -2,7 +2,7 @@
 # Installs the Debian packages that building and testing need (run as root).
 set -euo pipefail
 packages=(build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev qt6-charts-dev libgl1-mesa-dev
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl1-mesa-dev
   libsqlcipher-dev libxlsxwriter-dev libsodium-dev libbenchmark-dev
   poppler-utils unzip fonts-wqy-zenhei xdg-utils)
 missing=()

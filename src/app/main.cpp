@@ -2,6 +2,7 @@
 #include "legacy/Legacy.h"
 #include "shell/Shell.h"
 #include "startup/Startup.h"
+#include "statistics/Statistics.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -18,6 +19,7 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     SetProgramEndHandler([] { QCoreApplication::exit(0); });
     RegisterShell();
+    RegisterStatistics();
     RegisterBalances();
     RegisterLegacy();
 

@@ -1,0 +1,217 @@
+// The three statistics summaries on the standard 100,000-entry account set:
+// the summary by category and the daily summary for one year and the monthly
+// table for ten years, through the statistics engine and as one SQL statement
+// computing the same sums, stepped on a keyed raw handle. Each reports its
+// median; the raw variant runs second and reports the engine's median over
+// its own (ratio).
+
+#include "BenchSet.h"
+#include "platform/db/Database.h"
+#include "startup/DatabasePassword.h"
+#include "statistics/StatisticsEngine.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlcipher/sqlite3.h>
+
+#include <QDate>
+#include <QString>
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace {
+
+std::map<QString, double> g_medians;
+
+double median(std::vector<double> v)
+{
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+}
+
+const QDate kYearFrom(2024, 1, 1);
+const QDate kYearTo(2024, 12, 31);
+
+// Sum of one column's amounts, each rounded to cents, when the condition
+// holds (format() only for amounts not already in whole cents).
+QString sumWhen(const QString &condition)
+{
+    return QStringLiteral("sum(case when not (%1) then null when abs(a.je*100-round(a.je*100))<1e-6 then a.je "
+                          "else format(a.je,'0.00') end)")
+        .arg(condition);
+}
+
+// The daily summary's sums in one statement: a column per figure, grouped by day.
+QString dailySql(const QList<stats::BankAccount> &banks)
+{
+    QStringList cols = {QStringLiteral("a.cw_date"), sumWhen(QStringLiteral("a.inorout='支出'")),
+                        sumWhen(QStringLiteral("a.inorout='收入'"))};
+    for (const stats::BankAccount &b : banks) {
+        cols << sumWhen(QStringLiteral("a.subid=%1").arg(b.depositId))
+             << sumWhen(QStringLiteral("a.subid=%1").arg(b.withdrawalId));
+    }
+    for (const char *tag : {"借出", "归还我方", "借入", "归还对方"})
+        cols << sumWhen(QStringLiteral("p.tag='%1'").arg(QString::fromUtf8(tag)));
+    cols << sumWhen(QStringLiteral("a.inorout='投资' and p.tag='增加投资'"))
+         << sumWhen(QStringLiteral("a.inorout='投资' and p.tag='减少投资'"))
+         << sumWhen(QStringLiteral("a.inorout='投资收益' and p.tag='盈利'"))
+         << sumWhen(QStringLiteral("a.inorout='投资收益' and p.tag='亏损'"));
+    return QStringLiteral("select %1 from inandout a left join project_IDtable p on p.sub_id=a.subid and "
+                          "p.userid=a.userid where a.userid=?1 and a.cw_date>=?2 and a.cw_date<=?3 "
+                          "group by a.cw_date order by a.cw_date")
+        .arg(cols.join(QLatin1Char(',')));
+}
+
+// The monthly table's sums in one statement: a column per figure, grouped by month.
+QString monthlySql(const QList<stats::BankAccount> &banks)
+{
+    QStringList cols = {QStringLiteral("substr(a.cw_date,1,7)"), sumWhen(QStringLiteral("a.inorout='支出'")),
+                        sumWhen(QStringLiteral("a.inorout='收入'"))};
+    for (const stats::BankAccount &b : banks) {
+        cols << sumWhen(QStringLiteral("a.subid=%1").arg(b.depositId))
+             << sumWhen(QStringLiteral("a.subid=%1").arg(b.withdrawalId));
+    }
+    cols << sumWhen(QStringLiteral("a.inorout='投资'")) << sumWhen(QStringLiteral("a.inorout='投资收益'"))
+         << sumWhen(QStringLiteral("a.inorout='应付帐款' and p.tag='借入'"))
+         << sumWhen(QStringLiteral("a.inorout='应付帐款' and p.tag='归还对方'"))
+         << sumWhen(QStringLiteral("a.inorout='应收帐款' and p.tag='借出'"))
+         << sumWhen(QStringLiteral("a.inorout='应收帐款' and p.tag='归还我方'"));
+    return QStringLiteral("select %1 from inandout a left join project_IDtable p on p.sub_id=a.subid and "
+                          "p.userid=a.userid where a.userid=?1 and a.cw_date>=?2 and a.cw_date<=?3 "
+                          "group by substr(a.cw_date,1,7)")
+        .arg(cols.join(QLatin1Char(',')));
+}
+
+// The category totals the summary is made of: the period's sums by kind,
+// parent and category, with the category's name.
+const char *kCategorySql =
+    "select a.inorout,a.parentid,a.subid,p.project_name,sum(a.je) from inandout a "
+    "left join project_IDtable p on p.sub_id=a.subid and p.userid=a.userid "
+    "where a.userid=?1 and a.cw_date>=?2 and a.cw_date<=?3 group by a.inorout,a.parentid,a.subid";
+
+int stepAll(sqlite3 *h, const QByteArray &sql, int user, const QByteArray &from, const QByteArray &to)
+{
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+        return -1;
+    sqlite3_bind_int(st, 1, user);
+    sqlite3_bind_text(st, 2, from.constData(), from.size(), SQLITE_STATIC);
+    sqlite3_bind_text(st, 3, to.constData(), to.size(), SQLITE_STATIC);
+    int rows = 0;
+    const int columns = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c)
+            benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+        ++rows;
+    }
+    sqlite3_finalize(st);
+    return rows;
+}
+
+void report(benchmark::State &state, const QString &key, std::vector<double> &ms, int rows)
+{
+    if (rows <= 0) {
+        state.SkipWithError("no rows");
+        return;
+    }
+    const double m = median(ms);
+    state.counters["median_ms"] = m;
+    state.counters["rows"] = rows;
+    g_medians[key] = m;
+    const QString engine = QString(key).replace(QStringLiteral("/raw"), QStringLiteral("/engine"));
+    if (key.endsWith(QStringLiteral("/raw")) && g_medians.count(engine))
+        state.counters["ratio"] = g_medians[engine] / m;
+}
+
+void runEngine(benchmark::State &state, const QString &name, const std::function<int(stats::StatisticsEngine &)> &f)
+{
+    const benchset::Info info = benchset::standard();
+    db::Connection conn;
+    conn.open(info.path, DatabasePassword());
+    stats::StatisticsEngine engine(conn, info.userIds.first());
+    std::vector<double> ms;
+    int rows = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        rows = f(engine);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    report(state, name + QStringLiteral("/engine"), ms, rows);
+}
+
+void runRaw(benchmark::State &state, const QString &name,
+            const std::function<QByteArray(stats::StatisticsEngine &)> &makeSql, const QByteArray &from,
+            const QByteArray &to)
+{
+    const benchset::Info info = benchset::standard();
+    QByteArray sql;
+    {
+        db::Connection conn;
+        conn.open(info.path, DatabasePassword());
+        stats::StatisticsEngine engine(conn, info.userIds.first());
+        sql = makeSql(engine);
+    }
+    sqlite3 *h = db::openRawHandle(info.path, DatabasePassword());
+    std::vector<double> ms;
+    int rows = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        rows = stepAll(h, sql, info.userIds.first(), from, to);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    sqlite3_close(h);
+    report(state, name + QStringLiteral("/raw"), ms, rows);
+}
+
+void BM_CategorySummaryYear_Engine(benchmark::State &s)
+{
+    runEngine(s, QStringLiteral("category"),
+              [](stats::StatisticsEngine &e) { return int(e.categorySummary(kYearFrom, kYearTo).size()); });
+}
+void BM_CategorySummaryYear_Raw(benchmark::State &s)
+{
+    runRaw(s, QStringLiteral("category"), [](stats::StatisticsEngine &) { return QByteArray(kCategorySql); },
+           "2024-01-01", "2024-12-31");
+}
+void BM_DailySummaryYear_Engine(benchmark::State &s)
+{
+    runEngine(s, QStringLiteral("daily"),
+              [](stats::StatisticsEngine &e) { return int(e.dailySummary(kYearFrom, kYearTo).rows.size()); });
+}
+void BM_DailySummaryYear_Raw(benchmark::State &s)
+{
+    runRaw(s, QStringLiteral("daily"), [](stats::StatisticsEngine &e) { return dailySql(e.banks()).toUtf8(); },
+           "2024-01-01", "2024-12-31");
+}
+void BM_MonthlyTableTenYears_Engine(benchmark::State &s)
+{
+    runEngine(s, QStringLiteral("monthly"),
+              [](stats::StatisticsEngine &e) { return int(e.monthlySummary(2015, 2024).rows.size()); });
+}
+void BM_MonthlyTableTenYears_Raw(benchmark::State &s)
+{
+    runRaw(s, QStringLiteral("monthly"),
+           [](stats::StatisticsEngine &e) { return monthlySql(e.banks(QStringLiteral("project_name"))).toUtf8(); },
+           "2015-01-01", "2024-12-31");
+}
+
+BENCHMARK(BM_CategorySummaryYear_Engine)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CategorySummaryYear_Raw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DailySummaryYear_Engine)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DailySummaryYear_Raw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_MonthlyTableTenYears_Engine)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_MonthlyTableTenYears_Raw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Made (or found) before anything is timed.
+    benchset::standard(true);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

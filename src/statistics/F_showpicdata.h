@@ -1,0 +1,65 @@
+#pragma once
+// 月统计汇总图表: one row per month of a range of years with the month's
+// sums by kind, bank and debt, a totals row, a chart of the month rows whose
+// type the user picks, and Excel export.
+
+#include <QWidget>
+
+class QChartView;
+class QDateEdit;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QRadioButton;
+class QScrollBar;
+class QTabWidget;
+class QToolBar;
+class QTreeWidget;
+
+class F_showpicdata : public QWidget {
+    Q_OBJECT
+public:
+    enum ChartType { Bar = 1, Line = 3, Step = 7, Pie = 14 };
+
+    explicit F_showpicdata(QWidget *parent = nullptr);
+
+    struct Computation {
+        bool done = false;
+        int fromYear = 0;
+        int toYear = 0;
+    };
+    const Computation &lastComputation() const { return m_last; }
+
+    void Toolbar2_ButtonClick(const QString &key);
+    // Recomputes table and chart for the pickers' years; false when refused
+    // or failed (table and chart stay as they were).
+    bool ShowMonthSum();
+    void MonthSumToExcel();
+    void setChartType(ChartType type);
+    ChartType chartType() const { return m_chartType; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void fillChart();
+    void clampScroll();
+
+    QGroupBox *Frame1 = nullptr;
+    QDateEdit *DTP_from = nullptr;
+    QDateEdit *DTP_to = nullptr;
+    QToolBar *Toolbar2 = nullptr;
+    QFrame *Line1 = nullptr;
+    QTabWidget *SSTab1 = nullptr;
+    QRadioButton *Opt_1 = nullptr;
+    QRadioButton *Option2 = nullptr;
+    QRadioButton *Option3 = nullptr;
+    QRadioButton *Option4 = nullptr;
+    QWidget *Picture1 = nullptr;
+    QWidget *PicIn = nullptr;
+    QChartView *MSChart1 = nullptr;
+    QScrollBar *HS1 = nullptr;
+    QTreeWidget *Lvw1 = nullptr;
+    ChartType m_chartType = Bar;
+    Computation m_last;
+};

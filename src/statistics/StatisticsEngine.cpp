@@ -1,0 +1,573 @@
+#include "statistics/StatisticsEngine.h"
+
+#include "platform/db/Database.h"
+#include "posting/PostingRules.h"
+#include "statistics/Cents.h"
+
+#include <QHash>
+#include <QMap>
+#include <QSet>
+#include <algorithm>
+#include <functional>
+
+namespace stats {
+
+namespace {
+
+using posting::kBank;
+using posting::kDepositWord;
+using posting::kExpense;
+using posting::kIncome;
+using posting::kInvestment;
+using posting::kInvestmentIncome;
+using posting::kPayable;
+using posting::kReceivable;
+using posting::kWithdrawalWord;
+
+// A group's sum of its amounts each rounded to cents (as sum(format(je,'0.00'))),
+// in two columns to be added: the amounts already in whole cents as they are,
+// and the others through format(), which is thus called only for them.
+const QString kCentSums = QStringLiteral(
+    "sum(case when abs(je*100-round(je*100))<1e-6 then je end),"
+    "sum(case when abs(je*100-round(je*100))<1e-6 then null else format(je,'0.00') end)");
+
+QString spaces(int level) { return QString(4 * (level - 1), QLatin1Char(' ')); }
+
+QVariant dayParam(const QDate &d) { return DayText(d); }
+
+// The user's category tree, children in id order (top level by order1).
+struct Tree {
+    struct Node {
+        qlonglong id = 0;
+        qlonglong parent = 0;
+        QString name;
+        QString tag;
+        qlonglong order = 0;
+    };
+    QHash<qlonglong, Node> nodes;
+    QHash<qlonglong, QList<qlonglong>> children;
+
+    const QList<qlonglong> &childrenOf(qlonglong id) const
+    {
+        static const QList<qlonglong> none;
+        auto it = children.constFind(id);
+        return it == children.constEnd() ? none : it.value();
+    }
+    bool hasChildren(qlonglong id) const { return !childrenOf(id).isEmpty(); }
+};
+
+Tree loadTree(db::Connection &conn, qlonglong user)
+{
+    Tree t;
+    const db::Recordset rs = conn.query(
+        QStringLiteral("select sub_id,parentid,project_name,tag,order1 from project_IDtable where userid=? "
+                       "order by sub_id"),
+        {user});
+    for (const QVariantList &r : rs.rows()) {
+        Tree::Node n;
+        n.id = r.value(0).toLongLong();
+        n.parent = r.value(1).toLongLong();
+        n.name = r.value(2).toString();
+        n.tag = r.value(3).toString();
+        n.order = r.value(4).toLongLong();
+        if (t.nodes.contains(n.id))
+            continue;
+        t.nodes.insert(n.id, n);
+        t.children[n.parent].append(n.id);
+    }
+    QList<qlonglong> &top = t.children[0];
+    std::stable_sort(top.begin(), top.end(), [&t](qlonglong a, qlonglong b) {
+        return t.nodes.value(a).order < t.nodes.value(b).order;
+    });
+    return t;
+}
+
+// Sums of the period's entries grouped by kind, parent and category.
+struct Sums {
+    struct Group {
+        QString kind;
+        qlonglong parent = 0;
+        qlonglong sub = 0;
+        double sum = 0;
+    };
+    QList<Group> groups;
+    QHash<qlonglong, double> bySub;
+    QHash<qlonglong, double> byParent;
+};
+
+Sums loadSums(db::Connection &conn, qlonglong user, const QDate &from, const QDate &to)
+{
+    Sums s;
+    const db::Recordset rs = conn.query(
+        QStringLiteral("select inorout,parentid,subid,sum(je) from inandout where userid=? and cw_date>=? and "
+                       "cw_date<=? group by inorout,parentid,subid"),
+        {user, dayParam(from), dayParam(to)});
+    for (const QVariantList &r : rs.rows()) {
+        Sums::Group g{r.value(0).toString(), r.value(1).toLongLong(), r.value(2).toLongLong(),
+                      r.value(3).toDouble()};
+        s.groups << g;
+        s.bySub[g.sub] += g.sum;
+        s.byParent[g.parent] += g.sum;
+    }
+    return s;
+}
+
+// One fixed kind of the summary by category.
+struct Kind {
+    qlonglong id;
+    QString name;
+    QString first;
+    QString second;
+};
+
+void addKindSection(QList<SummaryRow> &out, const Tree &tree, const Sums &sums, const Kind &k)
+{
+    SummaryRow top;
+    top.key = QStringLiteral("k%1").arg(k.id);
+    top.text = k.name;
+    const QList<qlonglong> &persons = tree.childrenOf(k.id);
+    if (persons.isEmpty()) {
+        top.coloured = false;
+        out << top;
+        return;
+    }
+    const QSet<qlonglong> personSet(persons.begin(), persons.end());
+    // A sub-kind category: named by the word, directly below a child of the kind.
+    auto namedBelow = [&](qlonglong sub, const QString &word) {
+        const auto it = tree.nodes.constFind(sub);
+        return it != tree.nodes.constEnd() && it->name == word && personSet.contains(it->parent);
+    };
+    // The kind row finds the first word by tag alone (the bank kind by name
+    // below a bank), the second by tag below a child of the kind.
+    auto firstOfKind = [&](qlonglong sub) {
+        if (k.id == 4)
+            return namedBelow(sub, k.first);
+        const auto it = tree.nodes.constFind(sub);
+        return it != tree.nodes.constEnd() && it->tag == k.first;
+    };
+    auto secondOfKind = [&](qlonglong sub) {
+        if (k.id == 4)
+            return namedBelow(sub, k.second);
+        const auto it = tree.nodes.constFind(sub);
+        return it != tree.nodes.constEnd() && it->tag == k.second && personSet.contains(it->parent);
+    };
+    double t1 = 0, t2 = 0;
+    for (const Sums::Group &g : sums.groups) {
+        if (g.kind != k.name)
+            continue;
+        if (firstOfKind(g.sub))
+            t1 += g.sum;
+        if (secondOfKind(g.sub))
+            t2 += g.sum;
+    }
+    top.amount = CentsText(Cents(t1) - Cents(t2));
+    out << top;
+
+    for (qlonglong c : persons) {
+        SummaryRow row;
+        row.key = QStringLiteral("k%1").arg(c);
+        row.text = spaces(2) + tree.nodes.value(c).name;
+        row.level = 2;
+        row.leaf = !tree.hasChildren(c);
+        double p1 = 0, p2 = 0;
+        for (const Sums::Group &g : sums.groups) {
+            if (g.kind != k.name || g.parent != c)
+                continue;
+            if (namedBelow(g.sub, k.first))
+                p1 += g.sum;
+            if (namedBelow(g.sub, k.second))
+                p2 += g.sum;
+        }
+        row.amount = spaces(2) + CentsText(Cents(p1) - Cents(p2));
+        out << row;
+        for (qlonglong gId : tree.childrenOf(c)) {
+            SummaryRow leaf;
+            leaf.key = QStringLiteral("k%1").arg(gId);
+            leaf.text = spaces(3) + tree.nodes.value(gId).name;
+            leaf.level = 3;
+            leaf.leaf = true;
+            double t = 0;
+            for (const Sums::Group &g : sums.groups) {
+                if (g.kind == k.name && g.sub == gId)
+                    t += g.sum;
+            }
+            leaf.amount = spaces(3) + CentsText(t);
+            out << leaf;
+        }
+    }
+}
+
+// A category's total in the ordinary section: a leaf by its own entries, a
+// parent by the entries whose parent is it or lies up to five levels below it,
+// each such partial sum rounded to cents before it is added.
+double ordinaryTotal(const Tree &tree, const Sums &sums, qlonglong id, bool hasChildren)
+{
+    if (!hasChildren)
+        return Cents(sums.bySub.value(id));
+    double total = Cents(sums.byParent.value(id));
+    std::function<void(qlonglong, int)> walk = [&](qlonglong parent, int depth) {
+        if (depth > 5)
+            return;
+        for (qlonglong c : tree.childrenOf(parent)) {
+            total += Cents(sums.byParent.value(c));
+            walk(c, depth + 1);
+        }
+    };
+    walk(id, 1);
+    return total;
+}
+
+void addOrdinaryRows(QList<SummaryRow> &out, const Tree &tree, const Sums &sums, qlonglong id, int level)
+{
+    const bool hasChildren = level < 6 && tree.hasChildren(id);
+    SummaryRow row;
+    row.key = QStringLiteral("k%1").arg(id);
+    row.text = spaces(level) + tree.nodes.value(id).name;
+    row.level = level;
+    row.leaf = !hasChildren;
+    row.amount = spaces(level) + CentsText(ordinaryTotal(tree, sums, id, hasChildren));
+    out << row;
+    if (level < 6) {
+        for (qlonglong c : tree.childrenOf(id))
+            addOrdinaryRows(out, tree, sums, c, level + 1);
+    }
+}
+
+const Kind kBankSection{4, kBank, kDepositWord, kWithdrawalWord};
+const Kind kReceivableSection{6, kReceivable, QStringLiteral("借出"), QStringLiteral("归还我方")};
+const Kind kPayableSection{5, kPayable, QStringLiteral("借入"), QStringLiteral("归还对方")};
+const Kind kInvestmentSection{1, kInvestment, QStringLiteral("增加投资"), QStringLiteral("减少投资")};
+const Kind kIncomeSection{3, kInvestmentIncome, QStringLiteral("盈利"), QStringLiteral("亏损")};
+
+} // namespace
+
+Rgb LevelColour(int level)
+{
+    static const Rgb colours[] = {{255, 128, 128}, {255, 0, 255}, {128, 0, 128},
+                                  {0, 0, 192},     {0, 0, 255},   {128, 128, 255}};
+    return colours[std::clamp(level, 1, 6) - 1];
+}
+
+QString MonthLabel(int year, int month)
+{
+    return QStringLiteral("%1%2月").arg(year).arg(month, 2, 10, QLatin1Char('0'));
+}
+
+StatisticsEngine::StatisticsEngine(db::Connection &conn, qlonglong userId) : m_conn(conn), m_user(userId) {}
+
+QList<SummaryRow> StatisticsEngine::categorySummary(const QDate &from, const QDate &to) const
+{
+    const Tree tree = loadTree(m_conn, m_user);
+    const Sums sums = loadSums(m_conn, m_user, from, to);
+    QList<SummaryRow> out;
+    addKindSection(out, tree, sums, kBankSection);
+    addKindSection(out, tree, sums, kReceivableSection);
+    addKindSection(out, tree, sums, kPayableSection);
+    for (qlonglong id : tree.childrenOf(0)) {
+        const Tree::Node &n = tree.nodes[id];
+        if (n.name == kBank || id == 1 || id == 3 || id == 5 || id == 6)
+            continue;
+        addOrdinaryRows(out, tree, sums, id, 1);
+    }
+    addKindSection(out, tree, sums, kInvestmentSection);
+    addKindSection(out, tree, sums, kIncomeSection);
+    return out;
+}
+
+QList<DetailRow> StatisticsEngine::categoryDetail(qlonglong categoryId, const QDate &from, const QDate &to) const
+{
+    // The category row is the user's own: top-level ids are shared by every
+    // user, so joining by id alone would repeat each entry once per user.
+    const db::Recordset rs = m_conn.query(
+        QStringLiteral("select a.cw_date,b.project_name,a.je,a.bz,a.systembz from inandout as a "
+                       "join project_IDtable as b on a.subid=b.sub_id and b.userid=a.userid "
+                       "where a.userid=? and a.subid=? and a.cw_date>=? and a.cw_date<=? "
+                       "order by a.cw_date,a.num"),
+        {m_user, categoryId, dayParam(from), dayParam(to)});
+    QList<DetailRow> out;
+    QVariant total;
+    for (const QVariantList &r : rs.rows()) {
+        DetailRow d{r.value(0).toString(), r.value(1).toString(), r.value(2), r.value(3).toString(),
+                    r.value(4).toString()};
+        if (!d.amount.isNull())
+            total = total.toDouble() + d.amount.toDouble();
+        out << d;
+    }
+    out << DetailRow{QString(), QStringLiteral("合计"), total, QString(), QString()};
+    return out;
+}
+
+QList<BankAccount> StatisticsEngine::banks(const QString &wordColumn) const
+{
+    const QString column = wordColumn == QLatin1String("project_name") ? QStringLiteral("project_name")
+                                                                       : QStringLiteral("tag");
+    const db::Recordset rs = m_conn.query(
+        QStringLiteral("select a.id,a.mc,b.sub_id,b.%1 from myyh as a left join project_IDtable as b "
+                       "on b.parentid=a.id and b.userid=a.userid where a.userid=? order by a.id,b.sub_id")
+            .arg(column),
+        {m_user});
+    QList<BankAccount> out;
+    for (const QVariantList &r : rs.rows()) {
+        const qlonglong id = r.value(0).toLongLong();
+        if (out.isEmpty() || out.last().id != id) {
+            BankAccount b;
+            b.id = id;
+            b.name = r.value(1).toString().trimmed();
+            out << b;
+        }
+        BankAccount &b = out.last();
+        const QString word = r.value(3).toString();
+        if (word == kDepositWord && !b.depositId)
+            b.depositId = r.value(2).toLongLong();
+        else if (word == kWithdrawalWord && !b.withdrawalId)
+            b.withdrawalId = r.value(2).toLongLong();
+    }
+    return out;
+}
+
+DayTable StatisticsEngine::dailySummary(const QDate &from, const QDate &to) const
+{
+    const QList<BankAccount> bankList = banks();
+    DayTable t;
+    t.bankCount = bankList.size();
+    t.keys << QStringLiteral("k日期") << QStringLiteral("k支出") << QStringLiteral("k收入");
+    t.captions << QStringLiteral("日期") << kExpense << kIncome;
+    for (const BankAccount &b : bankList) {
+        for (const QString &w : {kDepositWord, kWithdrawalWord}) {
+            const QString caption = b.name + QStringLiteral("【") + w + QStringLiteral("】");
+            t.keys << QStringLiteral("k") + caption;
+            t.captions << caption;
+        }
+    }
+    const QStringList tail = {QStringLiteral("借出"),   QStringLiteral("归还我方"), QStringLiteral("欠我方"),
+                              QStringLiteral("借入"),   QStringLiteral("归还对方"), QStringLiteral("欠对方"),
+                              kInvestment,              kInvestmentIncome,          QStringLiteral("星期")};
+    for (const QString &c : tail) {
+        t.keys << QStringLiteral("k") + c;
+        t.captions << c;
+    }
+
+    // Where each category's sums go: the bank columns by sub-category id,
+    // the debt and investment words by tag.
+    QHash<qlonglong, int> bankColumn; // sub_id -> index among bank columns
+    for (int i = 0; i < bankList.size(); ++i) {
+        if (bankList[i].depositId)
+            bankColumn.insert(bankList[i].depositId, 2 * i);
+        if (bankList[i].withdrawalId)
+            bankColumn.insert(bankList[i].withdrawalId, 2 * i + 1);
+    }
+    QHash<qlonglong, QString> tags;
+    {
+        const db::Recordset rs = m_conn.query(
+            QStringLiteral("select sub_id,tag from project_IDtable where userid=? and tag in "
+                           "(?,?,?,?,?,?,?,?)"),
+            {m_user, QStringLiteral("借出"), QStringLiteral("归还我方"), QStringLiteral("借入"),
+             QStringLiteral("归还对方"), QStringLiteral("增加投资"), QStringLiteral("减少投资"),
+             QStringLiteral("盈利"), QStringLiteral("亏损")});
+        for (const QVariantList &r : rs.rows())
+            tags.insert(r.value(0).toLongLong(), r.value(1).toString());
+    }
+
+    const db::Recordset rs = m_conn.query(
+        QStringLiteral("select cw_date,inorout,subid,") + kCentSums +
+            QStringLiteral(" from inandout where userid=? and cw_date>=? and cw_date<=? "
+                           "group by cw_date,inorout,subid order by cw_date"),
+        {m_user, dayParam(from), dayParam(to)});
+
+    // Per day: the sums that exist (a missing one stays absent).
+    enum Slot { Expense, Income, Lend, Back, Borrow, Repay, Add, Reduce, Gain, Loss, SlotCount };
+    struct Day {
+        QString date;
+        QHash<int, double> val;
+        QHash<int, double> bankSums;
+    };
+    QList<Day> days;
+    for (const QVariantList &r : rs.rows()) {
+        const QString date = r.value(0).toString();
+        if (days.isEmpty() || days.last().date != date)
+            days.append(Day{date, {}, {}});
+        Day &d = days.last();
+        const QString kind = r.value(1).toString();
+        const qlonglong sub = r.value(2).toLongLong();
+        const double sum = r.value(3).toDouble() + r.value(4).toDouble();
+        if (kind == kExpense)
+            d.val[Expense] += sum;
+        else if (kind == kIncome)
+            d.val[Income] += sum;
+        if (auto it = bankColumn.constFind(sub); it != bankColumn.constEnd())
+            d.bankSums[it.value()] += sum;
+        const QString tag = tags.value(sub);
+        if (tag.isEmpty())
+            continue;
+        if (tag == QStringLiteral("借出"))
+            d.val[Lend] += sum;
+        else if (tag == QStringLiteral("归还我方"))
+            d.val[Back] += sum;
+        else if (tag == QStringLiteral("借入"))
+            d.val[Borrow] += sum;
+        else if (tag == QStringLiteral("归还对方"))
+            d.val[Repay] += sum;
+        else if (kind == kInvestment && tag == QStringLiteral("增加投资"))
+            d.val[Add] += sum;
+        else if (kind == kInvestment && tag == QStringLiteral("减少投资"))
+            d.val[Reduce] += sum;
+        else if (kind == kInvestmentIncome && tag == QStringLiteral("盈利"))
+            d.val[Gain] += sum;
+        else if (kind == kInvestmentIncome && tag == QStringLiteral("亏损"))
+            d.val[Loss] += sum;
+    }
+
+    const int columnCount = t.keys.size();
+    QVector<double> totals(columnCount, 0.0);
+    auto sumText = [](const QHash<int, double> &h, int slot) {
+        auto it = h.constFind(slot);
+        return it == h.constEnd() ? QStringLiteral("0.00") : PlainNumberText(it.value());
+    };
+    auto diffText = [](const QHash<int, double> &h, int a, int b) {
+        return PlainNumberText(h.value(a) - h.value(b));
+    };
+    int j = 0;
+    for (const Day &d : days) {
+        QStringList cells;
+        cells << d.date << sumText(d.val, Expense) << sumText(d.val, Income);
+        for (int i = 0; i < 2 * bankList.size(); ++i)
+            cells << sumText(d.bankSums, i);
+        cells << sumText(d.val, Lend) << sumText(d.val, Back) << diffText(d.val, Lend, Back)
+              << sumText(d.val, Borrow) << sumText(d.val, Repay) << diffText(d.val, Borrow, Repay)
+              << diffText(d.val, Add, Reduce) << diffText(d.val, Gain, Loss)
+              << WeekdayName(QDate::fromString(d.date, QStringLiteral("yyyy-MM-dd")));
+        for (int c = 1; c < columnCount; ++c)
+            totals[c] += LeadingValue(cells[c]);
+        t.rows << cells;
+        t.rowKeys << QStringLiteral("k%1").arg(++j);
+    }
+    QStringList total;
+    total << QStringLiteral("合计");
+    for (int c = 1; c < columnCount - 1; ++c)
+        total << CentsText(totals[c]);
+    total << QString();
+    t.rows << total;
+    t.rowKeys << QStringLiteral("K合计");
+    return t;
+}
+
+QList<DayEntry> StatisticsEngine::dayEntries(const QDate &day) const
+{
+    const db::Recordset rs = m_conn.query(
+        QStringLiteral("select a.cw_date,a.inorout,b.project_name,c.project_name,a.je,a.bz,a.systembz "
+                       "from inandout as a "
+                       "left join project_IDtable as b on a.parentid=b.sub_id and b.userid=a.userid "
+                       "join project_IDtable as c on a.subid=c.sub_id and c.userid=a.userid "
+                       "where a.userid=? and a.cw_date=? order by a.num"),
+        {m_user, dayParam(day)});
+    QList<DayEntry> out;
+    for (const QVariantList &r : rs.rows()) {
+        out << DayEntry{r.value(0).toString(), r.value(1).toString(), r.value(2).toString(), r.value(3).toString(),
+                        r.value(4).toDouble(), r.value(5).toString(), r.value(6).toString()};
+    }
+    return out;
+}
+
+MonthTable StatisticsEngine::monthlySummary(int fromYear, int toYear) const
+{
+    const QList<BankAccount> bankList = banks(QStringLiteral("project_name"));
+    MonthTable t;
+    t.headers << QStringLiteral("月份") << kExpense << kIncome;
+    QHash<qlonglong, int> bankColumn; // sub_id -> value column index
+    for (const BankAccount &b : bankList) {
+        if (b.depositId)
+            bankColumn.insert(b.depositId, t.headers.size() - 1);
+        t.headers << b.name + kDepositWord;
+        if (b.withdrawalId)
+            bankColumn.insert(b.withdrawalId, t.headers.size() - 1);
+        t.headers << b.name + kWithdrawalWord;
+    }
+    const int investCol = t.headers.size() - 1;
+    t.headers << kInvestment << kInvestmentIncome << QStringLiteral("借入款") << QStringLiteral("归还对方")
+              << QStringLiteral("借出款") << QStringLiteral("归还我方");
+    const int valueCount = t.headers.size() - 1;
+
+    // A user without any entry gets no month row.
+    const bool anyEntry =
+        m_conn.scalar(QStringLiteral("select 1 from inandout where userid=? limit 1"), {m_user}).isValid();
+
+    QHash<qlonglong, QString> tags;
+    {
+        const db::Recordset rs = m_conn.query(
+            QStringLiteral("select sub_id,tag from project_IDtable where userid=? and tag in (?,?,?,?)"),
+            {m_user, QStringLiteral("借入"), QStringLiteral("归还对方"), QStringLiteral("借出"),
+             QStringLiteral("归还我方")});
+        for (const QVariantList &r : rs.rows())
+            tags.insert(r.value(0).toLongLong(), r.value(1).toString());
+    }
+
+    // (month index from the first month, value column) -> sum
+    const int months = (toYear - fromYear + 1) * 12;
+    QVector<QHash<int, double>> sums(qMax(0, months));
+    if (anyEntry && months > 0) {
+        const db::Recordset rs = m_conn.query(
+            QStringLiteral("select substr(cw_date,1,7),inorout,subid,") + kCentSums +
+                QStringLiteral(" from inandout where userid=? and cw_date>=? and cw_date<? "
+                               "group by substr(cw_date,1,7),inorout,subid"),
+            {m_user, QStringLiteral("%1-01-01").arg(fromYear, 4, 10, QLatin1Char('0')),
+             QStringLiteral("%1-01-01").arg(toYear + 1, 4, 10, QLatin1Char('0'))});
+        for (const QVariantList &r : rs.rows()) {
+            const QString ym = r.value(0).toString();
+            const int m = (ym.left(4).toInt() - fromYear) * 12 + ym.mid(5, 2).toInt() - 1;
+            if (m < 0 || m >= months)
+                continue;
+            const QString kind = r.value(1).toString();
+            const qlonglong sub = r.value(2).toLongLong();
+            const double sum = r.value(3).toDouble() + r.value(4).toDouble();
+            QHash<int, double> &h = sums[m];
+            // Value columns are counted from 0 (支出).
+            if (kind == kExpense)
+                h[0] += sum;
+            else if (kind == kIncome)
+                h[1] += sum;
+            else if (kind == kInvestment)
+                h[investCol] += sum;
+            else if (kind == kInvestmentIncome)
+                h[investCol + 1] += sum;
+            if (auto it = bankColumn.constFind(sub); it != bankColumn.constEnd())
+                h[it.value()] += sum;
+            const QString tag = tags.value(sub);
+            if (kind == kPayable && tag == QStringLiteral("借入"))
+                h[investCol + 2] += sum;
+            else if (kind == kPayable && tag == QStringLiteral("归还对方"))
+                h[investCol + 3] += sum;
+            else if (kind == kReceivable && tag == QStringLiteral("借出"))
+                h[investCol + 4] += sum;
+            else if (kind == kReceivable && tag == QStringLiteral("归还我方"))
+                h[investCol + 5] += sum;
+        }
+    }
+
+    QVector<double> totals(valueCount, 0.0);
+    if (anyEntry) {
+        for (int m = 0; m < months; ++m) {
+            QStringList cells;
+            cells << MonthLabel(fromYear + m / 12, m % 12 + 1);
+            for (int c = 0; c < valueCount; ++c) {
+                auto it = sums[m].constFind(c);
+                if (it == sums[m].constEnd()) {
+                    cells << QStringLiteral(" ");
+                } else {
+                    const QString text = CentsText(it.value());
+                    totals[c] += LeadingValue(text);
+                    cells << text;
+                }
+            }
+            t.rows << cells;
+        }
+    }
+    t.monthRows = t.rows.size();
+    QStringList total;
+    total << QStringLiteral("合计");
+    for (int c = 0; c < valueCount; ++c)
+        total << CentsText(totals[c]);
+    t.rows << total;
+    return t;
+}
+
+} // namespace stats

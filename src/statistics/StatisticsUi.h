@@ -1,0 +1,64 @@
+#pragma once
+// What the three statistics windows share: sizes in twips, the toolbar, the
+// date pickers, the report-view lists, the shared connection and the
+// reporting of a database error, and the hand-over of a list to a workbook
+// or a printed report.
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QDateEdit;
+class QToolBar;
+class QTreeWidget;
+class QWidget;
+
+namespace db {
+class Connection;
+class Error;
+}
+
+namespace stats {
+
+// Pixels of a size in twips (15 twips a pixel).
+int Px(double twips);
+double Twips(int pixels);
+
+struct ToolButton {
+    QString key;
+    QString caption;
+    QString tip;
+};
+// A text toolbar of actions named by their keys.
+QToolBar *MakeToolbar(QWidget *parent, const QString &name, const QList<ToolButton> &buttons);
+
+// A date picker with a calendar popup; yearOnly shows the year alone.
+QDateEdit *MakeDatePicker(QWidget *parent, const QString &name, bool yearOnly = false);
+
+// A report-view list: columns, no tree decoration, rows in the order added.
+QTreeWidget *MakeReportList(QWidget *parent, const QString &name);
+
+// The shared connection; throws db::Error when it is closed.
+db::Connection &SharedConnectionOrThrow();
+// The logged-in user's id as a number (0 when none).
+qlonglong CurrentUserNumber();
+
+// A database error of a computation: its description, exclamation icon,
+// the program's file name as title.
+void ShowDatabaseError(const QString &description);
+
+// A report-view list's column captions and the texts of its rows, in order.
+void ListContents(const QTreeWidget *list, QStringList &headers, QList<QStringList> &rows);
+
+// The list's rows, as texts, to a new workbook with the headers as first row
+// and the title in the page header (an in-memory result handed to the
+// workbook layer).
+void ExportRowsToExcel(const QStringList &headers, const QList<QStringList> &rows, const QString &title);
+
+// The summary by category (科目, 金额 per row) as the report Drp_project in
+// the modal print preview titled 收支汇总表, portrait, with the period below
+// the title; a failure shows "本次任务执行失败！详细请参考：" and its reason.
+void ShowCategoryReport(const QList<QStringList> &rows, const QDate &from, const QDate &to, QWidget *parent);
+
+} // namespace stats

@@ -1,0 +1,167 @@
+// What the statistics windows hand on: the summary by category as a workbook
+// and as the printed 收支汇总表, the daily and monthly tables as workbooks,
+// each from the list as it was computed.
+
+#include "OutputFiles.h"
+#include "StatisticsWindowFixture.h"
+#include "platform/report/Output.h"
+#include "platform/workbook/Workbook.h"
+
+#include <QDir>
+#include <QtTest>
+
+using namespace statwin;
+
+class StatisticsOutputTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Run> m_run;
+    QString m_out;
+
+    QString onlyWorkbook() const
+    {
+        const QStringList files = QDir(m_out).entryList({QStringLiteral("*.xlsx")}, QDir::Files);
+        return files.size() == 1 ? QDir(m_out).filePath(files[0]) : QString();
+    }
+
+    static QStringList sheetRow(const output::Sheet &s, int row, int columns)
+    {
+        QStringList cells;
+        for (int c = 1; c <= columns; ++c)
+            cells << s.cells.value(output::cellRef(row, c)).value;
+        return cells;
+    }
+
+private slots:
+    void init()
+    {
+        m_run = std::make_unique<Run>();
+        m_out = m_run->shell.folder.path(QStringLiteral("out"));
+        QDir().mkpath(m_out);
+        workbook::setOutputFolder(m_out);
+        desktop::testing::setAnswer(true);
+    }
+    void cleanup()
+    {
+        workbook::setOutputFolder(QString());
+        ui::testing::clearModalHandlers();
+        m_run.reset();
+    }
+
+    void summaryToWorkbook()
+    {
+        auto *w = m_run->open<F_count_all>(QStringLiteral("Bm_count"), QStringLiteral("F_count_all"));
+        setPeriod(w, QStringLiteral("DTp_from"), QStringLiteral("DTP_to"), kFrom, kTo);
+        press(w, QStringLiteral("kfind"));
+        ui::testing::queueAnswer(ui::Answer::Yes);
+        press(w, QStringLiteral("kexcel"));
+        QCOMPARE(shownMessages().size(), 1); // the question alone
+        const QString file = onlyWorkbook();
+        QVERIFY(!file.isEmpty());
+        const output::Sheet s = output::readSheet(file);
+        QCOMPARE(sheetRow(s, 1, 2), (QStringList{"科目", "金额"}));
+        QCOMPARE(sheetRow(s, 2, 2), (QStringList{"银行存款", "-1000.00"}));
+        QCOMPARE(sheetRow(s, 3, 2), (QStringList{"    招行", "    -1200.00"}));
+        QCOMPARE(sheetRow(s, 8, 2), (QStringList{"        取款", ""})); // 0.00 goes out empty
+        QCOMPARE(sheetRow(s, 30, 2), (QStringList{"        亏损", "        10.25"}));
+        QVERIFY(s.cells.value(QStringLiteral("A31")).value.isEmpty());
+    }
+
+    void kindsWithoutAmountsExportEmpty()
+    {
+        CurrentUserId = QStringLiteral("3");
+        CurrentUserName = QStringLiteral("赵丽");
+        auto *w = m_run->open<F_count_all>(QStringLiteral("Bm_count"), QStringLiteral("F_count_all"));
+        setPeriod(w, QStringLiteral("DTp_from"), QStringLiteral("DTP_to"), QDate(2023, 12, 1), QDate(2023, 12, 31));
+        press(w, QStringLiteral("kfind"));
+        ui::testing::queueAnswer(ui::Answer::Yes);
+        press(w, QStringLiteral("kexcel"));
+        const output::Sheet s = output::readSheet(onlyWorkbook());
+        for (int r = 2; r <= 16; ++r)
+            QVERIFY2(s.cells.value(output::cellRef(r, 2)).value.isEmpty(), qPrintable(QString::number(r)));
+        QCOMPARE(s.cells.value(QStringLiteral("A10")).value, QStringLiteral("应付帐款"));
+    }
+
+    void summaryPrintsThePeriodOfItsList()
+    {
+        auto *w = m_run->open<F_count_all>(QStringLiteral("Bm_count"), QStringLiteral("F_count_all"));
+        setPeriod(w, QStringLiteral("DTp_from"), QStringLiteral("DTP_to"), kFrom, kTo);
+        press(w, QStringLiteral("kfind"));
+        // Pickers changed without 刷新: the paper keeps the list's period.
+        setPeriod(w, QStringLiteral("DTp_from"), QStringLiteral("DTP_to"), QDate(2024, 1, 1), QDate(2024, 1, 31));
+        const QString pdf = m_run->shell.folder.path(QStringLiteral("out/summary.pdf"));
+        QString name, caption, error;
+        QPageLayout::Orientation orientation = QPageLayout::Landscape;
+        bool written = false;
+        report::setDefaultOrientation(QPageLayout::Landscape);
+        ui::testing::queueModalHandler([&](QDialog *d) {
+            name = d->objectName();
+            caption = d->windowTitle();
+            auto *preview = qobject_cast<report::PreviewDialog *>(d);
+            orientation = preview->orientation();
+            written = report::writePdf(*preview->report(), pdf, &error);
+        });
+        press(w, QStringLiteral("kprint"));
+        report::setDefaultOrientation(QPageLayout::Portrait);
+        QVERIFY2(shownMessages().isEmpty(), qPrintable(shownTexts().join('|')));
+        QCOMPARE(name, QStringLiteral("Drp_project"));
+        QCOMPARE(caption, QStringLiteral("收支汇总表"));
+        QCOMPARE(orientation, QPageLayout::Portrait);
+        QCOMPARE(report::defaultOrientation(), QPageLayout::Portrait);
+        QVERIFY2(written, qPrintable(error));
+        const QStringList pages = output::pdfPages(pdf);
+        QCOMPARE(pages.size(), 1);
+        const QString text = pages[0];
+        QVERIFY(text.contains(QStringLiteral("收支汇总表")));
+        QVERIFY(text.contains(QStringLiteral("2023年11月1日")));
+        QVERIFY(text.contains(QStringLiteral("2023年11月30日")));
+        QVERIFY(!text.contains(QStringLiteral("2024年")));
+        QVERIFY(text.contains(QStringLiteral("科目")));
+        int at = 0;
+        for (const QString &row : {QStringLiteral("银行存款"), QStringLiteral("-1200.00"), QStringLiteral("应收帐款"),
+                                   QStringLiteral("薪水"), QStringLiteral("1504.69"), QStringLiteral("投资收益"),
+                                   QStringLiteral("10.25")}) {
+            const int next = text.indexOf(row, at);
+            QVERIFY2(next >= at, qPrintable(row));
+            at = next;
+        }
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral("共\\s*1\\s*页\\s*第\\s*1\\s*页"))));
+    }
+
+    void dailyToWorkbook()
+    {
+        auto *w = m_run->open<F_tj>(QStringLiteral("Bm_everyday"), QStringLiteral("F_tj"));
+        setPeriod(w, QStringLiteral("DTp_from"), QStringLiteral("DTP_to"), kFrom, kTo);
+        press(w, QStringLiteral("kfind"));
+        setPeriod(w, QStringLiteral("DTp_from"), QStringLiteral("DTP_to"), QDate(2024, 1, 1), QDate(2024, 1, 31));
+        press(w, QStringLiteral("Kexcel"));
+        QVERIFY2(shownMessages().isEmpty(), qPrintable(shownTexts().join('|')));
+        const output::Sheet s = output::readSheet(onlyWorkbook());
+        QCOMPARE(s.cells.value(QStringLiteral("A1")).value, QStringLiteral("日期"));
+        QCOMPARE(s.cells.value(QStringLiteral("F1")).value, QStringLiteral("交通 银行【存款】"));
+        QCOMPARE(s.cells.value(QStringLiteral("P1")).value, QStringLiteral("星期"));
+        QCOMPARE(s.cells.value(QStringLiteral("A6")).value, QStringLiteral("合计"));
+        QCOMPARE(s.cells.value(QStringLiteral("B6")).value, QStringLiteral("1504.70"));
+        QVERIFY(s.cells.value(QStringLiteral("P6")).value.isEmpty());
+        QVERIFY(s.header.endsWith(QStringLiteral("日期：从 2023-11-01 到 2023-11-30")));
+    }
+
+    void monthlyToWorkbook()
+    {
+        auto *w = m_run->open<F_showpicdata>(QStringLiteral("Bm_chart"), QStringLiteral("F_showpicdata"));
+        setPeriod(w, QStringLiteral("DTP_from"), QStringLiteral("DTP_to"), QDate(2023, 1, 1), QDate(2023, 1, 1));
+        press(w, QStringLiteral("kfind"));
+        setPeriod(w, QStringLiteral("DTP_from"), QStringLiteral("DTP_to"), QDate(2020, 1, 1), QDate(2021, 1, 1));
+        press(w, QStringLiteral("ToExcel"));
+        QVERIFY2(shownMessages().isEmpty(), qPrintable(shownTexts().join('|')));
+        const output::Sheet s = output::readSheet(onlyWorkbook());
+        QCOMPARE(s.cells.value(QStringLiteral("A1")).value, QStringLiteral("月份"));
+        QCOMPARE(s.cells.value(QStringLiteral("A12")).value, QStringLiteral("202311月"));
+        QCOMPARE(s.cells.value(QStringLiteral("B12")).value, QStringLiteral("1504.70"));
+        QCOMPARE(s.cells.value(QStringLiteral("A14")).value, QStringLiteral("合计"));
+        QVERIFY(s.header.endsWith(QStringLiteral("记账年份：从 2023 到 2023")));
+    }
+};
+
+QTEST_MAIN(StatisticsOutputTest)
+#include "test_statistics_output.moc"

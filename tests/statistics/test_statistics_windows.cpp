@@ -1,0 +1,457 @@
+// The three statistics windows driven by their controls inside the main
+// window: opening through the commands and toolbar keys, the lists they fill,
+// the detail and day-detail views, the pane, the splitter, the chart, the
+// refusals and a failing query.
+
+#include "StatisticsWindowFixture.h"
+
+#include <QFrame>
+#include <QMouseEvent>
+
+#include <QtTest>
+
+using namespace statwin;
+
+class StatisticsWindowsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { ui::testing::clearModalHandlers(); }
+
+    void commandAndToolbarKeyOpenOneWindow_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("toolbarKey");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("daily") << "Bm_everyday" << "k每日收支情况汇总" << "F_tj" << "每日统计汇总";
+        QTest::newRow("by category") << "Bm_count" << "k按科目统计汇总" << "F_count_all" << "按科目统计汇总";
+        QTest::newRow("monthly") << "Bm_chart" << "k图形显示每月收支情况" << "F_showpicdata" << "月统计汇总图表";
+    }
+    void commandAndToolbarKeyOpenOneWindow()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, toolbarKey);
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        Run run;
+        QVERIFY(run.main);
+        QVERIFY(!run.main->unwiredCommands().contains(command));
+        run.main->Toolbar1_ButtonClick(toolbarKey);
+        QWidget *w = run.main->childWindow(name);
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), caption);
+        QVERIFY(w->parentWidget()->isMaximized());
+        QTreeWidget *list = w->findChild<QTreeWidget *>();
+        const int rows = list->topLevelItemCount();
+        list->clear(); // marks the window: a second opening must not rebuild it
+        run.main->runMenuCommand(command);
+        run.main->Toolbar1_ButtonClick(toolbarKey);
+        QCOMPARE(run.main->childWindow(name), w);
+        QCOMPARE(run.main->mdiArea()->subWindowList().size(), 1);
+        QCOMPARE(list->topLevelItemCount(), 0);
+        QVERIFY(rows > 0);
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+        // Closing removes the window and its tab; the next opening loads anew.
+        press(w, QStringLiteral("kexit"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!run.main->childWindow(name));
+    }
+
+    void summaryByCategoryList()
+    {
+        Run run;
+        auto *w = run.open<F_count_all>(QStringLiteral("Bm_count"), QStringLiteral("F_count_all"));
+        QVERIFY(w);
+        auto *list = w->findChild<QTreeWidget *>(QStringLiteral("ListView1"));
+        QCOMPARE(list->headerItem()->text(0), QStringLiteral("科目"));
+        QCOMPARE(list->headerItem()->text(1), QStringLiteral("金额"));
+        setPeriod(w, QStringLiteral("DTp_from"), QStringLiteral("DTP_to"), kFrom, kTo);
+        press(w, QStringLiteral("kfind"));
+        QCOMPARE(list->topLevelItemCount(), 29);
+        const statfix::WangMing &m = run.books->w;
+        QTreeWidgetItem *bank = list->topLevelItem(0);
+        QCOMPARE(rowTexts(bank, 2), (QStringList{"银行存款", "-1000.00"}));
+        QCOMPARE(bank->data(0, F_count_all::KeyRole).toString(), QStringLiteral("k4"));
+        QVERIFY(bank->icon(0).isNull());
+        QCOMPARE(bank->foreground(0).color(), QColor(255, 128, 128));
+        QTreeWidgetItem *breakfast = rowWithKey(list, QStringLiteral("k%1").arg(m.breakfast.id));
+        QCOMPARE(rowTexts(breakfast, 2), (QStringList{"        早餐", "        4.69"}));
+        QVERIFY(breakfast->data(0, F_count_all::LeafRole).toBool());
+        QVERIFY(!breakfast->icon(0).isNull());
+        QCOMPARE(breakfast->foreground(1).color(), QColor(128, 0, 128));
+        QCOMPARE(rowWithKey(list, QStringLiteral("k%1").arg(m.food.id))->foreground(0).color(), QColor(255, 0, 255));
+        // 刷新 twice gives the same list.
+        QStringList first;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            first << rowTexts(list->topLevelItem(i), 2).join('=');
+        press(w, QStringLiteral("kfind"));
+        QStringList second;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            second << rowTexts(list->topLevelItem(i), 2).join('=');
+        QCOMPARE(second, first);
+    }
+
+    void detailFollowsTheListsPeriod()
+    {
+        Run run;
+        auto *w = run.open<F_count_all>(QStringLiteral("Bm_count"), QStringLiteral("F_count_all"));
+        auto *list = w->findChild<QTreeWidget *>(QStringLiteral("ListView1"));
+        setPeriod(w, QStringLiteral("DTp_from"), QStringLiteral("DTP_to"), kFrom, kTo);
+        press(w, QStringLiteral("kfind"));
+        // Pickers changed without 刷新, and another user logged in meanwhile.
+        setPeriod(w, QStringLiteral("DTp_from"), QStringLiteral("DTP_to"), QDate(2023, 10, 1), QDate(2023, 10, 31));
+        CurrentUserId = QStringLiteral("3");
+        CurrentUserName = QStringLiteral("赵丽");
+
+        QString label;
+        QList<QStringList> grid;
+        ui::testing::queueModalHandler([&](QDialog *d) {
+            QCOMPARE(d->objectName(), QStringLiteral("F_count_all_sub"));
+            QCOMPARE(d->windowTitle(), QStringLiteral("详细"));
+            label = d->findChild<QLabel *>(QStringLiteral("Label1"))->text();
+            auto *g = d->findChild<QTableWidget *>(QStringLiteral("DataGrid1"));
+            for (int r = 0; r < g->rowCount(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < g->columnCount(); ++c)
+                    cells << (g->item(r, c) ? g->item(r, c)->text() : QString());
+                grid << cells;
+            }
+            QVERIFY(g->item(0, 2)->textAlignment() & Qt::AlignRight);
+        });
+        QTreeWidgetItem *breakfast = rowWithKey(list, QStringLiteral("k%1").arg(run.books->w.breakfast.id));
+        list->setCurrentItem(breakfast);
+        emit list->itemDoubleClicked(breakfast, 0);
+        QCOMPARE(ui::testing::pendingModalHandlers(), 0);
+        QCOMPARE(label, QStringLiteral("用户：【王明】从2023-11-01到 2023-11-30"));
+        QCOMPARE(grid.size(), 3);
+        QCOMPARE(grid[0], (QStringList{"2023-11-01", "早餐", "2.35", "备注", ""}));
+        QCOMPARE(grid[2], (QStringList{"", "合计", "4.69", "", ""}));
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+    }
+
+    void doubleClickOnAParentIsRefused_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("kind row") << "k4";
+        QTest::newRow("parent") << "k7";
+    }
+    void doubleClickOnAParentIsRefused()
+    {
+        QFETCH(QString, key);
+        Run run;
+        auto *w = run.open<F_count_all>(QStringLiteral("Bm_count"), QStringLiteral("F_count_all"));
+        auto *list = w->findChild<QTreeWidget *>(QStringLiteral("ListView1"));
+        QTreeWidgetItem *row = rowWithKey(list, key);
+        list->setCurrentItem(row);
+        ui::testing::modalsRun().clear();
+        emit list->itemDoubleClicked(row, 0);
+        QVERIFY(ui::testing::modalsRun().isEmpty());
+        QCOMPARE(shownMessages().size(), 1);
+        QCOMPARE(shownMessages()[0].text,
+                 QStringLiteral("您好，只有最底层的科目才可以显示详细信息（最左侧带有图标的科目）！"));
+        QCOMPARE(shownMessages()[0].icon, ui::Icon::Information);
+    }
+
+    void excelQuestionNoWritesNothing()
+    {
+        Run run;
+        auto *w = run.open<F_count_all>(QStringLiteral("Bm_count"), QStringLiteral("F_count_all"));
+        db::Connection c = run.shell.open();
+        c.execute(QStringLiteral("insert into inandout_excel(cw_date,inorout) values('保留','1')"));
+        ui::testing::queueAnswer(ui::Answer::No);
+        press(w, QStringLiteral("kexcel"));
+        QCOMPARE(shownMessages().size(), 1);
+        QCOMPARE(shownMessages()[0].text, QStringLiteral("当前查询信息将被导出到EXCEL中!\r\n\r\n是否继续？"));
+        QCOMPARE(shownMessages()[0].buttons, ui::Buttons::YesNo);
+        QCOMPARE(shownMessages()[0].icon, ui::Icon::Question);
+        QCOMPARE(c.scalar(QStringLiteral("select count(*) from inandout_excel")).toInt(), 1);
+    }
+
+    void failingQueryShowsOneBoxAndKeepsTheList_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("list");
+        QTest::newRow("by category") << "Bm_count" << "F_count_all" << "ListView1";
+        QTest::newRow("daily") << "Bm_everyday" << "F_tj" << "Lvw_record";
+        QTest::newRow("monthly") << "Bm_chart" << "F_showpicdata" << "Lvw1";
+    }
+    void failingQueryShowsOneBoxAndKeepsTheList()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, name);
+        QFETCH(QString, list);
+        Run run;
+        run.main->runMenuCommand(command);
+        QWidget *w = run.main->childWindow(name);
+        auto *l = w->findChild<QTreeWidget *>(list);
+        const int rows = l->topLevelItemCount();
+        const QString firstText = l->topLevelItem(0)->text(0);
+        run.breakEntries();
+        press(w, QStringLiteral("kfind"));
+        QCOMPARE(shownMessages().size(), 1);
+        QVERIFY(shownMessages()[0].text.contains(QStringLiteral("inandout")));
+        QCOMPARE(shownMessages()[0].icon, ui::Exclamation);
+        QCOMPARE(shownMessages()[0].title, ui::programName());
+        QCOMPARE(l->topLevelItemCount(), rows);
+        QCOMPARE(l->topLevelItem(0)->text(0), firstText);
+        QVERIFY(!ui::isBusyPointer());
+    }
+
+    void closedSharedConnectionIsReported()
+    {
+        Run run;
+        auto *w = run.open<F_count_all>(QStringLiteral("Bm_count"), QStringLiteral("F_count_all"));
+        SharedConnection->close();
+        press(w, QStringLiteral("kfind"));
+        QCOMPARE(shownMessages().size(), 1);
+        QCOMPARE(shownMessages()[0].icon, ui::Exclamation);
+        QCOMPARE(w->findChild<QTreeWidget *>(QStringLiteral("ListView1"))->topLevelItemCount(), 29);
+    }
+
+    void dailyListAndPane()
+    {
+        Run run;
+        auto *w = run.open<F_tj>(QStringLiteral("Bm_everyday"), QStringLiteral("F_tj"));
+        QVERIFY(w);
+        auto *list = w->findChild<QTreeWidget *>(QStringLiteral("Lvw_record"));
+        auto *pane = w->findChild<QTreeWidget *>(QStringLiteral("Lvw_mx"));
+        setPeriod(w, QStringLiteral("DTp_from"), QStringLiteral("DTP_to"), kFrom, kTo);
+        press(w, QStringLiteral("kfind"));
+        QCOMPARE(list->columnCount(), 16);
+        QCOMPARE(list->headerItem()->text(3), QStringLiteral("招行【存款】"));
+        QCOMPARE(list->topLevelItemCount(), 5);
+        QCOMPARE(rowTexts(list->topLevelItem(1), 16),
+                 (QStringList{"2023-11-03", "1500", "0.00", "300", "1500", "0.00", "0.00", "800", "300", "500",
+                              "0.00", "0.00", "0", "0", "0", "星期五"}));
+        QTreeWidgetItem *totals = list->topLevelItem(4);
+        QCOMPARE(totals->data(0, F_tj::KeyRole).toString(), QStringLiteral("K合计"));
+        QCOMPARE(totals->foreground(0).color(), QColor(255, 0, 0));
+        QCOMPARE(totals->foreground(1).color(), QColor(0, 0, 255));
+        QCOMPARE(list->topLevelItem(1)->foreground(9).color(), QColor(0, 0, 255)); // 欠我方
+        // After 开始查询 the pane shows the first day with two decimals.
+        QCOMPARE(paneAmount(pane, QStringLiteral("k支出")), QStringLiteral("4.70"));
+        QCOMPARE(paneAmount(pane, QStringLiteral("k收入")), QStringLiteral("8000.00"));
+        QCOMPARE(paneAmount(pane, QStringLiteral("k欠我方")), QStringLiteral("0.00"));
+        QCOMPARE(paneAmount(pane, QStringLiteral("k星期")), QStringLiteral("星期三"));
+        QCOMPARE(rowWithKey(pane, QStringLiteral("k归还我方"))->text(0), QStringLiteral("应收帐款->已收"));
+        // A click shows the list's texts as they are.
+        list->setCurrentItem(list->topLevelItem(1));
+        emit list->itemClicked(list->topLevelItem(1), 0);
+        QCOMPARE(paneAmount(pane, QStringLiteral("k支出")), QStringLiteral("1500"));
+        QCOMPARE(paneAmount(pane, QStringLiteral("k招行【存款】")), QStringLiteral("300"));
+        QCOMPARE(paneAmount(pane, QStringLiteral("k欠我方")), QStringLiteral("500"));
+        QCOMPARE(paneAmount(pane, QStringLiteral("k星期")), QStringLiteral("星期五"));
+        list->setCurrentItem(totals);
+        emit list->itemClicked(totals, 0);
+        QCOMPARE(paneAmount(pane, QStringLiteral("k投资收益")), QStringLiteral("25.25"));
+        QCOMPARE(paneAmount(pane, QStringLiteral("k星期")), QString());
+    }
+
+    void dailyColumnsFollowTheUserAtEveryQuery()
+    {
+        Run run;
+        auto *w = run.open<F_tj>(QStringLiteral("Bm_everyday"), QStringLiteral("F_tj"));
+        auto *list = w->findChild<QTreeWidget *>(QStringLiteral("Lvw_record"));
+        auto *pane = w->findChild<QTreeWidget *>(QStringLiteral("Lvw_mx"));
+        setPeriod(w, QStringLiteral("DTp_from"), QStringLiteral("DTP_to"), kFrom, kTo);
+        CurrentUserId = QStringLiteral("3");
+        press(w, QStringLiteral("kfind"));
+        QCOMPARE(list->columnCount(), 14);
+        QCOMPARE(list->headerItem()->text(3), QStringLiteral("工行【存款】"));
+        QCOMPARE(list->headerItem()->text(4), QStringLiteral("工行【取款】"));
+        QCOMPARE(list->topLevelItem(1)->text(4), QStringLiteral("50"));
+        QVERIFY(!rowWithKey(pane, QStringLiteral("k招行【存款】")));
+        QVERIFY(rowWithKey(pane, QStringLiteral("k工行【取款】")));
+    }
+
+    void dayDetailGrid()
+    {
+        Run run;
+        auto *w = run.open<F_tj>(QStringLiteral("Bm_everyday"), QStringLiteral("F_tj"));
+        auto *list = w->findChild<QTreeWidget *>(QStringLiteral("Lvw_record"));
+        auto *grid = w->findChild<QTableWidget *>(QStringLiteral("DataGrid1"));
+        setPeriod(w, QStringLiteral("DTp_from"), QStringLiteral("DTP_to"), kFrom, kTo);
+        press(w, QStringLiteral("kfind"));
+        QVERIFY(grid->isHidden());
+        // The day's entries belong to the list's user, whoever logs in since.
+        CurrentUserId = QStringLiteral("3");
+        list->setCurrentItem(list->topLevelItem(1));
+        emit list->itemDoubleClicked(list->topLevelItem(1), 0);
+        QVERIFY(!grid->isHidden());
+        QCOMPARE(grid->rowCount(), 5);
+        QCOMPARE(grid->horizontalHeaderItem(3)->text(), QStringLiteral("子科目"));
+        QCOMPARE(grid->item(1, 2)->text(), QStringLiteral("招行"));
+        QCOMPARE(grid->item(1, 6)->text(), QStringLiteral("出自支出科目【房租】"));
+        QCOMPARE(grid->item(0, 4)->text(), QStringLiteral("1500.00"));
+        // A changed date hides it; the totals row never shows it.
+        w->findChild<QDateEdit *>(QStringLiteral("DTP_to"))->setDate(QDate(2023, 11, 29));
+        QVERIFY(grid->isHidden());
+        list->setCurrentItem(list->topLevelItem(4));
+        emit list->itemDoubleClicked(list->topLevelItem(4), 0);
+        QVERIFY(grid->isHidden());
+    }
+
+    void placeSplitterClamps_data()
+    {
+        QTest::addColumn<double>("position");
+        QTest::addColumn<QString>("expected"); // "min", "max" or "same"
+        QTest::newRow("left of the minimum") << 100.0 << "min";
+        QTest::newRow("at the minimum") << 1500.0 << "min";
+        QTest::newRow("inside") << 4000.0 << "same";
+        QTest::newRow("beyond the right") << 1e6 << "max";
+    }
+    void placeSplitterClamps()
+    {
+        QFETCH(double, position);
+        QFETCH(QString, expected);
+        Run run;
+        auto *w = run.open<F_tj>(QStringLiteral("Bm_everyday"), QStringLiteral("F_tj"));
+        const double width = w->width() * 15.0;
+        QVERIFY(width > 6000);
+        float p = static_cast<float>(position);
+        w->PlaceSplitter(p);
+        const double want = expected == "min" ? 1500 : expected == "max" ? width - 1500 : position;
+        QCOMPARE(double(p), want);
+        auto *list = w->findChild<QTreeWidget *>(QStringLiteral("Lvw_record"));
+        auto *pane = w->findChild<QTreeWidget *>(QStringLiteral("Lvw_mx"));
+        QCOMPARE(list->width(), qRound((want - 40) / 15));
+        QCOMPARE(pane->x(), qRound(want / 15));
+        QCOMPARE(pane->width(), qRound((width - (want - 40 + 200)) / 15));
+        QCOMPARE(w->findChild<QLabel *>(QStringLiteral("Img_move"))->x(), qRound((want - 35) / 15));
+    }
+
+    void splitterDragPlacesTheSplit()
+    {
+        Run run;
+        auto *w = run.open<F_tj>(QStringLiteral("Bm_everyday"), QStringLiteral("F_tj"));
+        auto *handle = w->findChild<QLabel *>(QStringLiteral("Img_move"));
+        auto *bar = w->findChild<QFrame *>(QStringLiteral("Pic_move"));
+        auto *list = w->findChild<QTreeWidget *>(QStringLiteral("Lvw_record"));
+        QVERIFY(bar->isHidden());
+        auto send = [&](QEvent::Type type, int x, Qt::MouseButton button, Qt::MouseButtons buttons) {
+            QMouseEvent e(type, QPointF(x, 10), handle->mapToGlobal(QPointF(x, 10)), button, buttons,
+                          Qt::NoModifier);
+            QCoreApplication::sendEvent(handle, &e);
+        };
+        send(QEvent::MouseButtonPress, 2, Qt::LeftButton, Qt::LeftButton);
+        QVERIFY(w->SplitterMoving());
+        QVERIFY(!bar->isHidden());
+        QCOMPARE(bar->x(), handle->x());
+        // Left of 500 twips the bar stops at 1500; the list waits for the release.
+        const int listWidth = list->width();
+        send(QEvent::MouseMove, -handle->x() + 10, Qt::NoButton, Qt::LeftButton);
+        QCOMPARE(bar->x(), 100);
+        QCOMPARE(list->width(), listWidth);
+        // Beyond the form's width less 1100 twips it stops at the width less 1400.
+        send(QEvent::MouseMove, w->width() - handle->x() - 10, Qt::NoButton, Qt::LeftButton);
+        QCOMPARE(bar->x(), qRound((w->width() * 15.0 - 1400) / 15));
+        send(QEvent::MouseMove, 30 - handle->x() + 200, Qt::NoButton, Qt::LeftButton);
+        QCOMPARE(bar->x(), 230);
+        send(QEvent::MouseButtonRelease, 0, Qt::LeftButton, Qt::NoButton);
+        QVERIFY(!w->SplitterMoving());
+        QVERIFY(bar->isHidden());
+        QCOMPARE(list->width(), qRound((230 * 15.0 - 40) / 15));
+        QCOMPARE(w->findChild<QTreeWidget *>(QStringLiteral("Lvw_mx"))->x(), 230);
+    }
+
+    void monthlyTableAndChart()
+    {
+        Run run;
+        auto *w = run.open<F_showpicdata>(QStringLiteral("Bm_chart"), QStringLiteral("F_showpicdata"));
+        QVERIFY(w);
+        setPeriod(w, QStringLiteral("DTP_from"), QStringLiteral("DTP_to"), QDate(2023, 1, 1), QDate(2023, 1, 1));
+        press(w, QStringLiteral("kfind"));
+        auto *list = w->findChild<QTreeWidget *>(QStringLiteral("Lvw1"));
+        QCOMPARE(list->topLevelItemCount(), 13);
+        QCOMPARE(list->columnCount(), 13);
+        QCOMPARE(rowTexts(list->topLevelItem(10), 3), (QStringList{"202311月", "1504.70", "8000.00"}));
+        QCOMPARE(list->topLevelItem(12)->text(1), QStringLiteral("1511.70"));
+        QCOMPARE(list->topLevelItem(12)->foreground(0).color(), QColor(255, 0, 0));
+        QChart *chart = w->findChild<QChartView *>(QStringLiteral("MSChart1"))->chart();
+        QCOMPARE(chart->series().size(), 1);
+        auto *bars = qobject_cast<QBarSeries *>(chart->series()[0]);
+        QVERIFY(bars);
+        QCOMPARE(bars->count(), 12);
+        QCOMPARE(bars->barSets()[0]->label(), QStringLiteral("支出"));
+        QCOMPARE(bars->barSets()[0]->count(), 12);
+        QCOMPARE(bars->barSets()[0]->at(10), 1504.70);
+        QCOMPARE(bars->barSets()[11]->label(), QStringLiteral("归还我方"));
+        auto *axis = qobject_cast<QBarCategoryAxis *>(chart->axes(Qt::Horizontal).value(0));
+        QVERIFY(axis);
+        QCOMPARE(axis->categories().size(), 12);
+        QCOMPARE(axis->categories()[0], QStringLiteral("202301月"));
+        // A chosen type survives 刷新.
+        QTest::mouseClick(w->findChild<QRadioButton *>(QStringLiteral("Option4")), Qt::LeftButton);
+        QCOMPARE(w->chartType(), F_showpicdata::Pie);
+        press(w, QStringLiteral("kfind"));
+        chart = w->findChild<QChartView *>(QStringLiteral("MSChart1"))->chart();
+        QCOMPARE(chart->series().size(), 12);
+        QVERIFY(qobject_cast<QPieSeries *>(chart->series()[10]));
+        QCOMPARE(chart->series()[10]->name(), QStringLiteral("202311月"));
+        QTest::mouseClick(w->findChild<QRadioButton *>(QStringLiteral("Option3")), Qt::LeftButton);
+        chart = w->findChild<QChartView *>(QStringLiteral("MSChart1"))->chart();
+        QCOMPARE(chart->series().size(), 12);
+        QCOMPARE(chart->series()[0]->name(), QStringLiteral("支出"));
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+    }
+
+    void yearRefusals_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("start after end") << 2024 << 2023 << "结束年份必须大于起始年份";
+        QTest::newRow("over thirty years") << 1990 << 2023 << "年份范围不能超过30年！";
+    }
+    void yearRefusals()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, message);
+        Run run;
+        auto *w = run.open<F_showpicdata>(QStringLiteral("Bm_chart"), QStringLiteral("F_showpicdata"));
+        auto *list = w->findChild<QTreeWidget *>(QStringLiteral("Lvw1"));
+        const QString first = list->topLevelItem(0)->text(0);
+        const int rows = list->topLevelItemCount();
+        setPeriod(w, QStringLiteral("DTP_from"), QStringLiteral("DTP_to"), QDate(from, 1, 1), QDate(to, 1, 1));
+        press(w, QStringLiteral("kfind"));
+        QCOMPARE(shownMessages().size(), 1);
+        QCOMPARE(shownMessages()[0].text, message);
+        QCOMPARE(shownMessages()[0].title, QStringLiteral("警告!"));
+        QCOMPARE(shownMessages()[0].icon, ui::Icon::Information);
+        QCOMPARE(list->topLevelItemCount(), rows);
+        QCOMPARE(list->topLevelItem(0)->text(0), first);
+        // Thirty years are accepted.
+        ui::testing::clearShown();
+        setPeriod(w, QStringLiteral("DTP_from"), QStringLiteral("DTP_to"), QDate(1994, 1, 1), QDate(2023, 1, 1));
+        press(w, QStringLiteral("kfind"));
+        QVERIFY(shownMessages().isEmpty());
+        QCOMPARE(list->topLevelItemCount(), 30 * 12 + 1);
+    }
+
+    void scrollBarRunsThePanelEdgeToEdge()
+    {
+        Run run;
+        auto *w = run.open<F_showpicdata>(QStringLiteral("Bm_chart"), QStringLiteral("F_showpicdata"));
+        auto *hs = w->findChild<QScrollBar *>(QStringLiteral("HS1"));
+        QWidget *clip = w->findChild<QWidget *>(QStringLiteral("Picture1"));
+        QWidget *panel = w->findChild<QWidget *>(QStringLiteral("PicIn"));
+        setPeriod(w, QStringLiteral("DTP_from"), QStringLiteral("DTP_to"), QDate(2020, 1, 1), QDate(2023, 1, 1));
+        press(w, QStringLiteral("kfind"));
+        QCOMPARE(panel->width(), int(4 * 1.2 * clip->width()));
+        QCOMPARE(hs->maximum(), panel->width() - clip->width());
+        hs->setValue(hs->maximum());
+        QCOMPARE(panel->x() + panel->width(), clip->width());
+        // One year: the range shrinks and the panel stays in view.
+        setPeriod(w, QStringLiteral("DTP_from"), QStringLiteral("DTP_to"), QDate(2023, 1, 1), QDate(2023, 1, 1));
+        press(w, QStringLiteral("kfind"));
+        QCOMPARE(hs->maximum(), panel->width() - clip->width());
+        QCOMPARE(hs->value(), hs->maximum());
+        QCOMPARE(panel->x() + panel->width(), clip->width());
+    }
+};
+
+QTEST_MAIN(StatisticsWindowsTest)
+#include "test_statistics_windows.moc"
