@@ -1,3 +1,4 @@
+#include "bookkeeping/Bookkeeping.h"
 #include "shell/Shell.h"
 #include "startup/Startup.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     SetProgramEndHandler([] { QCoreApplication::exit(0); });
     RegisterShell();
+    RegisterBookkeeping();
 
     Main();
     if (ProgramEndRequested())

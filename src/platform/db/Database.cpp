@@ -437,6 +437,16 @@ void Connection::executeScript(const QString &sql)
 
 Recordset Connection::query(const QString &sql, const Params &params)
 {
+    QVector<QVariantList> rows;
+    QStringList columns = queryEach(sql, params, [&rows](const QVariantList &row) {
+        rows << row;
+        return true;
+    });
+    return Recordset(std::move(columns), std::move(rows));
+}
+
+QStringList Connection::queryEach(const QString &sql, const Params &params, const RowVisitor &onRow)
+{
     requireOpen();
     Statement s;
     prepare(m_handle, sql, s);
@@ -447,18 +457,18 @@ Recordset Connection::query(const QString &sql, const Params &params)
     const int n = sqlite3_column_count(s.stmt);
     for (int c = 0; c < n; ++c)
         columns << QString::fromUtf8(sqlite3_column_name(s.stmt, c));
-    QVector<QVariantList> rows;
     int rc;
     while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
         QVariantList row;
         row.reserve(n);
         for (int c = 0; c < n; ++c)
             row << columnValue(s.stmt, c);
-        rows << row;
+        if (!onRow(row))
+            return columns;
     }
     if (rc != SQLITE_DONE)
         throw Error(engineText(m_handle), rc);
-    return Recordset(columns, rows);
+    return columns;
 }
 
 QVariant Connection::scalar(const QString &sql, const Params &params)

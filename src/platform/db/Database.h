@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <stdexcept>
 
 struct sqlite3;
@@ -89,6 +90,10 @@ public:
     // Runs several statements without parameters (schema scripts).
     void executeScript(const QString &sql);
     Recordset query(const QString &sql, const Params &params = {});
+    // Steps through a query's rows, handing each to onRow, and stops as soon
+    // as onRow returns false. Returns the column names.
+    using RowVisitor = std::function<bool(const QVariantList &row)>;
+    QStringList queryEach(const QString &sql, const Params &params, const RowVisitor &onRow);
     // First column of the first row, or an invalid QVariant when no row.
     QVariant scalar(const QString &sql, const Params &params = {});
 
