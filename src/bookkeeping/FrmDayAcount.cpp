@@ -38,8 +38,8 @@ using bookkeeping::RecordRow;
 
 namespace {
 
-constexpr int kKeyRole = Qt::UserRole;
-constexpr int kTagRole = Qt::UserRole + 1;
+constexpr int kKeyRole = FrmDayAcount::KeyRole;
+constexpr int kTagRole = FrmDayAcount::TagRole;
 constexpr double kTwipsPerPixel = 15.0;
 
 int px(double twips) { return int(twips / kTwipsPerPixel + 0.5); }
@@ -95,7 +95,7 @@ int netSign(const QString &kind, const QString &leaf)
     if (kind == posting::kExpense)
         return -1;
     if (kind == posting::kInvestmentIncome)
-        return leaf == QLatin1String("盈利") ? 1 : -1;
+        return leaf == QStringLiteral("盈利") ? 1 : -1;
     return 0;
 }
 
@@ -677,19 +677,19 @@ void FrmDayAcount::SetYHDirection()
     } else if (k == posting::kExpense) {
         setDirection(false);
     } else if (k == posting::kInvestment) {
-        if (tt == QLatin1String("增加投资"))
+        if (tt == QStringLiteral("增加投资"))
             setDirection(false);
-        else if (tt == QLatin1String("减少投资"))
+        else if (tt == QStringLiteral("减少投资"))
             setDirection(true);
     } else if (k == posting::kInvestmentIncome) {
-        if (tt == QLatin1String("盈利"))
+        if (tt == QStringLiteral("盈利"))
             setDirection(true);
-        else if (tt == QLatin1String("亏损"))
+        else if (tt == QStringLiteral("亏损"))
             setDirection(false);
-    } else if (t == QLatin1String("借出") || t == QLatin1String("归还对方") || t == QLatin1String("增加投资")) {
+    } else if (t == QStringLiteral("借出") || t == QStringLiteral("归还对方") || t == QStringLiteral("增加投资")) {
         setDirection(false);
-    } else if (t == QLatin1String("归还我方") || t == QLatin1String("借入") || t == QLatin1String("减少投资") ||
-               t == QLatin1String("投资收益")) {
+    } else if (t == QStringLiteral("归还我方") || t == QStringLiteral("借入") || t == QStringLiteral("减少投资") ||
+               t == QStringLiteral("投资收益")) {
         setDirection(true);
     }
 }
@@ -900,7 +900,7 @@ void FrmDayAcount::ShowNetTotal()
         else if (kind == posting::kExpense)
             expense += amount;
         else if (kind == posting::kInvestmentIncome)
-            investment += item->text(3) == QLatin1String("盈利") ? amount : -amount;
+            investment += item->text(3) == QStringLiteral("盈利") ? amount : -amount;
     }
     m_sumMode = SumMode::Net;
     Lbl_sum->setText(posting::DecimalText(investment + income - expense));

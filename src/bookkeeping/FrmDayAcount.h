@@ -50,6 +50,11 @@ SplitterLayout ApplySplitterPosition(double p, double windowWidth);
 class FrmDayAcount : public QWidget {
     Q_OBJECT
 public:
+    // Where the trees and the list keep a node's or an item's key ("k" and an
+    // id) and a node's Tag (null for none).
+    static constexpr int KeyRole = Qt::UserRole;
+    static constexpr int TagRole = Qt::UserRole + 1;
+
     explicit FrmDayAcount(QWidget *parent = nullptr);
     ~FrmDayAcount() override;
 
