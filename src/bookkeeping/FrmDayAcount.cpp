@@ -370,6 +370,11 @@ void FrmDayAcount::buildControls()
         // Any change of the current entry by the user loads it into the panel.
         if (m_codeSelect || !current)
             return;
+        // A mouse press makes the item current before it selects it.
+        {
+            Quiet quiet(m_codeSelect);
+            current->setSelected(true);
+        }
         m_listClickRan = true;
         Lvw_record_Click();
     });
