@@ -9,6 +9,7 @@
 #include "startup/Commands.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -47,6 +48,7 @@ struct DayWindow {
         w = std::make_unique<FrmDayAcount>();
         w->resize(1000, 700);
         w->show();
+        QApplication::setActiveWindow(w.get());
         return w.get();
     }
 
