@@ -1,4 +1,5 @@
 #include "balances/Balances.h"
+#include "bookkeeping/Bookkeeping.h"
 #include "legacy/Legacy.h"
 #include "shell/Shell.h"
 #include "startup/Startup.h"
@@ -19,7 +20,9 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     SetProgramEndHandler([] { QCoreApplication::exit(0); });
     RegisterShell();
+    // Each part registers the commands its windows serve, lowest part first.
     RegisterStatistics();
+    RegisterBookkeeping();
     RegisterBalances();
     RegisterLegacy();
 

@@ -121,3 +121,36 @@ bool IsAccountSetFile(const QString &path, const QString &password, QString *err
         return false;
     }
 }
+
+QString AccountSetDamage(db::Connection &conn, bool thorough)
+{
+    try {
+        const db::Recordset rs = conn.query(thorough ? QStringLiteral("PRAGMA integrity_check")
+                                                     : QStringLiteral("PRAGMA quick_check"));
+        const QString first = rs.RecordCount() > 0 ? rs.value(0, 0).toString() : QStringLiteral("no result");
+        return first.compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0 ? QString() : first;
+    } catch (const db::Error &e) {
+        return e.description();
+    }
+}
+
+bool CheckAccountSetFile(const QString &path, const QString &password, QString *errorText)
+{
+    QString why;
+    bool ok = IsAccountSetFile(path, password, &why);
+    if (ok) {
+        try {
+            db::Connection conn;
+            conn.open(path, password);
+            why = AccountSetDamage(conn);
+            ok = why.isEmpty();
+        } catch (const db::Error &e) {
+            why = e.description();
+            ok = false;
+        }
+    }
+    db::pool::closeFile(path);
+    if (!ok && errorText)
+        *errorText = why;
+    return ok;
+}

@@ -1,0 +1,104 @@
+#pragma once
+// The bookkeeping window's reading and writing, apart from the widgets: the
+// category tree, the record lists, the user's banks, a category's default
+// bank and the day note. Values in, rows out; every value is bound.
+//
+// Days are stored as 'yyyy-mm-dd' text and compared as bound text, so the
+// (userid, cw_date) index serves the day lists.
+
+#include "platform/db/Database.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace bookkeeping {
+
+// The filter every record list appends: hidden bank counter-entries
+// (ifvisible 0) never show.
+inline const QString kListFilter = QStringLiteral(
+    " and (a.ifvisible is null or a.ifvisible=1)  and (a.ifcomputer is null or a.ifcomputer=1)  ");
+
+// The deepest level of the category tree.
+constexpr int kMaxTreeLevel = 6;
+
+// One category of the tree, in the order the tree shows it: depth first,
+// the top level by order1, the children of one parent in the order the
+// database keeps them.
+struct CategoryNode {
+    qlonglong id = 0;
+    qlonglong parentId = 0;
+    QString text;  // the name, trimmed
+    QVariant tag;  // trimmed at the top level, as stored below it; null for none
+    int level = 1; // 1 for a top-level category
+};
+
+// One listed entry as the database holds it (nullable columns stay QVariant).
+struct RecordRow {
+    qlonglong num = 0;
+    QVariant date;      // cw_date text
+    QVariant kind;      // inorout
+    QVariant parent;    // name of the parent category
+    QVariant leaf;      // name of the entry's category
+    QVariant amount;    // je
+    QVariant remark;    // bz
+    QVariant bank;      // glyh
+    QVariant direction; // glyh_dir
+    QVariant subId;     // subid
+};
+
+// One bank of the user: its id and its name, trimmed.
+struct BankItem {
+    qlonglong id = 0;
+    QString name;
+};
+
+// The record rows of a result whose columns carry the display names 编号,
+// 记录日期, 收入或支出, 父科目, 子科目, 金额, 备注, 关联银行, 关联方向 and subid
+// (found without regard to case). A missing column throws db::Error.
+QList<RecordRow> RecordRowsFromDisplayColumns(const db::Recordset &rs);
+
+class BookkeepingData {
+public:
+    // conn stays the caller's and must outlive this object.
+    BookkeepingData(db::Connection &conn, qlonglong userId);
+
+    // The user's categories down to the sixth level, depth first.
+    QList<CategoryNode> CategoryTree();
+
+    // The visible entries of one day, same-day entries by number.
+    QList<RecordRow> DayRecords(const QDate &day);
+    // Every visible entry of the user, oldest first, same-day entries by number.
+    QList<RecordRow> AllRecords();
+    // The visible entries under a category: for a leaf, those posted to it;
+    // for a node with children, those whose parent category is the node or
+    // one of its descendants down to the fifth generation. Node by node,
+    // depth first as the tree shows them, each node's entries by date and
+    // same-day entries by number.
+    QList<RecordRow> CategoryRecords(qlonglong nodeId, bool isLeaf);
+
+    // The user's banks, in the order the database keeps them.
+    QList<BankItem> Banks();
+    // The default bank of the user's category; false when it has none.
+    bool DefaultBank(qlonglong categoryId, QString *bankName);
+    // Sets the default bank of the user's categories whose legacy name
+    // (sub_project) is categoryName; returns how many changed.
+    int SetDefaultBankByLegacyName(const QString &categoryName, const QString &bankName);
+
+    // The day's note, trimmed; empty when there is none.
+    QString LoadNote(const QDate &day);
+    // Keeps the text, untrimmed, as the note of the day: one row per user
+    // and day, inserted the first time and updated afterwards.
+    void SaveNote(const QDate &day, const QString &text);
+
+private:
+    QList<RecordRow> records(const QString &where, const db::Params &params, const QString &order);
+
+    db::Connection &m_conn;
+    qlonglong m_user;
+};
+
+QString DayText(const QDate &day);
+
+} // namespace bookkeeping

@@ -1,0 +1,1471 @@
+#include "bookkeeping/FrmDayAcount.h"
+
+#include "bookkeeping/Bookkeeping.h"
+#include "platform/db/TopRows.h"
+#include "platform/ui/MessageBox.h"
+#include "posting/PostingRules.h"
+#include "shell/ClickLabel.h"
+#include "startup/Commands.h"
+#include "startup/Connections.h"
+#include "startup/KeyFilters.h"
+#include "statistics/qvsystem_cmmseach.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using bookkeeping::RecordRow;
+
+namespace {
+
+constexpr int kKeyRole = FrmDayAcount::KeyRole;
+constexpr int kTagRole = FrmDayAcount::TagRole;
+constexpr double kTwipsPerPixel = 15.0;
+
+int px(double twips) { return int(twips / kTwipsPerPixel + 0.5); }
+
+const QString kBreak = QStringLiteral("\r\n");
+const QString kNoCategory = QStringLiteral("请选择您想要查询的科目");
+
+// Runs code that sets a control so that the handlers of the user's changes
+// stay quiet.
+class Quiet {
+public:
+    explicit Quiet(int &counter) : m_counter(counter) { ++m_counter; }
+    ~Quiet() { --m_counter; }
+
+private:
+    int &m_counter;
+};
+
+QString text(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+
+// A required column of a listed row.
+QString required(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        throw db::Error(QStringLiteral("无效使用 Null"));
+    return v.toString();
+}
+
+// The day of a stored date, shown zero-padded so the list sorts by day.
+QString dateText(const QVariant &v)
+{
+    const QString s = required(v).trimmed();
+    if (s.size() == 10 && s[4] == QLatin1Char('-') && s[7] == QLatin1Char('-'))
+        return s; // stored as 'yyyy-mm-dd' already
+    static const QRegularExpression re(QStringLiteral("^(\\d{4})[-/](\\d{1,2})[-/](\\d{1,2})"));
+    const QRegularExpressionMatch m = re.match(s);
+    if (!m.hasMatch())
+        return s;
+    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    return d.isValid() ? bookkeeping::DayText(d) : s;
+}
+
+double amountOf(const QVariant &v)
+{
+    return v.metaType().id() == QMetaType::QString ? posting::LeadingNumber(v.toString()) : v.toDouble();
+}
+
+QString cents(double amount) { return QString::number(posting::RoundCents(amount), 'f', 2); }
+
+// How an entry of this kind counts in the net total.
+int netSign(const QString &kind, const QString &leaf)
+{
+    if (kind == posting::kIncome)
+        return 1;
+    if (kind == posting::kExpense)
+        return -1;
+    if (kind == posting::kInvestmentIncome)
+        return leaf == QStringLiteral("盈利") ? 1 : -1;
+    return 0;
+}
+
+QString descriptionOf(const std::exception &e)
+{
+    if (auto *d = dynamic_cast<const db::Error *>(&e))
+        return d->description();
+    return QString::fromLocal8Bit(e.what());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- splitter
+
+namespace bookkeeping {
+
+double SplitterBarPosition(double x, double windowWidth)
+{
+    if (x < 500)
+        return 1500;
+    if (x > windowWidth - 500 - 600)
+        return windowWidth - 500 - 900;
+    return x;
+}
+
+SplitterLayout ApplySplitterPosition(double p, double windowWidth)
+{
+    if (p < 1500)
+        p = 1500;
+    if (p > windowWidth - 1500)
+        p = windowWidth - 1500;
+    SplitterLayout l;
+    l.position = p;
+    l.treeWidth = qMax(0.0, p - 40);
+    l.gripLeft = qMax(0.0, p - 60);
+    l.listLeft = qMax(0.0, p - 20);
+    l.listWidth = qMax(0.0, windowWidth - (l.treeWidth + 150));
+    return l;
+}
+
+} // namespace bookkeeping
+
+// ---------------------------------------------------------------- building
+
+FrmDayAcount::FrmDayAcount(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FrmDayAcount"));
+    setWindowTitle(QStringLiteral("记账"));
+    setProperty("Tag", QStringLiteral("rcjz"));
+    resize(px(11400), px(7650));
+    buildControls();
+    Form_Load();
+}
+
+FrmDayAcount::~FrmDayAcount()
+{
+    if (WindowConnection && qvsystem_cmmseach::SearchConnection() == WindowConnection.get())
+        qvsystem_cmmseach::ClearCombinedQuery();
+    WindowConnection.reset();
+}
+
+void FrmDayAcount::buildControls()
+{
+    // The path of the selected category.
+    m_pathFrame = new QGroupBox(QStringLiteral("当前科目"), this);
+    Tvw_current_km = new QTreeWidget(m_pathFrame);
+    Tvw_current_km->setObjectName(QStringLiteral("Tvw_current_km"));
+    Tvw_current_km->setHeaderHidden(true);
+    Tvw_current_km->viewport()->installEventFilter(this);
+    (new QVBoxLayout(m_pathFrame))->addWidget(Tvw_current_km);
+
+    // The entry panel.
+    m_entryFrame = new QGroupBox(QStringLiteral("输入记帐信息"), this);
+    m_entryFrame->setStyleSheet(QStringLiteral("QGroupBox { color: blue; }"));
+    auto *label1 = new QLabel(QStringLiteral("日期:"), m_entryFrame);
+    label1->setObjectName(QStringLiteral("Label1"));
+    DTPicker1 = new QDateEdit(m_entryFrame);
+    DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
+    DTPicker1->setCalendarPopup(true);
+    DTPicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    DTPicker1->installEventFilter(this);
+    Lbl_week = new QLabel(m_entryFrame);
+    Lbl_week->setObjectName(QStringLiteral("Lbl_week"));
+    Lbl_week->setFrameShape(QFrame::Box);
+    Lbl_week->setStyleSheet(QStringLiteral("color: red;"));
+    auto *label3 = new QLabel(QStringLiteral("备注"), m_entryFrame);
+    label3->setObjectName(QStringLiteral("Label3"));
+    Txt_bz = new QPlainTextEdit(m_entryFrame);
+    Txt_bz->setObjectName(QStringLiteral("Txt_bz"));
+    Txt_bz->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Txt_bz->viewport()->installEventFilter(this);
+    auto *label2 = new QLabel(QStringLiteral("金额:"), m_entryFrame);
+    label2->setObjectName(QStringLiteral("Label2"));
+    Txt_je = new QLineEdit(m_entryFrame);
+    Txt_je->setObjectName(QStringLiteral("Txt_je"));
+    Txt_je->setAlignment(Qt::AlignRight);
+    Txt_je->setStyleSheet(QStringLiteral("color: red;"));
+    Txt_je->setFont(QFont(QStringLiteral("宋体"), 10));
+    Txt_je->installEventFilter(this);
+    auto *label4 = new QLabel(QStringLiteral("元"), m_entryFrame);
+    label4->setObjectName(QStringLiteral("Label4"));
+    Img_computer = new ClickLabel(QString(), m_entryFrame);
+    Img_computer->setObjectName(QStringLiteral("Img_computer"));
+    Img_computer->setToolTip(QStringLiteral("精简计算器"));
+    Img_computer->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(24, 24));
+    const QString linkTip = QStringLiteral(
+        "在系统默认情况下，所有收支存信息只影响到现金的变化（增减）；如果将本次记帐信息关联到银行的话，"
+        "那么将导致银行存款的变化（增减），而现金保持不变");
+    Chk_yh = new QCheckBox(QStringLiteral("关联到银行"), m_entryFrame);
+    Chk_yh->setObjectName(QStringLiteral("Chk_yh"));
+    Chk_yh->setToolTip(linkTip);
+    Chk_yh->installEventFilter(this);
+    Frm_yh = new QGroupBox(m_entryFrame);
+    Frm_yh->setObjectName(QStringLiteral("Frm_yh"));
+    Frm_yh->setToolTip(linkTip);
+    Frm_yh->setEnabled(false);
+    Cmb_yh = new QComboBox(Frm_yh);
+    Cmb_yh->setObjectName(QStringLiteral("Cmb_yh"));
+    Cmb_yh->setEditable(false);
+    Opt_put = new QRadioButton(QStringLiteral("存"), Frm_yh);
+    Opt_put->setObjectName(QStringLiteral("Opt_put"));
+    Opt_get = new QRadioButton(QStringLiteral("取"), Frm_yh);
+    Opt_get->setObjectName(QStringLiteral("Opt_get"));
+    for (QRadioButton *o : {Opt_put, Opt_get}) {
+        // Only the program sets them; both may be clear.
+        o->setAutoExclusive(false);
+        o->setEnabled(false);
+    }
+    auto *bankRow = new QHBoxLayout(Frm_yh);
+    bankRow->addWidget(Cmb_yh, 1);
+    bankRow->addWidget(Opt_put);
+    bankRow->addWidget(Opt_get);
+
+    auto *noteFrame = new QGroupBox(QStringLiteral("记事本"), m_entryFrame);
+    noteFrame->setToolTip(QStringLiteral("将今天的重要事情记录下来"));
+    Txt_jsb = new QPlainTextEdit(noteFrame);
+    Txt_jsb->setObjectName(QStringLiteral("Txt_jsb"));
+    Txt_jsb->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Txt_jsb->viewport()->installEventFilter(this);
+    Image1 = new ClickLabel(QString(), noteFrame);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setToolTip(QStringLiteral("将今天的记事本信息保存到磁盘"));
+    Image1->setPixmap(style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(24, 24));
+    auto *noteRow = new QHBoxLayout(noteFrame);
+    noteRow->addWidget(Txt_jsb, 1);
+    noteRow->addWidget(Image1);
+
+    auto *label5 = new QLabel(QStringLiteral("合计"), m_entryFrame);
+    label5->setObjectName(QStringLiteral("Label5"));
+    Lbl_sum = new QLabel(m_entryFrame);
+    Lbl_sum->setObjectName(QStringLiteral("Lbl_sum"));
+    Lbl_sum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Lbl_sum->setFrameShape(QFrame::Box);
+    auto *label7 = new QLabel(QStringLiteral("元"), m_entryFrame);
+    label7->setObjectName(QStringLiteral("Label7"));
+
+    Toolbar1 = new QToolBar(m_entryFrame);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    auto addButton = [this](const QString &key, const QString &caption, const QString &tip) {
+        QAction *a = Toolbar1->addAction(caption);
+        a->setObjectName(key);
+        a->setToolTip(tip);
+        return a;
+    };
+    QAction *find = addButton(QStringLiteral("kfind"), QStringLiteral("查询帐簿"),
+                              QStringLiteral("按各种条件查询帐簿数据（默认按当前科目查询）"));
+    auto *findMenu = new QMenu(this);
+    findMenu->setObjectName(QStringLiteral("kfind_menu"));
+    const QList<QPair<QString, QString>> dropDown = {
+        {QStringLiteral("m_tj"), QStringLiteral("按组合条件")},   {QStringLiteral("m_km"), QStringLiteral("按当前科目查询")},
+        {QStringLiteral("m_all"), QStringLiteral("全部")},        {QStringLiteral("m_next"), QStringLiteral("下一天")},
+        {QStringLiteral("m_pre"), QStringLiteral("前一天")},      {QStringLiteral("m_today"), QStringLiteral("今天")},
+        {QString(), QStringLiteral("-")},                         {QStringLiteral("ksubprint"), QStringLiteral("打印")},
+        {QStringLiteral("ksubexcel"), QStringLiteral("导出到EXCEL")}};
+    for (const auto &[key, caption] : dropDown) {
+        if (key.isEmpty())
+            findMenu->addSeparator();
+        else
+            findMenu->addAction(caption)->setObjectName(key);
+    }
+    find->setMenu(findMenu);
+    if (auto *b = qobject_cast<QToolButton *>(Toolbar1->widgetForAction(find)))
+        b->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(findMenu, &QMenu::triggered, this, &FrmDayAcount::Toolbar1_ButtonMenuClick);
+    Toolbar1->addSeparator();
+    addButton(QStringLiteral("kadd"), QStringLiteral("确定增加"), QStringLiteral("将新录入的记帐信息存盘"));
+    addButton(QStringLiteral("kclear"), QStringLiteral("开始增加"), QStringLiteral("准备添加新的记帐信息"));
+    addButton(QStringLiteral("kedit"), QStringLiteral("保存修改"), QStringLiteral("保存当前记帐信息的修改"));
+    addButton(QStringLiteral("kdelete"), QStringLiteral("删除记录"), QStringLiteral("删除当前记帐信息"));
+    Toolbar1->addSeparator();
+    addButton(QStringLiteral("kexit"), QStringLiteral("关闭窗口"), QStringLiteral("关闭本窗口"));
+    connect(Toolbar1, &QToolBar::actionTriggered, this, [this](QAction *a) {
+        if (a->parent() == Toolbar1)
+            Toolbar1_ButtonClick(a);
+    });
+
+    auto *grid = new QGridLayout(m_entryFrame);
+    grid->addWidget(label1, 0, 0);
+    grid->addWidget(DTPicker1, 0, 1);
+    grid->addWidget(Lbl_week, 0, 2);
+    grid->addWidget(label2, 1, 0);
+    grid->addWidget(Txt_je, 1, 1);
+    auto *unit = new QHBoxLayout;
+    unit->addWidget(label4);
+    unit->addWidget(Img_computer);
+    unit->addStretch();
+    grid->addLayout(unit, 1, 2);
+    grid->addWidget(label3, 2, 0);
+    grid->addWidget(Txt_bz, 2, 1, 1, 2);
+    grid->addWidget(Chk_yh, 0, 3);
+    grid->addWidget(Frm_yh, 1, 3);
+    grid->addWidget(noteFrame, 0, 4, 3, 1);
+    auto *sumRow = new QHBoxLayout;
+    sumRow->addWidget(label5);
+    sumRow->addWidget(Lbl_sum, 1);
+    sumRow->addWidget(label7);
+    grid->addLayout(sumRow, 2, 3);
+    grid->addWidget(Toolbar1, 3, 0, 1, 5);
+
+    // The tree, the splitter and the list.
+    Tvw_km = new QTreeWidget(this);
+    Tvw_km->setObjectName(QStringLiteral("Tvw_km"));
+    Tvw_km->setHeaderHidden(true);
+    Tvw_km->setToolTip(QStringLiteral("请您单击鼠标右键查询或增加删除科目"));
+    Tvw_km->viewport()->installEventFilter(this);
+    connect(Tvw_km, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
+        Tvw_km_NodeClick(item);
+        Tvw_km_Click();
+    });
+    connect(Tvw_km, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
+        // A keyboard move: the path follows the selected node.
+        if (m_codeSelect || m_treePress || !current)
+            return;
+        Tvw_km_NodeClick(current);
+        Tvw_km_Click();
+    });
+
+    Img_move = new QWidget(this);
+    Img_move->setObjectName(QStringLiteral("Img_move"));
+    Img_move->setCursor(Qt::SizeHorCursor);
+    Img_move->installEventFilter(this);
+    Pic_move = new QWidget(this);
+    Pic_move->setObjectName(QStringLiteral("Pic_move"));
+    Pic_move->setAutoFillBackground(true);
+    QPalette grey = Pic_move->palette();
+    grey.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
+    Pic_move->setPalette(grey);
+    Pic_move->hide();
+
+    Lvw_record = new QTreeWidget(this);
+    Lvw_record->setObjectName(QStringLiteral("Lvw_record"));
+    Lvw_record->setRootIsDecorated(false);
+    Lvw_record->setSelectionMode(QAbstractItemView::SingleSelection);
+    Lvw_record->setColumnCount(9);
+    Lvw_record->setHeaderLabels({QStringLiteral("日期"), QStringLiteral("支出/收入"), QStringLiteral("父科目"),
+                                 QStringLiteral("子科目"), QStringLiteral("金额"), QStringLiteral("备注"),
+                                 QStringLiteral("关联银行"), QStringLiteral("关联方向"), QString()});
+    for (int c = 0; c < 9; ++c) {
+        const QString header = Lvw_record->headerItem()->text(c);
+        Lvw_record->headerItem()->setData(c, kKeyRole, QStringLiteral("k") + (c == 8 ? QStringLiteral("subid") : header));
+    }
+    Lvw_record->headerItem()->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
+    Lvw_record->setColumnWidth(1, px(1500));
+    Lvw_record->setColumnHidden(8, true);
+    Lvw_record->header()->setSectionsClickable(true);
+    Lvw_record->header()->setSortIndicatorShown(false);
+    Lvw_record->viewport()->installEventFilter(this);
+    connect(Lvw_record->header(), &QHeaderView::sectionClicked, this, [this] { Lvw_record_ColumnClick(); });
+    connect(Lvw_record, &QTreeWidget::itemDoubleClicked, this, [this] { Lvw_record_DblClick(); });
+    connect(Lvw_record, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
+        // Any change of the current entry by the user loads it into the panel.
+        if (m_codeSelect || !current)
+            return;
+        // A mouse press makes the item current before it selects it.
+        {
+            Quiet quiet(m_codeSelect);
+            current->setSelected(true);
+        }
+        m_listClickRan = true;
+        Lvw_record_Click();
+    });
+
+    // The calculator panel over the top left of the list; its keys come later.
+    Picture1 = new QFrame(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setAutoFillBackground(true);
+    QPalette light = Picture1->palette();
+    light.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+    Picture1->setPalette(light);
+    auto *calc = new QGridLayout(Picture1);
+    auto *calcTitle = new QLabel(QStringLiteral("精 简 计 算 器"), Picture1);
+    Image2 = new ClickLabel(QString(), Picture1);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setToolTip(QStringLiteral("隐藏计算器"));
+    Image2->setPixmap(style()->standardIcon(QStyle::SP_TitleBarCloseButton).pixmap(16, 16));
+    calc->addWidget(calcTitle, 0, 0, 1, 3);
+    calc->addWidget(Image2, 0, 3);
+    const QStringList keys = {QStringLiteral("←"), QStringLiteral("Clear"), QStringLiteral("="), QStringLiteral("/"),
+                              QStringLiteral("7"), QStringLiteral("8"),     QStringLiteral("9"), QStringLiteral("*"),
+                              QStringLiteral("4"), QStringLiteral("5"),     QStringLiteral("6"), QStringLiteral("-"),
+                              QStringLiteral("1"), QStringLiteral("2"),     QStringLiteral("3"), QStringLiteral("+"),
+                              QStringLiteral("0"), QStringLiteral("."),     QStringLiteral("+/-")};
+    for (int i = 0; i < keys.size(); ++i) {
+        auto *key = new QPushButton(keys[i], Picture1);
+        key->setObjectName(QStringLiteral("CalcKey"));
+        key->setProperty("key", keys[i]);
+        calc->addWidget(key, 1 + i / 4, i % 4);
+    }
+    Picture1->hide();
+
+    // The menu 查询: the window's menu bar and both context menus.
+    m_find = new QMenu(QStringLiteral("查询"), this);
+    m_find->setObjectName(QStringLiteral("m_find"));
+    const QList<QPair<QString, QString>> items = {
+        {QStringLiteral("m_km_find"), QStringLiteral("按当前科目查询")},
+        {QStringLiteral("m_find_group"), QStringLiteral("按组合条件查询")},
+        {QStringLiteral("m_find_all"), QStringLiteral("按全部科目查询")},
+        {QStringLiteral("m_find_pre"), QStringLiteral("前日")},
+        {QStringLiteral("m_find_today"), QStringLiteral("今日")},
+        {QStringLiteral("m_find_next"), QStringLiteral("次日")},
+        {QStringLiteral("m_space"), QStringLiteral("-")},
+        {QStringLiteral("m_find_addkm"), QStringLiteral("增加子科目")},
+        {QStringLiteral("m_find_deletekm"), QStringLiteral("删除当前科目")},
+        {QStringLiteral("m_find_editkm"), QStringLiteral("重命名当前科目")},
+        {QStringLiteral("Look_EmdMoney_space"), QStringLiteral("-")},
+        {QStringLiteral("Look_EmdMoney"), QStringLiteral("查看资金余额")},
+        {QStringLiteral("del_space"), QStringLiteral("-")},
+        {QStringLiteral("k_delrecord"), QStringLiteral("删除记录")}};
+    for (const auto &[name, caption] : items) {
+        QAction *a = caption == QLatin1String("-") ? m_find->addSeparator() : m_find->addAction(caption);
+        a->setObjectName(name);
+    }
+    m_find->findChild<QAction *>(QStringLiteral("m_find_group"))->setVisible(false);
+    connect(m_find, &QMenu::triggered, this, &FrmDayAcount::menuItemClick);
+
+    // Key filters of the text boxes.
+    new KeyPressHook(Txt_je, [this](short &key) {
+        try {
+            NumericKeyFilter(key, Txt_je->text().trimmed(), 12, 3);
+        } catch (const std::exception &e) {
+            ui::MsgBox(descriptionOf(e), ui::Buttons::Ok, ui::Exclamation);
+        }
+    });
+    new KeyPressHook(Txt_bz, [this](short &key) {
+        QString t = Txt_bz->toPlainText();
+        short limit = 50;
+        TextKeyFilter(t, limit, key);
+    });
+    new KeyPressHook(Txt_jsb, [this](short &key) {
+        QString t = Txt_jsb->toPlainText().trimmed();
+        short limit = 50;
+        TextKeyFilter(t, limit, key);
+    });
+
+    connect(DTPicker1, &QDateEdit::dateChanged, this, [this] {
+        if (!m_settingDate)
+            DTPicker1_Change();
+    });
+    connect(Chk_yh, &QCheckBox::toggled, this, &FrmDayAcount::Chk_yh_Click);
+    connect(Img_computer, &ClickLabel::pressed, this, [this] { Img_computer->setFrameShape(QFrame::Box); });
+    connect(Img_computer, &ClickLabel::clicked, this, [this] {
+        if (Picture1->isVisible()) {
+            hideCalculator(true);
+        } else {
+            Picture1->show();
+            Picture1->raise();
+        }
+    });
+    connect(Image2, &ClickLabel::pressed, this, [this] { Image2->setFrameShape(QFrame::Box); });
+    connect(Image2, &ClickLabel::clicked, this, [this] {
+        Image2->setFrameShape(QFrame::NoFrame);
+        hideCalculator(true);
+    });
+    connect(Image1, &ClickLabel::pressed, this, [this] { Image1->setFrameShape(QFrame::Box); });
+    connect(Image1, &ClickLabel::clicked, this, [this] {
+        Image1->setFrameShape(QFrame::NoFrame);
+        Image1_Click();
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        // Leaving the amount for another control of this window validates it.
+        if (old == Txt_je && now && now != Txt_je && isAncestorOf(now))
+            Txt_je_Validate();
+    });
+}
+
+// ---------------------------------------------------------------- loading
+
+bookkeeping::BookkeepingData FrmDayAcount::data()
+{
+    if (!WindowConnection)
+        WindowConnection = OpenClientConnection();
+    return bookkeeping::BookkeepingData(*WindowConnection, CurrentUserId.trimmed().toLongLong());
+}
+
+void FrmDayAcount::showFailure(const QString &description, ui::Icon icon)
+{
+    ShowNormalPointer();
+    ui::MsgBox(description, ui::Buttons::Ok, icon);
+}
+
+void FrmDayAcount::Form_Load()
+{
+    ShowBusyPointer();
+    try {
+        WindowConnection = OpenClientConnection();
+    } catch (const std::exception &e) {
+        showFailure(descriptionOf(e));
+        ShowBusyPointer();
+    }
+    ShowTreeKm();
+    setPickerDate(QDate::currentDate());
+    ListFilter = bookkeeping::kListFilter;
+    try {
+        LoadTodayList();
+    } catch (const std::exception &e) {
+        showFailure(descriptionOf(e));
+        ShowBusyPointer();
+    }
+    layoutTwips();
+    SetYH();
+    ShowBusyPointer();
+    // The first entry is loaded into the panel.
+    if (Lvw_record->topLevelItemCount() > 0)
+        selectRecordByCode(Lvw_record->topLevelItem(0));
+    Lvw_record_Click();
+    ShowNormalPointer();
+}
+
+void FrmDayAcount::layoutTwips()
+{
+    const double width = this->width() * kTwipsPerPixel;
+    const double height = this->height() * kTwipsPerPixel;
+    m_pathFrame->setGeometry(0, 0, px(m_splitter - 40), px(m_treeTop - 60));
+    m_entryFrame->setGeometry(px(m_splitter), 0, qMax(0, px(width - m_splitter)), px(m_treeTop - 60));
+    const double listHeight = qMax(0.0, height - m_treeTop);
+    const bookkeeping::SplitterLayout l = bookkeeping::ApplySplitterPosition(m_splitter, width);
+    Tvw_km->setGeometry(0, px(m_treeTop), px(l.treeWidth), px(listHeight));
+    Img_move->setGeometry(px(l.gripLeft), px(m_treeTop), px(105), px(listHeight));
+    Lvw_record->setGeometry(px(l.listLeft), px(m_treeTop), px(l.listWidth), px(listHeight));
+    Picture1->setGeometry(px(l.listLeft), px(m_treeTop), px(2445), px(2460));
+    Tvw_km->setProperty("twipsWidth", l.treeWidth);
+    Img_move->setProperty("twipsLeft", l.gripLeft);
+    Lvw_record->setProperty("twipsLeft", l.listLeft);
+    Lvw_record->setProperty("twipsWidth", l.listWidth);
+}
+
+void FrmDayAcount::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (Tvw_km && height() > 0)
+        layoutTwips();
+}
+
+// ---------------------------------------------------------------- tree
+
+QTreeWidgetItem *FrmDayAcount::addTreeNode(QTreeWidget *tree, QTreeWidgetItem *parent, const QString &key,
+                                           const QString &text, const QVariant &tag)
+{
+    auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+    item->setText(0, text);
+    item->setData(0, kKeyRole, key);
+    item->setData(0, kTagRole, tag);
+    // One icon for every node: the tree's picture is decoded once.
+    if (m_nodeIcon.isNull())
+        m_nodeIcon = style()->standardIcon(QStyle::SP_DirIcon);
+    item->setIcon(0, m_nodeIcon);
+    return item;
+}
+
+void FrmDayAcount::ShowTreeKm()
+{
+    QList<bookkeeping::CategoryNode> nodes;
+    try {
+        nodes = data().CategoryTree();
+    } catch (const std::exception &e) {
+        showFailure(descriptionOf(e), ui::Exclamation);
+        return;
+    }
+    Quiet quiet(m_codeSelect);
+    Tvw_km->clear();
+    QList<QTreeWidgetItem *> chain; // the last node added at each level
+    for (const bookkeeping::CategoryNode &n : nodes) {
+        chain.resize(n.level - 1);
+        QTreeWidgetItem *parent = chain.isEmpty() ? nullptr : chain.last();
+        QTreeWidgetItem *item =
+            addTreeNode(Tvw_km, parent, QStringLiteral("k") + QString::number(n.id), n.text, n.tag);
+        chain << item;
+    }
+    Tvw_km->expandAll();
+    // Level-6 nodes have no children in the tree, so nothing below stays closed.
+    Tvw_km->setCurrentItem(nullptr);
+    Tvw_km->clearSelection();
+    if (Tvw_km->topLevelItemCount() > 0)
+        Tvw_km_NodeClick(Tvw_km->topLevelItem(0));
+}
+
+void FrmDayAcount::Tvw_km_NodeClick(QTreeWidgetItem *node)
+{
+    if (!node)
+        return;
+    QList<QTreeWidgetItem *> path;
+    for (QTreeWidgetItem *n = node; n; n = n->parent())
+        path.prepend(n);
+    Tvw_current_km->clear();
+    QTreeWidgetItem *parent = nullptr;
+    for (QTreeWidgetItem *n : path)
+        parent = addTreeNode(Tvw_current_km, parent, n->data(0, kKeyRole).toString(), n->text(0),
+                             n->data(0, kTagRole));
+    Tvw_current_km->expandAll();
+}
+
+int FrmDayAcount::pathCount() const
+{
+    int n = 0;
+    for (QTreeWidgetItem *i = Tvw_current_km->topLevelItem(0); i; i = i->child(0))
+        ++n;
+    return n;
+}
+
+QTreeWidgetItem *FrmDayAcount::findNode(const QString &key) const
+{
+    for (QTreeWidgetItemIterator it(Tvw_km); *it; ++it) {
+        if ((*it)->data(0, kKeyRole).toString() == key)
+            return *it;
+    }
+    return nullptr;
+}
+
+void FrmDayAcount::Tvw_km_Click()
+{
+    hideCalculator(true);
+    resetBankLink();
+    QTreeWidgetItem *node = Tvw_km->currentItem();
+    if (!node || !node->isSelected() || node->childCount() > 0)
+        return;
+    const qlonglong id = node->data(0, kKeyRole).toString().trimmed().mid(1).toLongLong();
+    QString bank;
+    try {
+        ConnectionPtr conn = OpenClientConnection();
+        if (!bookkeeping::BookkeepingData(*conn, CurrentUserId.trimmed().toLongLong()).DefaultBank(id, &bank))
+            return;
+    } catch (const std::exception &e) {
+        showFailure(descriptionOf(e), ui::Exclamation);
+        return;
+    }
+    // A default bank that is no longer among the banks presets nothing.
+    const int index = Cmb_yh->findText(bank.trimmed());
+    if (index < 0)
+        return;
+    Cmb_yh->setCurrentIndex(index);
+    Chk_yh->setChecked(true);
+    SetYHDirection();
+}
+
+void FrmDayAcount::Tvw_km_MouseDown(Qt::MouseButton button)
+{
+    hideCalculator(true);
+    if (button != Qt::RightButton)
+        return;
+    for (const char *name : {"m_km_find", "m_find_addkm", "m_find_deletekm", "m_find_editkm", "m_space"})
+        m_find->findChild<QAction *>(QLatin1String(name))->setVisible(true);
+    for (const char *name : {"k_delrecord", "del_space", "m_find_pre", "m_find_today", "m_find_next", "Look_EmdMoney",
+                             "m_find_group", "Look_EmdMoney_space"})
+        m_find->findChild<QAction *>(QLatin1String(name))->setVisible(false);
+    m_find->popup(QCursor::pos());
+}
+
+void FrmDayAcount::SetYHDirection()
+{
+    if (pathCount() < 2) {
+        ui::MsgBox(QStringLiteral("请您选择与银行建立关联的科目！"), ui::Buttons::Ok, ui::Exclamation,
+                   QStringLiteral("温馨提示"));
+        return;
+    }
+    const QString k = Tvw_current_km->topLevelItem(0)->text(0).trimmed();
+    QTreeWidgetItem *node = Tvw_km->currentItem();
+    const QString t = node ? node->data(0, kTagRole).toString() : QString();
+    const QString tt = t.trimmed();
+    if (k == posting::kBank) {
+        if (tt == posting::kDepositWord)
+            setDirection(false);
+        else if (tt == posting::kWithdrawalWord)
+            setDirection(true);
+    } else if (k == posting::kIncome) {
+        setDirection(true);
+    } else if (k == posting::kExpense) {
+        setDirection(false);
+    } else if (k == posting::kInvestment) {
+        if (tt == QStringLiteral("增加投资"))
+            setDirection(false);
+        else if (tt == QStringLiteral("减少投资"))
+            setDirection(true);
+    } else if (k == posting::kInvestmentIncome) {
+        if (tt == QStringLiteral("盈利"))
+            setDirection(true);
+        else if (tt == QStringLiteral("亏损"))
+            setDirection(false);
+    } else if (t == QStringLiteral("借出") || t == QStringLiteral("归还对方") || t == QStringLiteral("增加投资")) {
+        setDirection(false);
+    } else if (t == QStringLiteral("归还我方") || t == QStringLiteral("借入") || t == QStringLiteral("减少投资") ||
+               t == QStringLiteral("投资收益")) {
+        setDirection(true);
+    }
+}
+
+// ---------------------------------------------------------------- panel
+
+void FrmDayAcount::setPickerDate(const QDate &d)
+{
+    Quiet quiet(m_settingDate);
+    DTPicker1->setDate(d);
+}
+
+void FrmDayAcount::DTPicker1_Change()
+{
+    ShowBusyPointer();
+    Txt_bz->clear();
+    showWeekday();
+    try {
+        const QList<RecordRow> rows = data().DayRecords(DTPicker1->date());
+        m_sumMode = SumMode::Plain;
+        FillRecordList(rows);
+    } catch (const std::exception &e) {
+        showFailure(descriptionOf(e));
+        return;
+    }
+    ShowNormalPointer();
+}
+
+void FrmDayAcount::Chk_yh_Click(bool checked)
+{
+    Frm_yh->setEnabled(checked);
+    if (!checked)
+        clearDirection();
+}
+
+void FrmDayAcount::setDirection(bool deposit)
+{
+    Opt_put->setChecked(deposit);
+    Opt_get->setChecked(!deposit);
+}
+
+void FrmDayAcount::clearDirection()
+{
+    Opt_put->setChecked(false);
+    Opt_get->setChecked(false);
+}
+
+void FrmDayAcount::resetBankLink()
+{
+    Chk_yh->setChecked(false);
+    clearDirection();
+    Frm_yh->setEnabled(false);
+}
+
+void FrmDayAcount::Txt_je_Validate()
+{
+    Txt_je->setText(cents(posting::LeadingNumber(Txt_je->text())));
+}
+
+void FrmDayAcount::hideCalculator(bool removeBorder)
+{
+    if (removeBorder)
+        Img_computer->setFrameShape(QFrame::NoFrame);
+    Picture1->hide();
+}
+
+void FrmDayAcount::showWeekday()
+{
+    Lbl_week->setText(QLocale::system().dayName(DTPicker1->date().dayOfWeek(), QLocale::LongFormat));
+}
+
+void FrmDayAcount::loadNote() { Txt_jsb->setPlainText(data().LoadNote(DTPicker1->date())); }
+
+void FrmDayAcount::Image1_Click()
+{
+    ShowBusyPointer();
+    try {
+        data().SaveNote(DTPicker1->date(), Txt_jsb->toPlainText());
+    } catch (const std::exception &e) {
+        showFailure(descriptionOf(e));
+        return;
+    }
+    ui::MsgBox(QStringLiteral("记事本信息保存成功"), ui::Buttons::Ok, ui::Icon::Information);
+    ShowNormalPointer();
+}
+
+// ---------------------------------------------------------------- list
+
+QTreeWidgetItem *FrmDayAcount::appendItem(const posting::ListItemTexts &t)
+{
+    QTreeWidgetItem *item = makeItem(t);
+    Quiet quiet(m_codeSelect);
+    Lvw_record->addTopLevelItem(item);
+    return item;
+}
+
+void FrmDayAcount::appendItems(QList<QTreeWidgetItem *> &items)
+{
+    Quiet quiet(m_codeSelect);
+    Lvw_record->addTopLevelItems(items);
+    items.clear();
+}
+
+QTreeWidgetItem *FrmDayAcount::makeItem(const posting::ListItemTexts &t)
+{
+    auto *item = new QTreeWidgetItem;
+    item->setData(0, kKeyRole, t.key);
+    item->setText(0, t.date);
+    item->setText(1, t.kind);
+    item->setText(2, t.parent);
+    item->setText(3, t.leaf);
+    item->setText(4, t.amount);
+    item->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
+    item->setText(5, t.remark);
+    item->setText(6, t.bank);
+    item->setText(7, t.direction);
+    item->setText(8, t.leafId);
+    return item;
+}
+
+posting::ListItemTexts FrmDayAcount::itemTexts(QTreeWidgetItem *item) const
+{
+    posting::ListItemTexts t;
+    if (!item)
+        return t;
+    t.key = item->data(0, kKeyRole).toString();
+    t.date = item->text(0);
+    t.kind = item->text(1);
+    t.parent = item->text(2);
+    t.leaf = item->text(3);
+    t.amount = item->text(4);
+    t.remark = item->text(5);
+    t.bank = item->text(6);
+    t.direction = item->text(7);
+    t.leafId = item->text(8);
+    return t;
+}
+
+QTreeWidgetItem *FrmDayAcount::selectedRecord() const
+{
+    const QList<QTreeWidgetItem *> sel = Lvw_record->selectedItems();
+    return sel.isEmpty() ? nullptr : sel.first();
+}
+
+void FrmDayAcount::selectRecordByCode(QTreeWidgetItem *item)
+{
+    Quiet quiet(m_codeSelect);
+    Lvw_record->setCurrentItem(item);
+    if (item)
+        item->setSelected(true);
+}
+
+void FrmDayAcount::keepSorted()
+{
+    if (m_sortOn) {
+        Quiet quiet(m_codeSelect);
+        Lvw_record->sortItems(0, m_sortOrder);
+    }
+}
+
+void FrmDayAcount::LoadTodayList()
+{
+    const QList<RecordRow> rows = data().DayRecords(QDate::currentDate());
+    {
+        Quiet quiet(m_codeSelect);
+        Lvw_record->clear();
+    }
+    double sum = 0;
+    for (const RecordRow &r : rows) {
+        const double amount = amountOf(r.amount);
+        QTreeWidgetItem *item = appendItem({QStringLiteral("k") + QString::number(r.num), dateText(r.date),
+                                            required(r.kind), required(r.parent), required(r.leaf), cents(amount),
+                                            text(r.remark), text(r.bank).trimmed(), text(r.direction).trimmed(),
+                                            required(r.subId)});
+        // Each row goes to the top: the list shows the reverse of the returned order.
+        Quiet quiet(m_codeSelect);
+        Lvw_record->takeTopLevelItem(Lvw_record->indexOfTopLevelItem(item));
+        Lvw_record->insertTopLevelItem(0, item);
+        sum += posting::RoundCents(amount);
+    }
+    m_sumMode = SumMode::Plain;
+    Lbl_sum->setText(posting::DecimalText(sum));
+    loadNote();
+    showWeekday();
+}
+
+void FrmDayAcount::FillRecordList(const QList<RecordRow> &rows)
+{
+    {
+        Quiet quiet(m_codeSelect);
+        Lvw_record->clear();
+    }
+    double sum = 0;
+    QList<QTreeWidgetItem *> items;
+    try {
+        for (const RecordRow &r : rows) {
+            const double amount = amountOf(r.amount);
+            items << makeItem({QStringLiteral("k") + QString::number(r.num), dateText(r.date), required(r.kind),
+                               required(r.parent), required(r.leaf), cents(amount), text(r.remark), text(r.bank),
+                               text(r.direction), required(r.subId)});
+            sum += posting::RoundCents(amount);
+        }
+        appendItems(items);
+        keepSorted();
+        loadNote();
+    } catch (const std::exception &e) {
+        appendItems(items); // the rows read so far stay listed
+        ui::MsgBox(descriptionOf(e), ui::Buttons::Ok, ui::Exclamation);
+        return;
+    }
+    Lbl_sum->setText(posting::DecimalText(sum));
+    showWeekday();
+}
+
+void FrmDayAcount::ShowNetTotal()
+{
+    double income = 0, expense = 0, investment = 0;
+    for (int i = 0; i < Lvw_record->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = Lvw_record->topLevelItem(i);
+        const double amount = posting::RoundCents(posting::LeadingNumber(item->text(4)));
+        const QString kind = item->text(1);
+        if (kind == posting::kIncome)
+            income += amount;
+        else if (kind == posting::kExpense)
+            expense += amount;
+        else if (kind == posting::kInvestmentIncome)
+            investment += item->text(3) == QStringLiteral("盈利") ? amount : -amount;
+    }
+    m_sumMode = SumMode::Net;
+    Lbl_sum->setText(posting::DecimalText(investment + income - expense));
+}
+
+void FrmDayAcount::adjustTotal(double delta, const QString &kind, const QString &leaf)
+{
+    if (m_sumMode == SumMode::Net)
+        delta *= netSign(kind, leaf);
+    Lbl_sum->setText(posting::AdjustedTotalText(Lbl_sum->text(), delta));
+}
+
+void FrmDayAcount::ListCategoryRecords()
+{
+    ShowBusyPointer();
+    QTreeWidgetItem *node = Tvw_km->currentItem();
+    if (!node || !node->isSelected()) {
+        ShowNormalPointer();
+        return;
+    }
+    {
+        Quiet quiet(m_codeSelect);
+        Lvw_record->clear();
+    }
+    try {
+        ConnectionPtr conn = OpenClientConnection();
+        const qlonglong id = node->data(0, kKeyRole).toString().mid(1).toLongLong();
+        const QList<RecordRow> rows = bookkeeping::BookkeepingData(*conn, CurrentUserId.trimmed().toLongLong())
+                                          .CategoryRecords(id, node->childCount() == 0);
+        double sum = 0;
+        QList<QTreeWidgetItem *> items;
+        for (const RecordRow &r : rows) {
+            const double amount = amountOf(r.amount);
+            items << makeItem({QStringLiteral("k") + QString::number(r.num), dateText(r.date), required(r.kind),
+                               required(r.parent), required(r.leaf), posting::DecimalText(amount), text(r.remark),
+                               text(r.bank), text(r.direction).trimmed(), required(r.subId)});
+            sum += posting::RoundCents(amount);
+        }
+        appendItems(items);
+        keepSorted();
+        m_sumMode = SumMode::Category;
+        Lbl_sum->setText(QString::number(sum, 'f', 2));
+    } catch (const std::exception &e) {
+        showFailure(descriptionOf(e), ui::Exclamation);
+        return;
+    }
+    ShowNormalPointer();
+}
+
+void FrmDayAcount::Lvw_record_Click()
+{
+    hideCalculator(true);
+    resetBankLink();
+    if (Lvw_record->topLevelItemCount() == 0)
+        return;
+    QTreeWidgetItem *item = selectedRecord();
+    if (!item)
+        return;
+    Txt_bz->setPlainText(item->text(5));
+    Txt_je->setText(item->text(4));
+    const QDate day = QDate::fromString(item->text(0), QStringLiteral("yyyy-MM-dd"));
+    if (day.isValid())
+        setPickerDate(day);
+    Toolbar1->findChild<QAction *>(QStringLiteral("kadd"))->setEnabled(false);
+    Toolbar1->findChild<QAction *>(QStringLiteral("kedit"))->setEnabled(true);
+    const QString bank = item->text(6).trimmed();
+    if (!bank.isEmpty()) {
+        Chk_yh->setChecked(true);
+        setDirection(item->text(7).trimmed() == QLatin1String("+"));
+        const int index = Cmb_yh->findText(bank);
+        if (index >= 0)
+            Cmb_yh->setCurrentIndex(index);
+    }
+    showWeekday();
+    if (QTreeWidgetItem *node = findNode(QStringLiteral("k") + item->text(8))) {
+        {
+            Quiet quiet(m_codeSelect);
+            Tvw_km->setCurrentItem(node);
+            node->setSelected(true);
+        }
+        Tvw_km_NodeClick(node);
+    }
+    try {
+        loadNote();
+    } catch (const std::exception &e) {
+        showFailure(descriptionOf(e));
+    }
+}
+
+void FrmDayAcount::Lvw_record_DblClick()
+{
+    QTreeWidgetItem *item = selectedRecord();
+    if (Lvw_record->topLevelItemCount() == 0 || !item)
+        return;
+    RecordDetails = posting::RecordDetailsText(itemTexts(item));
+    ui::MsgBox(RecordDetails + kBreak + kBreak, ui::Buttons::Ok, ui::Icon::Information);
+}
+
+void FrmDayAcount::Lvw_record_ColumnClick()
+{
+    // Whatever header was clicked, the list sorts by the date text.
+    m_sortOrder = m_sortOrder == Qt::DescendingOrder ? Qt::AscendingOrder : Qt::DescendingOrder;
+    m_sortOn = true;
+    keepSorted();
+}
+
+void FrmDayAcount::Lvw_record_MouseDown(Qt::MouseButton button, const QPoint &globalPos)
+{
+    if (button != Qt::RightButton)
+        return;
+    for (const char *name : {"m_find_addkm", "m_find_deletekm", "m_find_editkm", "m_space"})
+        m_find->findChild<QAction *>(QLatin1String(name))->setVisible(false);
+    for (const char *name : {"k_delrecord", "m_find_pre", "m_find_today", "m_find_next", "Look_EmdMoney", "del_space",
+                             "m_find_group", "Look_EmdMoney_space"})
+        m_find->findChild<QAction *>(QLatin1String(name))->setVisible(true);
+    m_find->popup(globalPos);
+}
+
+// ---------------------------------------------------------------- events
+
+bool FrmDayAcount::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    const bool press = type == QEvent::MouseButtonPress;
+    const bool release = type == QEvent::MouseButtonRelease;
+    auto *me = (press || release || type == QEvent::MouseMove) ? static_cast<QMouseEvent *>(event) : nullptr;
+
+    if (watched == Tvw_km->viewport()) {
+        if (press) {
+            Tvw_km_MouseDown(me->button());
+            if (me->button() == Qt::RightButton)
+                return true; // the category commands act on the node selected before
+            m_treePress = true;
+        } else if (release) {
+            m_treePress = false;
+        }
+    } else if (watched == Lvw_record->viewport()) {
+        if (press) {
+            m_listPress = true;
+            m_listClickRan = false;
+            if (me->button() == Qt::RightButton) {
+                QTreeWidgetItem *item = Lvw_record->itemAt(me->position().toPoint());
+                if (item && item != selectedRecord()) {
+                    selectRecordByCode(item);
+                    Lvw_record_Click();
+                }
+                m_listPress = false;
+                Lvw_record_MouseDown(Qt::RightButton, me->globalPosition().toPoint());
+                return true;
+            }
+        } else if (release && m_listPress) {
+            m_listPress = false;
+            if (!m_listClickRan)
+                Lvw_record_Click();
+        }
+    } else if (watched == Tvw_current_km->viewport() && press) {
+        hideCalculator(true);
+    } else if (watched == Txt_bz->viewport() && release) {
+        hideCalculator(false);
+    } else if (watched == Txt_jsb->viewport() && release) {
+        hideCalculator(true);
+    } else if (watched == Txt_je && press) {
+        hideCalculator(false);
+    } else if (watched == DTPicker1 && press) {
+        hideCalculator(false);
+    } else if (watched == Chk_yh && press) {
+        // Before the click toggles the box.
+        SetYHDirection();
+    } else if (watched == Img_move) {
+        if (press)
+            Img_move_MouseDown();
+        else if (type == QEvent::MouseMove)
+            Img_move_MouseMove(int(me->position().x()));
+        else if (release)
+            Img_move_MouseUp();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- splitter
+
+void FrmDayAcount::Img_move_MouseDown()
+{
+    const double left = Img_move->property("twipsLeft").toDouble();
+    const double heightTwips = Img_move->height() * kTwipsPerPixel;
+    Pic_move->setGeometry(px(left), Img_move->y(), px(int(105) / 2), px(qMax(0.0, heightTwips - 20)));
+    Pic_move->setProperty("twipsLeft", left);
+    Pic_move->show();
+    Pic_move->raise();
+    SplitterDragging = true;
+}
+
+void FrmDayAcount::Img_move_MouseMove(int xPixels)
+{
+    if (!SplitterDragging)
+        return;
+    const double x = Img_move->property("twipsLeft").toDouble() + xPixels * kTwipsPerPixel;
+    const double bar = bookkeeping::SplitterBarPosition(x, width() * kTwipsPerPixel);
+    Pic_move->move(px(bar), Pic_move->y());
+    Pic_move->setProperty("twipsLeft", bar);
+}
+
+void FrmDayAcount::Img_move_MouseUp()
+{
+    applySplitter(Pic_move->property("twipsLeft").toDouble());
+    Pic_move->hide();
+    SplitterDragging = false;
+}
+
+void FrmDayAcount::applySplitter(double p)
+{
+    m_splitter = bookkeeping::ApplySplitterPosition(p, width() * kTwipsPerPixel).position;
+    layoutTwips();
+}
+
+// ---------------------------------------------------------------- commands
+
+void FrmDayAcount::Toolbar1_ButtonClick(QAction *button)
+{
+    ShowNormalPointer();
+    hideCalculator(true);
+    const QString key = button->objectName();
+    try {
+        if (key == QLatin1String("kadd"))
+            AddRecord();
+        else if (key == QLatin1String("kfind"))
+            QueryCategoryFromButton();
+        else if (key == QLatin1String("kclear"))
+            startNewEntry();
+        else if (key == QLatin1String("kdelete"))
+            DeleteRecord();
+        else if (key == QLatin1String("kexit"))
+            closeWindow();
+        else if (key == QLatin1String("kedit"))
+            EditRecord();
+    } catch (const std::exception &e) {
+        showFailure(descriptionOf(e));
+    }
+}
+
+void FrmDayAcount::Toolbar1_ButtonMenuClick(QAction *item)
+{
+    const QString key = item->objectName();
+    try {
+        if (key == QLatin1String("m_km"))
+            QueryCurrentCategory();
+        else if (key == QLatin1String("m_tj"))
+            QueryByConditions();
+        else if (key == QLatin1String("m_next"))
+            ListNextDay();
+        else if (key == QLatin1String("m_today"))
+            ListToday();
+        else if (key == QLatin1String("m_pre"))
+            ListPreviousDay();
+        else if (key == QLatin1String("m_all"))
+            Pall();
+        else if (key == QLatin1String("ksubprint"))
+            RunCommand(bookkeeping::kPrintListCommand, QStringLiteral("打印"));
+        else if (key == QLatin1String("ksubexcel"))
+            RunCommand(bookkeeping::kExportListCommand, QStringLiteral("导出到EXCEL"));
+    } catch (const std::exception &e) {
+        showFailure(descriptionOf(e), ui::Exclamation);
+    }
+}
+
+void FrmDayAcount::menuItemClick(QAction *item)
+{
+    const QString name = item->objectName();
+    if (name == QLatin1String("m_km_find"))
+        QueryCurrentCategory();
+    else if (name == QLatin1String("m_find_group"))
+        QueryByConditions();
+    else if (name == QLatin1String("m_find_all"))
+        Pall();
+    else if (name == QLatin1String("m_find_pre"))
+        ListPreviousDay();
+    else if (name == QLatin1String("m_find_today"))
+        ListToday();
+    else if (name == QLatin1String("m_find_next"))
+        ListNextDay();
+    else if (name == QLatin1String("m_find_addkm"))
+        RunCommand(bookkeeping::kAddCategoryCommand, item->text());
+    else if (name == QLatin1String("m_find_deletekm"))
+        RunCommand(bookkeeping::kDeleteCategoryCommand, item->text());
+    else if (name == QLatin1String("m_find_editkm"))
+        RunCommand(bookkeeping::kRenameCategoryCommand, item->text());
+    else if (name == QLatin1String("Look_EmdMoney"))
+        RunCommand(bookkeeping::kBalanceListCommand, item->text());
+    else if (name == QLatin1String("k_delrecord"))
+        DeleteRecord();
+}
+
+void FrmDayAcount::QueryCategoryFromButton()
+{
+    if (pathCount() > 1) {
+        ShowBusyPointer();
+        ListCategoryRecords();
+        ShowNormalPointer();
+    } else {
+        ui::MsgBox(kNoCategory, ui::Buttons::Ok, ui::Exclamation);
+    }
+}
+
+void FrmDayAcount::QueryCurrentCategory()
+{
+    if (pathCount() >= 1) {
+        Lvw_record->setCursor(Qt::WaitCursor);
+        ListCategoryRecords();
+        Lvw_record->setCursor(Qt::ArrowCursor);
+    } else {
+        ui::MsgBox(kNoCategory, ui::Buttons::Ok, ui::Exclamation);
+    }
+}
+
+void FrmDayAcount::listDay(const QDate &day)
+{
+    ShowBusyPointer();
+    setPickerDate(day);
+    try {
+        FillRecordList(data().DayRecords(day));
+        ShowNetTotal();
+    } catch (const std::exception &e) {
+        showFailure(descriptionOf(e));
+        return;
+    }
+    ShowNormalPointer();
+}
+
+void FrmDayAcount::ListNextDay() { listDay(DTPicker1->date().addDays(1)); }
+void FrmDayAcount::ListToday() { listDay(QDate::currentDate()); }
+void FrmDayAcount::ListPreviousDay() { listDay(DTPicker1->date().addDays(-1)); }
+
+void FrmDayAcount::Pall()
+{
+    ShowBusyPointer();
+    try {
+        ConnectionPtr conn = OpenClientConnection();
+        const QList<RecordRow> rows =
+            bookkeeping::BookkeepingData(*conn, CurrentUserId.trimmed().toLongLong()).AllRecords();
+        FillRecordList(rows);
+        ShowNetTotal();
+    } catch (const std::exception &e) {
+        showFailure(descriptionOf(e));
+        return;
+    }
+    ShowNormalPointer();
+}
+
+void FrmDayAcount::QueryByConditions()
+{
+    namespace q = qvsystem_cmmseach;
+    try {
+        if (!WindowConnection)
+            WindowConnection = OpenClientConnection();
+        const qlonglong user = CurrentUserId.trimmed().toLongLong();
+        const db::Params users{user, user, user};
+        q::QueryRowSet source;
+        source.sql = QStringLiteral(
+                         "select top 100 a.num,a.cw_date,a.inorout,c.project_name as parentProject,b.project_name  ,"
+                         "a.je,a.bz,a.glyh,a.glyh_dir,a.userid,a.subid\r\n"
+                         "from inandout as a ,project_idtable as b ,project_idtable as  c\r\n"
+                         "where a.subid=b.sub_id and a.parentid=c.sub_id and b.userid=? and c.userid=?  and "
+                         "a.userId=?   ") +
+                     ListFilter + QStringLiteral(" order by a.cw_date desc");
+        source.params = users;
+        source.rows = db::QueryTop(*WindowConnection, source.sql, source.params);
+        source.open = true;
+        if (source.rows.RecordCount() == 0) {
+            ui::MsgBox(QStringLiteral("用户【") + CurrentUserName + QStringLiteral("】无任何收支信息！"), ui::Buttons::Ok,
+                       ui::Icon::Information, QStringLiteral("温馨提示"));
+            return;
+        }
+        ShowBusyPointer();
+        q::QueryRowSet fields;
+        fields.sql = QStringLiteral("select top 100 a.num as 编号,a.cw_date as 记录日期,a.inorout as 收入或支出,"
+                                    "c.project_name  as 父科目,b.project_name  as 子科目 ,a.je as 金额,a.bz as 备注,"
+                                    "a.glyh as 关联银行,a.glyh_dir as 关联方向,a.userid,a.subid\r\n"
+                                    "from inandout as a ,project_idtable as b ,project_idtable as  c\r\n"
+                                    "where a.subid=b.sub_id and a.parentid=c.sub_id and  b.userid=? and c.userid=? "
+                                    "and a.userId=?   ") +
+                     ListFilter + QStringLiteral(" order by a.cw_date desc");
+        fields.params = users;
+        fields.rows = db::QueryTop(*WindowConnection, fields.sql, fields.params);
+        fields.open = true;
+        q::SetQuerySource(source);
+        q::SetQueryFieldSource(fields);
+        q::SetQueryConnection(WindowConnection.get());
+        q::RunCombinedQuery();
+        const std::optional<q::QueryRowSet> result = q::QueryResult();
+        if (!result || !result->open) {
+            ShowNormalPointer();
+            return;
+        }
+        Lbl_sum->clear();
+        Txt_bz->clear();
+        Txt_je->clear();
+        FillRecordList(bookkeeping::RecordRowsFromDisplayColumns(result->rows));
+        ShowNetTotal();
+    } catch (const std::exception &e) {
+        showFailure(descriptionOf(e));
+        return;
+    }
+    ShowNormalPointer();
+}
+
+void FrmDayAcount::AddRecord()
+{
+    posting::NewEntry e;
+    e.amountText = Txt_je->text();
+    QTreeWidgetItem *node = Tvw_km->currentItem();
+    if (node && !node->isSelected())
+        node = nullptr;
+    e.categorySelected = pathCount() > 0 && node;
+    if (Tvw_current_km->topLevelItem(0))
+        e.kind = Tvw_current_km->topLevelItem(0)->text(0);
+    if (node) {
+        e.leafId = node->data(0, kKeyRole).toString().mid(1).toLongLong();
+        e.leafText = node->text(0);
+        e.leafTag = node->data(0, kTagRole).toString();
+        e.leafHasChildren = node->childCount() > 0;
+        e.leafIsTopLevel = node->parent() == nullptr;
+        if (QTreeWidgetItem *p = node->parent()) {
+            e.parentId = p->data(0, kKeyRole).toString().mid(1).toLongLong();
+            e.parentText = p->text(0);
+        }
+    }
+    e.date = DTPicker1->date();
+    e.remark = Txt_bz->toPlainText();
+    e.linked = Chk_yh->isChecked();
+    e.bankName = Cmb_yh->currentText();
+    e.bankId = Cmb_yh->currentIndex() >= 0 ? Cmb_yh->currentData().toLongLong() : -1;
+    e.deposit = Opt_put->isChecked();
+
+    const posting::Outcome o = posting::PostingEngine().AddEntry(e, posting::AskWithMessageBox);
+    if (o.status == posting::Status::Ok) {
+        QTreeWidgetItem *item = appendItem(o.item);
+        keepSorted();
+        selectRecordByCode(item);
+        adjustTotal(o.totalDelta, o.item.kind, o.item.leaf);
+        if (o.clearAmountAndRemark) {
+            Txt_je->clear();
+            Txt_bz->clear();
+        }
+    }
+    posting::ShowMessages(o.messages);
+}
+
+void FrmDayAcount::DeleteRecord()
+{
+    posting::EntryRemoval r;
+    QTreeWidgetItem *item = selectedRecord();
+    r.listHasItems = Lvw_record->topLevelItemCount() > 0;
+    r.itemSelected = item != nullptr;
+    r.item = itemTexts(item);
+    const posting::Outcome o = posting::PostingEngine().DeleteEntry(r, posting::AskWithMessageBox);
+    if (!o.recordDetails.isEmpty())
+        RecordDetails = o.recordDetails;
+    if (o.status == posting::Status::Ok && item) {
+        adjustTotal(o.totalDelta, r.item.kind, r.item.leaf);
+        Quiet quiet(m_codeSelect);
+        delete item;
+        Lvw_record->setCurrentItem(nullptr);
+        Lvw_record->clearSelection();
+    }
+    posting::ShowMessages(o.messages);
+}
+
+void FrmDayAcount::EditRecord()
+{
+    posting::EntryChange c;
+    QTreeWidgetItem *item = selectedRecord();
+    c.listHasItems = Lvw_record->topLevelItemCount() > 0;
+    c.itemSelected = item != nullptr;
+    c.item = itemTexts(item);
+    c.amountText = Txt_je->text();
+    c.remark = Txt_bz->toPlainText();
+    c.linked = Chk_yh->isChecked();
+    c.bankName = Cmb_yh->currentText();
+    c.bankId = Cmb_yh->currentIndex() >= 0 ? Cmb_yh->currentData().toLongLong() : -1;
+    c.deposit = Opt_put->isChecked();
+    const posting::Outcome o = posting::PostingEngine().ChangeEntry(c, posting::AskWithMessageBox);
+    if (o.status == posting::Status::Ok && item) {
+        adjustTotal(o.totalDelta, c.item.kind, c.item.leaf);
+        item->setText(0, o.item.date);
+        item->setText(4, o.item.amount);
+        item->setText(5, o.item.remark);
+        item->setText(6, o.item.bank);
+        item->setText(7, o.item.direction);
+        keepSorted();
+    }
+    posting::ShowMessages(o.messages);
+}
+
+void FrmDayAcount::startNewEntry()
+{
+    Txt_je->clear();
+    Txt_bz->clear();
+    Toolbar1->findChild<QAction *>(QStringLiteral("kedit"))->setEnabled(false);
+    Toolbar1->findChild<QAction *>(QStringLiteral("kadd"))->setEnabled(true);
+}
+
+void FrmDayAcount::closeWindow()
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+void FrmDayAcount::SetYH()
+{
+    Cmb_yh->clear();
+    try {
+        ConnectionPtr conn = OpenClientConnection();
+        const qlonglong user = CurrentUserId.trimmed().toLongLong();
+        for (const bookkeeping::BankItem &b : bookkeeping::BookkeepingData(*conn, user).Banks())
+            Cmb_yh->addItem(b.name, b.id);
+    } catch (const std::exception &e) {
+        showFailure(descriptionOf(e));
+    }
+    Cmb_yh->setCurrentIndex(-1);
+}
+
+bool FrmDayAcount::SetCategoryDefaultBank(const QString &categoryName, const QString &bankName)
+{
+    try {
+        data().SetDefaultBankByLegacyName(categoryName, bankName);
+    } catch (const std::exception &e) {
+        ui::MsgBox(descriptionOf(e), ui::Buttons::Ok, ui::Exclamation);
+    }
+    return false;
+}
+
+void FrmDayAcount::PaintTreeBackgroundYellow(QTreeWidget *tree)
+{
+    if (!tree)
+        return;
+    QPalette p = tree->palette();
+    p.setColor(QPalette::Base, QColor(255, 255, 0));
+    tree->setPalette(p);
+    tree->viewport()->update();
+}

@@ -1,0 +1,116 @@
+#pragma once
+// The bookkeeping window on its own, over the books of BookkeepingFixture.h,
+// logged in as user 2 ("甲"), with helpers that drive its controls the way a
+// user does.
+
+#include "BookkeepingFixture.h"
+#include "bookkeeping/FrmDayAcount.h"
+#include "platform/ui/Modal.h"
+#include "startup/Commands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <memory>
+
+namespace fixture {
+
+struct DayWindow {
+    std::unique_ptr<TempProgramFolder> folder = std::make_unique<TempProgramFolder>();
+    std::unique_ptr<TwoUsers> books = std::make_unique<TwoUsers>(folder->accountSetPath());
+    db::Connection conn;
+    std::unique_ptr<FrmDayAcount> w;
+
+    DayWindow()
+    {
+        ClearCommands();
+        folder->loginAs(QStringLiteral("2"), QStringLiteral("甲"));
+        conn.open(folder->accountSetPath(), DatabasePassword());
+    }
+    ~DayWindow()
+    {
+        w.reset();
+        conn.close();
+    }
+
+    // Opens the window (after the test has written what it needs).
+    FrmDayAcount *open()
+    {
+        w = std::make_unique<FrmDayAcount>();
+        w->resize(1000, 700);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        return w.get();
+    }
+
+    template <typename T> T *get(const char *name) const
+    {
+        T *c = w->findChild<T *>(QLatin1String(name));
+        if (!c)
+            qFatal("no control %s", name);
+        return c;
+    }
+    QTreeWidget *tree() const { return get<QTreeWidget>("Tvw_km"); }
+    QTreeWidget *path() const { return get<QTreeWidget>("Tvw_current_km"); }
+    QTreeWidget *list() const { return get<QTreeWidget>("Lvw_record"); }
+    QString sum() const { return get<QLabel>("Lbl_sum")->text(); }
+    QAction *action(const char *name) const { return get<QAction>(name); }
+
+    QTreeWidgetItem *node(qlonglong id) const
+    {
+        for (QTreeWidgetItemIterator it(tree()); *it; ++it)
+            if ((*it)->data(0, FrmDayAcount::KeyRole).toString() == QStringLiteral("k%1").arg(id))
+                return *it;
+        return nullptr;
+    }
+
+    static void clickItem(QTreeWidget *t, QTreeWidgetItem *item, Qt::MouseButton button = Qt::LeftButton)
+    {
+        t->scrollToItem(item);
+        QTest::mouseClick(t->viewport(), button, {}, t->visualItemRect(item).center());
+    }
+    void clickNode(qlonglong id) const { clickItem(tree(), node(id)); }
+
+    QTreeWidgetItem *row(int i) const { return list()->topLevelItem(i); }
+    void clickRow(int i) const { clickItem(list(), row(i)); }
+
+    // The list's numbers ("k" keys without the k), top to bottom.
+    QList<qlonglong> listed() const
+    {
+        QList<qlonglong> n;
+        for (int i = 0; i < list()->topLevelItemCount(); ++i)
+            n << row(i)->data(0, FrmDayAcount::KeyRole).toString().mid(1).toLongLong();
+        return n;
+    }
+    QStringList column(int c) const
+    {
+        QStringList t;
+        for (int i = 0; i < list()->topLevelItemCount(); ++i)
+            t << row(i)->text(c);
+        return t;
+    }
+    QStringList pathTexts() const
+    {
+        QStringList t;
+        for (QTreeWidgetItem *i = path()->topLevelItem(0); i; i = i->child(0))
+            t << i->text(0);
+        return t;
+    }
+
+    Entry entry(qlonglong num, const QDate &day, const QString &leafKey, double amount) const
+    {
+        return Entry{num, bookkeeping::DayText(day), books->a.leaves.value(leafKey), amount};
+    }
+    void add(const Entry &e) { insertEntry(conn, e); }
+};
+
+} // namespace fixture

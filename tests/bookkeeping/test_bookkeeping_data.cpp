@@ -1,0 +1,205 @@
+#include "BookkeepingFixture.h"
+#include "bookkeeping/BookkeepingData.h"
+
+#include <QtTest>
+
+using namespace fixture;
+using bookkeeping::BookkeepingData;
+
+// The bookkeeping window's database work: the tree, the record lists, banks,
+// default banks and the day note, for one user at a time.
+class BookkeepingDataTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempProgramFolder> m_folder;
+    std::unique_ptr<TwoUsers> m_books;
+    db::Connection m_conn;
+
+    QList<qlonglong> nums(const QList<bookkeeping::RecordRow> &rows)
+    {
+        QList<qlonglong> n;
+        for (const auto &r : rows)
+            n << r.num;
+        return n;
+    }
+
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<TempProgramFolder>();
+        m_books = std::make_unique<TwoUsers>(m_folder->accountSetPath());
+        m_conn.open(m_folder->accountSetPath(), DatabasePassword());
+    }
+    void cleanup()
+    {
+        m_conn.close();
+        m_books.reset();
+        m_folder.reset();
+    }
+
+    void treeIsDepthFirstWithTheShapesOfEachKind()
+    {
+        const QList<bookkeeping::CategoryNode> tree = BookkeepingData(m_conn, 2).CategoryTree();
+        // The top level by order1, each followed by its whole subtree.
+        QStringList top;
+        QHash<qlonglong, bookkeeping::CategoryNode> byId;
+        for (const auto &n : tree) {
+            byId.insert(n.id, n);
+            if (n.level == 1)
+                top << n.text;
+            else
+                QVERIFY2(byId.contains(n.parentId) && byId[n.parentId].level == n.level - 1, qPrintable(n.text));
+        }
+        QStringList expected;
+        for (const auto &r :
+             m_conn.query(QStringLiteral("select project_name from qcjz_base where sub_id>0 order by order1")).rows())
+            expected << r.value(0).toString().trimmed();
+        QCOMPARE(top, expected);
+        // Tags: kind codes at the top, words below, the investment's id on its twin.
+        const Node profit = m_books->a.leaves.value(QStringLiteral("profit"));
+        const Node increase = m_books->a.leaves.value(QStringLiteral("increase"));
+        QCOMPARE(byId[1].tag.toString(), QStringLiteral("tz"));
+        QCOMPARE(byId[increase.id].tag.toString(), QStringLiteral("增加投资"));
+        QCOMPARE(byId[profit.parentId].tag.toString(), QString::number(increase.parentId));
+        QCOMPARE(byId[profit.parentId].text, QStringLiteral("A基金"));
+        // A category made by hand has no tag.
+        QVERIFY(byId[m_books->a.leaves.value(QStringLiteral("income")).id].tag.isNull());
+        // Six levels, names trimmed, nothing deeper.
+        QCOMPARE(byId[m_books->branch.last().id].level, 6);
+        QCOMPARE(byId[m_books->branch.last().id].text, QStringLiteral("L6"));
+        QVERIFY(!byId.contains(m_books->seventh.id));
+    }
+
+    void treeKeepsOtherUsersOut()
+    {
+        // A row of user 3 under a parent id that user 2 owns.
+        Builder k(m_folder->accountSetPath());
+        const Node stray = k.addCategory(3, m_books->a.leaves.value(QStringLiteral("income")), QStringLiteral("外人"));
+        k.finish();
+        for (const auto &n : BookkeepingData(m_conn, 2).CategoryTree()) {
+            QVERIFY(n.id != stray.id);
+            QVERIFY(!n.text.startsWith(QLatin1Char('B')));
+        }
+        QVERIFY(BookkeepingData(m_conn, 99).CategoryTree().isEmpty());
+    }
+
+    void dayListsShowTheUsersVisibleEntriesByNumber()
+    {
+        const Node income = m_books->a.leaves.value(QStringLiteral("income"));
+        const Node expense = m_books->a.leaves.value(QStringLiteral("expense"));
+        insertEntry(m_conn, {7, "2024-03-15", income, 100});
+        insertEntry(m_conn, {5, "2024-03-15", expense, 30});
+        insertEntry(m_conn, {6, "2024-03-15", expense, 1, "", "", "", 0});         // counter-entry
+        insertEntry(m_conn, {8, "2024-03-15", expense, 2, "", "", "", 1});         // visible 1
+        insertEntry(m_conn, {9, "2024-03-16", income, 3});                         // another day
+        insertEntry(m_conn, {10, "2024-03-15", m_books->b.leaves.value(QStringLiteral("income")), 4, "", "", "",
+                             QVariant(), 3}); // another user
+        const QList<bookkeeping::RecordRow> rows = BookkeepingData(m_conn, 2).DayRecords(QDate(2024, 3, 15));
+        QCOMPARE(nums(rows), (QList<qlonglong>{5, 7, 8}));
+        QCOMPARE(rows[1].parent.toString(), QStringLiteral("A固定收入"));
+        QCOMPARE(rows[1].leaf.toString(), QStringLiteral("工资"));
+        QCOMPARE(rows[1].kind.toString(), QStringLiteral("收入"));
+        QCOMPARE(rows[1].subId.toLongLong(), income.id);
+        QCOMPARE(rows[1].amount.toDouble(), 100.0);
+    }
+
+    void allEntriesOldestFirst()
+    {
+        const Node income = m_books->a.leaves.value(QStringLiteral("income"));
+        insertEntry(m_conn, {3, "2024-01-02", income, 1});
+        insertEntry(m_conn, {1, "2024-05-01", income, 2});
+        insertEntry(m_conn, {2, "2023-12-31", income, 3});
+        insertEntry(m_conn, {4, "2024-01-02", income, 4});
+        QCOMPARE(nums(BookkeepingData(m_conn, 2).AllRecords()), (QList<qlonglong>{2, 3, 4, 1}));
+    }
+
+    void categoryListsGoNodeByNodeDepthFirst()
+    {
+        // 支出 > L2 > L3 > L4 > L5 > L6 > L7 > 叶8, with leaves beside.
+        Builder k(m_folder->accountSetPath());
+        const QList<Node> &br = m_books->branch;
+        const Node leaf2 = k.addCategory(2, br[0], QStringLiteral("叶2")); // child of L2
+        const Node leaf5 = k.addCategory(2, br[3], QStringLiteral("叶5")); // child of L5
+        const Node leaf8 = k.addCategory(2, m_books->seventh, QStringLiteral("叶8"));
+        k.finish();
+        insertEntry(m_conn, {1, "2024-02-01", leaf5, 1});
+        insertEntry(m_conn, {2, "2024-03-01", leaf2, 2});
+        insertEntry(m_conn, {3, "2024-01-01", leaf2, 3});
+        insertEntry(m_conn, {4, "2024-01-05", br[4], 4});          // posted to L6, parent L5
+        insertEntry(m_conn, {5, "2024-01-01", m_books->seventh, 5}); // parent L6
+        insertEntry(m_conn, {6, "2024-01-01", br[1], 6});          // posted to L3, parent L2
+        insertEntry(m_conn, {7, "2024-01-01", leaf8, 7});          // parent L7
+        insertEntry(m_conn, {8, "2024-01-01", leaf2, 8, "", "", "", 0}); // hidden
+        BookkeepingData d(m_conn, 2);
+        // L2's own level by date (same day by number), then L3, L4, L5, L6, L7.
+        QCOMPARE(nums(d.CategoryRecords(br[0].id, false)), (QList<qlonglong>{3, 6, 2, 4, 1, 5, 7}));
+        QCOMPARE(nums(d.CategoryRecords(br[1].id, false)), (QList<qlonglong>{4, 1, 5, 7}));
+        // From the top level the fifth generation is L6: L7's entries are out of reach.
+        QCOMPARE(nums(d.CategoryRecords(br[0].parentId, false)), (QList<qlonglong>{3, 6, 2, 4, 1, 5}));
+        QCOMPARE(nums(d.CategoryRecords(leaf2.id, true)), (QList<qlonglong>{3, 2}));
+        QCOMPARE(d.CategoryRecords(br[0].id, true).size(), 0); // nothing is posted to L2 itself
+        QCOMPARE(BookkeepingData(m_conn, 3).CategoryRecords(br[0].id, false).size(), 0);
+    }
+
+    void banksAndDefaultBanks()
+    {
+        const QList<bookkeeping::BankItem> banks = BookkeepingData(m_conn, 2).Banks();
+        QCOMPARE(banks.size(), 2);
+        QCOMPARE(banks[0].name, QStringLiteral("A工商银行"));
+        QCOMPARE(banks[0].id, m_books->a.banks[0].id);
+        const Node income = m_books->a.leaves.value(QStringLiteral("income"));
+        const Node expense = m_books->a.leaves.value(QStringLiteral("expense"));
+        m_conn.execute(QStringLiteral("update project_IDtable set glyh='A工商银行' where sub_id=?"), {income.id});
+        m_conn.execute(QStringLiteral("update project_IDtable set glyh='' where sub_id=?"), {expense.id});
+        BookkeepingData d(m_conn, 2);
+        QString bank = QStringLiteral("unchanged");
+        QVERIFY(d.DefaultBank(income.id, &bank));
+        QCOMPARE(bank, QStringLiteral("A工商银行"));
+        bank = QStringLiteral("unchanged");
+        QVERIFY(!d.DefaultBank(expense.id, &bank));
+        QVERIFY(!d.DefaultBank(m_books->a.leaves.value(QStringLiteral("lend")).id, &bank));
+        QCOMPARE(bank, QStringLiteral("unchanged"));
+        QVERIFY(!BookkeepingData(m_conn, 3).DefaultBank(income.id, &bank));
+    }
+
+    void noteIsOneRowPerUserAndDay()
+    {
+        BookkeepingData a(m_conn, 2), b(m_conn, 3);
+        const QDate day(2024, 3, 15);
+        b.SaveNote(day, QStringLiteral("乙的记事"));
+        a.SaveNote(day, QStringLiteral("  第一次 's note  "));
+        QCOMPARE(a.LoadNote(day), QStringLiteral("第一次 's note"));
+        a.SaveNote(day, QStringLiteral("第二次"));
+        QCOMPARE(m_conn.scalar(QStringLiteral("select count(*) from usernote where userid=2")).toInt(), 1);
+        QCOMPARE(m_conn.scalar(QStringLiteral("select bz from usernote where userid=2 and dt='2024-03-15'")).toString(),
+                 QStringLiteral("第二次"));
+        a.SaveNote(day, QString(QLatin1String("")));
+        QCOMPARE(a.LoadNote(day), QString());
+        QCOMPARE(m_conn.scalar(QStringLiteral("select count(*) from usernote where userid=2")).toInt(), 1);
+        QCOMPARE(b.LoadNote(day), QStringLiteral("乙的记事"));
+        QCOMPARE(a.LoadNote(day.addDays(1)), QString());
+        m_conn.execute(QStringLiteral("update usernote set bz=null where userid=3"));
+        QCOMPARE(b.LoadNote(day), QString());
+    }
+
+    void displayColumnsAreFoundByName()
+    {
+        const db::Recordset rs(
+            {QStringLiteral("subid"), QStringLiteral("编号"), QStringLiteral("记录日期"), QStringLiteral("收入或支出"),
+             QStringLiteral("父科目"), QStringLiteral("子科目"), QStringLiteral("金额"), QStringLiteral("备注"),
+             QStringLiteral("关联银行"), QStringLiteral("关联方向")},
+            {{12, 5, QStringLiteral("2024-01-02"), QStringLiteral("收入"), QStringLiteral("父"), QStringLiteral("子"),
+              12.5, QVariant(), QStringLiteral("银行"), QStringLiteral("+")}});
+        const auto rows = bookkeeping::RecordRowsFromDisplayColumns(rs);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].num, 5);
+        QCOMPARE(rows[0].subId.toInt(), 12);
+        QVERIFY(rows[0].remark.isNull());
+        QCOMPARE(rows[0].direction.toString(), QStringLiteral("+"));
+        const db::Recordset missing({QStringLiteral("编号")}, {});
+        QVERIFY_THROWS_EXCEPTION(db::Error, bookkeeping::RecordRowsFromDisplayColumns(missing));
+    }
+};
+
+QTEST_GUILESS_MAIN(BookkeepingDataTest)
+#include "test_bookkeeping_data.moc"

@@ -1,0 +1,408 @@
+#include "DayWindowFixture.h"
+
+#include "platform/ui/BusyPointer.h"
+
+#include <QtTest>
+
+using namespace fixture;
+
+// Posting, changing and deleting from the entry panel; the day note; the
+// entry fields and the calculator panel; the splitter.
+class DayWindowPostingTest : public QObject {
+    Q_OBJECT
+
+    static qlonglong count(db::Connection &c, const QString &sql, const db::Params &p = {})
+    {
+        return c.scalar(sql, p).toLongLong();
+    }
+
+    // Types characters the way a keyboard sends them, Chinese ones included.
+    static void typeText(QWidget *w, const QString &text)
+    {
+        for (QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(w, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(w, &release);
+        }
+    }
+
+private slots:
+    void init() { ui::testing::clearShown(); }
+
+    void postingAppendsSelectsAndAddsTheRoundedAmount()
+    {
+        DayWindow d;
+        d.add(d.entry(1, QDate(2024, 3, 15), QStringLiteral("income"), 100));
+        d.open();
+        d.get<QDateEdit>("DTPicker1")->setDate(QDate(2024, 3, 15));
+        QCOMPARE(d.sum(), QStringLiteral("100"));
+        const Node expense = d.books->a.leaves.value(QStringLiteral("expense"));
+        d.clickNode(expense.id);
+        d.get<QLineEdit>("Txt_je")->setText(QStringLiteral("12.348"));
+        d.get<QPlainTextEdit>("Txt_bz")->setPlainText(QStringLiteral("it's 午饭"));
+        ui::testing::clearShown();
+        d.action("kadd")->trigger();
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+        QCOMPARE(d.list()->topLevelItemCount(), 2);
+        QTreeWidgetItem *item = d.row(1);
+        QVERIFY(item->isSelected());
+        QCOMPARE(item->text(1), QStringLiteral("支出"));
+        QCOMPARE(item->text(2), QStringLiteral("日常"));
+        QCOMPARE(item->text(3), QStringLiteral("餐饮"));
+        QCOMPARE(item->text(4), QStringLiteral("12.348"));
+        QCOMPARE(item->text(5), QStringLiteral("it's 午饭"));
+        QCOMPARE(item->text(8), QString::number(expense.id));
+        QCOMPARE(d.sum(), QStringLiteral("112.35"));
+        QCOMPARE(d.get<QLineEdit>("Txt_je")->text(), QString());
+        QCOMPARE(d.get<QPlainTextEdit>("Txt_bz")->toPlainText(), QString());
+        QCOMPARE(d.pathTexts().last(), QStringLiteral("餐饮"));
+        QCOMPARE(d.tree()->currentItem(), d.node(expense.id));
+        QCOMPARE(d.get<QDateEdit>("DTPicker1")->date(), QDate(2024, 3, 15));
+        const qlonglong num = item->data(0, FrmDayAcount::KeyRole).toString().mid(1).toLongLong();
+        QCOMPARE(d.conn.scalar(QStringLiteral("select bz from inandout where num=?"), {num}).toString(),
+                 QStringLiteral("it's 午饭"));
+        QCOMPARE(d.conn.scalar(QStringLiteral("select cw_date from inandout where num=?"), {num}).toString(),
+                 QStringLiteral("2024-03-15"));
+        // An empty caption and 12.5 make 12.5.
+        d.get<QLabel>("Lbl_sum")->clear();
+        d.get<QLineEdit>("Txt_je")->setText(QStringLiteral("12.5"));
+        d.action("kadd")->trigger();
+        QCOMPARE(d.sum(), QStringLiteral("12.5"));
+    }
+
+    void aLinkedPostingKeepsTheLink()
+    {
+        DayWindow d;
+        d.open();
+        const Node expense = d.books->a.leaves.value(QStringLiteral("expense"));
+        d.clickNode(expense.id);
+        auto *chk = d.get<QCheckBox>("Chk_yh");
+        QTest::mouseClick(chk, Qt::LeftButton, {}, QPoint(5, chk->height() / 2));
+        d.get<QComboBox>("Cmb_yh")->setCurrentIndex(1);
+        d.get<QLineEdit>("Txt_je")->setText(QStringLiteral("50"));
+        d.action("kadd")->trigger();
+        QTreeWidgetItem *item = d.list()->selectedItems().value(0);
+        QVERIFY(item);
+        QCOMPARE(item->text(6), d.books->a.banks[1].name);
+        QCOMPARE(item->text(7), QStringLiteral("-"));
+        QVERIFY(chk->isChecked());
+        QCOMPARE(d.get<QComboBox>("Cmb_yh")->currentIndex(), 1);
+        QCOMPARE(count(d.conn, QStringLiteral("select count(*) from inandout where glJLID is not null")), 1);
+    }
+
+    void refusedChecksWriteNothingAndDrawNoId_data()
+    {
+        QTest::addColumn<QString>("node"); // "top", "inner", "leaf"
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no amount") << "leaf" << "  " << "请填写金额!";
+        QTest::newRow("a node with children") << "inner" << "5" << "请选择最底层科目！";
+        QTest::newRow("a top-level category") << "top" << "5" << "您好，请您为 科目【收入】建立子科目，否则不可记帐！";
+    }
+    void refusedChecksWriteNothingAndDrawNoId()
+    {
+        QFETCH(QString, node);
+        QFETCH(QString, amount);
+        QFETCH(QString, message);
+        DayWindow d;
+        const Node income = d.books->a.leaves.value(QStringLiteral("income"));
+        if (node == QLatin1String("top")) // 收入 without sub-categories
+            d.conn.execute(QStringLiteral("delete from project_IDtable where sub_id in (?,?)"), {income.id, income.parentId});
+        d.open();
+        QTreeWidgetItem *n = node == QLatin1String("top") ? d.node(income.parentId) : d.node(income.id);
+        if (node == QLatin1String("inner"))
+            n = n->parent();
+        else if (node == QLatin1String("top"))
+            n = d.tree()->findItems(QStringLiteral("收入"), Qt::MatchExactly).value(0);
+        DayWindow::clickItem(d.tree(), n);
+        d.get<QLineEdit>("Txt_je")->setText(amount);
+        const qlonglong counter = counterValue(d.conn);
+        ui::testing::clearShown();
+        d.action("kadd")->trigger();
+        QCOMPARE(shownTexts(), QStringList{message});
+        QCOMPARE(counterValue(d.conn), counter);
+        QCOMPARE(count(d.conn, QStringLiteral("select count(*) from inandout")), 0);
+        QCOMPARE(d.list()->topLevelItemCount(), 0);
+        QCOMPARE(d.get<QLineEdit>("Txt_je")->text(), amount);
+    }
+
+    void deleteAndChangeUpdateTheListAndTheTotal()
+    {
+        DayWindow d;
+        d.add(d.entry(1, QDate(2024, 3, 15), QStringLiteral("income"), 100));
+        d.add(d.entry(2, QDate(2024, 3, 15), QStringLiteral("expense"), 30));
+        d.open();
+        d.get<QDateEdit>("DTPicker1")->setDate(QDate(2024, 3, 15));
+        QCOMPARE(d.sum(), QStringLiteral("130"));
+        d.clickRow(0);
+        d.get<QLineEdit>("Txt_je")->setText(QStringLiteral("120"));
+        ui::testing::queueAnswer(ui::Answer::Yes);
+        d.action("kedit")->trigger();
+        QCOMPARE(d.row(0)->text(4), QStringLiteral("120"));
+        QCOMPARE(d.sum(), QStringLiteral("150"));
+        QCOMPARE(d.conn.scalar(QStringLiteral("select je from inandout where num=1")).toDouble(), 120.0);
+        QCOMPARE(shownTexts().last(), QStringLiteral("修改成功！"));
+
+        d.clickRow(1);
+        ui::testing::queueAnswer(ui::Answer::Yes);
+        d.action("kdelete")->trigger();
+        QCOMPARE(d.listed(), QList<qlonglong>{1});
+        QCOMPARE(d.sum(), QStringLiteral("120"));
+        QCOMPARE(count(d.conn, QStringLiteral("select count(*) from inandout where num=2")), 0);
+        QCOMPARE(shownTexts().last(), QStringLiteral("已成功删除！"));
+        QVERIFY(d.w->recordDetails().startsWith(QStringLiteral("日期:2024-03-15\r\n支出/收入:支出")));
+        // Nothing selected now: the delete asks for a selection.
+        ui::testing::clearShown();
+        d.action("k_delrecord")->trigger();
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("请您 选择要删除的记帐信息！")});
+    }
+
+    void aNetTotalMovesByTheKindsRule_data()
+    {
+        QTest::addColumn<QString>("leaf");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("expense") << "expense" << "70";
+        QTest::newRow("income") << "income" << "130";
+        QTest::newRow("loss") << "loss" << "70";
+        QTest::newRow("lend") << "lend" << "100";
+    }
+    void aNetTotalMovesByTheKindsRule()
+    {
+        QFETCH(QString, leaf);
+        QFETCH(QString, total);
+        DayWindow d;
+        d.add(d.entry(1, QDate(2024, 3, 15), QStringLiteral("income"), 100));
+        d.open();
+        d.action("m_all")->trigger();
+        QCOMPARE(d.sum(), QStringLiteral("100"));
+        d.clickNode(d.books->a.leaves.value(leaf).id);
+        d.get<QLineEdit>("Txt_je")->setText(QStringLiteral("30"));
+        d.action("kadd")->trigger();
+        QCOMPARE(d.sum(), total);
+        // Refilling the same list shows the same total.
+        d.action("m_all")->trigger();
+        QCOMPARE(d.sum(), total);
+        // Deleting it takes it back out by the same rule.
+        d.clickRow(1);
+        ui::testing::queueAnswer(ui::Answer::Yes);
+        d.action("kdelete")->trigger();
+        QCOMPARE(d.sum(), QStringLiteral("100"));
+    }
+
+    void dayNoteIsSavedForThePickersDay()
+    {
+        DayWindow d;
+        d.conn.execute(QStringLiteral("insert into usernote values(3,'2024-03-15','乙')"));
+        d.open();
+        d.get<QDateEdit>("DTPicker1")->setDate(QDate(2024, 3, 15));
+        auto *note = d.get<QPlainTextEdit>("Txt_jsb");
+        note->setPlainText(QStringLiteral(" it's 第一 "));
+        QTest::mouseClick(d.get<QLabel>("Image1"), Qt::LeftButton);
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("记事本信息保存成功")});
+        note->setPlainText(QStringLiteral("第二"));
+        QTest::mouseClick(d.get<QLabel>("Image1"), Qt::LeftButton);
+        QCOMPARE(count(d.conn, QStringLiteral("select count(*) from usernote where userid=2")), 1);
+        QCOMPARE(d.conn.scalar(QStringLiteral("select bz from usernote where userid=2 and dt='2024-03-15'")).toString(),
+                 QStringLiteral("第二"));
+        QCOMPARE(d.conn.scalar(QStringLiteral("select bz from usernote where userid=3")).toString(), QStringLiteral("乙"));
+        note->clear();
+        QTest::mouseClick(d.get<QLabel>("Image1"), Qt::LeftButton);
+        QCOMPARE(d.conn.scalar(QStringLiteral("select bz from usernote where userid=2")).toString(), QString());
+        // Another day, then back: the stored note shows trimmed.
+        note->setPlainText(QStringLiteral("  前一天  "));
+        d.get<QDateEdit>("DTPicker1")->setDate(QDate(2024, 3, 14));
+        QCOMPARE(note->toPlainText(), QString());
+        note->setPlainText(QStringLiteral("  前一天  "));
+        QTest::mouseClick(d.get<QLabel>("Image1"), Qt::LeftButton);
+        QCOMPARE(d.conn.scalar(QStringLiteral("select bz from usernote where dt='2024-03-14'")).toString(),
+                 QStringLiteral("  前一天  "));
+        d.get<QDateEdit>("DTPicker1")->setDate(QDate(2024, 3, 15));
+        d.get<QDateEdit>("DTPicker1")->setDate(QDate(2024, 3, 14));
+        QCOMPARE(note->toPlainText(), QStringLiteral("前一天"));
+    }
+
+    void aLockedDatabaseWarnsAndKeepsTheWindow()
+    {
+        const int timeout = db::busyTimeoutMs();
+        db::setBusyTimeoutMs(50);
+        {
+            DayWindow d;
+            d.open();
+            db::Connection writer;
+            writer.open(d.folder->accountSetPath(), DatabasePassword());
+            writer.beginTrans();
+            writer.execute(QStringLiteral("insert into usernote values(9,'2000-01-01','x')"));
+            d.get<QPlainTextEdit>("Txt_jsb")->setPlainText(QStringLiteral("锁"));
+            QTest::mouseClick(d.get<QLabel>("Image1"), Qt::LeftButton);
+            QCOMPARE(shownMessages().size(), 1);
+            QCOMPARE(shownMessages().first().icon, ui::Icon::Warning);
+            QVERIFY(shownTexts().first().contains(QStringLiteral("locked")));
+            QVERIFY(!ui::isBusyPointer());
+            writer.rollbackTrans();
+            ui::testing::clearShown();
+            QTest::mouseClick(d.get<QLabel>("Image1"), Qt::LeftButton);
+            QCOMPARE(shownTexts(), QStringList{QStringLiteral("记事本信息保存成功")});
+        }
+        db::setBusyTimeoutMs(timeout);
+    }
+
+    void amountIsRewrittenWhenTheFocusMovesOn_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("three decimals") << "1234567.891" << "1234567.89";
+        QTest::newRow("pasted letters") << "12abc" << "12.00";
+        QTest::newRow("empty") << "" << "0.00";
+        QTest::newRow("negative") << "-5" << "-5.00";
+    }
+    void amountIsRewrittenWhenTheFocusMovesOn()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        DayWindow d;
+        d.open();
+        auto *je = d.get<QLineEdit>("Txt_je");
+        je->setFocus();
+        QVERIFY(je->hasFocus());
+        je->setText(typed);
+        d.get<QPlainTextEdit>("Txt_bz")->setFocus();
+        QCOMPARE(je->text(), shown);
+    }
+
+    void keysAreFiltered()
+    {
+        DayWindow d;
+        d.open();
+        auto *je = d.get<QLineEdit>("Txt_je");
+        je->clear();
+        QTest::keyClicks(je, QStringLiteral("1234567.8912"));
+        QCOMPARE(je->text(), QStringLiteral("1234567.891"));
+        je->clear();
+        QTest::keyClicks(je, QStringLiteral("1234567890"));
+        QCOMPARE(je->text(), QStringLiteral("123456789"));
+        auto *bz = d.get<QPlainTextEdit>("Txt_bz");
+        bz->setPlainText(QString(49, QLatin1Char('a')));
+        bz->moveCursor(QTextCursor::End);
+        typeText(bz, QStringLiteral("中"));
+        QCOMPARE(bz->toPlainText(), QString(49, QLatin1Char('a')) + QStringLiteral("中"));
+        QTest::keyClicks(bz, QStringLiteral("b"));
+        QCOMPARE(bz->toPlainText().size(), 50);
+        QTest::keyClick(bz, Qt::Key_Return);
+        QCOMPARE(bz->toPlainText().size(), 51);
+        ui::testing::clearShown();
+        auto *note = d.get<QPlainTextEdit>("Txt_jsb");
+        note->clear();
+        QTest::keyClicks(note, QStringLiteral("a'b"));
+        QCOMPARE(note->toPlainText(), QStringLiteral("ab"));
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("'---非法字符 ！")});
+    }
+
+    void calculatorPanelShowsAndHides()
+    {
+        DayWindow d;
+        d.open();
+        auto *icon = d.get<QLabel>("Img_computer");
+        QWidget *panel = d.get<QWidget>("Picture1");
+        auto open = [&] {
+            QTest::mouseClick(icon, Qt::LeftButton);
+            QVERIFY(panel->isVisible());
+            QCOMPARE(icon->frameShape(), QFrame::Box);
+        };
+        open();
+        QTest::mouseClick(icon, Qt::LeftButton);
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(icon->frameShape(), QFrame::NoFrame);
+        open();
+        QTest::mouseClick(d.get<QPlainTextEdit>("Txt_bz")->viewport(), Qt::LeftButton);
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(icon->frameShape(), QFrame::Box); // the remark keeps the border
+        open();
+        QTest::mousePress(d.get<QLineEdit>("Txt_je"), Qt::LeftButton);
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(icon->frameShape(), QFrame::Box);
+        QTest::mouseRelease(d.get<QLineEdit>("Txt_je"), Qt::LeftButton);
+        open();
+        QTest::mouseClick(d.get<QPlainTextEdit>("Txt_jsb")->viewport(), Qt::LeftButton);
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(icon->frameShape(), QFrame::NoFrame);
+        open();
+        QTest::mouseClick(d.get<QLabel>("Image2"), Qt::LeftButton);
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(icon->frameShape(), QFrame::NoFrame);
+        open();
+        d.clickNode(d.books->a.leaves.value(QStringLiteral("income")).id);
+        QVERIFY(!panel->isVisible());
+        open();
+        d.action("kclear")->trigger();
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(icon->frameShape(), QFrame::NoFrame);
+    }
+
+    void splitterPositions_data()
+    {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("bar");
+        QTest::addColumn<double>("tree");
+        QTest::addColumn<double>("listLeft");
+        QTest::newRow("left of 500") << 300.0 << 15000.0 << 1500.0 << 1460.0 << 1480.0;
+        QTest::newRow("inside") << 4000.0 << 15000.0 << 4000.0 << 3960.0 << 3980.0;
+        QTest::newRow("right edge") << 14500.0 << 15000.0 << 13600.0 << 13460.0 << 13480.0;
+        QTest::newRow("narrow window") << 300.0 << 2000.0 << 1500.0 << 460.0 << 480.0;
+        QTest::newRow("very narrow window") << 300.0 << 1000.0 << 1500.0 << 0.0 << 0.0;
+    }
+    void splitterPositions()
+    {
+        QFETCH(double, x);
+        QFETCH(double, width);
+        QFETCH(double, bar);
+        QFETCH(double, tree);
+        QFETCH(double, listLeft);
+        QCOMPARE(bookkeeping::SplitterBarPosition(x, width), bar);
+        const bookkeeping::SplitterLayout l = bookkeeping::ApplySplitterPosition(bar, width);
+        QCOMPARE(l.treeWidth, tree);
+        QCOMPARE(l.listLeft, listLeft);
+        QVERIFY(l.treeWidth >= 0 && l.gripLeft >= 0 && l.listLeft >= 0 && l.listWidth >= 0);
+        QVERIFY(l.position <= qMax(1500.0, width - 1500));
+    }
+
+    void draggingTheGripMovesTheTreeAndTheList()
+    {
+        DayWindow d;
+        d.open();
+        QWidget *grip = d.get<QWidget>("Img_move");
+        QWidget *bar = d.get<QWidget>("Pic_move");
+        auto send = [&](QEvent::Type type, double twipsX) {
+            const double local = (twipsX - grip->property("twipsLeft").toDouble()) / 15.0;
+            QMouseEvent e(type, QPointF(local, 10), grip->mapToGlobal(QPointF(local, 10)),
+                          type == QEvent::MouseButtonRelease ? Qt::LeftButton : Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(grip, &e);
+        };
+        send(QEvent::MouseButtonPress, grip->property("twipsLeft").toDouble());
+        QVERIFY(bar->isVisible());
+        send(QEvent::MouseMove, 300);
+        QCOMPARE(bar->property("twipsLeft").toDouble(), 1500.0);
+        send(QEvent::MouseButtonRelease, 300);
+        QVERIFY(!bar->isVisible());
+        QCOMPARE(d.tree()->property("twipsWidth").toDouble(), 1460.0);
+        QCOMPARE(d.list()->property("twipsLeft").toDouble(), 1480.0);
+        QCOMPARE(grip->property("twipsLeft").toDouble(), 1440.0);
+        QCOMPARE(d.tree()->width(), 97);
+        // Far right: the bar stops at width - 1400, the release clamps to width - 1500.
+        const double width = d.w->width() * 15.0;
+        send(QEvent::MouseButtonPress, grip->property("twipsLeft").toDouble());
+        send(QEvent::MouseMove, width - 200);
+        QCOMPARE(bar->property("twipsLeft").toDouble(), width - 1400);
+        send(QEvent::MouseButtonRelease, width - 200);
+        QCOMPARE(d.tree()->property("twipsWidth").toDouble(), width - 1500 - 40);
+        QCOMPARE(d.list()->property("twipsWidth").toDouble(), width - (width - 1540 + 150));
+        // Moving without a press does nothing.
+        send(QEvent::MouseMove, 4000);
+        QCOMPARE(bar->property("twipsLeft").toDouble(), width - 1400);
+    }
+};
+
+QTEST_MAIN(DayWindowPostingTest)
+#include "test_day_window_posting.moc"
