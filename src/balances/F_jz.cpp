@@ -169,6 +169,9 @@ F_jz::F_jz(QWidget *parent) : QDialog(parent)
         if (keyAscii == 39)
             keyAscii = 0;
     };
+    // The editable combo keeps the focus and hands keys to its line edit
+    // directly, past any filter there: it is watched itself as well.
+    new KeyPressHook(Txt_mc, dropApostrophe);
     new KeyPressHook(Txt_mc->lineEdit(), dropApostrophe);
     new KeyPressHook(txt_bz, dropApostrophe);
     new KeyPressHook(txt_qcje, [this](short &keyAscii) {

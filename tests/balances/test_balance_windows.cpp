@@ -196,6 +196,23 @@ private slots:
         QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
     }
 
+    // The bank-name combo takes the keys itself and hands them on to its
+    // line edit: the apostrophe typed into the combo is dropped too.
+    void anApostropheTypedIntoTheBankNameComboIsDropped()
+    {
+        BalanceWindowRun run;
+        F_jz w;
+        w.show();
+        w.Txt_mc->setEditText(QString());
+        typeText(w.Txt_mc, QStringLiteral("g'h"));
+        QCOMPARE(w.Txt_mc->currentText(), QStringLiteral("gh"));
+        QInputMethodEvent ime;
+        ime.setCommitString(QStringLiteral("中'国"));
+        QApplication::sendEvent(w.Txt_mc, &ime);
+        QVERIFY2(!w.Txt_mc->currentText().contains(QLatin1Char('\'')), qPrintable(w.Txt_mc->currentText()));
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+    }
+
     void accountNumberStopsAtFiftyBytes()
     {
         BalanceWindowRun run;
