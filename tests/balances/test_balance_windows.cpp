@@ -134,6 +134,24 @@ private slots:
         QCOMPARE(shownMessages().last().title, QStringLiteral("警告"));
     }
 
+    // A click copies the row into the fields also when the row was already
+    // the selected one: what was typed and not saved is put back.
+    void aClickOnTheSelectedRowCopiesItAgain()
+    {
+        BalanceWindowRun run;
+        F_jz w;
+        w.show();
+        QTreeWidgetItem *cash = rowNamed(w.Lvw_record, QStringLiteral("现金"));
+        clickRow(w.Lvw_record, cash);
+        w.txt_qcje->setText(QStringLiteral("77"));
+        w.txt_bz->setPlainText(QStringLiteral("不要了"));
+        clickRow(w.Lvw_record, cash);
+        QCOMPARE(w.Lvw_record->selectedItems().value(0), cash);
+        QCOMPARE(w.txt_qcje->text(), QStringLiteral("300.00"));
+        QCOMPARE(w.lbl_jcje->text(), QStringLiteral("300.00"));
+        QCOMPARE(w.txt_bz->toPlainText(), QString());
+    }
+
     void typingIntoARowWhoseAmountsDifferIsRefusedPerKey()
     {
         BalanceWindowRun run;
