@@ -169,6 +169,9 @@ F_jz::F_jz(QWidget *parent) : QDialog(parent)
         if (keyAscii == 39)
             keyAscii = 0;
     };
+    // The editable combo keeps the focus and hands keys to its line edit
+    // directly, past any filter there: it is watched itself as well.
+    new KeyPressHook(Txt_mc, dropApostrophe);
     new KeyPressHook(Txt_mc->lineEdit(), dropApostrophe);
     new KeyPressHook(txt_bz, dropApostrophe);
     new KeyPressHook(txt_qcje, [this](short &keyAscii) {
@@ -190,6 +193,8 @@ F_jz::F_jz(QWidget *parent) : QDialog(parent)
     }
     connect(txt_qcje, &QLineEdit::textChanged, lbl_jcje, &QLabel::setText);
     connect(Lvw_record, &QTreeWidget::itemSelectionChanged, this, &F_jz::Lvw_record_RowChanged);
+    // A click on the row already selected copies it again as well.
+    connect(Lvw_record, &QTreeWidget::itemClicked, this, &F_jz::Lvw_record_RowChanged);
     connect(Lvw_yh, &QTreeWidget::itemClicked, this, &F_jz::Lvw_yh_Click);
     connect(Cmd_add, &QPushButton::clicked, this, &F_jz::Cmd_add_Click);
     connect(Cmd_delete, &QPushButton::clicked, this, &F_jz::Cmd_delete_Click);
@@ -271,7 +276,7 @@ void F_jz::refreshAfterBankChange()
 }
 
 // The amount fields, their lock and 保存 follow the selected row, however it
-// became selected (a click or the keyboard).
+// became selected (a click or the keyboard), and every click on it.
 void F_jz::Lvw_record_RowChanged()
 {
     QTreeWidgetItem *item = balances::SelectedItem(Lvw_record);

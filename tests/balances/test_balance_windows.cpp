@@ -134,6 +134,24 @@ private slots:
         QCOMPARE(shownMessages().last().title, QStringLiteral("警告"));
     }
 
+    // A click copies the row into the fields also when the row was already
+    // the selected one: what was typed and not saved is put back.
+    void aClickOnTheSelectedRowCopiesItAgain()
+    {
+        BalanceWindowRun run;
+        F_jz w;
+        w.show();
+        QTreeWidgetItem *cash = rowNamed(w.Lvw_record, QStringLiteral("现金"));
+        clickRow(w.Lvw_record, cash);
+        w.txt_qcje->setText(QStringLiteral("77"));
+        w.txt_bz->setPlainText(QStringLiteral("不要了"));
+        clickRow(w.Lvw_record, cash);
+        QCOMPARE(w.Lvw_record->selectedItems().value(0), cash);
+        QCOMPARE(w.txt_qcje->text(), QStringLiteral("300.00"));
+        QCOMPARE(w.lbl_jcje->text(), QStringLiteral("300.00"));
+        QCOMPARE(w.txt_bz->toPlainText(), QString());
+    }
+
     void typingIntoARowWhoseAmountsDifferIsRefusedPerKey()
     {
         BalanceWindowRun run;
@@ -193,6 +211,23 @@ private slots:
         QCOMPARE(w.txt_bz->toPlainText(), QStringLiteral("ef"));
         QCOMPARE(w.Txt_mc->currentText(), QStringLiteral("gh"));
         QCOMPARE(w.txt_qcje->text(), QStringLiteral("12"));
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+    }
+
+    // The bank-name combo takes the keys itself and hands them on to its
+    // line edit: the apostrophe typed into the combo is dropped too.
+    void anApostropheTypedIntoTheBankNameComboIsDropped()
+    {
+        BalanceWindowRun run;
+        F_jz w;
+        w.show();
+        w.Txt_mc->setEditText(QString());
+        typeText(w.Txt_mc, QStringLiteral("g'h"));
+        QCOMPARE(w.Txt_mc->currentText(), QStringLiteral("gh"));
+        QInputMethodEvent ime;
+        ime.setCommitString(QStringLiteral("中'国"));
+        QApplication::sendEvent(w.Txt_mc, &ime);
+        QVERIFY2(!w.Txt_mc->currentText().contains(QLatin1Char('\'')), qPrintable(w.Txt_mc->currentText()));
         QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
     }
 
