@@ -85,7 +85,9 @@ void F_kmsz::buildControls()
 {
     auto *nameFrame = place<QGroupBox>(this, QStringLiteral("Frame1"), twips(60, 60, 3105, 1050));
     nameFrame->setTitle(QStringLiteral("科目名称"));
-    nameFrame->setFont(QFont(QStringLiteral("宋体"), 10));
+    QFont frameFont(QStringLiteral("宋体"));
+    frameFont.setPointSizeF(10.5);
+    nameFrame->setFont(frameFont);
     Txt_km = place<QLineEdit>(nameFrame, QStringLiteral("Txt_km"), twips(90, 390, 2925, 375));
     Txt_km->setMaxLength(30);
     QFont nameFont(QStringLiteral("宋体"), 12, QFont::Bold);

@@ -106,6 +106,15 @@ private slots:
                                     "kexit=关闭窗口"}));
         for (const char *frame : {"Frm_day", "Frm_month"})
             QVERIFY(child<QGroupBox>(w.dlg, frame)->geometry().left() >= w.dlg->width());
+        QGroupBox *nameFrame = nullptr;
+        for (QGroupBox *g : w.dlg->findChildren<QGroupBox *>())
+            if (g->title() == QStringLiteral("科目名称"))
+                nameFrame = g;
+        QVERIFY(nameFrame);
+        QCOMPARE(nameFrame->font().pointSizeF(), 10.5);
+        QCOMPARE(w.edit("Txt_km")->parentWidget(), nameFrame);
+        QCOMPARE(w.edit("Txt_km")->font().pointSizeF(), 12.0);
+        QVERIFY(w.edit("Txt_km")->font().bold());
         for (const char *box : {"Txt_max", "Txt_min", "Txt_max_msg", "Txt_min_msg", "Txt_max_month",
                                 "Txt_min_month", "Txt_max_msg_month", "Txt_min_msg_month"})
             QVERIFY(!w.edit(box)->isEnabled());
