@@ -507,17 +507,22 @@ void F_kmsz::ClearCategoryName() { Txt_km->clear(); }
 
 void F_kmsz::addCategory()
 {
-    try {
-        const legacy::CategoryNode parent = selectedNode();
-        legacy::AlertSettings a = alerts();
-        const legacy::AddOutcome out = m_engine.add(legacy::OpenShared(), parent, Txt_km->text(), a);
+    // The monthly messages' defaults stay in their boxes however the add ends.
+    legacy::AlertSettings a = alerts();
+    const auto showMonthlyMessages = [&] {
         Txt_max_msg_month->setText(a.monthMaxMsg);
         Txt_min_msg_month->setText(a.monthMinMsg);
+    };
+    try {
+        const legacy::CategoryNode parent = selectedNode();
+        const legacy::AddOutcome out = m_engine.add(legacy::OpenShared(), parent, Txt_km->text(), a);
+        showMonthlyMessages();
         if (out.notice)
             showNotice(*out.notice);
         if (out.added)
             Tvw_km->setCurrentItem(addNode(Tvw_km, parent.key, out.key, out.text, out.level));
     } catch (const db::Error &e) {
+        showMonthlyMessages();
         commandError(e);
     }
 }

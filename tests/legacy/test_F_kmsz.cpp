@@ -426,6 +426,23 @@ private slots:
         QCOMPARE(shownMessages()[0].icon, ui::Icon::Warning);
     }
 
+    void monthlyDefaultsStayWhenALaterQueryFails()
+    {
+        legacyfixture::Trees f;
+        f.standard();
+        Window w(f);
+        w.click(QStringLiteral("k投资基金"));
+        w.edit("Txt_km")->setText(QStringLiteral("新项"));
+        // The check for entries below the parent cannot run.
+        f.conn.execute(QStringLiteral("alter table inandout rename to inandout_away"));
+        w.command("kadd");
+        QCOMPARE(shownMessages().size(), 1);
+        QVERIFY(shownTexts()[0].contains(QStringLiteral("inandout")));
+        QCOMPARE(w.edit("Txt_max_msg_month")->text(), QStringLiteral("科目【新项】该月发生额已经超过"));
+        QCOMPARE(w.edit("Txt_min_msg_month")->text(), QStringLiteral("科目【新项】该月发生额小于"));
+        QCOMPARE(f.count(QStringLiteral("select count(*) from project_IDtable where sub_project='新项'")), 0);
+    }
+
     void deleteEmptiesTheNameAfterLaterRefusals()
     {
         legacyfixture::Trees f;
