@@ -545,10 +545,11 @@ void F_kmsz::editCategory()
 
 void F_kmsz::deleteCategory()
 {
+    const legacy::CategoryNode node = selectedNode();
     try {
         QTreeWidgetItem *item = Tvw_km->currentItem();
         const legacy::DeleteOutcome out =
-            m_engine.remove(legacy::OpenShared(), selectedNode(), [this](const Notice &n) { return ask(n); });
+            m_engine.remove(legacy::OpenShared(), node, [this](const Notice &n) { return ask(n); });
         if (out.clearName)
             ClearCategoryName();
         if (out.deleted && item) {
@@ -558,6 +559,9 @@ void F_kmsz::deleteCategory()
         if (out.notice)
             showNotice(*out.notice);
     } catch (const db::Error &e) {
+        // The name box is emptied before anything is read from the database.
+        if (node.selected && !node.hasChildren)
+            ClearCategoryName();
         commandError(e);
     }
 }

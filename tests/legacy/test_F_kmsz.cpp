@@ -458,6 +458,23 @@ private slots:
         QCOMPARE(w.edit("Txt_km")->text(), QStringLiteral("日常"));
     }
 
+    void aFailingDeleteStillEmptiesTheName()
+    {
+        legacyfixture::Trees f;
+        f.standard();
+        Window w(f);
+        w.click(QStringLiteral("k包子肉包"));
+        QCOMPARE(w.edit("Txt_km")->text(), QStringLiteral("肉包"));
+        // The check for entries of the category cannot run.
+        f.conn.execute(QStringLiteral("alter table inandout rename to inandout_away"));
+        w.command("kdelete");
+        QCOMPARE(shownMessages().size(), 1);
+        QVERIFY(shownTexts()[0].contains(QStringLiteral("inandout")));
+        QVERIFY(w.edit("Txt_km")->text().isEmpty());
+        QVERIFY(w.dlg->nodeByKey(QStringLiteral("k包子肉包")));
+        QCOMPARE(f.count(QStringLiteral("select count(*) from project_IDtable where sub_project='肉包'")), 1);
+    }
+
     void loadingStopsAtADuplicateKey()
     {
         legacyfixture::Trees f;
