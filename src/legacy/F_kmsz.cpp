@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using legacy::Direction;
@@ -129,6 +130,9 @@ void F_kmsz::buildControls()
                                      {QStringLiteral("kedit"), QStringLiteral("保存修改")},
                                      {QStringLiteral("kexit"), QStringLiteral("关闭窗口")}});
     Toolbar1->setGeometry(twips(1200, 1155, 6390, 465));
+    // The buttons show no tooltips (a tool button takes its action's text by default).
+    for (QToolButton *button : Toolbar1->findChildren<QToolButton *>())
+        button->setToolTip(QString());
     connect(Toolbar1, &QToolBar::actionTriggered, this,
             [this](QAction *button) { Toolbar1_ButtonClick(button->objectName()); });
 

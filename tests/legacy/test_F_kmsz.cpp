@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -104,6 +105,11 @@ private slots:
             keys << a->objectName() + QLatin1Char('=') + a->text();
         QCOMPARE(keys, QStringList({"kclear=开始增加", "kadd=确定增加", "kdelete=删除科目", "kedit=保存修改",
                                     "kexit=关闭窗口"}));
+        // The toolbar's buttons carry no tooltips.
+        const auto buttons = child<QToolBar>(w.dlg, "Toolbar1")->findChildren<QToolButton *>();
+        QVERIFY(!buttons.isEmpty());
+        for (QToolButton *b : buttons)
+            QVERIFY2(b->toolTip().isEmpty(), qPrintable(b->toolTip()));
         for (const char *frame : {"Frm_day", "Frm_month"})
             QVERIFY(child<QGroupBox>(w.dlg, frame)->geometry().left() >= w.dlg->width());
         QGroupBox *nameFrame = nullptr;
