@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using legacy::Direction;
@@ -85,7 +86,9 @@ void F_kmsz::buildControls()
 {
     auto *nameFrame = place<QGroupBox>(this, QStringLiteral("Frame1"), twips(60, 60, 3105, 1050));
     nameFrame->setTitle(QStringLiteral("科目名称"));
-    nameFrame->setFont(QFont(QStringLiteral("宋体"), 10));
+    QFont frameFont(QStringLiteral("宋体"));
+    frameFont.setPointSizeF(10.5);
+    nameFrame->setFont(frameFont);
     Txt_km = place<QLineEdit>(nameFrame, QStringLiteral("Txt_km"), twips(90, 390, 2925, 375));
     Txt_km->setMaxLength(30);
     QFont nameFont(QStringLiteral("宋体"), 12, QFont::Bold);
@@ -127,6 +130,9 @@ void F_kmsz::buildControls()
                                      {QStringLiteral("kedit"), QStringLiteral("保存修改")},
                                      {QStringLiteral("kexit"), QStringLiteral("关闭窗口")}});
     Toolbar1->setGeometry(twips(1200, 1155, 6390, 465));
+    // The buttons show no tooltips (a tool button takes its action's text by default).
+    for (QToolButton *button : Toolbar1->findChildren<QToolButton *>())
+        button->setToolTip(QString());
     connect(Toolbar1, &QToolBar::actionTriggered, this,
             [this](QAction *button) { Toolbar1_ButtonClick(button->objectName()); });
 
@@ -505,17 +511,22 @@ void F_kmsz::ClearCategoryName() { Txt_km->clear(); }
 
 void F_kmsz::addCategory()
 {
-    try {
-        const legacy::CategoryNode parent = selectedNode();
-        legacy::AlertSettings a = alerts();
-        const legacy::AddOutcome out = m_engine.add(legacy::OpenShared(), parent, Txt_km->text(), a);
+    // The monthly messages' defaults stay in their boxes however the add ends.
+    legacy::AlertSettings a = alerts();
+    const auto showMonthlyMessages = [&] {
         Txt_max_msg_month->setText(a.monthMaxMsg);
         Txt_min_msg_month->setText(a.monthMinMsg);
+    };
+    try {
+        const legacy::CategoryNode parent = selectedNode();
+        const legacy::AddOutcome out = m_engine.add(legacy::OpenShared(), parent, Txt_km->text(), a);
+        showMonthlyMessages();
         if (out.notice)
             showNotice(*out.notice);
         if (out.added)
             Tvw_km->setCurrentItem(addNode(Tvw_km, parent.key, out.key, out.text, out.level));
     } catch (const db::Error &e) {
+        showMonthlyMessages();
         commandError(e);
     }
 }
@@ -538,10 +549,11 @@ void F_kmsz::editCategory()
 
 void F_kmsz::deleteCategory()
 {
+    const legacy::CategoryNode node = selectedNode();
     try {
         QTreeWidgetItem *item = Tvw_km->currentItem();
         const legacy::DeleteOutcome out =
-            m_engine.remove(legacy::OpenShared(), selectedNode(), [this](const Notice &n) { return ask(n); });
+            m_engine.remove(legacy::OpenShared(), node, [this](const Notice &n) { return ask(n); });
         if (out.clearName)
             ClearCategoryName();
         if (out.deleted && item) {
@@ -551,6 +563,9 @@ void F_kmsz::deleteCategory()
         if (out.notice)
             showNotice(*out.notice);
     } catch (const db::Error &e) {
+        // The name box is emptied before anything is read from the database.
+        if (node.selected && !node.hasChildren)
+            ClearCategoryName();
         commandError(e);
     }
 }

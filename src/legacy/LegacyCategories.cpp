@@ -296,15 +296,16 @@ RenameOutcome LegacyCategories::rename(db::Connection &conn, const CategoryNode 
     RenameOutcome out;
     const QString n = typedName.trimmed();
     const QString &t = typedName;
+    if (isReserved(n)) {
+        out.notice = reservedNotice();
+        return out;
+    }
+    // The checks from here on read the selected category.
     if (!node.selected) {
         out.notice = warning(QStringLiteral("请您选择要修改的科目！"));
         return out;
     }
     const QString o = node.text.trimmed();
-    if (isReserved(n)) {
-        out.notice = reservedNotice();
-        return out;
-    }
     if ((o == QStringLiteral("收入") && n != QStringLiteral("收入"))
         || (o == QStringLiteral("支出") && n != QStringLiteral("支出"))) {
         out.notice = warning(QStringLiteral("【收入】和【支出】是系统科目，您不可将其删除或修改！") + kBr + kBr

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -104,8 +105,22 @@ private slots:
             keys << a->objectName() + QLatin1Char('=') + a->text();
         QCOMPARE(keys, QStringList({"kclear=开始增加", "kadd=确定增加", "kdelete=删除科目", "kedit=保存修改",
                                     "kexit=关闭窗口"}));
+        // The toolbar's buttons carry no tooltips.
+        const auto buttons = child<QToolBar>(w.dlg, "Toolbar1")->findChildren<QToolButton *>();
+        QVERIFY(!buttons.isEmpty());
+        for (QToolButton *b : buttons)
+            QVERIFY2(b->toolTip().isEmpty(), qPrintable(b->toolTip()));
         for (const char *frame : {"Frm_day", "Frm_month"})
             QVERIFY(child<QGroupBox>(w.dlg, frame)->geometry().left() >= w.dlg->width());
+        QGroupBox *nameFrame = nullptr;
+        for (QGroupBox *g : w.dlg->findChildren<QGroupBox *>())
+            if (g->title() == QStringLiteral("科目名称"))
+                nameFrame = g;
+        QVERIFY(nameFrame);
+        QCOMPARE(nameFrame->font().pointSizeF(), 10.5);
+        QCOMPARE(w.edit("Txt_km")->parentWidget(), nameFrame);
+        QCOMPARE(w.edit("Txt_km")->font().pointSizeF(), 12.0);
+        QVERIFY(w.edit("Txt_km")->font().bold());
         for (const char *box : {"Txt_max", "Txt_min", "Txt_max_msg", "Txt_min_msg", "Txt_max_month",
                                 "Txt_min_month", "Txt_max_msg_month", "Txt_min_msg_month"})
             QVERIFY(!w.edit(box)->isEnabled());
@@ -417,6 +432,23 @@ private slots:
         QCOMPARE(shownMessages()[0].icon, ui::Icon::Warning);
     }
 
+    void monthlyDefaultsStayWhenALaterQueryFails()
+    {
+        legacyfixture::Trees f;
+        f.standard();
+        Window w(f);
+        w.click(QStringLiteral("k投资基金"));
+        w.edit("Txt_km")->setText(QStringLiteral("新项"));
+        // The check for entries below the parent cannot run.
+        f.conn.execute(QStringLiteral("alter table inandout rename to inandout_away"));
+        w.command("kadd");
+        QCOMPARE(shownMessages().size(), 1);
+        QVERIFY(shownTexts()[0].contains(QStringLiteral("inandout")));
+        QCOMPARE(w.edit("Txt_max_msg_month")->text(), QStringLiteral("科目【新项】该月发生额已经超过"));
+        QCOMPARE(w.edit("Txt_min_msg_month")->text(), QStringLiteral("科目【新项】该月发生额小于"));
+        QCOMPARE(f.count(QStringLiteral("select count(*) from project_IDtable where sub_project='新项'")), 0);
+    }
+
     void deleteEmptiesTheNameAfterLaterRefusals()
     {
         legacyfixture::Trees f;
@@ -430,6 +462,23 @@ private slots:
         w.click(QStringLiteral("k支出日常"));
         w.command("kdelete");
         QCOMPARE(w.edit("Txt_km")->text(), QStringLiteral("日常"));
+    }
+
+    void aFailingDeleteStillEmptiesTheName()
+    {
+        legacyfixture::Trees f;
+        f.standard();
+        Window w(f);
+        w.click(QStringLiteral("k包子肉包"));
+        QCOMPARE(w.edit("Txt_km")->text(), QStringLiteral("肉包"));
+        // The check for entries of the category cannot run.
+        f.conn.execute(QStringLiteral("alter table inandout rename to inandout_away"));
+        w.command("kdelete");
+        QCOMPARE(shownMessages().size(), 1);
+        QVERIFY(shownTexts()[0].contains(QStringLiteral("inandout")));
+        QVERIFY(w.edit("Txt_km")->text().isEmpty());
+        QVERIFY(w.dlg->nodeByKey(QStringLiteral("k包子肉包")));
+        QCOMPARE(f.count(QStringLiteral("select count(*) from project_IDtable where sub_project='肉包'")), 1);
     }
 
     void loadingStopsAtADuplicateKey()

@@ -363,17 +363,27 @@ private slots:
         QTest::addColumn<bool>("answer");
         QTest::addColumn<QString>("text"); // "" = no notice
         QTest::addColumn<int>("questions");
-        QTest::newRow("nothing selected") << "" << "饮食" << true << "请您选择要修改的科目！" << 0;
+        QTest::addColumn<bool>("dayOn"); // the daily alert on without its amounts
+        const QString reserved = QStringLiteral("科目名称修改失败！\r\n\r\n原因：【科目】和【现金】是系统保留字，您不可使用！！");
+        QTest::newRow("nothing selected") << "" << "饮食" << true << "请您选择要修改的科目！" << 0 << false;
+        // The reserved names are refused before the selection is looked at.
+        QTest::newRow("reserved name, nothing selected") << "" << " 现金 " << true << reserved << 0 << false;
+        QTest::newRow("reserved name before 收入") << "k收入" << "科目" << true << reserved << 0 << false;
+        QTest::newRow("alerts before the empty name") << "k收入工资" << " " << true
+                                                      << "您已经选中【每日报警设置】选项,请您设定【最高值】及【最低值】！"
+                                                      << 0 << true;
+        QTest::newRow("empty name before the guard") << "k收入工资" << " " << true << "请您输入科目名称！" << 0
+                                                     << false;
         QTest::newRow("收入") << "k收入" << "进账" << true
                             << "【收入】和【支出】是系统科目，您不可将其删除或修改！\r\n\r\n但您可以在其下增加、删除或修改子科目。"
-                            << 0;
-        QTest::newRow("收入 kept") << "k收入" << "收入" << true << kSystemMessageStart << 0;
+                            << 0 << false;
+        QTest::newRow("收入 kept") << "k收入" << "收入" << true << kSystemMessageStart << 0 << false;
         QTest::newRow("existing") << "k日常餐饮" << "早餐" << true << "抱歉！【早餐】科目已经存在!请您使用其他名称!"
-                                  << 0;
+                                  << 0 << false;
         QTest::newRow("parent name typed with blanks") << "k日常餐饮" << " 孤儿父 " << true
-                                                       << "抱歉！【 孤儿父 】科目已经存在!请您使用其他名称!" << 0;
-        QTest::newRow("answered no") << "k日常餐饮" << "饮食" << false << "" << 1;
-        QTest::newRow("same name") << "k日常餐饮" << " 餐饮" << true << "修改完毕！" << 0;
+                                                       << "抱歉！【 孤儿父 】科目已经存在!请您使用其他名称!" << 0 << false;
+        QTest::newRow("answered no") << "k日常餐饮" << "饮食" << false << "" << 1 << false;
+        QTest::newRow("same name") << "k日常餐饮" << " 餐饮" << true << "修改完毕！" << 0 << false;
     }
     void renameRefusals()
     {
@@ -382,11 +392,13 @@ private slots:
         QFETCH(bool, answer);
         QFETCH(QString, text);
         QFETCH(int, questions);
+        QFETCH(bool, dayOn);
         legacyfixture::Trees f;
         f.standard();
         f.cat(1, QStringLiteral("孤儿父"), QStringLiteral("子")); // a parent name with no row of its own
         int asked = 0;
         AlertSettings a;
+        a.day = dayOn;
         const auto out = LegacyCategories(QStringLiteral("1"))
                              .rename(*SharedConnection, load("1").node(key), name, a, [&](const Notice &) {
                                  ++asked;
