@@ -15,9 +15,6 @@ const QString kRecordHead = QStringLiteral(
     "from inandout as a ,project_idtable as b ,project_idtable as  c\r\n"
     "where a.subid=b.sub_id and a.parentid=c.sub_id and b.userid=? and c.userid=? and a.userId=? ");
 
-// Bound values per statement stay well below the engine's limit.
-constexpr int kIdsPerStatement = 500;
-
 RecordRow recordOf(const QVariantList &r)
 {
     RecordRow row;
@@ -176,38 +173,11 @@ QList<RecordRow> BookkeepingData::CategoryRecords(qlonglong nodeId, bool isLeaf)
     };
     visit(nodeId, 0);
 
-    struct Keyed {
-        int position;
-        RecordRow row;
-    };
-    QList<Keyed> keyed;
-    for (int from = 0; from < parents.size(); from += kIdsPerStatement) {
-        const QList<qlonglong> chunk = parents.mid(from, kIdsPerStatement);
-        QString marks;
-        db::Params params{m_user, m_user, m_user};
-        for (qlonglong id : chunk) {
-            marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(",?");
-            params << id;
-        }
-        m_conn.queryEach(kRecordHead + QStringLiteral("and a.parentid in (") + marks + QStringLiteral(") ") +
-                             kListFilter,
-                         params, [&](const QVariantList &r) {
-                             keyed << Keyed{position.value(r.value(10).toLongLong()), recordOf(r)};
-                             return true;
-                         });
-    }
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed &x, const Keyed &y) {
-        if (x.position != y.position)
-            return x.position < y.position;
-        const QString dx = x.row.date.toString(), dy = y.row.date.toString();
-        if (dx != dy)
-            return dx < dy;
-        return x.row.num < y.row.num;
-    });
+    // One statement a node, in the order visited; each node's entries come
+    // by date from the (userid, parentid) side of the index.
     QList<RecordRow> out;
-    out.reserve(keyed.size());
-    for (Keyed &k : keyed)
-        out << std::move(k.row);
+    for (qlonglong parent : parents)
+        out << records(QStringLiteral("and a.parentid=? "), {parent}, QStringLiteral(" order by a.cw_date, a.num"));
     return out;
 }
 

@@ -72,6 +72,8 @@ QString required(const QVariant &v)
 QString dateText(const QVariant &v)
 {
     const QString s = required(v).trimmed();
+    if (s.size() == 10 && s[4] == QLatin1Char('-') && s[7] == QLatin1Char('-'))
+        return s; // stored as 'yyyy-mm-dd' already
     static const QRegularExpression re(QStringLiteral("^(\\d{4})[-/](\\d{1,2})[-/](\\d{1,2})"));
     const QRegularExpressionMatch m = re.match(s);
     if (!m.hasMatch())
@@ -558,7 +560,10 @@ QTreeWidgetItem *FrmDayAcount::addTreeNode(QTreeWidget *tree, QTreeWidgetItem *p
     item->setText(0, text);
     item->setData(0, kKeyRole, key);
     item->setData(0, kTagRole, tag);
-    item->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
+    // One icon for every node: the tree's picture is decoded once.
+    if (m_nodeIcon.isNull())
+        m_nodeIcon = style()->standardIcon(QStyle::SP_DirIcon);
+    item->setIcon(0, m_nodeIcon);
     return item;
 }
 
@@ -784,6 +789,21 @@ void FrmDayAcount::Image1_Click()
 
 QTreeWidgetItem *FrmDayAcount::appendItem(const posting::ListItemTexts &t)
 {
+    QTreeWidgetItem *item = makeItem(t);
+    Quiet quiet(m_codeSelect);
+    Lvw_record->addTopLevelItem(item);
+    return item;
+}
+
+void FrmDayAcount::appendItems(QList<QTreeWidgetItem *> &items)
+{
+    Quiet quiet(m_codeSelect);
+    Lvw_record->addTopLevelItems(items);
+    items.clear();
+}
+
+QTreeWidgetItem *FrmDayAcount::makeItem(const posting::ListItemTexts &t)
+{
     auto *item = new QTreeWidgetItem;
     item->setData(0, kKeyRole, t.key);
     item->setText(0, t.date);
@@ -796,8 +816,6 @@ QTreeWidgetItem *FrmDayAcount::appendItem(const posting::ListItemTexts &t)
     item->setText(6, t.bank);
     item->setText(7, t.direction);
     item->setText(8, t.leafId);
-    Quiet quiet(m_codeSelect);
-    Lvw_record->addTopLevelItem(item);
     return item;
 }
 
@@ -874,17 +892,20 @@ void FrmDayAcount::FillRecordList(const QList<RecordRow> &rows)
         Lvw_record->clear();
     }
     double sum = 0;
+    QList<QTreeWidgetItem *> items;
     try {
         for (const RecordRow &r : rows) {
             const double amount = amountOf(r.amount);
-            appendItem({QStringLiteral("k") + QString::number(r.num), dateText(r.date), required(r.kind),
-                        required(r.parent), required(r.leaf), cents(amount), text(r.remark), text(r.bank),
-                        text(r.direction), required(r.subId)});
+            items << makeItem({QStringLiteral("k") + QString::number(r.num), dateText(r.date), required(r.kind),
+                               required(r.parent), required(r.leaf), cents(amount), text(r.remark), text(r.bank),
+                               text(r.direction), required(r.subId)});
             sum += posting::RoundCents(amount);
         }
+        appendItems(items);
         keepSorted();
         loadNote();
     } catch (const std::exception &e) {
+        appendItems(items); // the rows read so far stay listed
         ui::MsgBox(descriptionOf(e), ui::Buttons::Ok, ui::Exclamation);
         return;
     }
@@ -935,13 +956,15 @@ void FrmDayAcount::ListCategoryRecords()
         const QList<RecordRow> rows = bookkeeping::BookkeepingData(*conn, CurrentUserId.trimmed().toLongLong())
                                           .CategoryRecords(id, node->childCount() == 0);
         double sum = 0;
+        QList<QTreeWidgetItem *> items;
         for (const RecordRow &r : rows) {
             const double amount = amountOf(r.amount);
-            appendItem({QStringLiteral("k") + QString::number(r.num), dateText(r.date), required(r.kind),
-                        required(r.parent), required(r.leaf), posting::DecimalText(amount), text(r.remark),
-                        text(r.bank), text(r.direction).trimmed(), required(r.subId)});
+            items << makeItem({QStringLiteral("k") + QString::number(r.num), dateText(r.date), required(r.kind),
+                               required(r.parent), required(r.leaf), posting::DecimalText(amount), text(r.remark),
+                               text(r.bank), text(r.direction).trimmed(), required(r.subId)});
             sum += posting::RoundCents(amount);
         }
+        appendItems(items);
         keepSorted();
         m_sumMode = SumMode::Category;
         Lbl_sum->setText(QString::number(sum, 'f', 2));

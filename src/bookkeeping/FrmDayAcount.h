@@ -12,6 +12,7 @@
 #include "startup/LoginState.h"
 
 #include <QDate>
+#include <QIcon>
 #include <QWidget>
 
 class ClickLabel;
@@ -120,7 +121,9 @@ private:
     void FillRecordList(const QList<bookkeeping::RecordRow> &rows);
     void ShowNetTotal();
     void ListCategoryRecords();
+    QTreeWidgetItem *makeItem(const posting::ListItemTexts &texts);
     QTreeWidgetItem *appendItem(const posting::ListItemTexts &texts);
+    void appendItems(QList<QTreeWidgetItem *> &items);
     posting::ListItemTexts itemTexts(QTreeWidgetItem *item) const;
     QTreeWidgetItem *selectedRecord() const;
     void selectRecordByCode(QTreeWidgetItem *item);
@@ -170,6 +173,7 @@ private:
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     double m_splitter = 3025; // twips
     double m_treeTop = 2475;
+    QIcon m_nodeIcon;
 
     // controls
     QGroupBox *m_pathFrame = nullptr;

@@ -31,6 +31,16 @@ Message beforeTransactionFailure(const QString &description)
     return warning(description);
 }
 
+// No entry number could be drawn: the database's cause ("database is
+// locked" when another program held it beyond the busy timeout) is named.
+Message noNumberFailure(const QString &cause)
+{
+    QString text = QStringLiteral("无法取得新的记录编号！");
+    if (!cause.isEmpty())
+        text += kBreak + QStringLiteral("详细错误：") + cause;
+    return beforeTransactionFailure(text);
+}
+
 // An error inside the transaction: everything was rolled back.
 Message insideTransactionFailure(const QString &description)
 {
@@ -264,11 +274,12 @@ Outcome PostingEngine::AddEntry(const NewEntry &e, const AskFunction &ask) const
         ReopenSharedConnection();
     Outcome o;
     // Every number is drawn before the posting transaction writes.
-    const QStringList ids = NextTableIds(QStringLiteral("inandout"), e.linked ? 2 : 1);
+    QString idError;
+    const QStringList ids = NextTableIds(QStringLiteral("inandout"), e.linked ? 2 : 1, &idError);
     if (ids.isEmpty()) {
         ShowNormalPointer();
         o.status = Status::Failed;
-        o.messages << beforeTransactionFailure(QStringLiteral("无法取得新的记录编号！"));
+        o.messages << noNumberFailure(idError);
         return o;
     }
     const qlonglong num = ids.first().toLongLong();
@@ -428,10 +439,11 @@ Outcome PostingEngine::ChangeEntry(const EntryChange &c, const AskFunction &ask)
     }
     // The number of a counter-entry that the change may write, drawn before
     // the transaction whether or not it is needed.
-    const QStringList ids = NextTableIds(QStringLiteral("inandout"), 1);
+    QString idError;
+    const QStringList ids = NextTableIds(QStringLiteral("inandout"), 1, &idError);
     if (ids.isEmpty()) {
         o.status = Status::Failed;
-        o.messages << beforeTransactionFailure(QStringLiteral("无法取得新的记录编号！"));
+        o.messages << noNumberFailure(idError);
         return o;
     }
     const qlonglong newId = ids.first().toLongLong();

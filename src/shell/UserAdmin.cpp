@@ -64,9 +64,11 @@ QString UserAdmin::AddUser(const QString &name, const QString &password)
         throw db::Error(QStringLiteral("用户名不能为空！"));
     // Hashing takes a moment and needs no lock: done before the id is drawn.
     const QString hash = HashUserPassword(password.trimmed());
-    const QString newId = NextTableId(QStringLiteral("user1"));
+    QString idError;
+    const QString newId = NextTableId(QStringLiteral("user1"), &idError);
     if (newId.isEmpty())
-        throw db::Error(QStringLiteral("无法取得新的用户编号（计数器 user1）"));
+        throw db::Error(QStringLiteral("无法取得新的用户编号（计数器 user1）")
+                        + (idError.isEmpty() ? QString() : QStringLiteral("：") + idError));
     const qlonglong id = newId.toLongLong();
     inTransaction([&](db::Connection &conn) {
         // Checked again under the write lock, so two programs cannot add the

@@ -1,6 +1,7 @@
 #include "startup/AccountSet.h"
 
 #include "platform/db/Database.h"
+#include "startup/AccountSetIndexes.h"
 #include "startup/Connections.h"
 #include "startup/DatabasePassword.h"
 #include "startup/ErrorBox.h"
@@ -65,6 +66,7 @@ void CreateFreshAccountSet(const QString &path, const QString &password)
             conn.executeScript(QString::fromUtf8(kAccountSetSeedSql));
             conn.execute(QStringLiteral("update user1 set password1=? where username1=?"),
                          {HashUserPassword(SuperUserInitialPassword()), SuperUserName()});
+            EnsureAccountSetIndexes(conn);
             conn.commitTrans();
         }
         db::pool::closeFile(temp);
@@ -118,4 +120,37 @@ bool IsAccountSetFile(const QString &path, const QString &password, QString *err
             *errorText = e.description();
         return false;
     }
+}
+
+QString AccountSetDamage(db::Connection &conn, bool thorough)
+{
+    try {
+        const db::Recordset rs = conn.query(thorough ? QStringLiteral("PRAGMA integrity_check")
+                                                     : QStringLiteral("PRAGMA quick_check"));
+        const QString first = rs.RecordCount() > 0 ? rs.value(0, 0).toString() : QStringLiteral("no result");
+        return first.compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0 ? QString() : first;
+    } catch (const db::Error &e) {
+        return e.description();
+    }
+}
+
+bool CheckAccountSetFile(const QString &path, const QString &password, QString *errorText)
+{
+    QString why;
+    bool ok = IsAccountSetFile(path, password, &why);
+    if (ok) {
+        try {
+            db::Connection conn;
+            conn.open(path, password);
+            why = AccountSetDamage(conn);
+            ok = why.isEmpty();
+        } catch (const db::Error &e) {
+            why = e.description();
+            ok = false;
+        }
+    }
+    db::pool::closeFile(path);
+    if (!ok && errorText)
+        *errorText = why;
+    return ok;
 }

@@ -30,3 +30,11 @@ DatabaseOpenResult TestDatabaseOpen(const QString &dataSource);
 bool TableExists(const QString &name);
 // True when the file opens with the password and holds table myyh.
 bool IsAccountSetFile(const QString &path, const QString &password, QString *errorText = nullptr);
+// The engine's account of damage to an open set: empty when PRAGMA
+// integrity_check (quick_check when thorough is false) finds none, else its
+// first finding or the error that stopped it ("database disk image is
+// malformed", "file is encrypted or is not a database", ...).
+QString AccountSetDamage(db::Connection &conn, bool thorough = true);
+// IsAccountSetFile, and the file passes the integrity check. Pooled handles
+// of the file are closed afterwards.
+bool CheckAccountSetFile(const QString &path, const QString &password, QString *errorText = nullptr);

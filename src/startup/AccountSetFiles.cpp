@@ -35,11 +35,8 @@ void removeQuietly(const QString &path)
     QFile::remove(path);
 }
 
-void copyBytes(const QString &source, const QString &temp)
+void copyBytes(QFile &in, const QString &temp)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        throw db::Error(in.errorString());
     QFile out(temp);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw db::Error(out.errorString());
@@ -62,20 +59,81 @@ void copyBytes(const QString &source, const QString &temp)
         throw db::Error(out.errorString());
 }
 
+// A read transaction on the source for as long as it lives. In rollback-
+// journal mode its shared lock keeps every other program from committing
+// (they wait for it), so the bytes read meanwhile are one committed state.
+// A journal left by a program that crashed is rolled back by the first read.
+class SourceReadLock {
+public:
+    SourceReadLock(const QString &path, const QString &password)
+    {
+        m_conn.open(path, password);
+        m_conn.executeScript(QStringLiteral("BEGIN;"));
+        m_conn.scalar(QStringLiteral("select count(*) from sqlite_master"));
+    }
+    ~SourceReadLock()
+    {
+        try {
+            m_conn.rollbackTrans();
+        } catch (const db::Error &) {
+        }
+        m_conn.close();
+    }
+    db::Connection &conn() { return m_conn; }
+
+private:
+    db::Connection m_conn;
+};
+
+// While it lives, no other program is inside a transaction on the target,
+// and none can begin one: it waits (busy timeout) and then finds the new
+// file. A target that is no account set of this password is not locked.
+class TargetWriteLock {
+public:
+    TargetWriteLock(const QString &path, const QString &password)
+    {
+        if (!QFileInfo(path).isFile())
+            return;
+        try {
+            m_conn.open(path, password);
+        } catch (const db::Error &) {
+            return; // not one of our sets (or damaged): nobody to wait for
+        }
+        m_conn.executeScript(QStringLiteral("BEGIN EXCLUSIVE;"));
+    }
+    ~TargetWriteLock()
+    {
+        if (!m_conn.isOpen())
+            return;
+        try {
+            m_conn.rollbackTrans();
+        } catch (const db::Error &) {
+        }
+        m_conn.close();
+    }
+
+private:
+    db::Connection m_conn;
+};
+
 // Checks the finished temporary file and moves it over the target.
 void verifyAndPlace(const QString &temp, const QString &target, const QString &password)
 {
     QString why;
-    const bool ok = IsAccountSetFile(temp, password, &why);
+    const bool ok = CheckAccountSetFile(temp, password, &why);
     db::pool::closeFile(temp);
     if (!ok)
         throw db::Error(QStringLiteral("复制后的文件不是有效的帐套：") + why);
     db::pool::closeFile(target);
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(QFile::encodeName(temp).toStdString()),
-                            std::filesystem::path(QFile::encodeName(target).toStdString()), ec);
-    if (ec)
-        throw db::Error(QString::fromLocal8Bit(ec.message().c_str()));
+    {
+        TargetWriteLock lock(target, password);
+        std::error_code ec;
+        std::filesystem::rename(std::filesystem::path(QFile::encodeName(temp).toStdString()),
+                                std::filesystem::path(QFile::encodeName(target).toStdString()), ec);
+        if (ec)
+            throw db::Error(QString::fromLocal8Bit(ec.message().c_str()));
+    }
+    db::pool::closeFile(target);
 }
 
 } // namespace
@@ -101,9 +159,25 @@ void CopyAccountSetFile(const QString &source, const QString &target, const QStr
     const QString temp = tempBeside(to, QStringLiteral(".copying"));
     removeQuietly(temp);
     try {
-        copyBytes(from, temp);
+        // The file is opened before the lock is taken and closed after it
+        // ends: closing a descriptor of the file drops every lock this
+        // process holds on it.
+        QFile in(from);
+        if (!in.open(QIODevice::ReadOnly))
+            throw db::Error(in.errorString());
+        {
+            SourceReadLock lock(from, password);
+            // A damaged source is refused before anything is copied.
+            const QString damage = AccountSetDamage(lock.conn(), false);
+            if (!damage.isEmpty())
+                throw db::Error(QStringLiteral("源文件已损坏：") + damage);
+            copyBytes(in, temp);
+        }
+        in.close();
+        db::pool::closeFile(from);
         verifyAndPlace(temp, to, password);
     } catch (...) {
+        db::pool::closeFile(from);
         removeQuietly(temp);
         throw;
     }

@@ -2,9 +2,10 @@
 // Whole-file operations on account sets: backup, restore and creation.
 // None of them leaves a half-written target: the new content is written to a
 // temporary file beside the target, checked (it opens with the database
-// password and holds table myyh) and only then renamed into place. Pooled
-// handles of the files are closed first. Failures throw db::Error whose
-// description is the text to show; the target is then untouched.
+// password, holds table myyh and passes the engine's integrity check) and only
+// then renamed into place. Pooled handles of the files are closed first.
+// Failures throw db::Error whose description is the text to show; the target
+// is then untouched and no temporary file is left.
 
 #include <QDate>
 #include <QString>
@@ -15,7 +16,11 @@
 bool SameAccountSetFile(const QString &a, const QString &b);
 
 // Copies the account set at source over target (an existing target is
-// replaced). The copy is checked before it replaces anything.
+// replaced). The source is read under a read transaction, so the copy is one
+// committed state even while another program posts (it waits meanwhile); a
+// source that fails the quick check is refused before anything is copied.
+// While the copy replaces the target, no other program is inside a
+// transaction on it. The copy is checked before it replaces anything.
 void CopyAccountSetFile(const QString &source, const QString &target, const QString &password);
 
 // Writes a fresh account set (CreateFreshAccountSet) at target, replacing an

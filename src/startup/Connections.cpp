@@ -3,12 +3,30 @@
 #include "platform/net/HostInfo.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/MessageBox.h"
+#include "startup/AccountSetIndexes.h"
 #include "startup/DatabasePassword.h"
 #include "startup/ErrorBox.h"
 
 #include <QWidget>
+#include <set>
 
 namespace {
+
+// The first time this program opens a file as the current account set, an
+// older set gets the indexes it lacks. A failure (a read-only folder, another
+// program holding the set beyond the busy timeout) leaves the set as it is:
+// it works without them, only slower.
+void addMissingIndexesOnce(db::Connection &conn, const QString &path)
+{
+    static std::set<std::pair<quint64, quint64>> done;
+    const db::FileIdentity file = db::FileIdentity::of(path);
+    if (!file.valid() || !done.insert({file.device, file.inode}).second)
+        return;
+    try {
+        EnsureAccountSetIndexes(conn);
+    } catch (const db::Error &) {
+    }
+}
 
 ConnectionPtr openCurrent()
 {
@@ -17,6 +35,7 @@ ConnectionPtr openCurrent()
         throw db::Error(QStringLiteral("unable to open database file"));
     auto conn = std::make_unique<db::Connection>();
     conn->open(path, password);
+    addMissingIndexesOnce(*conn, path);
     return conn;
 }
 
@@ -50,8 +69,10 @@ bool ReopenSharedConnection()
     }
 }
 
-QStringList NextTableIds(const QString &counterName, int count)
+QStringList NextTableIds(const QString &counterName, int count, QString *errorText)
 {
+    if (errorText)
+        errorText->clear();
     if (count < 1)
         return {};
     ConnectionPtr conn;
@@ -75,7 +96,9 @@ QStringList NextTableIds(const QString &counterName, int count)
         for (qlonglong id = top - count + 1; id <= top; ++id)
             ids << QString::number(id);
         return ids;
-    } catch (const db::Error &) {
+    } catch (const db::Error &e) {
+        if (errorText)
+            *errorText = e.description();
         if (conn && conn->inTransaction()) {
             try {
                 conn->rollbackTrans();
@@ -86,9 +109,9 @@ QStringList NextTableIds(const QString &counterName, int count)
     }
 }
 
-QString NextTableId(const QString &counterName)
+QString NextTableId(const QString &counterName, QString *errorText)
 {
-    const QStringList ids = NextTableIds(counterName, 1);
+    const QStringList ids = NextTableIds(counterName, 1, errorText);
     return ids.isEmpty() ? QString() : ids.first();
 }
 

@@ -19,11 +19,14 @@ bool ReopenSharedConnection();
 
 // The next id of a counter of table Aid, drawn and committed in a
 // transaction of its own; the empty text on any failure, with no message.
+// When the database failed (it stayed locked by another program beyond the
+// busy timeout, say), errorText receives the engine's text; it is left empty
+// when the counter simply has no row.
 // Draw ids before the caller's own transaction writes anything.
-QString NextTableId(const QString &counterName);
+QString NextTableId(const QString &counterName, QString *errorText = nullptr);
 // Several consecutive ids of one counter in one short transaction; an empty
 // list on failure.
-QStringList NextTableIds(const QString &counterName, int count);
+QStringList NextTableIds(const QString &counterName, int count, QString *errorText = nullptr);
 
 // Appends one row to System_log. An empty userName means CurrentUserName;
 // conn may be empty, and is closed and emptied afterwards.

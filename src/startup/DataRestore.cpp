@@ -97,6 +97,15 @@ void DataRestore::Cmd_sure_Click()
                    ui::Buttons::Ok, ui::Icon::Information, QString(), this);
         return;
     }
+    // A backup that opens but is damaged (cut short, a page overwritten) is
+    // refused before anything is copied, naming what the engine found.
+    QString damage;
+    if (!CheckAccountSetFile(backup, DatabasePassword(), &damage)) {
+        ui::MsgBox(QStringLiteral("恢复失败！！原因如下：\r\n\r\n该备份文件已损坏，不能用于恢复！\r\n详细错误：") + damage
+                       + QStringLiteral("\r\n\r\n请您检查！"),
+                   ui::Buttons::Ok, ui::Icon::Information, QString(), this);
+        return;
+    }
     // The same file under another spelling of its path counts as the same.
     if (SameAccountSetFile(backup, target)) {
         ui::MsgBox(QStringLiteral("恢复无意义！！原因如下：\r\n备份帐套与当前正在使用的帐套为同一个帐套！！"), ui::Buttons::Ok,

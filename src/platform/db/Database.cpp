@@ -3,14 +3,25 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 
+#include <cstdlib>
 #include <map>
+#include <sys/stat.h>
 #include <vector>
 
 namespace db {
+
+FileIdentity FileIdentity::of(const QString &path)
+{
+    struct stat st;
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {quint64(st.st_dev), quint64(st.st_ino)};
+}
 
 Error::Error(const QString &description, int code)
     : std::runtime_error(description.toStdString()), m_description(description), m_code(code)
@@ -53,17 +64,59 @@ namespace {
 
 int g_busyTimeoutMs = 5000;
 
+// Pages kept in memory per handle (negative: KiB). Every page read from the
+// file is decrypted and checked; ten years of books fit in this.
+const char kCacheSizeSql[] = "PRAGMA cache_size=-32768;";
+
+struct IdleHandle {
+    sqlite3 *handle = nullptr;
+    FileIdentity file;
+};
+
 struct FilePool {
     QString password;
-    std::vector<sqlite3 *> idle;
+    std::vector<IdleHandle> idle;
     quint64 epoch = 1;
 };
 
-std::map<QString, FilePool> &pools()
+// The pool lives until the process ends: it is made on first use and never
+// destroyed, so no connection that outlives main() (a global one, say) can
+// reach a freed pool. At exit its idle handles are closed; connections that
+// close after that close their handles themselves.
+struct Pools {
+    std::map<QString, FilePool> files;
+    bool shutDown = false;
+};
+
+Pools *g_pools = nullptr;
+
+void closeHandle(sqlite3 *h)
 {
-    static std::map<QString, FilePool> p;
-    return p;
+    if (h)
+        sqlite3_close_v2(h);
 }
+
+void shutDownPools()
+{
+    for (auto &[key, fp] : g_pools->files) {
+        for (const IdleHandle &i : fp.idle)
+            closeHandle(i.handle);
+        fp.idle.clear();
+        ++fp.epoch;
+    }
+    g_pools->shutDown = true;
+}
+
+Pools &allPools()
+{
+    if (!g_pools) {
+        g_pools = new Pools;
+        std::atexit(shutDownPools);
+    }
+    return *g_pools;
+}
+
+std::map<QString, FilePool> &pools() { return allPools().files; }
 
 QString poolKeyFor(const QString &path)
 {
@@ -82,12 +135,6 @@ QString engineText(sqlite3 *h)
     return QString::fromUtf8(sqlite3_errmsg(h));
 }
 
-void closeHandle(sqlite3 *h)
-{
-    if (h)
-        sqlite3_close_v2(h);
-}
-
 // Opens and keys a handle, then reads once so that a wrong key or a file that
 // is no database fails here with the engine's text.
 sqlite3 *openKeyed(const QString &path, const QString &password, bool create)
@@ -102,6 +149,9 @@ sqlite3 *openKeyed(const QString &path, const QString &password, bool create)
         throw Error(text, rc);
     }
     sqlite3_extended_result_codes(h, 0);
+    // Set before the key and the first read: opening while another program
+    // commits waits for it like every later statement does.
+    sqlite3_busy_timeout(h, g_busyTimeoutMs);
     // The key goes in as a bound-free pragma; its text is escaped for the
     // quoted literal, never shown.
     QString escaped = password;
@@ -115,12 +165,13 @@ sqlite3 *openKeyed(const QString &path, const QString &password, bool create)
         rc = sqlite3_exec(h, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(h, "PRAGMA journal_mode=DELETE;", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(h, kCacheSizeSql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         QString text = engineText(h);
         closeHandle(h);
         throw Error(text, rc);
     }
-    sqlite3_busy_timeout(h, g_busyTimeoutMs);
     registerJetFunctions(h);
     return h;
 }
@@ -133,8 +184,8 @@ void adoptPassword(FilePool &fp, const QString &password)
 {
     if (fp.password == password)
         return;
-    for (sqlite3 *h : fp.idle)
-        closeHandle(h);
+    for (const IdleHandle &i : fp.idle)
+        closeHandle(i.handle);
     fp.idle.clear();
     ++fp.epoch;
     fp.password = password;
@@ -157,8 +208,8 @@ void closeFile(const QString &path)
     auto it = pools().find(poolKeyFor(path));
     if (it == pools().end())
         return;
-    for (sqlite3 *h : it->second.idle)
-        closeHandle(h);
+    for (const IdleHandle &i : it->second.idle)
+        closeHandle(i.handle);
     it->second.idle.clear();
     ++it->second.epoch;
 }
@@ -166,8 +217,8 @@ void closeFile(const QString &path)
 void closeAll()
 {
     for (auto &[key, fp] : pools()) {
-        for (sqlite3 *h : fp.idle)
-            closeHandle(h);
+        for (const IdleHandle &i : fp.idle)
+            closeHandle(i.handle);
         fp.idle.clear();
         ++fp.epoch;
     }
@@ -186,7 +237,8 @@ int idleCount(const QString &path)
 Connection::~Connection() { close(); }
 
 Connection::Connection(Connection &&o) noexcept
-    : m_handle(o.m_handle), m_path(std::move(o.m_path)), m_poolKey(std::move(o.m_poolKey)), m_epoch(o.m_epoch)
+    : m_handle(o.m_handle), m_path(std::move(o.m_path)), m_poolKey(std::move(o.m_poolKey)), m_epoch(o.m_epoch),
+      m_file(o.m_file)
 {
     o.m_handle = nullptr;
 }
@@ -199,6 +251,7 @@ Connection &Connection::operator=(Connection &&o) noexcept
         m_path = std::move(o.m_path);
         m_poolKey = std::move(o.m_poolKey);
         m_epoch = o.m_epoch;
+        m_file = o.m_file;
         o.m_handle = nullptr;
     }
     return *this;
@@ -213,8 +266,19 @@ void Connection::open(const QString &path, const QString &password)
         throw Error(QStringLiteral("unable to open database file"), SQLITE_CANTOPEN);
     const QString key = poolKeyFor(path);
     FilePool &fp = pools()[key];
+    // Read before any open: a file replaced right after this is noticed at
+    // the next statement, never taken for the old one.
+    const FileIdentity file = FileIdentity::of(path);
+    // Handles of a file that has since been replaced (a restore by another
+    // program, say) still read the old one: they are closed, not handed out.
+    std::erase_if(fp.idle, [&](const IdleHandle &i) {
+        if (i.file == file)
+            return false;
+        closeHandle(i.handle);
+        return true;
+    });
     if (fp.password == password && !fp.idle.empty()) {
-        m_handle = fp.idle.back();
+        m_handle = fp.idle.back().handle;
         fp.idle.pop_back();
         // The wait for another connection's lock follows the current setting.
         sqlite3_busy_timeout(m_handle, g_busyTimeoutMs);
@@ -227,6 +291,7 @@ void Connection::open(const QString &path, const QString &password)
     m_path = path;
     m_poolKey = key;
     m_epoch = fp.epoch;
+    m_file = file;
 }
 
 void Connection::create(const QString &path, const QString &password)
@@ -241,6 +306,7 @@ void Connection::create(const QString &path, const QString &password)
     FilePool &fp = pools()[m_poolKey];
     adoptPassword(fp, password);
     m_epoch = fp.epoch;
+    m_file = FileIdentity::of(path);
 }
 
 void Connection::close()
@@ -251,8 +317,8 @@ void Connection::close()
     m_handle = nullptr;
     auto it = pools().find(m_poolKey);
     const bool clean = sqlite3_get_autocommit(h) != 0;
-    if (clean && it != pools().end() && it->second.epoch == m_epoch) {
-        it->second.idle.push_back(h);
+    if (clean && !allPools().shutDown && it != pools().end() && it->second.epoch == m_epoch) {
+        it->second.idle.push_back({h, m_file});
     } else {
         if (!clean)
             sqlite3_exec(h, "ROLLBACK;", nullptr, nullptr, nullptr);
@@ -264,6 +330,25 @@ void Connection::requireOpen() const
 {
     if (!m_handle)
         throw Error(QStringLiteral("对象关闭时，不允许操作。"));
+}
+
+void Connection::followReplacedFile()
+{
+    requireOpen();
+    // Inside a transaction the handle stays with its file: the transaction
+    // ends there (or fails there) as a whole.
+    if (sqlite3_get_autocommit(m_handle) == 0)
+        return;
+    const FileIdentity now = FileIdentity::of(m_path);
+    if (!now.valid() || now == m_file)
+        return;
+    auto it = pools().find(m_poolKey);
+    if (it == pools().end())
+        return;
+    sqlite3 *fresh = openKeyed(m_path, it->second.password, false);
+    closeHandle(m_handle);
+    m_handle = fresh;
+    m_file = now;
 }
 
 namespace {
@@ -408,7 +493,7 @@ void prepare(sqlite3 *h, const QString &sql, Statement &s)
 
 int Connection::execute(const QString &sql, const Params &params)
 {
-    requireOpen();
+    followReplacedFile();
     Statement s;
     prepare(m_handle, sql, s);
     if (!s.stmt)
@@ -424,7 +509,7 @@ int Connection::execute(const QString &sql, const Params &params)
 
 void Connection::executeScript(const QString &sql)
 {
-    requireOpen();
+    followReplacedFile();
     char *err = nullptr;
     QByteArray text = sql.toUtf8();
     int rc = sqlite3_exec(m_handle, text.constData(), nullptr, nullptr, &err);
@@ -447,7 +532,7 @@ Recordset Connection::query(const QString &sql, const Params &params)
 
 QStringList Connection::queryEach(const QString &sql, const Params &params, const RowVisitor &onRow)
 {
-    requireOpen();
+    followReplacedFile();
     Statement s;
     prepare(m_handle, sql, s);
     if (!s.stmt)

@@ -30,6 +30,16 @@ private:
 
 using Params = QVariantList;
 
+// Which file a path names right now (device and inode): a file replaced under
+// the same path (renamed over, deleted and made again) has another identity.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    static FileIdentity of(const QString &path);
+    bool valid() const { return device != 0 || inode != 0; }
+    bool operator==(const FileIdentity &) const = default;
+};
+
 // A fully read result: it knows its row count at once (like a client cursor)
 // and offers both indexed access and a forward cursor.
 class Recordset {
@@ -66,6 +76,9 @@ private:
 // One connection to one database file. Non-copyable, movable. Its handle
 // comes from the pool and goes back to it when the connection closes, unless
 // a transaction was left open (the handle is then rolled back and closed).
+// When the file at its path has been replaced (another program restored the
+// set), the next statement outside a transaction runs on a fresh handle of
+// the new file.
 class Connection {
 public:
     Connection() = default;
@@ -110,14 +123,18 @@ public:
 
 private:
     void requireOpen() const;
+    void followReplacedFile();
     sqlite3 *m_handle = nullptr;
     QString m_path;
     QString m_poolKey;
     quint64 m_epoch = 0;
+    FileIdentity m_file;
 };
 
 // The keyed-handle pool. Opening a keyed handle costs the key derivation;
-// idle handles of a file are kept and reused.
+// idle handles of a file are kept and reused, as long as the file at the path
+// is still the one they were opened on. The pool is never destroyed: it
+// outlives every connection, also those that close during exit.
 namespace pool {
 // Closes every idle handle of the file and makes sure that handles now in use
 // are closed instead of returned. Call before the file is copied over,
