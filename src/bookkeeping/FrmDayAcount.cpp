@@ -154,8 +154,7 @@ FrmDayAcount::FrmDayAcount(QWidget *parent) : QWidget(parent)
 
 FrmDayAcount::~FrmDayAcount()
 {
-    if (WindowConnection && qvsystem_cmmseach::SearchConnection() == WindowConnection.get())
-        qvsystem_cmmseach::ClearCombinedQuery();
+    qvsystem_cmmseach::ForgetQueryConnection(WindowConnection.get());
     WindowConnection.reset();
 }
 

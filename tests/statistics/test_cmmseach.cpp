@@ -92,7 +92,10 @@ private slots:
         QCOMPARE(bool(QueryResult()), confirm);
         if (confirm)
             QCOMPARE(QueryResult()->sql, QStringLiteral("fields"));
-        QVERIFY(shownTexts().isEmpty());
+        // The closed connection is refused when handed over, and the run
+        // finds none.
+        QCOMPARE(shownTexts(), (QStringList{QStringLiteral("dll error!\rthe connection hase closed!"),
+                                            QStringLiteral("dll error!\rthe connection object is nothing !")}));
     }
 
     void notRunWithoutBothRowSets()
