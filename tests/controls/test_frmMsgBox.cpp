@@ -38,9 +38,10 @@ bool anyBoxAlive()
 
 // A main window with child windows, closed the way the exit command does it.
 struct Host {
+    // Declared first, so it outlives the windows whose destruction it records.
+    QStringList closed;
     QMainWindow main;
     QMdiArea *area = new QMdiArea;
-    QStringList closed;
 
     Host()
     {

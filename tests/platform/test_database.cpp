@@ -268,6 +268,42 @@ private slots:
         QCOMPARE(now, 1234);
     }
 
+    // A file replaced under its path (renamed over, as a restore does): an
+    // open connection's next statement and the next open both reach the new
+    // file; inside a transaction the connection stays with the old one.
+    void aReplacedFileIsFollowed()
+    {
+        const QString path = newFile(QStringLiteral("live.db"));
+        const QString other = newFile(QStringLiteral("restored.db"));
+        {
+            db::Connection w;
+            w.open(other, m_password);
+            w.execute(QStringLiteral("insert into t(id) values(?)"), {7});
+        }
+        db::pool::closeFile(other);
+        db::Connection kept, inTransaction;
+        kept.open(path, m_password);
+        inTransaction.open(path, m_password);
+        { db::Connection idle; idle.open(path, m_password); } // left idle in the pool
+        QCOMPARE(db::pool::idleCount(path), 1);
+        const db::FileIdentity before = db::FileIdentity::of(path);
+        inTransaction.executeScript(QStringLiteral("BEGIN;"));
+        QCOMPARE(inTransaction.scalar(QStringLiteral("select count(*) from t")).toInt(), 0);
+
+        QVERIFY(QFile::rename(path, path + QStringLiteral(".old")));
+        QVERIFY(QFile::rename(other, path));
+        QVERIFY(!(db::FileIdentity::of(path) == before));
+
+        QCOMPARE(inTransaction.scalar(QStringLiteral("select count(*) from t")).toInt(), 0);
+        inTransaction.rollbackTrans();
+        QCOMPARE(inTransaction.scalar(QStringLiteral("select count(*) from t")).toInt(), 1);
+        QCOMPARE(kept.scalar(QStringLiteral("select max(id) from t")).toInt(), 7);
+        kept.execute(QStringLiteral("insert into t(id) values(?)"), {8});
+        db::Connection fresh;
+        fresh.open(path, m_password);
+        QCOMPARE(fresh.scalar(QStringLiteral("select count(*) from t")).toInt(), 2);
+    }
+
     void bindCountMismatchIsAnError()
     {
         const QString path = newFile(QStringLiteral("bind.db"));

@@ -164,6 +164,92 @@ private slots:
         QCOMPARE(bytesOf(m_folder->accountSetPath()), before);
     }
 
+    // Backups damaged in the ways a copy goes wrong: each is refused with its
+    // cause named, the live set stays byte for byte, and no temporary is left
+    // beside it or beside the backup.
+    void damagedBackupsAreRefused_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("opens"); // whether it still opens with the password and holds myyh
+        QTest::newRow("cut inside its last page") << QStringLiteral("cut-inside") << true;
+        QTest::newRow("a page overwritten") << QStringLiteral("overwritten") << true;
+        QTest::newRow("cut by a whole page") << QStringLiteral("cut-page") << false;
+        QTest::newRow("random bytes") << QStringLiteral("random") << false;
+        QTest::newRow("another password") << QStringLiteral("password") << false;
+    }
+    void damagedBackupsAreRefused()
+    {
+        QFETCH(QString, damage);
+        QFETCH(bool, opens);
+        // A backup with rows up to its last pages.
+        {
+            db::Connection conn;
+            conn.open(m_folder->accountSetPath(), DatabasePassword());
+            conn.beginTrans();
+            for (int i = 0; i < 400; ++i)
+                conn.execute(QStringLiteral("insert into usernote(userid,dt,bz) values(1,'2024-03-07',?)"),
+                             {QStringLiteral("第%1条记事，写得长一些，好让它们占满好几页。").arg(i)});
+            conn.commitTrans();
+        }
+        const QString bad = m_folder->path(QStringLiteral("backups/damaged.dll"));
+        if (damage == QLatin1String("password")) {
+            CreateFreshAccountSet(bad, QStringLiteral("another password"));
+            db::pool::closeFile(bad);
+        } else {
+            CopyAccountSetFile(m_folder->accountSetPath(), bad, DatabasePassword());
+            QByteArray bytes = bytesOf(bad);
+            const int page = 1024;
+            QVERIFY(bytes.size() % page == 0 && bytes.size() >= 8 * page);
+            if (damage == QLatin1String("cut-inside"))
+                bytes.chop(300);
+            else if (damage == QLatin1String("cut-page"))
+                bytes.chop(page);
+            else if (damage == QLatin1String("overwritten"))
+                for (int i = 0; i < page; ++i)
+                    bytes[(bytes.size() / page / 2) * page + i] = char((i * 37 + 11) & 0xff);
+            else
+                for (int i = 0; i < bytes.size(); ++i)
+                    bytes[i] = char((i * 7919 + (i >> 8) * 31) & 0xff);
+            QFile f(bad);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(f.write(bytes), qint64(bytes.size()));
+        }
+        changeSomething(m_folder->accountSetPath());
+        db::pool::closeAll();
+        const QByteArray before = bytesOf(m_folder->accountSetPath());
+
+        DataRestore dialog;
+        restoreFrom(dialog, bad);
+        const QStringList texts = shownTexts();
+        QVERIFY(!texts.isEmpty());
+        QVERIFY(!texts.contains(QStringLiteral("恭喜！恢复成功！")));
+        if (opens) {
+            QCOMPARE(texts.size(), 1);
+            QVERIFY2(texts.first().startsWith(
+                         QStringLiteral("恢复失败！！原因如下：\r\n\r\n该备份文件已损坏，不能用于恢复！\r\n详细错误：")),
+                     qPrintable(texts.first()));
+            // The engine's own finding follows.
+            QVERIFY(texts.first().size() > 40);
+        } else {
+            QVERIFY(texts.last().startsWith(QStringLiteral("恢复失败！！可能原因如下：")));
+        }
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(bytesOf(m_folder->accountSetPath()), before);
+        QCOMPARE(QDir(m_folder->path(QStringLiteral("data"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("VarizeZeriz.dll")});
+        QCOMPARE(QDir(m_folder->path(QStringLiteral("backups"))).entryList(QDir::Files | QDir::Hidden).size(), 2);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_ended, 0);
+
+        // Copied directly, the damaged file is refused just the same.
+        if (opens) {
+            QVERIFY_THROWS_EXCEPTION(db::Error, CopyAccountSetFile(bad, m_folder->accountSetPath(), DatabasePassword()));
+            QCOMPARE(bytesOf(m_folder->accountSetPath()), before);
+            QCOMPARE(QDir(m_folder->path(QStringLiteral("data"))).entryList(QDir::Files | QDir::Hidden),
+                     QStringList{QStringLiteral("VarizeZeriz.dll")});
+        }
+    }
+
     void answeringNoChangesNothing()
     {
         changeSomething(m_folder->accountSetPath());
