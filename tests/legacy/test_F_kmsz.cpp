@@ -501,12 +501,15 @@ private slots:
         legacyfixture::Trees f;
         ClearCommands();
         RegisterLegacy();
-        const auto *before = SharedConnection.get();
+        // A closed shared connection is open again when the dialog runs (an
+        // address comparison could be fooled by the allocator reusing it).
+        if (SharedConnection)
+            SharedConnection->close();
         QString seen;
         bool reopened = false;
         ui::testing::queueModalHandler([&](QDialog *d) {
             seen = d->objectName() + QLatin1Char('|') + d->windowTitle();
-            reopened = SharedConnection && SharedConnection.get() != before && SharedConnection->isOpen();
+            reopened = SharedConnection && SharedConnection->isOpen();
         });
         MDIForm1::instance()->Bm_inorout_project_Click();
         QCOMPARE(seen, QStringLiteral("F_kmsz|科目设置"));
