@@ -102,6 +102,14 @@ int netSign(const QString &kind, const QString &leaf)
     return 0;
 }
 
+// The font of the amount, the bank list and the total: 宋体 10.5.
+QFont fieldFont()
+{
+    QFont f(QStringLiteral("宋体"));
+    f.setPointSizeF(10.5);
+    return f;
+}
+
 QString descriptionOf(const std::exception &e)
 {
     if (auto *d = dynamic_cast<const db::Error *>(&e))
@@ -196,7 +204,7 @@ void FrmDayAcount::buildControls()
     Txt_je->setObjectName(QStringLiteral("Txt_je"));
     Txt_je->setAlignment(Qt::AlignRight);
     Txt_je->setStyleSheet(QStringLiteral("color: red;"));
-    Txt_je->setFont(QFont(QStringLiteral("宋体"), 10));
+    Txt_je->setFont(fieldFont());
     Txt_je->installEventFilter(this);
     auto *label4 = new QLabel(QStringLiteral("元"), m_entryFrame);
     label4->setObjectName(QStringLiteral("Label4"));
@@ -218,6 +226,7 @@ void FrmDayAcount::buildControls()
     Cmb_yh = new QComboBox(Frm_yh);
     Cmb_yh->setObjectName(QStringLiteral("Cmb_yh"));
     Cmb_yh->setEditable(false);
+    Cmb_yh->setFont(fieldFont());
     Opt_put = new QRadioButton(QStringLiteral("存"), Frm_yh);
     Opt_put->setObjectName(QStringLiteral("Opt_put"));
     Opt_get = new QRadioButton(QStringLiteral("取"), Frm_yh);
@@ -252,6 +261,7 @@ void FrmDayAcount::buildControls()
     Lbl_sum->setObjectName(QStringLiteral("Lbl_sum"));
     Lbl_sum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Lbl_sum->setFrameShape(QFrame::Box);
+    Lbl_sum->setFont(fieldFont());
     auto *label7 = new QLabel(QStringLiteral("元"), m_entryFrame);
     label7->setObjectName(QStringLiteral("Label7"));
 
