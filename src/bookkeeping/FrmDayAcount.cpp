@@ -1,6 +1,7 @@
 #include "bookkeeping/FrmDayAcount.h"
 
 #include "bookkeeping/Bookkeeping.h"
+#include "platform/db/Cents.h"
 #include "platform/db/TopRows.h"
 #include "platform/ui/MessageBox.h"
 #include "posting/PostingRules.h"
@@ -101,6 +102,14 @@ int netSign(const QString &kind, const QString &leaf)
     return 0;
 }
 
+// The font of the amount, the bank list and the total: 宋体 10.5.
+QFont fieldFont()
+{
+    QFont f(QStringLiteral("宋体"));
+    f.setPointSizeF(10.5);
+    return f;
+}
+
 QString descriptionOf(const std::exception &e)
 {
     if (auto *d = dynamic_cast<const db::Error *>(&e))
@@ -194,7 +203,7 @@ void FrmDayAcount::buildControls()
     Txt_je->setObjectName(QStringLiteral("Txt_je"));
     Txt_je->setAlignment(Qt::AlignRight);
     Txt_je->setStyleSheet(QStringLiteral("color: red;"));
-    Txt_je->setFont(QFont(QStringLiteral("宋体"), 10));
+    Txt_je->setFont(fieldFont());
     Txt_je->installEventFilter(this);
     auto *label4 = new QLabel(QStringLiteral("元"), m_entryFrame);
     label4->setObjectName(QStringLiteral("Label4"));
@@ -216,6 +225,7 @@ void FrmDayAcount::buildControls()
     Cmb_yh = new QComboBox(Frm_yh);
     Cmb_yh->setObjectName(QStringLiteral("Cmb_yh"));
     Cmb_yh->setEditable(false);
+    Cmb_yh->setFont(fieldFont());
     Opt_put = new QRadioButton(QStringLiteral("存"), Frm_yh);
     Opt_put->setObjectName(QStringLiteral("Opt_put"));
     Opt_get = new QRadioButton(QStringLiteral("取"), Frm_yh);
@@ -250,6 +260,7 @@ void FrmDayAcount::buildControls()
     Lbl_sum->setObjectName(QStringLiteral("Lbl_sum"));
     Lbl_sum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Lbl_sum->setFrameShape(QFrame::Box);
+    Lbl_sum->setFont(fieldFont());
     auto *label7 = new QLabel(QStringLiteral("元"), m_entryFrame);
     label7->setObjectName(QStringLiteral("Label7"));
 
@@ -866,7 +877,7 @@ void FrmDayAcount::LoadTodayList()
         Quiet quiet(m_codeSelect);
         Lvw_record->clear();
     }
-    double sum = 0;
+    db::CentsTotal sum;
     for (const RecordRow &r : rows) {
         const double amount = amountOf(r.amount);
         QTreeWidgetItem *item = appendItem({QStringLiteral("k") + QString::number(r.num), dateText(r.date),
@@ -877,10 +888,10 @@ void FrmDayAcount::LoadTodayList()
         Quiet quiet(m_codeSelect);
         Lvw_record->takeTopLevelItem(Lvw_record->indexOfTopLevelItem(item));
         Lvw_record->insertTopLevelItem(0, item);
-        sum += posting::RoundCents(amount);
+        sum.add(amount);
     }
     m_sumMode = SumMode::Plain;
-    Lbl_sum->setText(posting::DecimalText(sum));
+    Lbl_sum->setText(sum.generalText());
     loadNote();
     showWeekday();
 }
@@ -891,7 +902,7 @@ void FrmDayAcount::FillRecordList(const QList<RecordRow> &rows)
         Quiet quiet(m_codeSelect);
         Lvw_record->clear();
     }
-    double sum = 0;
+    db::CentsTotal sum;
     QList<QTreeWidgetItem *> items;
     try {
         for (const RecordRow &r : rows) {
@@ -899,7 +910,7 @@ void FrmDayAcount::FillRecordList(const QList<RecordRow> &rows)
             items << makeItem({QStringLiteral("k") + QString::number(r.num), dateText(r.date), required(r.kind),
                                required(r.parent), required(r.leaf), cents(amount), text(r.remark), text(r.bank),
                                text(r.direction), required(r.subId)});
-            sum += posting::RoundCents(amount);
+            sum.add(amount);
         }
         appendItems(items);
         keepSorted();
@@ -909,26 +920,20 @@ void FrmDayAcount::FillRecordList(const QList<RecordRow> &rows)
         ui::MsgBox(descriptionOf(e), ui::Buttons::Ok, ui::Exclamation);
         return;
     }
-    Lbl_sum->setText(posting::DecimalText(sum));
+    Lbl_sum->setText(sum.generalText());
     showWeekday();
 }
 
 void FrmDayAcount::ShowNetTotal()
 {
-    double income = 0, expense = 0, investment = 0;
+    // Income and profit count up, expense and loss down, in whole cents.
+    db::CentsTotal net;
     for (int i = 0; i < Lvw_record->topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = Lvw_record->topLevelItem(i);
-        const double amount = posting::RoundCents(posting::LeadingNumber(item->text(4)));
-        const QString kind = item->text(1);
-        if (kind == posting::kIncome)
-            income += amount;
-        else if (kind == posting::kExpense)
-            expense += amount;
-        else if (kind == posting::kInvestmentIncome)
-            investment += item->text(3) == QStringLiteral("盈利") ? amount : -amount;
+        net.add(netSign(item->text(1), item->text(3)) * posting::LeadingNumber(item->text(4)));
     }
     m_sumMode = SumMode::Net;
-    Lbl_sum->setText(posting::DecimalText(investment + income - expense));
+    Lbl_sum->setText(net.generalText());
 }
 
 void FrmDayAcount::adjustTotal(double delta, const QString &kind, const QString &leaf)
@@ -955,19 +960,19 @@ void FrmDayAcount::ListCategoryRecords()
         const qlonglong id = node->data(0, kKeyRole).toString().mid(1).toLongLong();
         const QList<RecordRow> rows = bookkeeping::BookkeepingData(*conn, CurrentUserId.trimmed().toLongLong())
                                           .CategoryRecords(id, node->childCount() == 0);
-        double sum = 0;
+        db::CentsTotal sum;
         QList<QTreeWidgetItem *> items;
         for (const RecordRow &r : rows) {
             const double amount = amountOf(r.amount);
             items << makeItem({QStringLiteral("k") + QString::number(r.num), dateText(r.date), required(r.kind),
                                required(r.parent), required(r.leaf), posting::DecimalText(amount), text(r.remark),
                                text(r.bank), text(r.direction).trimmed(), required(r.subId)});
-            sum += posting::RoundCents(amount);
+            sum.add(amount);
         }
         appendItems(items);
         keepSorted();
         m_sumMode = SumMode::Category;
-        Lbl_sum->setText(QString::number(sum, 'f', 2));
+        Lbl_sum->setText(sum.fixedText());
     } catch (const std::exception &e) {
         showFailure(descriptionOf(e), ui::Exclamation);
         return;

@@ -76,6 +76,31 @@ private slots:
         QCOMPARE(d.sum(), QStringLiteral("12.5"));
     }
 
+    // Totals are kept in whole cents: sums of amounts that have no exact
+    // binary value show no rounding noise.
+    void totalsAddUpInWholeCents()
+    {
+        DayWindow d;
+        const QDate day(2024, 6, 3);
+        for (int i = 1; i <= 100; ++i)
+            d.add(d.entry(i, day, QStringLiteral("income"), 0.1));
+        d.add(d.entry(101, day.addDays(1), QStringLiteral("income"), 0.1));
+        d.add(d.entry(102, day.addDays(1), QStringLiteral("income"), 0.2));
+        d.add(d.entry(103, day.addDays(1), QStringLiteral("expense"), 0.3));
+        d.open();
+        auto *picker = d.get<QDateEdit>("DTPicker1");
+        picker->setDate(day);
+        QCOMPARE(d.sum(), QStringLiteral("10"));
+        // The net total of the next day: 0.1 + 0.2 - 0.3.
+        d.action("m_next")->trigger();
+        QCOMPARE(d.listed().size(), 3);
+        QCOMPARE(d.sum(), QStringLiteral("0"));
+        // A category's total: a hundred and one times 0.1, and 0.2.
+        d.clickNode(d.books->a.leaves.value(QStringLiteral("income")).id);
+        d.action("kfind")->trigger();
+        QCOMPARE(d.sum(), QStringLiteral("10.30"));
+    }
+
     void netTotalOfAllEntriesOldestFirst()
     {
         DayWindow d;

@@ -40,6 +40,25 @@ private slots:
             QVERIFY((*it)->childCount() == 0 || (*it)->isExpanded());
     }
 
+    // The amount, the bank list and the total show in 宋体 10.5.
+    void panelFieldsUseTheirFont_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("amount") << "Txt_je";
+        QTest::newRow("banks") << "Cmb_yh";
+        QTest::newRow("total") << "Lbl_sum";
+    }
+    void panelFieldsUseTheirFont()
+    {
+        QFETCH(QString, control);
+        DayWindow d;
+        d.open();
+        auto *w = d.w->findChild<QWidget *>(control);
+        QVERIFY(w);
+        QCOMPARE(w->font().family(), QStringLiteral("宋体"));
+        QCOMPARE(w->font().pointSizeF(), 10.5);
+    }
+
     void aLevelSixNodeShowsSixExpandedNodes()
     {
         DayWindow d;
