@@ -507,10 +507,10 @@ MonthTable StatisticsEngine::monthlySummary(int fromYear, int toYear) const
     if (anyEntry && months > 0) {
         const db::Recordset rs = m_conn.query(
             QStringLiteral("select substr(cw_date,1,7),inorout,subid,") + kCentSums +
-                QStringLiteral(" from inandout where userid=? and cw_date>=? and cw_date<? "
+                QStringLiteral(" from inandout where userid=? and cw_date>=? and cw_date<=? "
                                "group by substr(cw_date,1,7),inorout,subid"),
             {m_user, QStringLiteral("%1-01-01").arg(fromYear, 4, 10, QLatin1Char('0')),
-             QStringLiteral("%1-01-01").arg(toYear + 1, 4, 10, QLatin1Char('0'))});
+             QStringLiteral("%1-12-31").arg(toYear, 4, 10, QLatin1Char('0'))});
         for (const QVariantList &r : rs.rows()) {
             const QString ym = r.value(0).toString();
             const int m = (ym.left(4).toInt() - fromYear) * 12 + ym.mid(5, 2).toInt() - 1;

@@ -135,6 +135,11 @@ private slots:
         QTest::newRow("amount text") << QVariant(QStringLiteral(" 3.5 ")) << "0.00" << "3.50";
         QTest::newRow("zero text") << QVariant(QStringLiteral("0")) << "0.00" << "0.00";
         QTest::newRow("negative zero") << QVariant(-0.001) << "0.00" << "0.00";
+        // Two decimals round as every amount does: half a cent away from
+        // zero on the amount's decimal text, not on its binary value.
+        QTest::newRow("half cent up") << QVariant(1.005) << "0.00" << "1.01";
+        QTest::newRow("half cent down") << QVariant(-2.675) << "0.00" << "-2.68";
+        QTest::newRow("half cent text") << QVariant(QStringLiteral("1.005")) << "0.00" << "1.01";
         QTest::newRow("negative") << QVariant(-2.5) << "0.0" << "-2.5";
         QTest::newRow("other text") << QVariant(QStringLiteral("12元")) << "0.00" << "12元";
         QTest::newRow("null") << QVariant() << "0.00" << "";

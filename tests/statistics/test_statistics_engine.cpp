@@ -314,6 +314,18 @@ private slots:
         QCOMPARE(two.rows[22][1], QStringLiteral("1504.70"));
     }
 
+    void monthlyOfTheLastYearAPickerOffers()
+    {
+        // The year pickers reach 9999; its entries count like any other year's.
+        m_conn.execute(QStringLiteral("update inandout set cw_date='9999-10-20' where userid=2 and cw_date=?"),
+                       {QStringLiteral("2023-10-20")});
+        const MonthTable t = engine(2).monthlySummary(9999, 9999);
+        QCOMPARE(t.monthRows, 12);
+        QCOMPARE(t.rows[9][0], QStringLiteral("999910月"));
+        QCOMPARE(t.rows[9][1], QStringLiteral("7.00"));
+        QCOMPARE(t.rows[12][1], QStringLiteral("7.00"));
+    }
+
     void monthlyOfAUserWithoutEntries()
     {
         m_conn.execute(QStringLiteral("delete from inandout where userid=3"));

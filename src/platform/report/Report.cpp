@@ -1,5 +1,6 @@
 #include "platform/report/Report.h"
 
+#include "platform/db/Cents.h"
 #include "platform/db/Database.h"
 
 #include <QDate>
@@ -159,6 +160,9 @@ QString formatValue(const QVariant &value, const QString &format)
             : (ok = value.canConvert<double>(), value.toDouble());
         if (ok) {
             const int decimals = int(m.capturedLength(2));
+            // Amounts round to cents as everywhere else (1.005 gives 1.01).
+            if (decimals == 2)
+                return db::FormatCents(d);
             const QString s = QString::number(d, 'f', decimals);
             const QString zero = QString::number(0.0, 'f', decimals);
             return s == QLatin1Char('-') + zero ? zero : s; // never "-0.00"
