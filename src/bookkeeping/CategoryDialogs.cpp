@@ -36,7 +36,11 @@ DialogParts buildCategoryDialog(QDialog *d, const QString &labelFrame, const QSt
     p.field->setObjectName(QStringLiteral("Txt_km"));
     p.field->setFont(QFont(QStringLiteral("宋体"), 12));
     (new QVBoxLayout(bottom))->addWidget(p.field);
-    new KeyPressHook(p.field, [](short &keyAscii) { RejectApostrophe(keyAscii); });
+    // The apostrophe is dropped without a message.
+    new KeyPressHook(p.field, [](short &keyAscii) {
+        if (keyAscii == KeyAsciiOf(QLatin1Char('\'')))
+            keyAscii = 0;
+    });
     p.ok = new QPushButton(okText, d);
     p.ok->setObjectName(QStringLiteral("CmdAdd"));
     p.ok->setDefault(true);

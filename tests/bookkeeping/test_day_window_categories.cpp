@@ -150,6 +150,26 @@ private slots:
                  0);
     }
 
+    void theNameFieldDropsTheApostrophe()
+    {
+        DayWindow d;
+        d.open();
+        d.clickNode(d.books->a.leaves.value("income").id);
+        QString typed;
+        ui::testing::queueModalHandler([&](QDialog *dialog) {
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("〖修改〗收支科目"));
+            auto *field = dialog->findChild<QLineEdit *>("Txt_km");
+            field->clear();
+            QTest::keyClicks(field, "a'b'");
+            typed = field->text();
+            dialog->findChild<QPushButton *>("Cmd_exit")->click();
+        });
+        d.action("m_find_editkm")->trigger();
+        QCOMPARE(typed, QStringLiteral("ab"));
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+        QCOMPARE(d.node(d.books->a.leaves.value("income").id)->text(0), QStringLiteral("工资"));
+    }
+
     void noKeepsTheCategory()
     {
         DayWindow d;
