@@ -1212,11 +1212,11 @@ void FrmDayAcount::menuItemClick(QAction *item)
     else if (name == QLatin1String("m_find_next"))
         ListNextDay();
     else if (name == QLatin1String("m_find_addkm"))
-        RunCommand(bookkeeping::kAddCategoryCommand, item->text());
+        AddCategoryCommand();
     else if (name == QLatin1String("m_find_deletekm"))
-        RunCommand(bookkeeping::kDeleteCategoryCommand, item->text());
+        DeleteCategoryCommand();
     else if (name == QLatin1String("m_find_editkm"))
-        RunCommand(bookkeeping::kRenameCategoryCommand, item->text());
+        RenameCategoryCommand();
     else if (name == QLatin1String("Look_EmdMoney"))
         RunCommand(bookkeeping::kBalanceListCommand, item->text());
     else if (name == QLatin1String("k_delrecord"))

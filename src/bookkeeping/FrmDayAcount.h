@@ -31,6 +31,8 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace bookkeeping {
+struct CategorySelection;
+struct CategoryChange;
 
 // The splitter, in twips. Where the bar shows while the grip is dragged to x
 // (window width: the window's outer width).
@@ -150,6 +152,13 @@ private:
     void startNewEntry();
     void closeWindow();
     void menuItemClick(QAction *item);
+
+    // category commands (增加子科目, 删除当前科目, 重命名当前科目)
+    bookkeeping::CategorySelection categorySelection() const;
+    void AddCategoryCommand();
+    void DeleteCategoryCommand();
+    void RenameCategoryCommand();
+    void applyCategoryChange(const bookkeeping::CategoryChange &change, const QString &selectedKey);
 
     // splitter
     void Img_move_MouseDown();

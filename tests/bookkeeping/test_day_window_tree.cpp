@@ -1,5 +1,6 @@
 #include "DayWindowFixture.h"
 
+#include <QDialog>
 #include <QtTest>
 
 using namespace fixture;
@@ -103,13 +104,15 @@ private slots:
                                      QStringLiteral("增加子科目"), QStringLiteral("删除当前科目"),
                                      QStringLiteral("重命名当前科目")}));
         menu->hide();
-        // The category commands are not offered yet.
+        // The category commands act on the category selected before the right click.
+        QString parentShown;
+        ui::testing::queueModalHandler([&](QDialog *dialog) {
+            parentShown = dialog->findChild<QLabel *>(QStringLiteral("Lbl_father"))->text();
+            dialog->reject();
+        });
         d.action("m_find_addkm")->trigger();
-        d.action("m_find_deletekm")->trigger();
-        d.action("m_find_editkm")->trigger();
-        QCOMPARE(shownTexts(), (QStringList{QStringLiteral("「增加子科目」功能尚未提供。"),
-                                            QStringLiteral("「删除当前科目」功能尚未提供。"),
-                                            QStringLiteral("「重命名当前科目」功能尚未提供。")}));
+        QCOMPARE(parentShown, QStringLiteral("工资"));
+        QVERIFY(shownTexts().isEmpty());
     }
 
     void directionPresetByKindAndTag_data()

@@ -1,0 +1,118 @@
+// The category commands on the standard 100,000-entry, two-user set: adding
+// a person under 应收帐款 (three rows, ids drawn before the transaction) and
+// deleting it again (the in-use test over the user's entries, then four
+// deletes). Each reports its median (median_ms); the goal is under 100 ms.
+
+#include "BenchSet.h"
+#include "bookkeeping/CategoryMaintenance.h"
+#include "platform/db/Database.h"
+#include "platform/profile/ProgramFolder.h"
+#include "platform/ui/MessageBox.h"
+#include "startup/AccountSet.h"
+#include "startup/DatabasePassword.h"
+#include "startup/LoginState.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace {
+
+QString g_path;
+constexpr int kUser = 2;
+constexpr qlonglong kReceivable = 6;
+
+bookkeeping::CategorySelection receivable()
+{
+    bookkeeping::CategorySelection s;
+    s.selected = true;
+    s.id = kReceivable;
+    s.key = s.topKey = QStringLiteral("k6");
+    s.text = s.topText = QStringLiteral("应收帐款");
+    s.topTag = QStringLiteral("yszk");
+    s.level = 1;
+    s.hasChildren = true;
+    return s;
+}
+
+bookkeeping::CategorySelection person(qlonglong id, const QString &name)
+{
+    bookkeeping::CategorySelection s = receivable();
+    s.id = id;
+    s.key = QStringLiteral("k%1").arg(id);
+    s.text = name;
+    s.tag = QVariant();
+    s.hasParent = true;
+    s.parentId = kReceivable;
+    s.level = 2;
+    return s;
+}
+
+double median(std::vector<double> v)
+{
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+}
+
+void BM_AddAndDeletePerson(benchmark::State &state)
+{
+    db::Connection conn;
+    conn.open(g_path, DatabasePassword());
+    bookkeeping::CategoryMaintenance m(conn, conn, kUser);
+    std::vector<double> adds, deletes;
+    int n = 0;
+    for (auto _ : state) {
+        const QString name = QStringLiteral("测速%1").arg(++n);
+        auto t0 = std::chrono::steady_clock::now();
+        const bookkeeping::CategoryChange added = m.AddCategory(receivable(), name);
+        adds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        if (!added.done) {
+            state.SkipWithError("add failed");
+            break;
+        }
+        const qlonglong id = added.added.first().key.mid(1).toLongLong();
+        ui::testing::queueAnswer(ui::Answer::Yes);
+        t0 = std::chrono::steady_clock::now();
+        const bookkeeping::CategoryChange gone = m.Delete(person(id, name));
+        deletes.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        if (!gone.done) {
+            state.SkipWithError("delete failed");
+            break;
+        }
+    }
+    if (!adds.empty()) {
+        state.counters["add_median_ms"] = median(adds);
+        state.counters["delete_median_ms"] = median(deletes);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_AddAndDeletePerson)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    QTemporaryDir dir;
+    profile::setProgramFolder(dir.path());
+    g_path = dir.path() + QStringLiteral("/books.dll");
+    if (!QFile::copy(benchset::standard(true).path, g_path))
+        return 1;
+    QFile(g_path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    AccountSetPath = g_path;
+    AccountSetConnectionString = BuildConnectionString(g_path, DatabasePassword());
+    CurrentUserId = QString::number(kUser);
+    CurrentUserName = QStringLiteral("bench");
+    ui::testing::startRecording();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

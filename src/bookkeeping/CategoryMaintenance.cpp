@@ -1,0 +1,481 @@
+#include "bookkeeping/CategoryMaintenance.h"
+
+#include "platform/ui/MessageBox.h"
+#include "startup/Connections.h"
+#include "startup/LoginState.h"
+#include "startup/yanlanFrm.h"
+
+#include <QStringList>
+
+namespace bookkeeping {
+
+namespace {
+
+const QString kBreak = QStringLiteral("\r\n");
+const QString kWarnTitle = QStringLiteral("警告!");
+const QString kHintTitle = QStringLiteral("温馨提示");
+const QString kBankTop = QStringLiteral("银行存款");
+const QString kReceivable = QStringLiteral("应收帐款");
+const QString kPayable = QStringLiteral("应付帐款");
+const QString kInvestmentTop = QStringLiteral("投资");
+const QString kInvestmentIncomeTop = QStringLiteral("投资收益");
+// The id of the top-level 投资 and 投资收益 in every user's tree.
+constexpr qlonglong kInvestmentId = 1;
+constexpr qlonglong kInvestmentIncomeId = 3;
+
+QString secondLevelNotice()
+{
+    return QStringLiteral("--------------------\r\n【投资】\r\n【银行存款】\r\n【应收帐款】\r\n【应付帐款】\r\n\r\n\r\n"
+                          "对上述科目只能增加或编辑二级科目,其中【银行存款】的二级科目在期初建账中设定,三级科目系统"
+                          "自动生成!不可以人为增加三级科目!");
+}
+
+void info(const QString &text, const QString &title = QString())
+{
+    ui::MsgBox(text, ui::Buttons::Ok, ui::Icon::Information, title);
+}
+
+void exclaim(const QString &text, const QString &title = QString())
+{
+    ui::MsgBox(text, ui::Buttons::Ok, ui::Exclamation, title);
+}
+
+QString descriptionOf(const std::exception &e)
+{
+    if (auto *d = dynamic_cast<const db::Error *>(&e))
+        return d->description();
+    return QString::fromLocal8Bit(e.what());
+}
+
+bool isAutomatic(const CategorySelection &s) { return s.hasParent && !s.tag.toString().trimmed().isEmpty(); }
+
+// The kinds whose only changeable categories are the second-level ones.
+bool isSecondLevelKind(const QString &kind)
+{
+    return kind == QLatin1String("yszk") || kind == QLatin1String("yfzk") || kind == QLatin1String("tz") ||
+           kind == QLatin1String("yhck");
+}
+
+// A person or an investment: a node with children below its top-level one.
+bool isSecondLevelOwner(const CategorySelection &s) { return s.hasChildren && s.key.trimmed() != s.topKey.trimmed(); }
+
+void rollback(ConnectionPtr &conn)
+{
+    if (!conn)
+        return;
+    try {
+        if (conn->inTransaction())
+            conn->rollbackTrans();
+    } catch (const std::exception &) {
+        // The connection closes below; the engine drops what it has not committed.
+    }
+    conn->close();
+    conn.reset();
+}
+
+QString nodeKey(qlonglong id) { return QStringLiteral("k") + QString::number(id); }
+
+} // namespace
+
+QString SystemCategoryNotice()
+{
+    return QStringLiteral("【收入】、【支出】、【投资】、【投资收益】、【银行存款】、【现金】\r\n【应收帐款】\r\n【应付帐款】"
+                          "\r\n\r\n\r\n以上是系统科目，您无权将其删除或修改！\r\n\r\n系统只允许您在【收入】、【支出】、"
+                          "【应收帐款】、【应付帐款】、【投资】和【投资收益】父科目下建立、删除或编辑子科目.\r\n") +
+           secondLevelNotice();
+}
+
+CategoryMaintenance::CategoryMaintenance(db::Connection &windowConn, db::Connection &sharedConn, qlonglong userId)
+    : m_window(windowConn), m_shared(sharedConn), m_user(userId)
+{
+}
+
+// ---------------------------------------------------------------- guards
+
+bool CategoryMaintenance::CanAddSubCategory(const CategorySelection &s)
+{
+    if (!s.selected) {
+        exclaim(QStringLiteral("请您选择上级科目！"));
+        return false;
+    }
+    if (s.topTag.trimmed() == QLatin1String("yhck")) {
+        exclaim(SystemCategoryNotice());
+        return false;
+    }
+    try {
+        const qlonglong count =
+            m_window.scalar(QStringLiteral("select count(*) from qcjz_base where project_name=?"), {s.text})
+                .toLongLong();
+        if (count > 0 && s.text == kBankTop) {
+            exclaim(SystemCategoryNotice());
+            return false;
+        }
+    } catch (const std::exception &e) {
+        exclaim(descriptionOf(e));
+        return false;
+    }
+    return true;
+}
+
+bool CategoryMaintenance::CanDeleteCategory(const CategorySelection &s)
+{
+    if (!s.selected) {
+        exclaim(QStringLiteral("请您选择上级科目！"));
+        return false;
+    }
+    return IsNotBankDepositKind(s);
+}
+
+bool CategoryMaintenance::IsNotBankDepositKind(const CategorySelection &s)
+{
+    if (s.topText == kBankTop) {
+        info(QStringLiteral("【银行存款】是系统保留科目，您不可对其进行编辑、删除或进行子科目的增加！\r\n"
+                            "请您在  期初建帐 菜单下进行银行科目的相关操作！"),
+             QStringLiteral("温馨提示！"));
+        return false;
+    }
+    return true;
+}
+
+bool CategoryMaintenance::inUse(db::Connection &conn, qlonglong id)
+{
+    // Entries on the category or below it, and for an investment those on
+    // its twin's 盈利 and 亏损 (the delete removes those categories too).
+    const QVariant hit = conn.scalar(
+        QStringLiteral("select 1 from inandout where userid=? and (parentid=? or subid=? or parentid in "
+                       "(select sub_id from project_IDtable where tag=? and userid=?)) limit 1"),
+        {m_user, id, id, QString::number(id), m_user});
+    return hit.isValid() && !hit.isNull();
+}
+
+// ---------------------------------------------------------------- add
+
+bool CategoryMaintenance::MayAddUnder(const CategorySelection &s)
+{
+    if (!CanAddSubCategory(s))
+        return false;
+    if (isAutomatic(s)) {
+        info(QStringLiteral("不可以在系统自动生成的科目下追加子科目!"), kWarnTitle);
+        return false;
+    }
+    if (s.level >= 6) {
+        exclaim(QStringLiteral("您好！科目级别不能超过6级！"));
+        return false;
+    }
+    try {
+        const QVariant hit = m_window.scalar(
+            QStringLiteral("select 1 from inandout where subid=? and userid=? limit 1"), {s.id, m_user});
+        if (hit.isValid() && !hit.isNull()) {
+            info(QStringLiteral("科目【") + s.text +
+                     QStringLiteral("】已经被日常收支信息使用,或被其他用户使用，您不可再次在该科目下建立子科目！"),
+                 kHintTitle);
+            return false;
+        }
+    } catch (const std::exception &e) {
+        exclaim(descriptionOf(e));
+        return false;
+    }
+    if (isSecondLevelKind(s.topTag)) {
+        if (s.topKey.trimmed() != s.key.trimmed()) {
+            info(secondLevelNotice(), kWarnTitle);
+            return false;
+        }
+    } else if (s.topTag == QLatin1String("tzsy")) {
+        info(QStringLiteral("当【投资】科目增加后,系统自动生成【投资收益】的子科目,不可人为添加子科目!"), kWarnTitle);
+        return false;
+    }
+    return true;
+}
+
+CategoryChange CategoryMaintenance::AddCategory(const CategorySelection &parent, const QString &typed)
+{
+    CategoryChange change;
+    const QString name = typed.trimmed();
+    if (name.isEmpty()) {
+        info(QStringLiteral("请输入科目名称!"), kWarnTitle);
+        return change;
+    }
+    if (GridHelper()->inValideProject(name))
+        return change;
+    try {
+        const QVariant hit = m_shared.scalar(
+            QStringLiteral("select 1 from project_IDtable where parentid=? and project_name=? and userid=? limit 1"),
+            {parent.id, name, m_user});
+        if (hit.isValid() && !hit.isNull()) {
+            info(QStringLiteral("抱歉！【") + typed + QStringLiteral("】科目在同一级别下已经存在!请您使用其他名称!"));
+            return change;
+        }
+    } catch (const std::exception &e) {
+        exclaim(descriptionOf(e));
+        return change;
+    }
+
+    // Automatic children only under the top-level 应收帐款, 应付帐款 and 投资.
+    const QString parentName = parent.text.trimmed();
+    QStringList words;
+    bool twin = false;
+    if (!parent.hasParent) {
+        if (parentName == kReceivable)
+            words = {QStringLiteral("借出"), QStringLiteral("归还我方")};
+        else if (parentName == kPayable)
+            words = {QStringLiteral("借入"), QStringLiteral("归还对方")};
+        else if (parentName == kInvestmentTop) {
+            words = {QStringLiteral("增加投资"), QStringLiteral("减少投资")};
+            twin = true;
+        }
+    }
+    const QString failed = QStringLiteral("操作失败! 原因如下:\r\n\r\n");
+    const int count = 1 + int(words.size()) + (twin ? 3 : 0);
+    QString idError;
+    const QStringList ids = NextTableIds(QStringLiteral("project_IDtable"), count, &idError);
+    if (ids.size() != count) {
+        exclaim(failed + (idError.isEmpty() ? QStringLiteral("无法取得新科目的编号。") : idError));
+        return change;
+    }
+
+    struct Row {
+        qlonglong parentId;
+        qlonglong id;
+        QString name;
+        QVariant tag;
+        QString parentKey;
+    };
+    QList<Row> rows;
+    int next = 0;
+    const qlonglong newId = ids[next++].toLongLong();
+    rows << Row{parent.id, newId, name, QVariant(), nodeKey(parent.id)};
+    for (const QString &w : words)
+        rows << Row{newId, ids[next++].toLongLong(), w, w, nodeKey(newId)};
+    if (twin) {
+        const qlonglong twinId = ids[next++].toLongLong();
+        rows << Row{kInvestmentIncomeId, twinId, name, QString::number(newId), nodeKey(kInvestmentIncomeId)};
+        for (const QString &w : {QStringLiteral("盈利"), QStringLiteral("亏损")})
+            rows << Row{twinId, ids[next++].toLongLong(), w, w, nodeKey(twinId)};
+    }
+
+    ConnectionPtr conn;
+    try {
+        conn = OpenConnection();
+        conn->beginTrans();
+        for (const Row &r : rows) {
+            if (r.tag.isNull())
+                conn->execute(QStringLiteral("insert into project_IDtable(parentid,sub_id,project_name,day_havemsg,"
+                                             "month_havemsg,userid) values(?,?,?,'n','n',?)"),
+                              {r.parentId, r.id, r.name, m_user});
+            else
+                conn->execute(QStringLiteral("insert into project_IDtable(parentid,sub_id,project_name,day_havemsg,"
+                                             "month_havemsg,userid,tag) values(?,?,?,'n','n',?,?)"),
+                              {r.parentId, r.id, r.name, m_user, r.tag});
+        }
+        conn->commitTrans();
+        conn->close();
+    } catch (const std::exception &e) {
+        rollback(conn);
+        exclaim(failed + descriptionOf(e));
+        return change;
+    }
+    for (const Row &r : rows)
+        change.added << NewCategoryNode{r.parentKey, nodeKey(r.id), r.name, r.tag};
+    change.done = true;
+    info(QStringLiteral("OK! "));
+    return change;
+}
+
+// ---------------------------------------------------------------- rename
+
+bool CategoryMaintenance::MayRename(const CategorySelection &s)
+{
+    if (!s.selected) {
+        exclaim(QStringLiteral("请您选择您要修改的科目！"));
+        return false;
+    }
+    if (isAutomatic(s)) {
+        info(QStringLiteral("不可以修改系统自动生成的科目!"), kWarnTitle);
+        return false;
+    }
+    if (isSecondLevelKind(s.topTag)) {
+        if (!isSecondLevelOwner(s)) {
+            info(QStringLiteral("不能修改系统自动生成的科目!"), kWarnTitle);
+            return false;
+        }
+        if (s.topText == kBankTop) {
+            info(QStringLiteral("请到[期初建账]中修改银行名称!"), kWarnTitle);
+            return false;
+        }
+    } else if (s.topTag == QLatin1String("tzsy")) {
+        info(QStringLiteral("[投资收益]来源于[投资]科目,不可以修改!"), kWarnTitle);
+        return false;
+    } else if (s.key == s.topKey) {
+        info(QStringLiteral("【收入】、【支出】、【投资收益】, 【投资】、【应收帐款】、【应付帐款】 是系统保留科目，"
+                            "您不可以修改它！\r\n但您可以增加、删除或编辑其下属科目。"),
+             kHintTitle);
+        return false;
+    }
+    return true;
+}
+
+CategoryChange CategoryMaintenance::Rename(qlonglong parentId, qlonglong id, const QString &currentName,
+                                           const QString &typed)
+{
+    CategoryChange change;
+    const QString name = typed.trimmed();
+    if (name.isEmpty()) {
+        exclaim(QStringLiteral("请您输入科目名称！"));
+        return change;
+    }
+    if (GridHelper()->inValideProject(name))
+        return change;
+    if (name != currentName.trimmed()) {
+        try {
+            // The category itself is no sibling: a change of letter case alone passes.
+            const qlonglong count =
+                m_shared
+                    .scalar(QStringLiteral("select count(*) from project_IDtable where parentid=? and project_name=? "
+                                           "and userid=? and sub_id<>?"),
+                            {parentId, name, m_user, id})
+                    .toLongLong();
+            if (count > 0) {
+                info(QStringLiteral("抱歉！【") + typed + QStringLiteral("】科目已经存在!请您使用其他名称!"));
+                return change;
+            }
+        } catch (const std::exception &e) {
+            exclaim(descriptionOf(e));
+            return change;
+        }
+        if (ui::MsgBox(QStringLiteral("科目【") + currentName + QStringLiteral("】将被修改为【") + name +
+                           QStringLiteral("】！") + kBreak + QStringLiteral("是否继续？"),
+                       ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
+            return change;
+    }
+    ShowBusyPointer();
+    ConnectionPtr conn;
+    OpenTransactionConnection(conn);
+    if (!conn) {
+        ShowNormalPointer();
+        return change;
+    }
+    const bool investment = parentId == kInvestmentId;
+    try {
+        conn->beginTrans();
+        conn->execute(QStringLiteral("update project_IDtable set project_name=?,day_havemsg='n',month_havemsg='n' "
+                                     "where sub_id=? and userid=?"),
+                      {name, id, m_user});
+        if (investment)
+            conn->execute(QStringLiteral("update project_IDtable set project_name=? where tag=? and userid=?"),
+                          {name, QString::number(id), m_user});
+        conn->commitTrans();
+        conn->close();
+    } catch (const std::exception &e) {
+        rollback(conn);
+        ShowNormalPointer();
+        info(QStringLiteral("修改失败！") + kBreak + QStringLiteral("错误信息：") + kBreak + descriptionOf(e));
+        return change;
+    }
+    change.done = true;
+    change.renamedText = name;
+    change.clearList = true;
+    change.rebuildTree = investment;
+    ShowNormalPointer();
+    info(QStringLiteral("修改完毕！"));
+    return change;
+}
+
+// ---------------------------------------------------------------- delete
+
+CategoryChange CategoryMaintenance::Delete(const CategorySelection &s)
+{
+    CategoryChange change;
+    if (!s.selected) {
+        info(QStringLiteral("请您选择要删除的科目"));
+        return change;
+    }
+    if (!s.hasParent) {
+        info(QStringLiteral("不可以删除和修改系统科目！\r\n\r\n请您在【收入】、【支出】、【应收帐款】、【应付帐款】父科目"
+                            "下建立、删除或编辑子科目."));
+        return change;
+    }
+    if (isAutomatic(s)) {
+        info(QStringLiteral("不可以删除系统自动生成的科目!"), kWarnTitle);
+        return change;
+    }
+    const QString top = s.topText.trimmed();
+    if (top == kBankTop) {
+        exclaim(SystemCategoryNotice());
+        return change;
+    }
+    ShowBusyPointer();
+    // The check connection stays open from the in-use test to the end.
+    ConnectionPtr check;
+    try {
+        check = OpenClientConnection();
+        if (inUse(*check, s.id)) {
+            ShowNormalPointer();
+            info(QStringLiteral("科目【") + s.text +
+                     QStringLiteral("】已经被日常收支信息使用,或被其他用户使用，您不可以删除它！"),
+                 kHintTitle);
+            return change;
+        }
+    } catch (const std::exception &e) {
+        ShowNormalPointer();
+        exclaim(descriptionOf(e));
+        return change;
+    }
+    const bool secondLevelTop = s.topText == kReceivable || s.topText == kPayable ||
+                                s.topText == kInvestmentTop || s.topText == kBankTop;
+    if (!secondLevelTop) {
+        if (s.topText == kInvestmentIncomeTop) {
+            ShowNormalPointer();
+            info(QStringLiteral("[投资收益]来源于[投资]科目,不可以删除!"), kWarnTitle);
+            return change;
+        }
+        if (s.hasChildren) {
+            ShowNormalPointer();
+            exclaim(QStringLiteral("您只能从最底层删除科目！"));
+            return change;
+        }
+    } else if (!isSecondLevelOwner(s)) {
+        ShowNormalPointer();
+        info(QStringLiteral("不能删除系统自动生成的科目!"), kWarnTitle);
+        return change;
+    }
+    const QString kept = s.text;
+    if (!CanDeleteCategory(s)) {
+        ShowNormalPointer();
+        return change;
+    }
+    if (ui::MsgBox(QStringLiteral("科目【") + kept + QStringLiteral("】将被删除！\r\n\r\n是否继续？"), ui::Buttons::YesNo,
+                   ui::Icon::Question, kHintTitle) != ui::Answer::Yes) {
+        ShowNormalPointer();
+        return change;
+    }
+    ConnectionPtr conn;
+    try {
+        conn = OpenConnection();
+        conn->beginTrans();
+        const QString tag = QString::number(s.id);
+        conn->execute(QStringLiteral("delete from project_IDtable where sub_id=? and userid=?"), {s.id, m_user});
+        conn->execute(QStringLiteral("delete from project_IDtable where parentid=? and userid=?"), {s.id, m_user});
+        // The twin's children, then the twin: found by its tag among the user's rows.
+        conn->execute(QStringLiteral("delete from project_IDtable where parentid in (select sub_id from "
+                                     "project_IDtable where tag=? and userid=?) and userid=?"),
+                      {tag, m_user, m_user});
+        conn->execute(QStringLiteral("delete from project_IDtable where tag=? and userid=?"), {tag, m_user});
+        conn->commitTrans();
+        conn->close();
+    } catch (const std::exception &e) {
+        rollback(conn);
+        ShowNormalPointer();
+        info(descriptionOf(e), kWarnTitle);
+        return change;
+    }
+    change.done = true;
+    change.removeSelected = true;
+    change.rebuildTree = top == kInvestmentTop;
+    change.runTreeClick = true;
+    check->close();
+    ShowNormalPointer();
+    info(QStringLiteral("科目【") + kept + QStringLiteral("】成功删除!"), kHintTitle);
+    return change;
+}
+
+} // namespace bookkeeping

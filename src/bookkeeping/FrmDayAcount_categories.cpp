@@ -1,0 +1,146 @@
+// The bookkeeping window's category commands: 增加子科目, 删除当前科目 and
+// 重命名当前科目 on the category selected in the tree. CategoryMaintenance
+// decides and writes; the window reads the selection and applies the
+// tree changes it reports.
+
+#include "bookkeeping/CategoryDialogs.h"
+#include "bookkeeping/CategoryMaintenance.h"
+#include "bookkeeping/FrmDayAcount.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Modal.h"
+#include "startup/Connections.h"
+
+#include <QTreeWidget>
+#include <optional>
+
+namespace {
+
+QString descriptionOf(const std::exception &e)
+{
+    if (auto *d = dynamic_cast<const db::Error *>(&e))
+        return d->description();
+    return QString::fromLocal8Bit(e.what());
+}
+
+qlonglong idOfKey(const QString &key) { return key.trimmed().mid(1).toLongLong(); }
+
+} // namespace
+
+bookkeeping::CategorySelection FrmDayAcount::categorySelection() const
+{
+    bookkeeping::CategorySelection s;
+    QTreeWidgetItem *node = Tvw_km->currentItem();
+    if (!node || !node->isSelected())
+        return s;
+    s.selected = true;
+    s.key = node->data(0, KeyRole).toString();
+    s.id = idOfKey(s.key);
+    s.text = node->text(0);
+    s.tag = node->data(0, TagRole);
+    s.hasParent = node->parent() != nullptr;
+    s.hasChildren = node->childCount() > 0;
+    for (QTreeWidgetItem *n = node; n; n = n->parent())
+        ++s.level;
+    if (node->parent())
+        s.parentId = idOfKey(node->parent()->data(0, KeyRole).toString());
+    if (QTreeWidgetItem *top = Tvw_current_km->topLevelItem(0)) {
+        s.topKey = top->data(0, KeyRole).toString();
+        s.topText = top->text(0);
+        s.topTag = top->data(0, TagRole).toString();
+    }
+    return s;
+}
+
+namespace {
+
+// The window's connection for the checks and the shared one for the sibling
+// tests (the window's own when the shared one is not open).
+struct CategoryConnections {
+    db::Connection *window = nullptr;
+    db::Connection *shared = nullptr;
+};
+
+std::optional<CategoryConnections> categoryConnections(ConnectionPtr &windowConnection)
+{
+    try {
+        if (!windowConnection)
+            windowConnection = OpenClientConnection();
+    } catch (const std::exception &e) {
+        ui::MsgBox(descriptionOf(e), ui::Buttons::Ok, ui::Exclamation);
+        return std::nullopt;
+    }
+    CategoryConnections c;
+    c.window = windowConnection.get();
+    c.shared = SharedConnection && SharedConnection->isOpen() ? SharedConnection.get() : c.window;
+    return c;
+}
+
+} // namespace
+
+void FrmDayAcount::AddCategoryCommand()
+{
+    const auto conns = categoryConnections(WindowConnection);
+    if (!conns)
+        return;
+    bookkeeping::CategoryMaintenance engine(*conns->window, *conns->shared, CurrentUserId.trimmed().toLongLong());
+    const bookkeeping::CategorySelection s = categorySelection();
+    if (!engine.MayAddUnder(s))
+        return;
+    FrmDayAcount_sub dialog(
+        engine, s,
+        [this] {
+            QTreeWidgetItem *node = Tvw_km->currentItem();
+            return node ? node->text(0) : QString();
+        },
+        [this, key = s.key](const bookkeeping::CategoryChange &change) { applyCategoryChange(change, key); }, this);
+    ui::runModal(&dialog);
+}
+
+void FrmDayAcount::RenameCategoryCommand()
+{
+    const bookkeeping::CategorySelection s = categorySelection();
+    if (!bookkeeping::CategoryMaintenance::MayRename(s))
+        return;
+    const auto conns = categoryConnections(WindowConnection);
+    if (!conns)
+        return;
+    bookkeeping::CategoryMaintenance engine(*conns->window, *conns->shared, CurrentUserId.trimmed().toLongLong());
+    FrmDayAcount_edit dialog(
+        engine, s,
+        [this, key = s.key](const bookkeeping::CategoryChange &change) { applyCategoryChange(change, key); }, this);
+    ui::runModal(&dialog);
+}
+
+void FrmDayAcount::DeleteCategoryCommand()
+{
+    const auto conns = categoryConnections(WindowConnection);
+    if (!conns)
+        return;
+    bookkeeping::CategoryMaintenance engine(*conns->window, *conns->shared, CurrentUserId.trimmed().toLongLong());
+    const bookkeeping::CategorySelection s = categorySelection();
+    applyCategoryChange(engine.Delete(s), s.key);
+}
+
+void FrmDayAcount::applyCategoryChange(const bookkeeping::CategoryChange &change, const QString &selectedKey)
+{
+    if (!change.done)
+        return;
+    for (const bookkeeping::NewCategoryNode &n : change.added) {
+        QTreeWidgetItem *parent = findNode(n.parentKey);
+        if (!parent)
+            continue;
+        addTreeNode(Tvw_km, parent, n.key, n.text, n.tag);
+        parent->setExpanded(true);
+    }
+    QTreeWidgetItem *selected = findNode(selectedKey);
+    if (selected && !change.renamedText.isNull())
+        selected->setText(0, change.renamedText);
+    if (change.clearList)
+        Lvw_record->clear();
+    if (selected && change.removeSelected)
+        delete selected;
+    if (change.rebuildTree)
+        ShowTreeKm();
+    if (change.runTreeClick)
+        Tvw_km_Click();
+}
