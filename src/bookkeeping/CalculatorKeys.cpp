@@ -18,7 +18,9 @@ constexpr int kKeyHeight = 350;
 CalculatorKeys::CalculatorKeys(QWidget *panel, QLineEdit *field) : QObject(panel), m_panel(panel), m_field(field)
 {
     QPushButton *back = addKey(QStringLiteral("Command2"), QStringLiteral("←"), 45, 45, 990);
-    back->setFont(QFont(QStringLiteral("宋体"), 14));
+    QFont large(QStringLiteral("宋体"));
+    large.setPointSizeF(14.25);
+    back->setFont(large);
     addKey(QStringLiteral("Cmd_clear"), QStringLiteral("Clear"), 1095, 45, 855);
     addKey(QStringLiteral("cmd_value"), QStringLiteral("="), 1995, 45);
 
