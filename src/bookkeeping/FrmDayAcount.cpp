@@ -1,6 +1,8 @@
 #include "bookkeeping/FrmDayAcount.h"
 
 #include "bookkeeping/Bookkeeping.h"
+#include "bookkeeping/CalculatorKeys.h"
+#include "bookkeeping/RecordListOutput.h"
 #include "platform/db/Cents.h"
 #include "platform/db/TopRows.h"
 #include "platform/ui/MessageBox.h"
@@ -391,32 +393,27 @@ void FrmDayAcount::buildControls()
         Lvw_record_Click();
     });
 
-    // The calculator panel over the top left of the list; its keys come later.
+    // The calculator panel over the top left of the list, its keys placed in
+    // twips, the label and the hide image below them.
     Picture1 = new QFrame(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setAutoFillBackground(true);
     QPalette light = Picture1->palette();
     light.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
     Picture1->setPalette(light);
-    auto *calc = new QGridLayout(Picture1);
+    new CalculatorKeys(Picture1, Txt_je);
     auto *calcTitle = new QLabel(QStringLiteral("精 简 计 算 器"), Picture1);
+    calcTitle->setObjectName(QStringLiteral("Label6"));
+    QFont italic = calcTitle->font();
+    italic.setItalic(true);
+    calcTitle->setFont(italic);
+    calcTitle->setStyleSheet(QStringLiteral("color: #C04000;"));
+    calcTitle->setGeometry(px(45), px(2040), px(1800), px(300));
     Image2 = new ClickLabel(QString(), Picture1);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setToolTip(QStringLiteral("隐藏计算器"));
     Image2->setPixmap(style()->standardIcon(QStyle::SP_TitleBarCloseButton).pixmap(16, 16));
-    calc->addWidget(calcTitle, 0, 0, 1, 3);
-    calc->addWidget(Image2, 0, 3);
-    const QStringList keys = {QStringLiteral("←"), QStringLiteral("Clear"), QStringLiteral("="), QStringLiteral("/"),
-                              QStringLiteral("7"), QStringLiteral("8"),     QStringLiteral("9"), QStringLiteral("*"),
-                              QStringLiteral("4"), QStringLiteral("5"),     QStringLiteral("6"), QStringLiteral("-"),
-                              QStringLiteral("1"), QStringLiteral("2"),     QStringLiteral("3"), QStringLiteral("+"),
-                              QStringLiteral("0"), QStringLiteral("."),     QStringLiteral("+/-")};
-    for (int i = 0; i < keys.size(); ++i) {
-        auto *key = new QPushButton(keys[i], Picture1);
-        key->setObjectName(QStringLiteral("CalcKey"));
-        key->setProperty("key", keys[i]);
-        calc->addWidget(key, 1 + i / 4, i % 4);
-    }
+    Image2->setGeometry(px(2040), px(2040), px(300), px(300));
     Picture1->hide();
 
     // The menu 查询: the window's menu bar and both context menus.
@@ -1174,6 +1171,11 @@ void FrmDayAcount::Toolbar1_ButtonClick(QAction *button)
 void FrmDayAcount::Toolbar1_ButtonMenuClick(QAction *item)
 {
     const QString key = item->objectName();
+    const auto listConnection = [this]() -> db::Connection & {
+        if (!WindowConnection)
+            WindowConnection = OpenClientConnection();
+        return *WindowConnection;
+    };
     try {
         if (key == QLatin1String("m_km"))
             QueryCurrentCategory();
@@ -1188,9 +1190,9 @@ void FrmDayAcount::Toolbar1_ButtonMenuClick(QAction *item)
         else if (key == QLatin1String("m_all"))
             Pall();
         else if (key == QLatin1String("ksubprint"))
-            RunCommand(bookkeeping::kPrintListCommand, QStringLiteral("打印"));
+            bookkeeping::PrintRecordList(listConnection(), *Lvw_record, this);
         else if (key == QLatin1String("ksubexcel"))
-            RunCommand(bookkeeping::kExportListCommand, QStringLiteral("导出到EXCEL"));
+            bookkeeping::ExportRecordListToExcel(listConnection(), *Lvw_record);
     } catch (const std::exception &e) {
         showFailure(descriptionOf(e), ui::Exclamation);
     }

@@ -382,11 +382,6 @@ private slots:
         d.action("Look_EmdMoney")->trigger();
         QVERIFY(ran);
         ClearCommands();
-        ui::testing::clearShown();
-        d.action("ksubprint")->trigger();
-        d.action("ksubexcel")->trigger();
-        QCOMPARE(shownTexts(), (QStringList{QStringLiteral("「打印」功能尚未提供。"),
-                                            QStringLiteral("「导出到EXCEL」功能尚未提供。")}));
     }
 };
 

@@ -1,0 +1,143 @@
+// Printing and exporting the bookkeeping window's record list when it lists
+// all 100,000 entries of a one-user set: the export through the scratch table
+// to a workbook (the desktop's opener recorded), and the report read back
+// from the scratch table written as a PDF file. Each case reports its median
+// (median_s) and the peak resident memory it adds (peak_MB) beyond the window
+// with its list.
+
+#include "BenchSet.h"
+#include "bookkeeping/FrmDayAcount.h"
+#include "bookkeeping/RecordListOutput.h"
+#include "platform/db/Database.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/profile/ProgramFolder.h"
+#include "platform/report/Output.h"
+#include "platform/report/Report.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/workbook/Workbook.h"
+#include "startup/AccountSet.h"
+#include "startup/DatabasePassword.h"
+#include "startup/LoginState.h"
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+FrmDayAcount *g_window = nullptr;
+db::Connection *g_conn = nullptr;
+QString g_out;
+
+long statusKb(const char *key)
+{
+    std::ifstream f("/proc/self/status");
+    std::string line;
+    const std::string k = key;
+    while (std::getline(f, line))
+        if (line.compare(0, k.size(), k) == 0)
+            return std::stol(line.substr(k.size() + 1));
+    return 0;
+}
+
+QTreeWidget *list() { return g_window->findChild<QTreeWidget *>(QStringLiteral("Lvw_record")); }
+
+void clearOutput()
+{
+    for (const QString &f : QDir(g_out).entryList(QDir::Files))
+        QFile::remove(QDir(g_out).filePath(f));
+}
+
+template <typename Body> void measured(benchmark::State &state, Body body)
+{
+    std::vector<double> times;
+    double peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        clearOutput();
+        malloc_trim(0);
+        const long before = statusKb("VmRSS:");
+        std::ofstream("/proc/self/clear_refs") << "5";
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        body();
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        state.PauseTiming();
+        peak = std::max(peak, (statusKb("VmHWM:") - before) / 1024.0);
+        state.ResumeTiming();
+    }
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    state.counters["rows"] = list()->topLevelItemCount();
+    state.counters["median_s"] = times[times.size() / 2];
+    state.counters["peak_MB"] = peak;
+}
+
+void BM_ExportRecordList(benchmark::State &s)
+{
+    measured(s, [] {
+        desktop::testing::requests().clear();
+        bookkeeping::ExportRecordListToExcel(*g_conn, *list());
+        if (desktop::testing::requests().size() != 1)
+            std::abort();
+    });
+}
+
+void BM_PrintRecordListToPdf(benchmark::State &s)
+{
+    measured(s, [] {
+        auto r = bookkeeping::PrepareRecordListReport(*g_conn, *list());
+        if (!report::writePdf(*r, g_out + QStringLiteral("/list.pdf")))
+            std::abort();
+    });
+}
+
+BENCHMARK(BM_ExportRecordList)->Unit(benchmark::kSecond)->Iterations(3);
+BENCHMARK(BM_PrintRecordListToPdf)->Unit(benchmark::kSecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    const benchset::Info info = benchset::make(QStringLiteral("one-user-100k"), 100000, 1);
+    QTemporaryDir dir;
+    profile::setProgramFolder(dir.path());
+    const QString path = dir.path() + QStringLiteral("/books.dll");
+    if (!QFile::copy(info.path, path))
+        return 1;
+    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    g_out = dir.path() + QStringLiteral("/out");
+    QDir().mkpath(g_out);
+    AccountSetPath = path;
+    AccountSetConnectionString = BuildConnectionString(path, DatabasePassword());
+    CurrentUserId = QString::number(info.userIds[0]);
+    CurrentUserName = QStringLiteral("bench");
+    ui::testing::startRecording(); // the export's question answers Yes
+    workbook::setOutputFolder(g_out);
+    desktop::testing::startRecording();
+    db::Connection conn;
+    conn.open(path, DatabasePassword());
+    g_conn = &conn;
+    FrmDayAcount window;
+    window.resize(1200, 800);
+    g_window = &window;
+    window.findChild<QAction *>(QStringLiteral("m_all"))->trigger();
+    benchmark::RunSpecifiedBenchmarks();
+    g_window = nullptr;
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,321 @@
+#include "../support/OutputFiles.h"
+#include "DayWindowFixture.h"
+#include "bookkeeping/RecordListOutput.h"
+#include "platform/report/Output.h"
+
+#include <QHeaderView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace fixture;
+
+// Printing and exporting the bookkeeping window's record list: exactly the
+// rows the list shows, in its order, through the scratch table.
+class RecordListOutputTest : public QObject {
+    Q_OBJECT
+
+    using Rows = QList<QStringList>;
+
+    static Rows listRows(const DayWindow &d)
+    {
+        Rows rows;
+        for (int i = 0; i < d.list()->topLevelItemCount(); ++i) {
+            QStringList r;
+            for (int c = 0; c < 8; ++c)
+                r << d.row(i)->text(c);
+            rows << r;
+        }
+        return rows;
+    }
+    static Rows scratchRows(db::Connection &c)
+    {
+        Rows rows;
+        const db::Recordset rs = c.query(QStringLiteral(
+            "select cw_date,inorout,father_project,sub_project,je,bz,glyh,glyh_dir from inandout_excel order by rowid"));
+        for (const QVariantList &row : rs.rows()) {
+            QStringList r;
+            for (const QVariant &v : row)
+                r << v.toString();
+            rows << r;
+        }
+        return rows;
+    }
+    static Rows reportRows(const report::Report &r)
+    {
+        Rows rows;
+        const report::DataSource *s = r.dataSource();
+        for (int i = 0; i < s->rowCount(); ++i) {
+            QStringList row;
+            for (int c = 0; c < 8; ++c)
+                row << s->value(i, c).toString();
+            rows << row;
+        }
+        return rows;
+    }
+    static Rows sheetRows(const output::Sheet &s, int records)
+    {
+        Rows rows;
+        for (int r = 2; r < records + 2; ++r) {
+            QStringList row;
+            for (int c = 1; c <= 8; ++c)
+                row << s.cells.value(output::cellRef(r, c)).value;
+            rows << row;
+        }
+        return rows;
+    }
+    static QStringList shownTexts()
+    {
+        QStringList t;
+        for (const auto &m : ui::testing::shown())
+            t << m.text;
+        return t;
+    }
+
+    // A day's entries: one with a bank link and a remark, one with an empty
+    // remark, and the hidden counter-entry of a deposit, which is not listed.
+    static void addEntries(DayWindow &d)
+    {
+        const QDate day(2011, 3, 4);
+        Entry linked = d.entry(1, day, QStringLiteral("income"), 12.5);
+        linked.remark = QStringLiteral("工资 'x'");
+        linked.bank = QStringLiteral("工行");
+        linked.direction = QStringLiteral("存入");
+        d.add(linked);
+        d.add(d.entry(2, day.addDays(1), QStringLiteral("expense"), 3));
+        d.add(d.entry(3, day.addDays(-2), QStringLiteral("expense"), 1000));
+        Entry hidden = d.entry(4, day, QStringLiteral("income"), 7);
+        hidden.visible = 0;
+        d.add(hidden);
+    }
+
+    static void sortByColumn(DayWindow &d, int column)
+    {
+        QHeaderView *h = d.list()->header();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(column) + 5, 5));
+    }
+
+private slots:
+    void initTestCase() { db::setBusyTimeoutMs(200); }
+    void init()
+    {
+        ui::testing::clearShown();
+        ui::testing::clearModalHandlers();
+    }
+
+    void printAndExportCarryTheListedRows_data()
+    {
+        QTest::addColumn<int>("sortColumn");
+        QTest::newRow("as listed") << -1;
+        QTest::newRow("after a header sort") << 4;
+    }
+    void printAndExportCarryTheListedRows()
+    {
+        QFETCH(int, sortColumn);
+        DayWindow d;
+        addEntries(d);
+        d.open();
+        d.action("m_all")->trigger();
+        QCOMPARE(d.listed(), (QList<qlonglong>{3, 1, 2}));
+        if (sortColumn >= 0)
+            sortByColumn(d, sortColumn);
+        const Rows listed = listRows(d);
+        QCOMPARE(listed.size(), 3);
+        if (sortColumn >= 0)
+            QVERIFY(d.listed() != (QList<qlonglong>{3, 1, 2})); // no longer in date order
+        const QList<qlonglong> order = d.listed();
+
+        // Print: the preview of 收支存明细 over the list's rows; nothing of
+        // the scratch table's transaction is open while it shows.
+        Rows printed;
+        bool otherWriterPassed = false;
+        QPageLayout::Orientation orientation = QPageLayout::Portrait;
+        ui::testing::queueModalHandler([&](QDialog *dialog) {
+            auto *preview = qobject_cast<report::PreviewDialog *>(dialog);
+            QVERIFY(preview);
+            QCOMPARE(preview->objectName(), QStringLiteral("Drp_qx1"));
+            QCOMPARE(preview->windowTitle(), QStringLiteral("收支存明细"));
+            QCOMPARE(preview->report()->bottomMargin, 58);
+            orientation = preview->orientation();
+            printed = reportRows(*preview->report());
+            d.conn.execute(QStringLiteral("insert into inandout_excel(cw_date) values('x')"));
+            d.conn.execute(QStringLiteral("delete from inandout_excel where cw_date='x'"));
+            otherWriterPassed = true;
+        });
+        d.action("ksubprint")->trigger();
+        QCOMPARE(ui::testing::pendingModalHandlers(), 0);
+        QCOMPARE(shownTexts(), QStringList());
+        QCOMPARE(printed, listed);
+        QVERIFY(otherWriterPassed);
+        QCOMPARE(orientation, QPageLayout::Landscape);
+        QCOMPARE(scratchRows(d.conn), listed);
+
+        // Export: the question, then a workbook with the same rows.
+        QTemporaryDir dir;
+        output::RecordedWorkbooks recorded(dir.path());
+        ui::testing::queueAnswer(ui::Answer::Yes);
+        d.action("ksubexcel")->trigger();
+        QCOMPARE(ui::testing::shown().size(), 1);
+        const ui::ShownMessage &question = ui::testing::shown()[0];
+        QCOMPARE(question.text, QStringLiteral("当前查询信息将被导出到EXCEL中!\r\n\r\n是否继续？"));
+        QCOMPARE(question.icon, ui::Icon::Question);
+        QCOMPARE(question.buttons, ui::Buttons::YesNo);
+        QCOMPARE(question.title, ui::programName());
+        QCOMPARE(desktop::testing::requests().size(), 1);
+        const output::Sheet sheet = output::readSheet(desktop::testing::requests()[0].target);
+        QVERIFY(sheet.valid());
+        QStringList titles;
+        for (int c = 1; c <= 8; ++c)
+            titles << sheet.cells.value(output::cellRef(1, c)).value;
+        QCOMPARE(titles, (QStringList{QStringLiteral("日期"), QStringLiteral("收入或支出"), QStringLiteral("父科目"),
+                                      QStringLiteral("子科目"), QStringLiteral("金额"), QStringLiteral("备注"),
+                                      QStringLiteral("关联银行"), QStringLiteral("关联方向")}));
+        QCOMPARE(sheet.dimension, QStringLiteral("A1:H4"));
+        QCOMPARE(sheetRows(sheet, 3), listed);
+        QCOMPARE(scratchRows(d.conn), listed);
+
+        // The list itself is unchanged.
+        QCOMPARE(listRows(d), listed);
+        QCOMPARE(d.listed(), order);
+    }
+
+    void answeringNoWritesNothing()
+    {
+        DayWindow d;
+        addEntries(d);
+        d.conn.execute(QStringLiteral("insert into inandout_excel(cw_date,bz) values('旧','留着')"));
+        d.open();
+        d.action("m_all")->trigger();
+        QTemporaryDir dir;
+        output::RecordedWorkbooks recorded(dir.path());
+        ui::testing::queueAnswer(ui::Answer::No);
+        d.action("ksubexcel")->trigger();
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("当前查询信息将被导出到EXCEL中!\r\n\r\n是否继续？")});
+        QCOMPARE(scratchRows(d.conn).size(), 1);
+        QCOMPARE(scratchRows(d.conn)[0].mid(0, 1), QStringList{QStringLiteral("旧")});
+        QVERIFY(desktop::testing::requests().isEmpty());
+        QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    }
+
+    void anEmptyListPrintsHeadingsAndExportsNothing()
+    {
+        DayWindow d;
+        d.conn.execute(QStringLiteral("insert into inandout_excel(cw_date) values('旧')"));
+        d.open();
+        QCOMPARE(d.list()->topLevelItemCount(), 0);
+        int printedRows = -1;
+        ui::testing::queueModalHandler([&](QDialog *dialog) {
+            printedRows = static_cast<report::PreviewDialog *>(dialog)->report()->dataSource()->rowCount();
+        });
+        d.action("ksubprint")->trigger();
+        QCOMPARE(printedRows, 0);
+        QCOMPARE(scratchRows(d.conn), Rows());
+
+        QTemporaryDir dir;
+        output::RecordedWorkbooks recorded(dir.path());
+        ui::testing::queueAnswer(ui::Answer::Yes);
+        d.action("ksubexcel")->trigger();
+        QCOMPARE(shownTexts(), (QStringList{QStringLiteral("当前查询信息将被导出到EXCEL中!\r\n\r\n是否继续？"),
+                                            QStringLiteral("没有记录!")}));
+        QVERIFY(desktop::testing::requests().isEmpty());
+        QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    }
+
+    // A failing statement: the task's failure box with the cause, and the
+    // scratch table as it was (the transaction rolled back).
+    void aFailingStatementShowsTheTaskFailure_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("sabotage");
+        QTest::addColumn<QString>("cause");
+        const QString trigger = QStringLiteral(
+            "create trigger refuse before insert on inandout_excel when new.bz='坏' begin select raise(abort,'坏行'); end");
+        QTest::newRow("print, a refused row") << QStringLiteral("ksubprint") << trigger << QStringLiteral("坏行");
+        QTest::newRow("export, a refused row") << QStringLiteral("ksubexcel") << trigger << QStringLiteral("坏行");
+        QTest::newRow("print, no table") << QStringLiteral("ksubprint")
+                                         << QStringLiteral("drop table inandout_excel")
+                                         << QStringLiteral("inandout_excel");
+        QTest::newRow("export, no table") << QStringLiteral("ksubexcel")
+                                          << QStringLiteral("drop table inandout_excel")
+                                          << QStringLiteral("inandout_excel");
+    }
+    void aFailingStatementShowsTheTaskFailure()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, sabotage);
+        QFETCH(QString, cause);
+        DayWindow d;
+        addEntries(d);
+        Entry bad = d.entry(9, QDate(2011, 3, 3), QStringLiteral("expense"), 2);
+        bad.remark = QStringLiteral("坏");
+        d.add(bad);
+        d.conn.execute(QStringLiteral("insert into inandout_excel(cw_date) values('旧')"));
+        d.open();
+        d.action("m_all")->trigger();
+        const Rows listed = listRows(d);
+        d.conn.execute(sabotage);
+        QTemporaryDir dir;
+        output::RecordedWorkbooks recorded(dir.path());
+        ui::testing::queueAnswer(ui::Answer::Yes);
+        d.w->findChild<QAction *>(command)->trigger();
+        QCOMPARE(ui::testing::pendingModalHandlers(), 0);
+        const ui::ShownMessage failure = ui::testing::shown().last();
+        QVERIFY2(failure.text.startsWith(QStringLiteral("本次任务执行失败！详细请参考：")), qPrintable(failure.text));
+        QVERIFY2(failure.text.contains(cause), qPrintable(failure.text));
+        QCOMPARE(failure.icon, ui::Exclamation);
+        QCOMPARE(failure.title, ui::programName());
+        QVERIFY(ui::testing::modalsRun().isEmpty());
+        QVERIFY(desktop::testing::requests().isEmpty());
+        if (d.conn.hasTable(QStringLiteral("inandout_excel")))
+            QCOMPARE(scratchRows(d.conn).size(), 1);
+        QCOMPARE(listRows(d), listed);
+    }
+
+    // A hundred rows print on four landscape pages of 28, 28, 28 and 16.
+    void aHundredRowsPrintOnFourLandscapePages()
+    {
+        DayWindow d;
+        const QDate first(2010, 1, 1);
+        for (int i = 0; i < 100; ++i)
+            d.add(d.entry(i + 1, first.addDays(i), i % 2 ? QStringLiteral("income") : QStringLiteral("expense"),
+                          i + 1));
+        d.open();
+        d.action("m_all")->trigger();
+        QCOMPARE(d.list()->topLevelItemCount(), 100);
+        std::unique_ptr<report::Report> r = bookkeeping::PrepareRecordListReport(d.conn, *d.list());
+        QCOMPARE(r->bottomMargin, 58);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
+        QString why;
+        QVERIFY2(report::writePdf(*r, pdf, &why), qPrintable(why));
+        const auto info = output::pdfInfo(pdf);
+        QCOMPARE(info.value(QStringLiteral("Pages")), QStringLiteral("4"));
+        const QStringList size = info.value(QStringLiteral("Page size")).split(QLatin1Char(' '));
+        QVERIFY(size.size() >= 3 && size[0].toDouble() > size[2].toDouble());
+        const QStringList pages = output::pdfPages(pdf);
+        QCOMPARE(pages.size(), 4);
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        const int perPage[] = {28, 28, 28, 16};
+        int day = 0;
+        for (int p = 0; p < 4; ++p) {
+            const QString &text = pages[p];
+            for (const char *heading : {"收支存明细", "打印日期：", "日期", "收/支/存/取", "父科目", "子科目", "金额(元)",
+                                        "备注", "关联银行", "方向"})
+                QVERIFY2(text.contains(QString::fromUtf8(heading)), heading);
+            QVERIFY(text.contains(today));
+            QVERIFY2(text.contains(QRegularExpression(QStringLiteral("共\\s*4\\s*页\\s*第\\s*%1\\s*页").arg(p + 1))),
+                     qPrintable(text.right(200)));
+            int rows = 0;
+            for (int i = 0; i < 100; ++i)
+                if (text.contains(first.addDays(i).toString(QStringLiteral("yyyy-MM-dd"))))
+                    ++rows;
+            QCOMPARE(rows, perPage[p]);
+            // The first row of the page, in list order, with its amount as 0.00.
+            QVERIFY(text.contains(first.addDays(day).toString(QStringLiteral("yyyy-MM-dd"))));
+            QVERIFY(text.contains(QStringLiteral("%1.00").arg(day + 1)));
+            day += perPage[p];
+        }
+    }
+};
+
+QTEST_MAIN(RecordListOutputTest)
+#include "test_record_list_output.moc"
