@@ -165,6 +165,9 @@ FrmDayAcount::FrmDayAcount(QWidget *parent) : QWidget(parent)
 
 FrmDayAcount::~FrmDayAcount()
 {
+    // QWidget's destructor still moves the focus away from this window's
+    // controls; the amount's check must not run on a window half destroyed.
+    disconnect(m_focusWatch);
     qvsystem_cmmseach::ForgetQueryConnection(WindowConnection.get());
     WindowConnection.reset();
 }
@@ -484,7 +487,7 @@ void FrmDayAcount::buildControls()
         Image1->setFrameShape(QFrame::NoFrame);
         Image1_Click();
     });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         // Leaving the amount for another control of this window validates it.
         if (old == Txt_je && now && now != Txt_je && isAncestorOf(now))
             Txt_je_Validate();

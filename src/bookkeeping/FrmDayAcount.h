@@ -85,6 +85,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The application-wide focus watch that validates the amount on leaving it.
+    QMetaObject::Connection m_focusWatch;
     enum class SumMode { Plain, Net, Category };
 
     void buildControls();
