@@ -8,6 +8,7 @@
 // Each pair reports the medians (ms) and the ratio ours / raw.
 
 #include "BenchSet.h"
+#include "RawQuery.h"
 #include "balances/BalanceTotals.h"
 #include "balances/DetailQuery.h"
 #include "balances/FundCheck.h"
@@ -21,7 +22,6 @@
 
 #include <QDate>
 #include <QFile>
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -31,67 +31,25 @@ namespace {
 
 std::map<std::string, double> g_raw;
 
-double median(std::vector<double> v)
-{
-    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-    return v[v.size() / 2];
-}
-
 template <typename Work>
 double timed(Work work)
 {
     const auto t0 = std::chrono::steady_clock::now();
     work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    return rawq::msSince(t0);
 }
 
 // Records the median; the "ours" variant (run after its raw twin) reports the
 // ratio.
 void report(benchmark::State &state, const std::string &name, bool raw, const std::vector<double> &ms, int rows)
 {
-    const double m = median(ms);
+    const double m = rawq::median(ms);
     state.counters["median_ms"] = m;
     state.counters["rows"] = rows;
     if (raw)
         g_raw[name] = m;
     else if (g_raw.count(name))
         state.counters["ratio"] = m / g_raw[name];
-}
-
-void bindAll(sqlite3_stmt *st, const QVariantList &params, std::vector<QByteArray> &keep)
-{
-    int i = 1;
-    for (const QVariant &v : params) {
-        if (v.typeId() == QMetaType::QString) {
-            keep.push_back(v.toString().toUtf8());
-            sqlite3_bind_text(st, i, keep.back().constData(), keep.back().size(), SQLITE_STATIC);
-        } else if (v.typeId() == QMetaType::Double) {
-            sqlite3_bind_double(st, i, v.toDouble());
-        } else {
-            sqlite3_bind_int64(st, i, v.toLongLong());
-        }
-        ++i;
-    }
-}
-
-// Steps a query on the raw handle, reading every column; returns the rows.
-int rawRows(sqlite3 *h, const QString &sql, const QVariantList &params)
-{
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
-        return -1;
-    std::vector<QByteArray> keep;
-    keep.reserve(params.size());
-    bindAll(st, params, keep);
-    int rows = 0;
-    const int columns = sqlite3_column_count(st);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < columns; ++c)
-            benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-        ++rows;
-    }
-    sqlite3_finalize(st);
-    return rows;
 }
 
 struct Standard {
@@ -110,7 +68,7 @@ const Standard &standard()
 // The raw twin: the rows, their "0.00" cells and the sums of both windows.
 void BM_BalanceList_Raw(benchmark::State &state)
 {
-    sqlite3 *h = db::openRawHandle(standard().info.path, DatabasePassword());
+    sqlite3 *h = rawq::open(standard().info.path);
     std::vector<double> ms;
     int rows = 0;
     for (auto _ : state) {
@@ -204,11 +162,11 @@ void BM_Detail_Raw(benchmark::State &state)
 {
     const DetailCase &c = kCases[state.range(0)];
     const balances::DetailQuery q = detailQuery(c);
-    sqlite3 *h = db::openRawHandle(standard().info.path, DatabasePassword());
+    sqlite3 *h = rawq::open(standard().info.path);
     std::vector<double> ms;
     int rows = 0;
     for (auto _ : state)
-        ms.push_back(timed([&] { rows = rawRows(h, q.sql, q.params); }));
+        ms.push_back(timed([&] { rows = rawq::rows(h, q.sql.toUtf8().constData(), q.params); }));
     sqlite3_close(h);
     state.SetLabel(c.name);
     report(state, c.name, true, ms, rows);
@@ -273,7 +231,7 @@ void BM_FundCheckSave_Raw(benchmark::State &state)
 {
     db::Connection reader;
     reader.open(fundSet().path, DatabasePassword());
-    sqlite3 *h = db::openRawHandle(fundSet().path, DatabasePassword());
+    sqlite3 *h = rawq::open(fundSet().path);
     std::vector<double> ms;
     int rows = 0;
     for (auto _ : state) {

@@ -7,6 +7,7 @@
 // raw or engine counterpart, how many times that it takes (ratio).
 
 #include "BenchSet.h"
+#include "RawQuery.h"
 #include "bookkeeping/BookkeepingData.h"
 #include "bookkeeping/FrmDayAcount.h"
 #include "platform/db/Database.h"
@@ -30,8 +31,6 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
-#include <algorithm>
-#include <chrono>
 #include <functional>
 #include <map>
 #include <vector>
@@ -49,64 +48,12 @@ struct Context {
 Context g;
 std::map<std::string, double> g_medians;
 
-double median(std::vector<double> v)
-{
-    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-    return v[v.size() / 2];
-}
-
-double msSince(std::chrono::steady_clock::time_point t0)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
-// Times body per iteration; keeps the median under name and reports the ratio
-// to the median kept under base (when given and measured already).
 void timed(benchmark::State &state, const std::string &name, const std::string &base, const std::function<int()> &body)
 {
-    std::vector<double> ms;
-    int rows = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        rows = body();
-        ms.push_back(msSince(t0));
-    }
-    const double m = median(ms);
-    g_medians[name] = m;
-    state.counters["median_ms"] = m;
-    state.counters["rows"] = rows;
-    if (!base.empty() && g_medians.count(base))
-        state.counters["ratio"] = m / g_medians[base];
+    rawq::timed(state, g_medians, name, base, body);
 }
 
 // ---------------------------------------------------------------- raw reads
-
-// Steps a statement with the given integer and text values; every column of
-// every row is read. Returns the number of rows.
-int rawRows(sqlite3 *h, const char *sql, const std::vector<QVariant> &values)
-{
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) != SQLITE_OK)
-        return -1;
-    std::vector<QByteArray> keep;
-    for (size_t i = 0; i < values.size(); ++i) {
-        if (values[i].metaType().id() == QMetaType::QString) {
-            keep.push_back(values[i].toString().toUtf8());
-            sqlite3_bind_text(st, int(i + 1), keep.back().constData(), keep.back().size(), SQLITE_TRANSIENT);
-        } else {
-            sqlite3_bind_int64(st, int(i + 1), values[i].toLongLong());
-        }
-    }
-    int rows = 0;
-    const int columns = sqlite3_column_count(st);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < columns; ++c)
-            benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-        ++rows;
-    }
-    sqlite3_finalize(st);
-    return rows;
-}
 
 const char *kRawRecords =
     "select a.num,a.cw_date,a.inorout,c.project_name,b.project_name,a.je,a.bz,a.glyh,a.glyh_dir,a.subid,a.parentid "
@@ -121,22 +68,24 @@ std::string rawSql(const char *where, const char *order)
 
 int rawTree(sqlite3 *h)
 {
-    return rawRows(h, "select sub_id,parentid,project_name,tag,order1 from project_IDtable where userId=? order by rowid",
-                   {g.user});
+    return rawq::rows(h,
+                      "select sub_id,parentid,project_name,tag,order1 from project_IDtable where userId=? order by rowid",
+                      {g.user});
 }
 
 int rawDay(sqlite3 *h)
 {
-    return rawRows(h, rawSql("and a.cw_date=? ", " order by a.num").c_str(),
-                   {g.user, g.user, g.user, bookkeeping::DayText(g.day)});
+    return rawq::rows(h, rawSql("and a.cw_date=? ", " order by a.num").c_str(),
+                      {g.user, g.user, g.user, bookkeeping::DayText(g.day)});
 }
 
-int rawBanks(sqlite3 *h) { return rawRows(h, "select id,mc from myyh where userId=?", {g.user}); }
+int rawBanks(sqlite3 *h) { return rawq::rows(h, "select id,mc from myyh where userId=?", {g.user}); }
 
 // The entries under a node, node by node depth first, one statement a node.
 int rawSubtree(sqlite3 *h, qlonglong node)
 {
-    int rows = rawRows(h, rawSql("and a.parentid=? ", " order by a.cw_date, a.num").c_str(), {g.user, g.user, g.user, node});
+    int rows = rawq::rows(h, rawSql("and a.parentid=? ", " order by a.cw_date, a.num").c_str(),
+                          {g.user, g.user, g.user, node});
     std::function<void(qlonglong, int)> visit = [&](qlonglong id, int generation) {
         sqlite3_stmt *st = nullptr;
         sqlite3_prepare_v2(h, "select sub_id from project_IDtable where parentid=? and userId=?", -1, &st, nullptr);
@@ -147,8 +96,8 @@ int rawSubtree(sqlite3 *h, qlonglong node)
             children.push_back(sqlite3_column_int64(st, 0));
         sqlite3_finalize(st);
         for (qlonglong c : children) {
-            rows += rawRows(h, rawSql("and a.parentid=? ", " order by a.cw_date, a.num").c_str(),
-                            {g.user, g.user, g.user, c});
+            rows += rawq::rows(h, rawSql("and a.parentid=? ", " order by a.cw_date, a.num").c_str(),
+                               {g.user, g.user, g.user, c});
             if (generation < 4)
                 visit(c, generation + 1);
         }
@@ -159,40 +108,24 @@ int rawSubtree(sqlite3 *h, qlonglong node)
 
 int rawLeaf(sqlite3 *h)
 {
-    return rawRows(h, rawSql("and a.subid=? ", " order by a.cw_date, a.num").c_str(), {g.user, g.user, g.user, g.leaf});
+    return rawq::rows(h, rawSql("and a.subid=? ", " order by a.cw_date, a.num").c_str(),
+                      {g.user, g.user, g.user, g.leaf});
 }
 
-int rawAll(sqlite3 *h) { return rawRows(h, rawSql("", " order by a.cw_date, a.num").c_str(), {g.user, g.user, g.user}); }
+int rawAll(sqlite3 *h)
+{
+    return rawq::rows(h, rawSql("", " order by a.cw_date, a.num").c_str(), {g.user, g.user, g.user});
+}
 
 int raw100(sqlite3 *h)
 {
     // The newest 100 and the ties of the hundredth day, stepped as far as needed.
-    const std::string sql = rawSql("", " order by a.cw_date desc");
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-        return -1;
-    for (int i = 1; i <= 3; ++i)
-        sqlite3_bind_int64(st, i, g.user);
-    int rows = 0;
-    QByteArray last;
-    const int columns = sqlite3_column_count(st);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        const QByteArray day(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
-        if (rows >= 100 && day != last)
-            break;
-        if (rows == 99)
-            last = day;
-        for (int c = 0; c < columns; ++c)
-            benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-        ++rows;
-    }
-    sqlite3_finalize(st);
-    return rows;
+    return rawq::top100(h, rawSql("", " order by a.cw_date desc").c_str(), {g.user, g.user, g.user});
 }
 
 template <typename F> void withRaw(benchmark::State &state, const std::string &name, F f)
 {
-    sqlite3 *h = db::openRawHandle(g.path, DatabasePassword());
+    sqlite3 *h = rawq::open(g.path);
     timed(state, name, std::string(), [&] { return f(h); });
     sqlite3_close(h);
 }
@@ -392,15 +325,9 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     // Postings change the set: the window works on a copy of the standard set.
     QTemporaryDir dir;
-    profile::setProgramFolder(dir.path());
-    g.path = dir.path() + QStringLiteral("/books.dll");
-    if (!QFile::copy(benchset::standard(true).path, g.path))
+    g.path = rawq::logInToCopy(benchset::standard(true).path, dir.path(), g.user);
+    if (g.path.isEmpty())
         return 1;
-    QFile(g.path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    AccountSetPath = g.path;
-    AccountSetConnectionString = BuildConnectionString(g.path, DatabasePassword());
-    CurrentUserId = QString::number(g.user);
-    CurrentUserName = QStringLiteral("bench");
     ui::testing::startRecording();
     findSubjects();
     FrmDayAcount window;

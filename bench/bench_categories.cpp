@@ -4,6 +4,7 @@
 // deletes). Each reports its median (median_ms); the goal is under 100 ms.
 
 #include "BenchSet.h"
+#include "RawQuery.h"
 #include "bookkeeping/CategoryMaintenance.h"
 #include "platform/db/Database.h"
 #include "platform/profile/ProgramFolder.h"
@@ -18,7 +19,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -54,12 +54,6 @@ bookkeeping::CategorySelection person(qlonglong id, const QString &name)
     return s;
 }
 
-double median(std::vector<double> v)
-{
-    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-    return v[v.size() / 2];
-}
-
 void BM_AddAndDeletePerson(benchmark::State &state)
 {
     db::Connection conn;
@@ -71,7 +65,7 @@ void BM_AddAndDeletePerson(benchmark::State &state)
         const QString name = QStringLiteral("测速%1").arg(++n);
         auto t0 = std::chrono::steady_clock::now();
         const bookkeeping::CategoryChange added = m.AddCategory(receivable(), name);
-        adds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        adds.push_back(rawq::msSince(t0));
         if (!added.done) {
             state.SkipWithError("add failed");
             break;
@@ -80,15 +74,15 @@ void BM_AddAndDeletePerson(benchmark::State &state)
         ui::testing::queueAnswer(ui::Answer::Yes);
         t0 = std::chrono::steady_clock::now();
         const bookkeeping::CategoryChange gone = m.Delete(person(id, name));
-        deletes.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        deletes.push_back(rawq::msSince(t0));
         if (!gone.done) {
             state.SkipWithError("delete failed");
             break;
         }
     }
     if (!adds.empty()) {
-        state.counters["add_median_ms"] = median(adds);
-        state.counters["delete_median_ms"] = median(deletes);
+        state.counters["add_median_ms"] = rawq::median(adds);
+        state.counters["delete_median_ms"] = rawq::median(deletes);
     }
 }
 
@@ -102,15 +96,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     QTemporaryDir dir;
-    profile::setProgramFolder(dir.path());
-    g_path = dir.path() + QStringLiteral("/books.dll");
-    if (!QFile::copy(benchset::standard(true).path, g_path))
+    g_path = rawq::logInToCopy(benchset::standard(true).path, dir.path(), kUser);
+    if (g_path.isEmpty())
         return 1;
-    QFile(g_path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    AccountSetPath = g_path;
-    AccountSetConnectionString = BuildConnectionString(g_path, DatabasePassword());
-    CurrentUserId = QString::number(kUser);
-    CurrentUserName = QStringLiteral("bench");
     ui::testing::startRecording();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -9,6 +9,7 @@
 
 #include "../tests/statistics/CombinedQueryFixture.h"
 #include "BenchSet.h"
+#include "RawQuery.h"
 #include "statistics/CombinedQueryEngine.h"
 
 #include <benchmark/benchmark.h>
@@ -16,8 +17,6 @@
 
 #include <QApplication>
 
-#include <algorithm>
-#include <chrono>
 #include <functional>
 #include <map>
 #include <vector>
@@ -30,27 +29,9 @@ QString g_path;
 const int g_user = 2;
 std::map<std::string, double> g_medians;
 
-double median(std::vector<double> v)
-{
-    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-    return v[v.size() / 2];
-}
-
 void timed(benchmark::State &state, const std::string &name, const std::string &base, const std::function<int()> &body)
 {
-    std::vector<double> ms;
-    int rows = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        rows = body();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    const double m = median(ms);
-    g_medians[name] = m;
-    state.counters["median_ms"] = m;
-    state.counters["rows"] = rows;
-    if (!base.empty() && g_medians.count(base))
-        state.counters["ratio"] = m / g_medians[base];
+    rawq::timed(state, g_medians, name, base, body);
 }
 
 // ---------------------------------------------------------------- raw
@@ -66,37 +47,9 @@ const char *kFieldList = "select a.num as 编号,a.cw_date as 记录日期,a.ino
 
 // Steps the statement: the first 100 rows and those on the day of the
 // hundredth (column 1), every column read.
-int rawNewest(sqlite3 *h, const std::string &sql, const std::vector<QVariant> &values)
+int rawNewest(sqlite3 *h, const std::string &sql, const QVariantList &values)
 {
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-        return -1;
-    std::vector<QByteArray> keep;
-    for (size_t i = 0; i < values.size(); ++i) {
-        if (values[i].metaType().id() == QMetaType::QString) {
-            keep.push_back(values[i].toString().toUtf8());
-            sqlite3_bind_text(st, int(i + 1), keep.back().constData(), keep.back().size(), SQLITE_TRANSIENT);
-        } else if (values[i].metaType().id() == QMetaType::Double) {
-            sqlite3_bind_double(st, int(i + 1), values[i].toDouble());
-        } else {
-            sqlite3_bind_int64(st, int(i + 1), values[i].toLongLong());
-        }
-    }
-    int rows = 0;
-    QByteArray last;
-    const int columns = sqlite3_column_count(st);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        const QByteArray day(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
-        if (rows >= 100 && day != last)
-            break;
-        if (rows == 99)
-            last = day;
-        for (int c = 0; c < columns; ++c)
-            benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-        ++rows;
-    }
-    sqlite3_finalize(st);
-    return rows;
+    return rawq::top100(h, sql.c_str(), values);
 }
 
 // Both statements, then the final one with its conditions; connector joins
@@ -104,12 +57,12 @@ int rawNewest(sqlite3 *h, const std::string &sql, const std::vector<QVariant> &v
 int rawQuery(sqlite3 *h, const char *connector, const QString &remark)
 {
     const std::string order = " order by a.cw_date desc";
-    const std::vector<QVariant> users{g_user, g_user, g_user};
+    const QVariantList users{g_user, g_user, g_user};
     benchmark::DoNotOptimize(rawNewest(h, std::string(kSourceList) + kFrom + order, users));
     benchmark::DoNotOptimize(rawNewest(h, std::string(kFieldList) + kFrom + order, users));
     const std::string where =
         std::string(" and ((a.inorout = ?) and (a.je > ?) ") + connector + " (a.bz like ? escape '\\')) ";
-    std::vector<QVariant> values = users;
+    QVariantList values = users;
     values.push_back(QStringLiteral("支出"));
     values.push_back(100.0);
     values.push_back(QStringLiteral("%") + remark + QStringLiteral("%"));
@@ -137,7 +90,7 @@ int ours(db::Connection &c, Connector last, const QString &remark)
 
 void BM_Raw_CombinedQuery(benchmark::State &s)
 {
-    sqlite3 *h = db::openRawHandle(g_path, DatabasePassword());
+    sqlite3 *h = rawq::open(g_path);
     timed(s, "raw", std::string(), [&] { return rawQuery(h, "or", QStringLiteral("午饭")); });
     sqlite3_close(h);
 }
@@ -149,7 +102,7 @@ void BM_Ours_CombinedQuery(benchmark::State &s)
 }
 void BM_Raw_CombinedQueryNoMatch(benchmark::State &s)
 {
-    sqlite3 *h = db::openRawHandle(g_path, DatabasePassword());
+    sqlite3 *h = rawq::open(g_path);
     timed(s, "raw_none", std::string(), [&] { return rawQuery(h, "and", QStringLiteral("没有这样的备注")); });
     sqlite3_close(h);
 }

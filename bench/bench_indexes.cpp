@@ -5,14 +5,12 @@
 // runs second and reports how many times slower it is (ratio).
 
 #include "BenchSet.h"
-#include "platform/db/Database.h"
-#include "startup/DatabasePassword.h"
+#include "RawQuery.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>
 
 #include <QString>
-#include <algorithm>
 #include <chrono>
 #include <map>
 #include <vector>
@@ -51,53 +49,35 @@ struct Query {
 
 std::map<QString, double> g_medians;
 
-double median(std::vector<double> v)
+// The values bound to the query's parameters for user.
+QVariantList bindings(const Query &q, int user)
 {
-    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-    return v[v.size() / 2];
-}
-
-// Runs the query once; returns the number of rows.
-int runOnce(sqlite3 *h, const Query &q, int user)
-{
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(h, q.sql, -1, &st, nullptr) != SQLITE_OK)
-        return -1;
-    sqlite3_bind_int(st, 1, user);
-    int i = 2;
+    QVariantList values{user};
     if (q.userTwice)
-        sqlite3_bind_int(st, i++, user);
+        values << user;
     for (const QByteArray &t : q.texts)
-        sqlite3_bind_text(st, i++, t.constData(), t.size(), SQLITE_STATIC);
-    int rows = 0;
-    const int columns = sqlite3_column_count(st);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < columns; ++c)
-            benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-        ++rows;
-    }
-    sqlite3_finalize(st);
-    return rows;
+        values << t;
+    return values;
 }
 
 void measure(benchmark::State &state, const QString &name, const Query &q, bool withIndexes)
 {
     const benchset::Info info = benchset::standard(withIndexes);
-    sqlite3 *h = db::openRawHandle(info.path, DatabasePassword());
-    const int user = info.userIds.first();
+    sqlite3 *h = rawq::open(info.path);
+    const QVariantList values = bindings(q, info.userIds.first());
     std::vector<double> ms;
     int rows = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        rows = runOnce(h, q, user);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        rows = rawq::rows(h, q.sql, values);
+        ms.push_back(rawq::msSince(t0));
     }
     sqlite3_close(h);
     if (rows <= 0) {
         state.SkipWithError("the query returned no rows");
         return;
     }
-    const double m = median(ms);
+    const double m = rawq::median(ms);
     state.counters["median_ms"] = m;
     state.counters["rows"] = rows;
     const QString key = name + (withIndexes ? QStringLiteral("/with") : QStringLiteral("/without"));

@@ -4,6 +4,7 @@
 // posting (all, unlinked, linked).
 
 #include "../tests/posting/PostingFixture.h"
+#include "RawQuery.h"
 #include "TestSupport.h"
 #include "posting/PostingEngine.h"
 #include "startup/DatabasePassword.h"
@@ -13,7 +14,6 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <QCoreApplication>
-#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -36,21 +36,13 @@ Setup makeBooks(TempProgramFolder &folder, const QString &name)
     return s;
 }
 
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-    return v[v.size() / 2];
-}
-
 void report(benchmark::State &state, const std::vector<double> &unlinked, const std::vector<double> &linked)
 {
     std::vector<double> all = unlinked;
     all.insert(all.end(), linked.begin(), linked.end());
-    state.counters["median_us"] = median(all);
-    state.counters["median_unlinked_us"] = median(unlinked);
-    state.counters["median_linked_us"] = median(linked);
+    state.counters["median_us"] = rawq::median(all);
+    state.counters["median_unlinked_us"] = rawq::median(unlinked);
+    state.counters["median_linked_us"] = rawq::median(linked);
 }
 
 TempProgramFolder *g_folder = nullptr;

@@ -6,6 +6,7 @@
 // with its list.
 
 #include "BenchSet.h"
+#include "RawQuery.h"
 #include "bookkeeping/FrmDayAcount.h"
 #include "bookkeeping/RecordListOutput.h"
 #include "platform/db/Database.h"
@@ -20,7 +21,6 @@
 #include "startup/LoginState.h"
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <QAction>
 #include <QApplication>
@@ -31,8 +31,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
-#include <string>
 #include <vector>
 
 namespace {
@@ -40,17 +38,6 @@ namespace {
 FrmDayAcount *g_window = nullptr;
 db::Connection *g_conn = nullptr;
 QString g_out;
-
-long statusKb(const char *key)
-{
-    std::ifstream f("/proc/self/status");
-    std::string line;
-    const std::string k = key;
-    while (std::getline(f, line))
-        if (line.compare(0, k.size(), k) == 0)
-            return std::stol(line.substr(k.size() + 1));
-    return 0;
-}
 
 QTreeWidget *list() { return g_window->findChild<QTreeWidget *>(QStringLiteral("Lvw_record")); }
 
@@ -64,23 +51,10 @@ template <typename Body> void measured(benchmark::State &state, Body body)
 {
     std::vector<double> times;
     double peak = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        clearOutput();
-        malloc_trim(0);
-        const long before = statusKb("VmRSS:");
-        std::ofstream("/proc/self/clear_refs") << "5";
-        state.ResumeTiming();
-        const auto t0 = std::chrono::steady_clock::now();
-        body();
-        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-        state.PauseTiming();
-        peak = std::max(peak, (statusKb("VmHWM:") - before) / 1024.0);
-        state.ResumeTiming();
-    }
-    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    for (auto _ : state)
+        times.push_back(rawq::runWithPeak(state, clearOutput, body, peak));
     state.counters["rows"] = list()->topLevelItemCount();
-    state.counters["median_s"] = times[times.size() / 2];
+    state.counters["median_s"] = rawq::median(times);
     state.counters["peak_MB"] = peak;
 }
 
@@ -115,17 +89,11 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     const benchset::Info info = benchset::make(QStringLiteral("one-user-100k"), 100000, 1);
     QTemporaryDir dir;
-    profile::setProgramFolder(dir.path());
-    const QString path = dir.path() + QStringLiteral("/books.dll");
-    if (!QFile::copy(info.path, path))
+    const QString path = rawq::logInToCopy(info.path, dir.path(), info.userIds[0]);
+    if (path.isEmpty())
         return 1;
-    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     g_out = dir.path() + QStringLiteral("/out");
     QDir().mkpath(g_out);
-    AccountSetPath = path;
-    AccountSetConnectionString = BuildConnectionString(path, DatabasePassword());
-    CurrentUserId = QString::number(info.userIds[0]);
-    CurrentUserName = QStringLiteral("bench");
     ui::testing::startRecording(); // the export's question answers Yes
     workbook::setOutputFolder(g_out);
     desktop::testing::startRecording();

@@ -6,6 +6,7 @@
 // its own (ratio).
 
 #include "BenchSet.h"
+#include "RawQuery.h"
 #include "platform/db/Database.h"
 #include "startup/DatabasePassword.h"
 #include "statistics/StatisticsEngine.h"
@@ -15,7 +16,6 @@
 
 #include <QDate>
 #include <QString>
-#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -24,12 +24,6 @@
 namespace {
 
 std::map<QString, double> g_medians;
-
-double median(std::vector<double> v)
-{
-    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-    return v[v.size() / 2];
-}
 
 const QDate kYearFrom(2024, 1, 1);
 const QDate kYearTo(2024, 12, 31);
@@ -91,32 +85,13 @@ const char *kCategorySql =
     "left join project_IDtable p on p.sub_id=a.subid and p.userid=a.userid "
     "where a.userid=?1 and a.cw_date>=?2 and a.cw_date<=?3 group by a.inorout,a.parentid,a.subid";
 
-int stepAll(sqlite3 *h, const QByteArray &sql, int user, const QByteArray &from, const QByteArray &to)
-{
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
-        return -1;
-    sqlite3_bind_int(st, 1, user);
-    sqlite3_bind_text(st, 2, from.constData(), from.size(), SQLITE_STATIC);
-    sqlite3_bind_text(st, 3, to.constData(), to.size(), SQLITE_STATIC);
-    int rows = 0;
-    const int columns = sqlite3_column_count(st);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < columns; ++c)
-            benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-        ++rows;
-    }
-    sqlite3_finalize(st);
-    return rows;
-}
-
 void report(benchmark::State &state, const QString &key, std::vector<double> &ms, int rows)
 {
     if (rows <= 0) {
         state.SkipWithError("no rows");
         return;
     }
-    const double m = median(ms);
+    const double m = rawq::median(ms);
     state.counters["median_ms"] = m;
     state.counters["rows"] = rows;
     g_medians[key] = m;
@@ -136,7 +111,7 @@ void runEngine(benchmark::State &state, const QString &name, const std::function
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         rows = f(engine);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ms.push_back(rawq::msSince(t0));
     }
     report(state, name + QStringLiteral("/engine"), ms, rows);
 }
@@ -153,13 +128,14 @@ void runRaw(benchmark::State &state, const QString &name,
         stats::StatisticsEngine engine(conn, info.userIds.first());
         sql = makeSql(engine);
     }
-    sqlite3 *h = db::openRawHandle(info.path, DatabasePassword());
+    sqlite3 *h = rawq::open(info.path);
+    const QVariantList values{info.userIds.first(), from, to};
     std::vector<double> ms;
     int rows = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        rows = stepAll(h, sql, info.userIds.first(), from, to);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        rows = rawq::rows(h, sql.constData(), values);
+        ms.push_back(rawq::msSince(t0));
     }
     sqlite3_close(h);
     report(state, name + QStringLiteral("/raw"), ms, rows);

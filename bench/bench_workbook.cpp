@@ -10,6 +10,7 @@
 // read into a result costs).
 
 #include "BenchSet.h"
+#include "RawQuery.h"
 #include "TestSupport.h"
 
 #include "platform/db/Database.h"
@@ -29,13 +30,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <chrono>
-#include <fstream>
-#include <string>
 #include <vector>
 
 namespace {
@@ -81,23 +79,6 @@ Setup &setup()
     return s;
 }
 
-long statusKb(const char *key)
-{
-    std::ifstream f("/proc/self/status");
-    std::string line;
-    const std::string k = key;
-    while (std::getline(f, line))
-        if (line.compare(0, k.size(), k) == 0)
-            return std::stol(line.substr(k.size() + 1));
-    return 0;
-}
-
-// Starts a new peak of resident memory at the present size.
-void resetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 void clearOutput()
 {
     for (const QString &f : QDir(setup().out).entryList(QDir::Files))
@@ -106,35 +87,14 @@ void clearOutput()
 
 std::vector<double> g_ours, g_raw;
 
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-    return v[v.size() / 2];
-}
-
 template <typename Body>
 void measured(benchmark::State &state, std::vector<double> *times, Body body)
 {
     double peak = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        clearOutput();
-        // Freed heap goes back to the system first, so the peak above the
-        // present size is what this run needs.
-        malloc_trim(0);
-        const long before = statusKb("VmRSS:");
-        resetPeak();
-        state.ResumeTiming();
-        const auto t0 = std::chrono::steady_clock::now();
-        body();
-        const auto t1 = std::chrono::steady_clock::now();
-        state.PauseTiming();
+        const double seconds = rawq::runWithPeak(state, clearOutput, body, peak);
         if (times)
-            times->push_back(std::chrono::duration<double>(t1 - t0).count());
-        peak = std::max(peak, (statusKb("VmHWM:") - before) / 1024.0);
-        state.ResumeTiming();
+            times->push_back(seconds);
     }
     state.counters["rows"] = setup().rows;
     state.counters["peak_MB"] = peak;
@@ -150,7 +110,7 @@ void BM_ExportQueryToExcel(benchmark::State &state)
             std::abort(); // the export must have succeeded silently
     });
     if (!g_raw.empty())
-        state.counters["ratio"] = median(g_ours) / median(g_raw);
+        state.counters["ratio"] = rawq::median(g_ours) / rawq::median(g_raw);
 }
 
 // The same cells, formats, widths and page codes written straight from the
@@ -287,7 +247,7 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (!g_ours.empty() && !g_raw.empty())
-        std::fprintf(stderr, "export medians: ours %.3f s, raw %.3f s, ratio %.2f\n", median(g_ours), median(g_raw),
-                     median(g_ours) / median(g_raw));
+        std::fprintf(stderr, "export medians: ours %.3f s, raw %.3f s, ratio %.2f\n", rawq::median(g_ours),
+                     rawq::median(g_raw), rawq::median(g_ours) / rawq::median(g_raw));
     return 0;
 }
