@@ -5,6 +5,7 @@
 #include "controls/OleColor.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Modal.h"
 #include "shell/KeyToolbar.h"
 #include "startup/Connections.h"
 #include "startup/KeyFilters.h"
@@ -82,6 +83,8 @@ F_jz::F_jz(QWidget *parent) : QDialog(parent)
     Txt_mc->addItems({QStringLiteral("中国银行"), QStringLiteral("中国建设银行"), QStringLiteral("中国农业银行"),
                       QStringLiteral("工商银行"), QStringLiteral("华夏银行")});
     Txt_mc->setCurrentIndex(0);
+    // Enter in the name keeps its text as typed; only 增加 adds a bank.
+    Txt_mc->setInsertPolicy(QComboBox::NoInsert);
     Txt_zh = new QLineEdit(Frame1);
     Txt_zh->setObjectName(QStringLiteral("Txt_zh"));
     Txt_yhbz = new QPlainTextEdit(Frame1);
@@ -199,6 +202,9 @@ F_jz::F_jz(QWidget *parent) : QDialog(parent)
     connect(Cmd_add, &QPushButton::clicked, this, &F_jz::Cmd_add_Click);
     connect(Cmd_delete, &QPushButton::clicked, this, &F_jz::Cmd_delete_Click);
     connect(Cmd_edit, &QPushButton::clicked, this, &F_jz::Cmd_edit_Click);
+    // The window has no default button: Enter in a field adds, deletes or
+    // saves nothing.
+    ui::clearDefaultButtons(this);
 
     Form_Load();
 }

@@ -1,6 +1,7 @@
 #include "legacy/F_kmsz.h"
 
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Modal.h"
 #include "shell/KeyToolbar.h"
 #include "startup/Connections.h"
 #include "startup/KeyFilters.h"
@@ -213,6 +214,8 @@ void F_kmsz::buildControls()
         textFilter(box, 40);
     for (QLineEdit *box : {Txt_max, Txt_min, Txt_max_month, Txt_min_month})
         amountFilter(box);
+    // The window has no default button: Enter in a field links nothing.
+    ui::clearDefaultButtons(this);
 }
 
 void F_kmsz::showEvent(QShowEvent *event)

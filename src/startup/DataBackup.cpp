@@ -35,7 +35,8 @@ DataBackup::DataBackup(QWidget *parent) : QDialog(parent)
 void DataBackup::Cmd_select_Click()
 {
     const QString chosen = ui::getSaveFileName(this, QStringLiteral("请您输入备份文件名称"),
-                                               DefaultBackupName(QDate::currentDate()), AccountSetFileFilter());
+                                               DefaultBackupName(QDate::currentDate()), AccountSetFileFilter(),
+                                               AccountSetFileSuffix());
     if (!chosen.isEmpty())
         Txt_path->setText(chosen);
 }
@@ -43,7 +44,10 @@ void DataBackup::Cmd_select_Click()
 void DataBackup::Cmd_sure_Click()
 {
     ShowBusyPointer();
-    const QString target = Txt_path->text();
+    // A name without an extension gets ".dll", the extension the restore
+    // dialog lists.
+    const QString target = WithAccountSetSuffix(Txt_path->text());
+    Txt_path->setText(target);
     if (target.isEmpty()) {
         ShowNormalPointer();
         ui::MsgBox(QStringLiteral("请您选择备份路径！"), ui::Buttons::Ok, ui::Icon::Information, QString(), this);

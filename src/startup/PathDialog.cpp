@@ -3,6 +3,7 @@
 #include "startup/yanlanFrm.h"
 
 #include <QDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -55,3 +56,12 @@ PathDialogControls BuildPathDialog(QDialog *dialog, const PathDialogLayout &layo
 }
 
 QString AccountSetFileFilter() { return QStringLiteral("(ACCESS文件)*.DLL (*.DLL *.dll)"); }
+
+QString AccountSetFileSuffix() { return QStringLiteral("dll"); }
+
+QString WithAccountSetSuffix(const QString &path)
+{
+    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path + QLatin1Char('.') + AccountSetFileSuffix();
+}

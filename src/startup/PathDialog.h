@@ -36,3 +36,8 @@ PathDialogControls BuildPathDialog(QDialog *dialog, const PathDialogLayout &layo
 // "(ACCESS文件)*.DLL": the file filter of the three dialogs (either letter
 // case of the extension is listed, file names being case-sensitive here).
 QString AccountSetFileFilter();
+// "dll": the extension a backup's file name gets when it is chosen without
+// one, so that the restore dialog lists it.
+QString AccountSetFileSuffix();
+// The path with ".dll" added when its file name has no extension.
+QString WithAccountSetSuffix(const QString &path);

@@ -440,6 +440,60 @@ private slots:
         QCOMPARE(shownTexts(), QStringList{QStringLiteral("请您选择科目")});
     }
 
+    // Enter in each one-line field, with a row of the balance list chosen by
+    // a click and text typed: nothing is written, no bank is added and the
+    // name drop-down keeps its items.
+    void enterInAOneLineFieldWritesNothing_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("txt_qcje") << QStringLiteral("txt_qcje") << QStringLiteral("100");
+        QTest::newRow("Txt_zh") << QStringLiteral("Txt_zh") << QStringLiteral("6222");
+        QTest::newRow("Txt_mc") << QStringLiteral("Txt_mc") << QStringLiteral("abc");
+    }
+    void enterInAOneLineFieldWritesNothing()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        BalanceWindowRun run;
+        const auto tables = [&run] {
+            db::Connection c = run.open();
+            QStringList all;
+            for (const char *t : {"myyh", "qcjz", "project_IDtable", "inandout"}) {
+                for (const QVariantList &row :
+                     c.query(QStringLiteral("select * from %1 order by 1").arg(QLatin1String(t))).rows()) {
+                    QStringList cells;
+                    for (const QVariant &v : row)
+                        cells << v.toString();
+                    all << QLatin1String(t) + QLatin1Char(':') + cells.join(QLatin1Char('|'));
+                }
+            }
+            return all;
+        };
+        const QStringList before = tables();
+        F_jz w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTreeWidgetItem *cash = w.Lvw_record->findItems(QStringLiteral("现金"), Qt::MatchExactly).value(0);
+        QVERIFY(cash);
+        QTest::mouseClick(w.Lvw_record->viewport(), Qt::LeftButton, {}, w.Lvw_record->visualItemRect(cash).center());
+        QCOMPARE(w.Lvw_record->currentItem(), cash);
+        auto *target = w.findChild<QWidget *>(field);
+        QVERIFY(target);
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(10, target->height() / 2));
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY(focused == target || focused->parentWidget() == target);
+        QTest::keyClicks(focused, typed);
+        QTest::keyClick(focused, Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.Lvw_yh->topLevelItemCount(), 2);
+        QCOMPARE(w.findChild<QComboBox *>(QStringLiteral("Txt_mc"))->count(), 5);
+        QCOMPARE(shownTexts(), QStringList());
+        QCOMPARE(tables(), before);
+    }
+
     void readOnlyWidthsSurviveTheCloseBox()
     {
         BalanceWindowRun run;

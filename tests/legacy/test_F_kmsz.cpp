@@ -481,6 +481,52 @@ private slots:
         QCOMPARE(f.count(QStringLiteral("select count(*) from project_IDtable where sub_project='肉包'")), 1);
     }
 
+    // A linked leaf chosen by a click, the bank box ticked and another bank
+    // in the list, so that 更新关联银行 would ask to change the link: Enter
+    // in the name field asks nothing and writes nothing.
+    void enterInTheNameFieldWritesNothing()
+    {
+        legacyfixture::Trees f;
+        bankTrees(f);
+        Window w(f);
+        QApplication::setActiveWindow(w.dlg);
+        QVERIFY(QTest::qWaitForWindowActive(w.dlg));
+        auto *tree = child<QTreeWidget>(w.dlg, "Tvw_km");
+        QTreeWidgetItem *leaf = w.dlg->nodeByKey(QStringLiteral("k支出交通"));
+        QVERIFY(leaf);
+        tree->scrollToItem(leaf);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(leaf).center());
+        QCOMPARE(tree->currentItem(), leaf);
+        if (!w.check("Chk_yh")->isChecked())
+            w.clickCheck("Chk_yh");
+        QVERIFY(w.check("Chk_yh")->isChecked());
+        w.banks()->setCurrentIndex(w.banks()->findText(QStringLiteral("工商银行")));
+        const auto rows = [&f] {
+            QStringList all;
+            for (const QVariantList &row :
+                 f.conn.query(QStringLiteral("select * from project_IDtable order by 1")).rows()) {
+                QStringList cells;
+                for (const QVariant &v : row)
+                    cells << v.toString();
+                all << cells.join(QLatin1Char('|'));
+            }
+            return all;
+        };
+        const QStringList before = rows();
+        ui::testing::clearShown();
+        // Any question would be answered 是.
+        ui::testing::queueHandler([](const ui::ShownMessage &) { return ui::Answer::Yes; });
+        QLineEdit *name = w.edit("Txt_km");
+        QTest::mouseClick(name, Qt::LeftButton, {}, QPoint(10, name->height() / 2));
+        QCOMPARE(QApplication::focusWidget(), name);
+        QTest::keyClick(name, Qt::Key_Return);
+        QTest::keyClick(name, Qt::Key_Enter);
+        QCOMPARE(shownTexts(), QStringList());
+        QCOMPARE(glyh(f, QStringLiteral("交通")), QStringLiteral("建设银行"));
+        QCOMPARE(rows(), before);
+        QVERIFY(w.dlg->isVisible());
+    }
+
     void loadingStopsAtADuplicateKey()
     {
         legacyfixture::Trees f;

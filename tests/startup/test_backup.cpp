@@ -9,10 +9,13 @@
 #include "startup/AccountSetFiles.h"
 #include "startup/Connections.h"
 #include "startup/DataBackup.h"
+#include "startup/DataRestore.h"
 #include "startup/DatabasePassword.h"
 #include "startup/LoginState.h"
 
 #include <QDir>
+#include <QFileDialog>
+#include <QListView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -90,7 +93,7 @@ private slots:
     {
         DataBackup dialog;
         auto *path = dialog.findChild<QLineEdit *>(QStringLiteral("Txt_path"));
-        const QString target = m_folder->path(QStringLiteral("backups/b1"));
+        const QString target = m_folder->path(QStringLiteral("backups/b1.dll"));
         ui::testing::queueFileName(target);
         dialog.findChild<QPushButton *>(QStringLiteral("Cmd_select"))->click();
         QCOMPARE(path->text(), target);
@@ -98,6 +101,7 @@ private slots:
         QVERIFY(request.save);
         QCOMPARE(request.caption, QStringLiteral("请您输入备份文件名称"));
         QCOMPARE(request.directory, DefaultBackupName(QDate::currentDate()));
+        QCOMPARE(request.defaultSuffix, QStringLiteral("dll"));
         // Cancelling keeps the path.
         ui::testing::queueFileName(QString());
         dialog.findChild<QPushButton *>(QStringLiteral("Cmd_select"))->click();
@@ -114,7 +118,7 @@ private slots:
     void backupCopiesTheAccountSetAndReplacesAnOldBackup()
     {
         QFETCH(bool, existing);
-        const QString target = m_folder->path(QStringLiteral("backups/帐本备份"));
+        const QString target = m_folder->path(QStringLiteral("backups/帐本备份.dll"));
         if (existing)
             writeBytes(target, "an older backup");
         ShowDataBackup(nullptr);
@@ -130,7 +134,7 @@ private slots:
         QVERIFY(!dialog.isVisible());
         QCOMPARE(bytesOf(target), bytesOf(m_folder->accountSetPath()));
         QVERIFY(IsAccountSetFile(target, DatabasePassword()));
-        QCOMPARE(strayFiles(m_folder->path(QStringLiteral("backups")), {QStringLiteral("帐本备份")}), QStringList());
+        QCOMPARE(strayFiles(m_folder->path(QStringLiteral("backups")), {QStringLiteral("帐本备份.dll")}), QStringList());
         QVERIFY(SharedConnection && SharedConnection->isOpen());
     }
 
@@ -168,7 +172,7 @@ private slots:
 
     void failedCopyLeavesTheOldBackupAndNoTemporary()
     {
-        const QString target = m_folder->path(QStringLiteral("backups/b"));
+        const QString target = m_folder->path(QStringLiteral("backups/b.dll"));
         writeBytes(target, "an older backup");
         DataBackup dialog;
         dialog.show();
@@ -182,7 +186,7 @@ private slots:
         QCOMPARE(shownMessages().first().icon, ui::Exclamation);
         QVERIFY(dialog.isVisible());
         QCOMPARE(bytesOf(target), QByteArray("an older backup"));
-        QCOMPARE(strayFiles(m_folder->path(QStringLiteral("backups")), {QStringLiteral("b")}), QStringList());
+        QCOMPARE(strayFiles(m_folder->path(QStringLiteral("backups")), {QStringLiteral("b.dll")}), QStringList());
         // The next try succeeds.
         dialog.findChild<QPushButton *>(QStringLiteral("Cmd_sure"))->click();
         QCOMPARE(bytesOf(target), bytesOf(m_folder->accountSetPath()));
@@ -218,6 +222,69 @@ private slots:
                                                                DatabasePassword()));
         QVERIFY_THROWS_EXCEPTION(db::Error, CreateAccountSetFile(QString(), DatabasePassword()));
         QCOMPARE(bytesOf(set), before);
+    }
+
+    // The proposed name has no extension: the backup is written as
+    // "帐本.dll", the restore dialog's own file list offers it, and restoring
+    // it brings the account set back.
+    void aBackupNamedWithoutExtensionIsRestoredFromTheRestoreList()
+    {
+        const QString folder = m_folder->path(QStringLiteral("backups"));
+        const QByteArray saved = bytesOf(m_folder->accountSetPath());
+        {
+            DataBackup dialog;
+            dialog.show();
+            ui::testing::queueFileName(folder + QStringLiteral("/帐本"));
+            dialog.findChild<QPushButton *>(QStringLiteral("Cmd_select"))->click();
+            QCOMPARE(dialog.findChild<QLineEdit *>(QStringLiteral("Txt_path"))->text(),
+                     folder + QStringLiteral("/帐本.dll"));
+            dialog.findChild<QPushButton *>(QStringLiteral("Cmd_sure"))->click();
+            QCOMPARE(shownTexts(), QStringList{QStringLiteral("帐套备份成功！")});
+        }
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("帐本.dll")});
+        {
+            db::Connection conn;
+            conn.open(m_folder->accountSetPath(), DatabasePassword());
+            conn.execute(QStringLiteral("insert into usernote(userid,dt,bz) values(1,'2024-03-07','after the backup')"));
+        }
+        QVERIFY(bytesOf(m_folder->accountSetPath()) != saved);
+
+        int ended = 0;
+        DataRestore::ProgramEnd() = [&ended] { ++ended; };
+        DataRestore restore;
+        restore.show();
+        // The restore dialog's question to the file dialog, cancelled.
+        ui::testing::queueFileName(QString());
+        restore.findChild<QPushButton *>(QStringLiteral("Cmd_select"))->click();
+        const ui::FileDialogRequest request = ui::testing::fileRequests().last();
+        QVERIFY(!request.save);
+        // What a file dialog with that filter lists in the backup folder.
+        QFileDialog listing(nullptr, request.caption, folder, request.filter);
+        listing.setOption(QFileDialog::DontUseNativeDialog);
+        listing.setFileMode(QFileDialog::ExistingFile);
+        listing.show();
+        auto *view = listing.findChild<QListView *>(QStringLiteral("listView"));
+        QVERIFY(view);
+        const auto listed = [view] {
+            QStringList names;
+            for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r)
+                names << view->model()->index(r, 0, view->rootIndex()).data().toString();
+            return names;
+        };
+        QTRY_COMPARE(listed(), QStringList{QStringLiteral("帐本.dll")});
+        const QString chosen = QDir(folder).filePath(listed().first());
+        listing.close();
+
+        ui::testing::queueFileName(chosen);
+        restore.findChild<QPushButton *>(QStringLiteral("Cmd_select"))->click();
+        ui::testing::clearShown();
+        ui::testing::queueAnswer(ui::Answer::Yes);
+        restore.findChild<QPushButton *>(QStringLiteral("Cmd_sure"))->click();
+        QCOMPARE(shownTexts().value(1), QStringLiteral("恭喜！恢复成功！"));
+        QCoreApplication::processEvents();
+        DataRestore::ProgramEnd() = &DataRestore::EndProgram;
+        QCOMPARE(ended, 1);
+        QCOMPARE(bytesOf(m_folder->accountSetPath()), saved);
     }
 
 private:

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QPushButton>
 #include <deque>
 
 namespace ui {
@@ -35,6 +36,16 @@ int runModal(QDialog *dialog)
         return dialog->result();
     }
     return dialog->exec();
+}
+
+void clearDefaultButtons(QWidget *window)
+{
+    if (!window)
+        return;
+    for (QPushButton *b : window->findChildren<QPushButton *>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
 }
 
 namespace testing {

@@ -7,12 +7,18 @@
 #include <functional>
 
 class QDialog;
+class QWidget;
 
 namespace ui {
 
 // Shows the dialog modally and returns its result code (QDialog::Accepted or
 // Rejected, or what done() was given).
 int runModal(QDialog *dialog);
+
+// No push button of the window is a default button, nor becomes one when it
+// takes the focus: Enter in a field then does nothing beyond the field's own
+// key handling. A window whose design has a default button sets it after.
+void clearDefaultButtons(QWidget *window);
 
 namespace testing {
 using ModalHandler = std::function<void(QDialog *)>;
