@@ -233,6 +233,7 @@ void F_jz::Form_Load()
         ShowBalanceTotals(true);
         GridHelper()->getGridWidth(kWindowName, Lvw_record, true);
         GridHelper()->getGridWidth(kWindowName, Lvw_yh, true);
+        showBankTexts();
     } catch (const db::Error &e) {
         ShowNormalPointer();
         ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Exclamation, QString(), this);
@@ -241,6 +242,17 @@ void F_jz::Form_Load()
     balances::ClearListSelection(Lvw_record);
     balances::ClearListSelection(Lvw_yh);
     ShowNormalPointer();
+}
+
+void F_jz::showBankTexts()
+{
+    // The bank's name and account number show whole: a column narrower
+    // than its widest text widens to it.
+    for (int c : {0, 1}) {
+        const int width = Lvw_yh->columnWidth(c);
+        Lvw_yh->resizeColumnToContents(c);
+        Lvw_yh->setColumnWidth(c, qMax(width, Lvw_yh->columnWidth(c)));
+    }
 }
 
 void F_jz::addBankRow(QTreeWidget *list, const QStringList &texts, const QString &key)
@@ -422,6 +434,7 @@ void F_jz::Cmd_add_Click()
         balances::BalanceRow row{o.id, o.name, QString(), QString(), QString()};
         balances::AddBalanceItem(Lvw_record, row);
         addBankRow(Lvw_yh, {o.name, o.accountNumber, o.remark}, row.key());
+        showBankTexts();
         Txt_mc->setEditText(QString());
         Txt_zh->clear();
         Txt_yhbz->clear();
@@ -459,6 +472,7 @@ void F_jz::Cmd_edit_Click()
             bank->setText(0, o.name);
             bank->setText(1, o.accountNumber);
             bank->setText(2, o.remark);
+            showBankTexts();
         }
         if (o.refreshDayAccount) {
             if (QTreeWidgetItem *row = balances::FindItemByKey(Lvw_record, QStringLiteral("k") + o.id))

@@ -66,6 +66,7 @@ private:
     void saveOpeningAmount();
     void deleteBalanceRow();
     void refreshAfterBankChange();
+    void showBankTexts();
     void addBankRow(QTreeWidget *list, const QStringList &texts, const QString &key);
     bool m_unloaded = false;
 };

@@ -172,6 +172,8 @@ void frmMsgBox::buildControls()
     auto *question =
         label(this, "Label3", QStringLiteral("您确实要退出程序吗？"), songFont(15), QColor(0xC0, 0x00, 0x00));
     question->setGeometry(twips(450), twips(630), twips(3660), twips(360));
+    // As tall as its line needs.
+    question->resize(question->size().expandedTo(question->minimumSizeHint()));
 
     auto *yesIcon = image(this, "Image1", designedIcon(26, QColor(80, 170, 80)), true,
                           QRect(twips(1335), twips(1170), twips(390), twips(255)));

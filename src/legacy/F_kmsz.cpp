@@ -1,5 +1,6 @@
 #include "legacy/F_kmsz.h"
 
+#include "platform/ui/FrameFit.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "shell/KeyToolbar.h"
@@ -116,12 +117,12 @@ void F_kmsz::buildControls()
     Cmb_yh = place<QComboBox>(Frm_yh, QStringLiteral("Cmb_yh"), twips(585, 390, 2775, 300));
     Cmb_yh->setEditable(false);
 
-    Chk_yh = place<QCheckBox>(this, QStringLiteral("Chk_yh"), twips(3270, 255, 2760, 225));
+    Chk_yh = place<QCheckBox>(bankFrame, QStringLiteral("Chk_yh"), twips(45, 195, 2760, 225));
     Chk_yh->setText(QStringLiteral("关联到银行（默认设置）"));
     Chk_yh->setToolTip(QStringLiteral("在系统默认情况下，所有收支存信息只影响到现金的变化（增减）；如果将该科目关联到银行的话，"
                                       "那么将导致银行存款的变化（增减），而现金保持不变"));
-    Chk_yh->raise();
     Chk_yh->installEventFilter(this);
+    layoutBankFrame(nameFrame, bankFrame);
 
     Image1 = place<QLabel>(this, QStringLiteral("Image1"), twips(45, 1155, 930, 465));
     Image1->setPixmap(style()->standardIcon(QStyle::SP_FileDialogListView).pixmap(px(465), px(465)));
@@ -137,7 +138,13 @@ void F_kmsz::buildControls()
     connect(Toolbar1, &QToolBar::actionTriggered, this,
             [this](QAction *button) { Toolbar1_ButtonClick(button->objectName()); });
 
-    Tvw_km = place<QTreeWidget>(this, QStringLiteral("Tvw_km"), twips(15, 1710, 7605, 6630));
+    // The picture and the toolbar below the two frames, the tree below them
+    // down to the foot of the window.
+    const int below = bankFrame->geometry().bottom() + 1 + px(45);
+    Image1->move(Image1->x(), below);
+    Toolbar1->move(Toolbar1->x(), below);
+    const int treeTop = Toolbar1->geometry().bottom() + 1 + px(90);
+    Tvw_km = place<QTreeWidget>(this, QStringLiteral("Tvw_km"), QRect(px(15), treeTop, px(7605), height() - treeTop));
     Tvw_km->setHeaderHidden(true);
     Tvw_km->setToolTip(QStringLiteral("科目的最大级别不能超过6级"));
     connect(Tvw_km, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { clickNode(item); });
@@ -216,6 +223,36 @@ void F_kmsz::buildControls()
         amountFilter(box);
     // The window has no default button: Enter in a field links nothing.
     ui::clearDefaultButtons(this);
+}
+
+void F_kmsz::layoutBankFrame(QGroupBox *nameFrame, QGroupBox *bankFrame)
+{
+    // 关联到银行 on top of the bank frame, the direction and the bank in the
+    // frame below it, 更新关联银行 on the right as wide as its text: each at
+    // least its minimum size, the frames as tall as that needs.
+    constexpr int edge = 4;
+    for (QWidget *w : std::initializer_list<QWidget *>{Chk_yh, Opt_put, Opt_get, Cmb_yh}) {
+        w->ensurePolished();
+        w->resize(w->size().expandedTo(w->minimumSizeHint()));
+    }
+    Cmd_glyh->ensurePolished();
+    Cmd_glyh->resize(qMax(Cmd_glyh->width(), ui::pushButtonTextWidth(Cmd_glyh)),
+                     qMax(Cmd_glyh->height(), Cmd_glyh->minimumSizeHint().height()));
+    Cmd_glyh->move(bankFrame->width() - edge - Cmd_glyh->width(), Cmd_glyh->y());
+    Chk_yh->move(Frm_yh->x(), edge);
+    Opt_put->move(edge, edge);
+    Opt_get->move(edge, Opt_put->geometry().bottom() + 1);
+    const int optionsRight = qMax(Opt_put->geometry().right(), Opt_get->geometry().right()) + 1;
+    Frm_yh->setGeometry(Frm_yh->x(), Chk_yh->geometry().bottom() + 1, Cmd_glyh->x() - edge - Frm_yh->x(),
+                        Opt_get->geometry().bottom() + 1 + edge);
+    Cmb_yh->setGeometry(optionsRight + edge, (Opt_put->y() + Opt_get->geometry().bottom() + 1 - Cmb_yh->height()) / 2,
+                        Frm_yh->width() - optionsRight - 2 * edge, Cmb_yh->height());
+    const int height = qMax(bankFrame->height(), Frm_yh->geometry().bottom() + 1 + edge);
+    bankFrame->resize(bankFrame->width(), height);
+    Cmd_glyh->move(Cmd_glyh->x(), (height - Cmd_glyh->height()) / 2);
+    ui::fitGroupBox(nameFrame);
+    nameFrame->resize(nameFrame->width(), qMax(nameFrame->height(), height));
+    bankFrame->resize(bankFrame->width(), nameFrame->height());
 }
 
 void F_kmsz::showEvent(QShowEvent *event)

@@ -50,6 +50,7 @@ protected:
 
 private:
     void buildControls();
+    void layoutBankFrame(QGroupBox *nameFrame, QGroupBox *bankFrame);
     void Form_Load();
     void LoadBankList();
     bool GetCategoryBank(const QString &name, QString *bank);

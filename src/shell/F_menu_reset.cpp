@@ -1,6 +1,7 @@
 #include "shell/F_menu_reset.h"
 
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Modal.h"
 #include "shell/MDIForm1.h"
 #include "startup/Connections.h"
 #include "startup/Startup.h"
@@ -33,6 +34,7 @@ F_menu_reset::F_menu_reset(const QList<MenuControl> &menuControls, QWidget *pare
     Cmd_sure->setObjectName(QStringLiteral("Cmd_sure"));
     Cmd_sure->setGeometry(px(5640), px(6330), px(1215), px(450));
     connect(Cmd_sure, &QPushButton::clicked, this, &F_menu_reset::Cmd_sure_Click);
+    ui::clearDefaultButtons(this);
     rebuild();
 }
 

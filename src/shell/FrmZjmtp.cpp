@@ -3,6 +3,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Modal.h"
 #include "startup/Comm_oper.h"
 
 #include <QDir>
@@ -57,6 +58,7 @@ FrmZjmtp::FrmZjmtp(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Customize
     connect(Command2, &QPushButton::clicked, this, &FrmZjmtp::Command2_Click);
     connect(Command1, &QPushButton::clicked, this, &FrmZjmtp::Command1_Click);
     connect(Command3, &QPushButton::clicked, this, &FrmZjmtp::Command3_Click);
+    ui::clearDefaultButtons(this);
 
     // Load.
     const QString ini = MainPictureIniFile();

@@ -273,7 +273,7 @@ void MDIForm1::buildBottomBar()
     PicIN->setObjectName(QStringLiteral("PicIN"));
     PicIN->setAutoFillBackground(true);
     PicIN->setPalette(pal);
-    PicIN->setGeometry(-1, 0, px(6795), px(300));
+    PicIN->setGeometry(0, 0, px(6795), px(300));
     lblUsername = new QLabel(QStringLiteral("username"), PicIN);
     lblUsername->setObjectName(QStringLiteral("lblUsername"));
     QFont f(QStringLiteral("宋体"));

@@ -2,6 +2,7 @@
 
 #include "platform/desktop/Desktop.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Modal.h"
 #include "shell/ClickLabel.h"
 #include "shell/Shell.h"
 
@@ -81,6 +82,9 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent)
     cmdSysInfo = new QPushButton(QStringLiteral("系统信息(&S)..."), this);
     cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
     cmdSysInfo->setGeometry(px(6300), px(5440), px(1560), px(420));
+    // 确定 is the box's default button, and the only one.
+    ui::clearDefaultButtons(this);
+    cmdOK->setDefault(true);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
     connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::cmdSysInfo_Click);

@@ -3,6 +3,7 @@
 #include "platform/profile/ProgramFolder.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Modal.h"
 #include "startup/AccountSet.h"
 #include "startup/Comm_oper.h"
 #include "startup/Connections.h"
@@ -58,6 +59,8 @@ ZT_select::ZT_select(QWidget *parent) : QDialog(parent)
     connect(Cmd_select, &QPushButton::clicked, this, &ZT_select::Cmd_select_Click);
     connect(Cmd_sure, &QPushButton::clicked, this, &ZT_select::Cmd_sure_Click);
     connect(Cmd_exit, &QPushButton::clicked, this, &ZT_select::Cmd_exit_Click);
+    // No default button: Enter in the path field chooses nothing.
+    ui::clearDefaultButtons(this);
 
     loadPath();
 }

@@ -61,6 +61,10 @@ F_count_all::F_count_all(QWidget *parent) : QWidget(parent)
     row->addWidget(DTp_from);
     row->addWidget(Label2);
     row->addWidget(DTP_to);
+    // The frame is as tall as its row needs with the frame's title above
+    // it; the list above gives way (see resizeEvent).
+    Frame1->ensurePolished();
+    Frame1->resize(Frame1->size().expandedTo(Frame1->minimumSizeHint()));
 
     Toolbar1 = MakeToolbar(this, QStringLiteral("Toolbar1"),
                            {{QStringLiteral("kfind"), QStringLiteral("刷新"), QStringLiteral("按当前选定的日期重新查询")},
@@ -217,6 +221,7 @@ F_count_all_sub::F_count_all_sub(qlonglong userId, const QString &userName, qlon
     Cmd_exit->setObjectName(QStringLiteral("Cmd_exit"));
     Cmd_exit->setGeometry(Px(11895 - 1650 - 60), 0, Px(1650), Px(600));
     connect(Cmd_exit, &QPushButton::clicked, this, &QDialog::reject);
+    Cmd_exit->setAutoDefault(false);
 
     DataGrid1 = new QTableWidget(this);
     DataGrid1->setObjectName(QStringLiteral("DataGrid1"));

@@ -14,6 +14,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QDateEdit>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,6 +57,11 @@ F_showpicdata::F_showpicdata(QWidget *parent) : QWidget(parent)
     row->addWidget(DTP_from);
     row->addWidget(to);
     row->addWidget(DTP_to);
+    // The frame is as tall as its row needs with the title above it; the
+    // line and the tabs below move down as far as it grew.
+    Frame1->ensurePolished();
+    Frame1->resize(Frame1->size().expandedTo(Frame1->minimumSizeHint()));
+    const int grown = Frame1->height() - Px(720);
 
     Toolbar2 = MakeToolbar(this, QStringLiteral("Toolbar2"),
                            {{QStringLiteral("kfind"), QStringLiteral("刷新"), QStringLiteral("按当前选定的日期重新查询")},
@@ -69,11 +75,11 @@ F_showpicdata::F_showpicdata(QWidget *parent) : QWidget(parent)
     Line1->setObjectName(QStringLiteral("Line1"));
     Line1->setFrameShape(QFrame::HLine);
     Line1->setStyleSheet(QStringLiteral("color: rgb(128,128,128);"));
-    Line1->setGeometry(0, Px(850), Px(15210), 2);
+    Line1->setGeometry(0, Px(850) + grown, Px(15210), 2);
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    SSTab1->setGeometry(0, Px(915), Px(15210), Px(9735));
+    SSTab1->setGeometry(0, Px(915) + grown, Px(15210), Px(9735));
     auto *chartTab = new QWidget;
     auto *tableTab = new QWidget;
     SSTab1->addTab(chartTab, QStringLiteral("图形"));
@@ -90,7 +96,7 @@ F_showpicdata::F_showpicdata(QWidget *parent) : QWidget(parent)
         auto *b = new QRadioButton(options[i].second, chartTab);
         b->setObjectName(options[i].first);
         b->setFont(small);
-        b->setGeometry(Px(195 + 1542 * i), Px(585 - 435), Px(1335), Px(225) + 6);
+        b->setGeometry(Px(195 + 1542 * i), Px(585 - 435), Px(1335), qMax(Px(225) + 6, b->minimumSizeHint().height()));
         const ChartType type = types[i];
         connect(b, &QRadioButton::clicked, this, [this, type] { setChartType(type); });
         *buttons[i] = b;
@@ -118,6 +124,8 @@ F_showpicdata::F_showpicdata(QWidget *parent) : QWidget(parent)
 
     Lvw1 = MakeReportList(tableTab, QStringLiteral("Lvw1"));
     Lvw1->setGeometry(Px(45), Px(0), Px(15120), Px(8625));
+    chartTab->installEventFilter(this);
+    tableTab->installEventFilter(this);
 
     const int year = QDate::currentDate().year();
     DTP_from->setDate(QDate(year, DTP_from->date().month(), 1));
@@ -300,6 +308,39 @@ void F_showpicdata::MonthSumToExcel()
 void F_showpicdata::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    SSTab1->resize(SSTab1->width(), qMax(0, height() - SSTab1->y()));
-    Lvw1->resize(Lvw1->width(), qMax(0, SSTab1->height() - Lvw1->y() - SSTab1->tabBar()->height()));
+    Line1->resize(width(), Line1->height());
+    SSTab1->resize(width(), qMax(0, height() - SSTab1->y()));
+}
+
+bool F_showpicdata::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize) {
+        if (watched == SSTab1->widget(0))
+            fitChartPage();
+        else if (watched == SSTab1->widget(1))
+            fitTablePage();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void F_showpicdata::fitChartPage()
+{
+    // The chart type options on top, the scroll bar at the foot, the chart's
+    // frame between them; the panel in it keeps its width (the scroll bar
+    // runs it) and takes the frame's height.
+    const QWidget *page = SSTab1->widget(0);
+    HS1->setGeometry(HS1->x(), qMax(0, page->height() - HS1->height()), qMax(0, page->width() - 2 * HS1->x()),
+                     HS1->height());
+    const int top = Opt_1->geometry().bottom() + 2;
+    Picture1->setGeometry(Picture1->x(), top, qMax(0, page->width() - 2 * Picture1->x()),
+                          qMax(0, HS1->y() - top - 1));
+    PicIn->resize(PicIn->width(), qMax(0, Picture1->height() - PicIn->y()));
+    MSChart1->resize(MSChart1->width(), PicIn->height());
+    clampScroll();
+}
+
+void F_showpicdata::fitTablePage()
+{
+    const QWidget *page = SSTab1->widget(1);
+    Lvw1->setGeometry(Lvw1->x(), Lvw1->y(), qMax(0, page->width() - Lvw1->x()), qMax(0, page->height() - Lvw1->y()));
 }

@@ -40,10 +40,14 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void fillChart();
     void clampScroll();
+    // The tabs' contents follow their pages' size.
+    void fitChartPage();
+    void fitTablePage();
 
     QGroupBox *Frame1 = nullptr;
     QDateEdit *DTP_from = nullptr;

@@ -1,6 +1,7 @@
 #include "statistics/F_tj.h"
 
 #include "platform/db/Database.h"
+#include "platform/ui/FrameFit.h"
 #include "startup/Connections.h"
 #include "startup/LoginState.h"
 #include "statistics/Cents.h"
@@ -67,6 +68,10 @@ F_tj::F_tj(QWidget *parent) : QWidget(parent)
     DTp_from->setGeometry(Px(495), Px(300), Px(1725), Px(285));
     DTP_to = MakeDatePicker(Frame1, QStringLiteral("DTP_to"));
     DTP_to->setGeometry(Px(2565), Px(285), Px(1695), Px(285));
+    // The pickers keep their places unless the title or their own size
+    // needs more room; the lists start below the frame.
+    ui::fitGroupBox(Frame1);
+    m_listsTop = qMax(Px(750), Frame1->geometry().bottom() + 1 + Px(15));
     // A change of either date hides the day's entries; the list waits for 开始查询.
     connect(DTp_from, &QDateEdit::dateChanged, this, [this] { hideDayDetail(); });
     connect(DTP_to, &QDateEdit::dateChanged, this, [this] { hideDayDetail(); });
@@ -160,6 +165,8 @@ bool F_tj::ShowDayTotals()
     for (int c = 0; c < t.keys.size(); ++c) {
         Lvw_record->headerItem()->setData(c, KeyRole, t.keys[c]);
         Lvw_record->headerItem()->setTextAlignment(c, (c ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        // A bank's caption ("中国银行【存款】") shows whole.
+        Lvw_record->setColumnWidth(c, qMax(Lvw_record->columnWidth(c), Lvw_record->header()->sectionSizeHint(c)));
     }
     Lvw_mx->clear();
     for (int c = 1; c < t.keys.size(); ++c) {
@@ -318,7 +325,7 @@ void F_tj::resizeEvent(QResizeEvent *event)
     Toolbar2->move(qMax(0, width() - Toolbar2->width()), Toolbar2->y());
     if (w < 5000)
         return;
-    const int top = Px(750);
+    const int top = m_listsTop;
     const int h = qMax(0, height() - top);
     Lvw_mx->setGeometry(Px(w - 4000), top, Px(3900), h);
     Lvw_record->setGeometry(0, top, Px(w - 4040), h);

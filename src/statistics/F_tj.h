@@ -62,5 +62,7 @@ private:
     QTreeWidget *Lvw_mx = nullptr;
     QTableWidget *DataGrid1 = nullptr;
     bool m_splitterMoving = false;
+    // Where the two lists start: below the date frame.
+    int m_listsTop = 0;
     Computation m_last;
 };

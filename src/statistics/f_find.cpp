@@ -1,6 +1,7 @@
 #include "statistics/f_find.h"
 
 #include "platform/ui/BusyPointer.h"
+#include "platform/ui/FrameFit.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
@@ -104,6 +105,18 @@ void f_find::buildControls()
     m_sure->setFont(bold);
     for (QWidget *w : std::initializer_list<QWidget *>{Comfields, Comoperator, Comvalue, m_dele, m_clear})
         w->setFont(plain);
+
+    // The frames hold their controls below their titles; the top row takes
+    // one height and the condition frame starts below it.
+    int rowBottom = 0;
+    for (QGroupBox *f : {Frame3, Frame5, Frame6, Frame1}) {
+        ui::fitGroupBox(f);
+        rowBottom = qMax(rowBottom, f->geometry().bottom());
+    }
+    for (QGroupBox *f : {Frame3, Frame5, Frame6, Frame1})
+        f->resize(f->width(), rowBottom + 1 - f->y());
+    ui::fitGroupBox(Frame2);
+    Frame2->move(Frame2->x(), qMax(Frame2->y(), rowBottom + 1 + px(60)));
 
     connect(Comfields, &QComboBox::activated, this, [this] { Comfields_Click(); });
     connect(m_add, &QPushButton::clicked, this, [this] { add_Click(); });

@@ -494,6 +494,37 @@ private slots:
         QCOMPARE(tables(), before);
     }
 
+    // A bank's long account number shows whole in the bank list, as loaded
+    // and as typed in for a new bank.
+    void theBankListShowsTheAccountNumberWhole()
+    {
+        BalanceWindowRun run;
+        const QString number = QStringLiteral("6222021001122334455");
+        {
+            db::Connection c = run.open();
+            c.execute(QStringLiteral("update myyh set zh=? where id=?"), {number, run.u2.banks[0].id});
+        }
+        F_jz w;
+        w.show();
+        const auto shownWhole = [&w](const QString &text) {
+            QTreeWidgetItem *row = w.Lvw_yh->findItems(text, Qt::MatchExactly, 1).value(0);
+            if (!row)
+                return false;
+            const QRect cell = w.Lvw_yh->visualRect(w.Lvw_yh->indexFromItem(row, 1));
+            return w.Lvw_yh->fontMetrics().horizontalAdvance(text) + 6 <= cell.width();
+        };
+        QVERIFY(shownWhole(number));
+        const QString longer = QStringLiteral("62220210011223344556677");
+        w.Txt_mc->setCurrentText(QStringLiteral("华夏银行"));
+        auto *account = w.findChild<QLineEdit *>(QStringLiteral("Txt_zh"));
+        account->setFocus();
+        QTest::keyClicks(account, longer);
+        ui::testing::queueAnswer(ui::Answer::Yes);
+        QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("Cmd_add")), Qt::LeftButton);
+        QCOMPARE(w.Lvw_yh->topLevelItemCount(), 3);
+        QVERIFY(shownWhole(longer));
+    }
+
     void readOnlyWidthsSurviveTheCloseBox()
     {
         BalanceWindowRun run;

@@ -95,6 +95,26 @@ class RecordListOutputTest : public QObject {
     }
 
 private slots:
+    // The largest page count of a long list shows whole in the footer of
+    // every page, the last of 1,209 pages included.
+    void footerShowsFourDigitPageNumbersWhole()
+    {
+        QTemporaryDir dir;
+        auto r = bookkeeping::MakeRecordListReport();
+        r->orientation = QPageLayout::Landscape;
+        output::fillToPages(*r, 1209);
+        QCOMPARE(report::paginate(*r, QPageLayout::Landscape).pages, 1209);
+        const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
+        QString error;
+        QVERIFY2(report::writePdf(*r, pdf, &error), qPrintable(error));
+        const QRegularExpression footer(QStringLiteral("共\\s*1209\\s*页\\s*第\\s*(\\d+)\\s*页"));
+        for (int page : {1, 1209}) {
+            const QRegularExpressionMatch m = footer.match(output::pdfPage(pdf, page));
+            QVERIFY2(m.hasMatch(), qPrintable(output::pdfPage(pdf, page)));
+            QCOMPARE(m.captured(1).toInt(), page);
+        }
+    }
+
     void initTestCase() { db::setBusyTimeoutMs(200); }
     void init()
     {

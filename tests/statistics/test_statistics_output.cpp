@@ -128,6 +128,32 @@ private slots:
         QVERIFY(text.contains(QRegularExpression(QStringLiteral("共\\s*1\\s*页\\s*第\\s*1\\s*页"))));
     }
 
+    // The summary's footer holds the largest page count whole: the paper's
+    // own footer on a run of 1,209 pages.
+    void summaryFooterShowsFourDigitPageNumbersWhole()
+    {
+        auto *w = m_run->open<F_count_all>(QStringLiteral("Bm_count"), QStringLiteral("F_count_all"));
+        setPeriod(w, QStringLiteral("DTp_from"), QStringLiteral("DTP_to"), kFrom, kTo);
+        press(w, QStringLiteral("kfind"));
+        const QString pdf = m_run->shell.folder.path(QStringLiteral("out/long.pdf"));
+        QString error;
+        bool written = false;
+        ui::testing::queueModalHandler([&](QDialog *d) {
+            report::Report *r = qobject_cast<report::PreviewDialog *>(d)->report();
+            output::fillToPages(*r, 1209);
+            written = report::writePdf(*r, pdf, &error);
+        });
+        press(w, QStringLiteral("kprint"));
+        QVERIFY2(written, qPrintable(error));
+        const QRegularExpression footer(QStringLiteral("共\\s*1209\\s*页\\s*第\\s*(\\d+)\\s*页"));
+        for (int page : {1, 1209}) {
+            const QString text = output::pdfPage(pdf, page);
+            const QRegularExpressionMatch m = footer.match(text);
+            QVERIFY2(m.hasMatch(), qPrintable(text));
+            QCOMPARE(m.captured(1).toInt(), page);
+        }
+    }
+
     void dailyToWorkbook()
     {
         auto *w = m_run->open<F_tj>(QStringLiteral("Bm_everyday"), QStringLiteral("F_tj"));

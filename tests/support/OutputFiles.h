@@ -3,7 +3,9 @@
 // unzip) and the text and page facts of a PDF (through pdftotext and
 // pdfinfo).
 
+#include "platform/db/Database.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/report/Report.h"
 #include "platform/workbook/Workbook.h"
 
 #include <QByteArray>
@@ -57,6 +59,34 @@ inline QStringList pdfPages(const QString &pdf)
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     return pages;
+}
+
+// The text of one page of a PDF, in the physical layout.
+inline QString pdfPage(const QString &pdf, int page)
+{
+    const QString n = QString::number(page);
+    return QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), n,
+                                                                   QStringLiteral("-l"), n, pdf, QStringLiteral("-")}));
+}
+
+// Makes a report run to the given number of pages, one blank row a page:
+// the detail section takes a whole page's room and its fields' columns hold
+// nothing, so the page header and footer print as designed.
+inline void fillToPages(report::Report &r, int pages)
+{
+    report::Section *detail = r.section(report::kDetail);
+    const report::Pagination p = report::paginate(r, report::jobOrientation(r));
+    int room = int(p.pageHeight) - r.topMargin - r.bottomMargin;
+    for (const QString &name : {report::kPageHeader, report::kPageFooter, report::kReportHeader})
+        if (const report::Section *s = r.section(name))
+            room -= std::max(0, s->height());
+    detail->setHeight(room - 1);
+    QStringList columns;
+    for (const report::Control &c : detail->controls())
+        if (c.kind == report::Control::Kind::Field)
+            columns << c.text;
+    r.setDataSource(std::make_shared<report::RecordsetSource>(
+        db::Recordset(columns, QVector<QVariantList>(pages, QVariantList(columns.size())))));
 }
 
 inline QMap<QString, QString> pdfInfo(const QString &pdf)

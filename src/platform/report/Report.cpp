@@ -222,6 +222,7 @@ public:
                 m_metrics.append(QFontMetricsF(c.font, device));
                 m_columns.append(c.kind == Control::Kind::Field && src ? src->columnIndex(c.text) : -1);
             }
+        widenPageNumbers();
     }
 
     bool begin(QString *error)
@@ -266,6 +267,42 @@ public:
     }
 
 private:
+    // A label showing a page number ("%p", "%P") is as wide as the report's
+    // largest number needs, on every page alike: where its box is narrower
+    // it widens, and the controls to its right on its line move right by as
+    // much (the footer's "页" after the count, "第 … 页" after that).
+    void widenPageNumbers()
+    {
+        m_shift.fill(0.0, m_metrics.size());
+        m_widen.fill(0.0, m_metrics.size());
+        const QString largest = QString::number(m_pages.pages);
+        int base = 0;
+        for (const Section &s : m_report.sections()) {
+            const std::deque<Control> &controls = s.controls();
+            for (size_t i = 0; i < controls.size(); ++i) {
+                const Control &c = controls[i];
+                if (c.kind != Control::Kind::Label
+                    || !(c.text.contains(QLatin1String("%p")) || c.text.contains(QLatin1String("%P"))))
+                    continue;
+                QString text = c.text;
+                text.replace(QLatin1String("%d"), m_today);
+                text.replace(QLatin1String("%p"), largest);
+                text.replace(QLatin1String("%P"), largest);
+                const double extra = m_metrics[base + int(i)].horizontalAdvance(text) / m_sx - c.width;
+                if (extra <= 0)
+                    continue;
+                m_widen[base + int(i)] += extra;
+                for (size_t j = 0; j < controls.size(); ++j) {
+                    const Control &o = controls[j];
+                    if (j != i && o.kind != Control::Kind::Line && o.left >= c.left + c.width
+                        && o.top < c.top + c.height && c.top < o.top + o.height)
+                        m_shift[base + int(j)] += extra;
+                }
+            }
+            base += int(controls.size());
+        }
+    }
+
     // Draws a section with its top at y (twips); returns the y below it.
     double draw(const Section *section, double y, int page, int row)
     {
@@ -279,7 +316,7 @@ private:
         }
         for (const Control &c : section->controls()) {
             const int k = index++;
-            const double x0 = (m_report.leftMargin + c.left) * m_sx;
+            const double x0 = (m_report.leftMargin + c.left + m_shift[k]) * m_sx;
             const double y0 = (y + c.top) * m_sy;
             if (c.kind == Control::Kind::Line) {
                 m_painter.drawLine(QPointF(x0, y0), QPointF(x0 + c.width * m_sx, y0 + c.height * m_sy));
@@ -297,7 +334,7 @@ private:
             }
             if (text.isEmpty())
                 continue;
-            const QRectF box(x0, y0, c.width * m_sx, c.height * m_sy);
+            const QRectF box(x0, y0, (c.width + m_widen[k]) * m_sx, c.height * m_sy);
             text = clipText(text, m_metrics[k], box.width());
             if (text.isEmpty())
                 continue;
@@ -317,6 +354,9 @@ private:
     double m_sy = 1;
     QList<QFontMetricsF> m_metrics;
     QList<int> m_columns;
+    // Twips each control moves right and widens (page-number labels).
+    QList<double> m_shift;
+    QList<double> m_widen;
 };
 
 } // namespace
