@@ -136,9 +136,13 @@ private:
         return l && l->text().isEmpty() && (!l->pixmap().isNull() || l->frameShape() != QFrame::NoFrame);
     }
 
-    // An empty label with no picture, frame or background.
+    // An empty label with no picture, frame or background, or a plain
+    // widget with nothing in it and no background (a splitter grip).
     static bool paintsNothing(const QWidget *w)
     {
+        if (w->metaObject() == &QWidget::staticMetaObject)
+            return !w->autoFillBackground() && w->styleSheet().isEmpty()
+                && w->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty();
         const auto *l = qobject_cast<const QLabel *>(w);
         return l && l->text().isEmpty() && l->pixmap().isNull() && l->frameShape() == QFrame::NoFrame
             && !l->autoFillBackground() && l->styleSheet().isEmpty();
