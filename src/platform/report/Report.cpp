@@ -288,7 +288,10 @@ private:
                 text.replace(QLatin1String("%d"), m_today);
                 text.replace(QLatin1String("%p"), largest);
                 text.replace(QLatin1String("%P"), largest);
-                const double extra = m_metrics[base + int(i)].horizontalAdvance(text) / m_sx - c.width;
+                // A little room on either side keeps the number off its
+                // neighbours.
+                constexpr double padding = 45;
+                const double extra = m_metrics[base + int(i)].horizontalAdvance(text) / m_sx + 2 * padding - c.width;
                 if (extra <= 0)
                     continue;
                 m_widen[base + int(i)] += extra;
