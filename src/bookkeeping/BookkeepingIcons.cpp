@@ -36,7 +36,7 @@ QIcon ToolbarIcon(const QString &key)
         {QStringLiteral("kexit"), QStringLiteral("system-log-out")},
     };
     const QString name = pictures.value(key);
-    return name.isEmpty() ? QIcon() : themePicture(name, {22, 32});
+    return name.isEmpty() ? QIcon() : themePicture(name, {16, 22, 32});
 }
 
 QIcon ListviewHeaderIcon(int column)

@@ -275,7 +275,10 @@ void FrmDayAcount::buildControls()
 
     Toolbar1 = new QToolBar(m_entryFrame);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    // Small pictures beside the captions keep the buttons as low as the
+    // panel's row for them.
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    Toolbar1->setIconSize(QSize(16, 16));
     auto addButton = [this](const QString &key, const QString &caption, const QString &tip) {
         QAction *a = Toolbar1->addAction(caption);
         a->setObjectName(key);
@@ -310,6 +313,8 @@ void FrmDayAcount::buildControls()
     addButton(QStringLiteral("kdelete"), QStringLiteral("删除记录"), QStringLiteral("删除当前记帐信息"));
     Toolbar1->addSeparator();
     addButton(QStringLiteral("kexit"), QStringLiteral("关闭窗口"), QStringLiteral("关闭本窗口"));
+    // The panel's rows above give way so the buttons show whole.
+    Toolbar1->setMinimumHeight(Toolbar1->sizeHint().height());
     connect(Toolbar1, &QToolBar::actionTriggered, this, [this](QAction *a) {
         if (a->parent() == Toolbar1)
             Toolbar1_ButtonClick(a);

@@ -42,9 +42,9 @@ private slots:
     {
         QList<QImage> seen;
         for (const QString &key : kButtonKeys) {
-            const QImage image = imageOf(bookkeeping::ToolbarIcon(key), 22);
+            const QImage image = imageOf(bookkeeping::ToolbarIcon(key), 16);
             QVERIFY2(!image.isNull(), qPrintable(key));
-            QVERIFY2(paintedPixels(image) > 22 * 22 / 6, qPrintable(key));
+            QVERIFY2(paintedPixels(image) > 16 * 16 / 6, qPrintable(key));
             QVERIFY2(!seen.contains(image), qPrintable(key));
             seen << image;
         }
@@ -65,19 +65,36 @@ private slots:
         QVERIFY(bookkeeping::ListviewHeaderIcon(-1).isNull());
     }
 
+    void theWindowShowsThem_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("opening size") << QSize(1000, 700);
+        QTest::newRow("1280x900") << QSize(1280, 900);
+    }
+
     void theWindowShowsThem()
     {
+        QFETCH(QSize, size);
         DayWindow d;
         d.open();
+        d.w->resize(size);
+        QApplication::processEvents();
         auto *bar = d.get<QToolBar>("Toolbar1");
+        QWidget *panel = bar->parentWidget();
         for (const QString &key : kButtonKeys) {
             QAction *a = d.get<QAction>(key.toLatin1().constData());
-            QCOMPARE(imageOf(a->icon(), 22), imageOf(bookkeeping::ToolbarIcon(key), 22));
-            // The button shows the picture above its caption.
+            QCOMPARE(imageOf(a->icon(), 16), imageOf(bookkeeping::ToolbarIcon(key), 16));
+            // The button shows the picture beside its caption, whole: as
+            // tall as it needs and inside the panel.
             auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(a));
             QVERIFY(button && button->isVisible());
-            QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+            QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+            QVERIFY2(button->height() >= button->sizeHint().height(),
+                     qPrintable(QStringLiteral("%1: %2 < %3").arg(key).arg(button->height()).arg(button->sizeHint().height())));
+            const QRect inPanel(button->mapTo(panel, QPoint(0, 0)), button->size());
+            QVERIFY2(panel->rect().contains(inPanel), qPrintable(key));
         }
+        QVERIFY(bar->height() >= bar->sizeHint().height());
         QTreeWidgetItem *header = d.list()->headerItem();
         for (int c = 0; c < 9; ++c)
             QCOMPARE(imageOf(header->icon(c), 16), imageOf(bookkeeping::ListviewHeaderIcon(c), 16));
