@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QToolBar>
+#include <QTreeView>
 #include <QtTest>
 
 // Qt's own dialogs speak Chinese once the program has loaded Qt's Chinese
@@ -65,6 +66,7 @@ private slots:
     {
         QFETCH(int, mode);
         QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("备份")));
         QFileDialog dialog(nullptr, QStringLiteral("选择账套"), dir.path(), QStringLiteral("账套 (*.dll)"));
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setAcceptMode(QFileDialog::AcceptMode(mode));
@@ -83,6 +85,17 @@ private slots:
         for (QAbstractButton *b : dialog.findChildren<QAbstractButton *>())
             buttons << b->text();
         QVERIFY2(buttons.join(QString()).contains(QStringLiteral("取消")), qPrintable(buttons.join(QLatin1Char('|'))));
+        // The list's headers and a folder's type.
+        auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+        QVERIFY(view);
+        QAbstractItemModel *model = view->model();
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QString header = model->headerData(c, Qt::Horizontal).toString();
+            QVERIFY2(!TranslationsTest::english(header), qPrintable(header));
+        }
+        QTRY_COMPARE(model->rowCount(view->rootIndex()), 1);
+        const QModelIndex folder = model->index(0, 2, view->rootIndex());
+        QTRY_COMPARE(model->data(folder).toString(), QStringLiteral("文件夹"));
     }
 
     void printPreviewSpeaksChinese()
