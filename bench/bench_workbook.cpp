@@ -1,9 +1,11 @@
 // Exporting and printing a user's whole record list (100,000 rows of eight
 // text columns in the scratch table, as the bookkeeping window fills it):
 // - through ExportQueryToExcel (count, forward read, workbook layer; the
-//   desktop's opener recorded, not started), against the same rows read raw
-//   through the SQLCipher C API and written by libxlsxwriter directly with
-//   the same formats, widths and page codes (ratio = ours / raw);
+//   desktop's opener recorded, not started), its fifth column (金额) an
+//   amount column as the record list exports it, against the same rows read
+//   raw through the SQLCipher C API and written by libxlsxwriter directly
+//   with the same formats, widths and page codes, the amounts as numbers in
+//   the format "0.00" (ratio = ours / raw);
 // - printed to PDF through the report layer.
 // Each case reports the peak resident memory it adds (peak_MB): the export
 // holds no copy of the rows, printing at most one (rows_MB is what one copy
@@ -33,6 +35,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <chrono>
 #include <vector>
 
@@ -41,6 +44,11 @@ namespace {
 const char *kExportSql = "select cw_date  as 日期,inorout  as 收入或支出,father_project  as 父科目 ,sub_project as 子科目,"
                          "je  as 金额,bz as 备注,glyh as 关联银行,glyh_dir as 关联方向 from inandout_excel";
 const char *kPrintSql = "select cw_date ,inorout,father_project  ,sub_project,je  ,bz ,glyh ,glyh_dir from inandout_excel";
+
+const workbook::ColumnKinds kKinds = {workbook::ColumnKind::General, workbook::ColumnKind::General,
+                                      workbook::ColumnKind::General, workbook::ColumnKind::General,
+                                      workbook::ColumnKind::Amount};
+constexpr int kAmountColumn = 4;
 
 struct Setup {
     QTemporaryDir dir;
@@ -105,7 +113,7 @@ void BM_ExportQueryToExcel(benchmark::State &state)
     db::Connection c;
     c.open(setup().path, DatabasePassword());
     measured(state, &g_ours, [&] {
-        ExportQueryToExcel(QString::fromUtf8(kExportSql), c, QString());
+        ExportQueryToExcel(QString::fromUtf8(kExportSql), c, QString(), {}, kKinds);
         if (!ui::testing::shown().isEmpty() || QDir(setup().out).isEmpty())
             std::abort(); // the export must have succeeded silently
     });
@@ -132,6 +140,9 @@ void rawExport(sqlite3 *h, const char *file)
     format_set_border(head, LXW_BORDER_THIN);
     lxw_format *body = workbook_add_format(wb);
     format_set_border(body, LXW_BORDER_THIN);
+    lxw_format *amount = workbook_add_format(wb);
+    format_set_border(amount, LXW_BORDER_THIN);
+    format_set_num_format(amount, "0.00");
     const int f = sqlite3_column_count(st);
     std::vector<int> widths(f, 0);
     auto width = [](const unsigned char *s) {
@@ -157,7 +168,11 @@ void rawExport(sqlite3 *h, const char *file)
                 continue;
             }
             widths[c] = std::max(widths[c], width(t));
-            worksheet_write_string(ws, r, lxw_col_t(c), reinterpret_cast<const char *>(t), body);
+            if (c == kAmountColumn)
+                worksheet_write_number(ws, r, lxw_col_t(c), std::strtod(reinterpret_cast<const char *>(t), nullptr),
+                                       amount);
+            else
+                worksheet_write_string(ws, r, lxw_col_t(c), reinterpret_cast<const char *>(t), body);
         }
     }
     sqlite3_finalize(st);

@@ -1,7 +1,9 @@
 #include "balances/Balances.h"
 #include "bookkeeping/Bookkeeping.h"
 #include "legacy/Legacy.h"
+#include "platform/ui/Translations.h"
 #include "shell/Shell.h"
+#include "startup/ProgramIcon.h"
 #include "startup/Startup.h"
 #include "statistics/Statistics.h"
 
@@ -13,6 +15,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("砚澜理财软件"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.148"));
+    ui::InstallQtTranslations();
+    InstallProgramIcon();
     // The program ends when its windows say so (the main window's unload,
     // a cancelled first login, start-up giving up), not whenever the last
     // visible window closes: the login window closes before the main

@@ -177,7 +177,10 @@ void F_jz_sub::exportToExcel()
         ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Exclamation, QString(), this);
         return;
     }
-    ExportQueryToExcel(m_query.sql, *conn, QString(), m_query.params);
+    // The third column (金额) holds the amounts.
+    const workbook::ColumnKinds kinds = {workbook::ColumnKind::General, workbook::ColumnKind::General,
+                                         workbook::ColumnKind::Amount};
+    ExportQueryToExcel(m_query.sql, *conn, QString(), m_query.params, kinds);
     conn.reset();
     ShowNormalPointer();
 }

@@ -1,6 +1,7 @@
 #include "bookkeeping/FrmDayAcount.h"
 
 #include "bookkeeping/Bookkeeping.h"
+#include "bookkeeping/BookkeepingIcons.h"
 #include "bookkeeping/CalculatorKeys.h"
 #include "bookkeeping/RecordListOutput.h"
 #include "platform/db/Cents.h"
@@ -11,6 +12,8 @@
 #include "startup/Commands.h"
 #include "startup/Connections.h"
 #include "startup/KeyFilters.h"
+#include "startup/ProgramIcon.h"
+#include "statistics/DayTexts.h"
 #include "statistics/qvsystem_cmmseach.h"
 
 #include <QAction>
@@ -157,6 +160,7 @@ FrmDayAcount::FrmDayAcount(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FrmDayAcount"));
     setWindowTitle(QStringLiteral("记账"));
+    setWindowIcon(ProgramIcon());
     setProperty("Tag", QStringLiteral("rcjz"));
     resize(px(11400), px(7650));
     buildControls();
@@ -271,11 +275,15 @@ void FrmDayAcount::buildControls()
 
     Toolbar1 = new QToolBar(m_entryFrame);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    // Small pictures beside the captions keep the buttons as low as the
+    // panel's row for them.
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    Toolbar1->setIconSize(QSize(16, 16));
     auto addButton = [this](const QString &key, const QString &caption, const QString &tip) {
         QAction *a = Toolbar1->addAction(caption);
         a->setObjectName(key);
         a->setToolTip(tip);
+        a->setIcon(bookkeeping::ToolbarIcon(key));
         return a;
     };
     QAction *find = addButton(QStringLiteral("kfind"), QStringLiteral("查询帐簿"),
@@ -305,6 +313,8 @@ void FrmDayAcount::buildControls()
     addButton(QStringLiteral("kdelete"), QStringLiteral("删除记录"), QStringLiteral("删除当前记帐信息"));
     Toolbar1->addSeparator();
     addButton(QStringLiteral("kexit"), QStringLiteral("关闭窗口"), QStringLiteral("关闭本窗口"));
+    // The panel's rows above give way so the buttons show whole.
+    Toolbar1->setMinimumHeight(Toolbar1->sizeHint().height());
     connect(Toolbar1, &QToolBar::actionTriggered, this, [this](QAction *a) {
         if (a->parent() == Toolbar1)
             Toolbar1_ButtonClick(a);
@@ -374,6 +384,7 @@ void FrmDayAcount::buildControls()
     for (int c = 0; c < 9; ++c) {
         const QString header = Lvw_record->headerItem()->text(c);
         Lvw_record->headerItem()->setData(c, kKeyRole, QStringLiteral("k") + (c == 8 ? QStringLiteral("subid") : header));
+        Lvw_record->headerItem()->setIcon(c, bookkeeping::ListviewHeaderIcon(c));
     }
     Lvw_record->headerItem()->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
     Lvw_record->setColumnWidth(1, px(1500));
@@ -778,7 +789,7 @@ void FrmDayAcount::hideCalculator(bool removeBorder)
 
 void FrmDayAcount::showWeekday()
 {
-    Lbl_week->setText(QLocale::system().dayName(DTPicker1->date().dayOfWeek(), QLocale::LongFormat));
+    Lbl_week->setText(stats::WeekdayName(DTPicker1->date()));
 }
 
 void FrmDayAcount::loadNote() { Txt_jsb->setPlainText(data().LoadNote(DTPicker1->date())); }

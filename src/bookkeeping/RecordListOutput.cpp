@@ -20,6 +20,12 @@ namespace {
 
 constexpr int kCopiedColumns = 8; // the ninth, hidden column holds the category id
 
+// The workbook's columns: the fifth (金额) holds the amounts.
+const workbook::ColumnKinds kExportKinds = {
+    workbook::ColumnKind::General, workbook::ColumnKind::General, workbook::ColumnKind::General,
+    workbook::ColumnKind::General, workbook::ColumnKind::Amount,  workbook::ColumnKind::General,
+    workbook::ColumnKind::General, workbook::ColumnKind::General};
+
 const QString kInsertSql = QStringLiteral("insert into inandout_excel(cw_date,inorout,father_project,sub_project,"
                                           "je,bz,glyh,glyh_dir) values(?,?,?,?,?,?,?,?)");
 
@@ -141,7 +147,7 @@ ExcelExportResult WriteRecordListWorkbook(db::Connection &connection, const QTre
 {
     ExcelExportResult result;
     WithRecordListInScratch(connection, list, [&result](db::Connection &c) {
-        result = WriteQueryToExcel(kRecordListExportSql, c, QString());
+        result = WriteQueryToExcel(kRecordListExportSql, c, QString(), {}, kExportKinds);
     });
     return result;
 }

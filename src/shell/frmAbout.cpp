@@ -5,6 +5,7 @@
 #include "platform/ui/Modal.h"
 #include "shell/ClickLabel.h"
 #include "shell/Shell.h"
+#include "startup/ProgramIcon.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -44,6 +45,12 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("关于【砚澜理财软件】"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(px(8250), px(6525));
+
+    // The program's icon at the top left, beside the title.
+    picIcon = new QLabel(this);
+    picIcon->setObjectName(QStringLiteral("picIcon"));
+    picIcon->setGeometry(px(390), px(240), px(720), px(720));
+    picIcon->setPixmap(ProgramIcon().pixmap(px(720), px(720)));
 
     lblTitle = new QLabel(this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));

@@ -27,6 +27,7 @@ private:
     // Starts the system-information tool, or says that it is unavailable.
     void StartSysInfo();
 
+    QLabel *picIcon;
     QLabel *lblTitle;
     QLabel *lblVersion;
     QPlainTextEdit *Txt_infor;

@@ -10,6 +10,7 @@
 #include "startup/KeyFilters.h"
 #include "startup/LoginState.h"
 #include "startup/Startup.h"
+#include "startup/UserChange.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -283,6 +284,10 @@ void pass::attemptLogin()
     main->setIfHavePassed(true);
     oper.WriteIni(defaultUserIni(), kSection, QStringLiteral("DefaultUser"), CurrentUserName);
     blnLoged = true;
+    // The windows that stay open across the change drop the previous user's
+    // figures.
+    if (wasPassed)
+        UserChange::Announce();
 }
 
 void pass::refillTopCategories()

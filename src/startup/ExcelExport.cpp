@@ -27,7 +27,7 @@ qint64 countRows(db::Connection &connection, const QString &sql, const db::Param
 } // namespace
 
 ExcelExportResult WriteQueryToExcel(const QString &sql, db::Connection &connection, const QString &title,
-                                    const db::Params &params)
+                                    const db::Params &params, const workbook::ColumnKinds &kinds)
 {
     ExcelExportResult r;
     try {
@@ -40,7 +40,7 @@ ExcelExportResult WriteQueryToExcel(const QString &sql, db::Connection &connecti
         } else {
             db::ForwardReader reader(connection, sql, params);
             workbook::ReaderRows rows(reader);
-            r.outcome = workbook::writeNewWorkbook(reader.columns(), rows, title);
+            r.outcome = workbook::writeNewWorkbook(reader.columns(), rows, title, kinds);
         }
     } catch (const db::Error &e) {
         r.outcome.status = workbook::Status::Failed;
@@ -49,7 +49,8 @@ ExcelExportResult WriteQueryToExcel(const QString &sql, db::Connection &connecti
     return r;
 }
 
-ExcelExportResult WriteRecordsetToExcel(const db::Recordset &recordset, const QString &title)
+ExcelExportResult WriteRecordsetToExcel(const db::Recordset &recordset, const QString &title,
+                                        const workbook::ColumnKinds &kinds)
 {
     ExcelExportResult r;
     if (recordset.RecordCount() < 1) {
@@ -59,7 +60,7 @@ ExcelExportResult WriteRecordsetToExcel(const db::Recordset &recordset, const QS
         r.outcome.records = recordset.RecordCount();
     } else {
         workbook::VariantRows rows(recordset.rows());
-        r.outcome = workbook::writeNewWorkbook(recordset.columns(), rows, title);
+        r.outcome = workbook::writeNewWorkbook(recordset.columns(), rows, title, kinds);
     }
     return r;
 }
@@ -90,14 +91,15 @@ void FinishExcelExport(ExcelExportResult &result)
 }
 
 void ExportQueryToExcel(const QString &sql, db::Connection &connection, const QString &title,
-                        const db::Params &params)
+                        const db::Params &params, const workbook::ColumnKinds &kinds)
 {
-    ExcelExportResult r = WriteQueryToExcel(sql, connection, title, params);
+    ExcelExportResult r = WriteQueryToExcel(sql, connection, title, params, kinds);
     FinishExcelExport(r);
 }
 
-void ExportRecordsetToExcel(const db::Recordset &recordset, const QString &title)
+void ExportRecordsetToExcel(const db::Recordset &recordset, const QString &title,
+                            const workbook::ColumnKinds &kinds)
 {
-    ExcelExportResult r = WriteRecordsetToExcel(recordset, title);
+    ExcelExportResult r = WriteRecordsetToExcel(recordset, title, kinds);
     FinishExcelExport(r);
 }

@@ -13,11 +13,13 @@
 #include <QString>
 
 // Runs the query (its values bound) on the connection and exports its rows
-// as they are read, without holding them.
+// as they are read, without holding them. The kinds say which columns hold
+// amounts (written as numbers in the format "0.00").
 void ExportQueryToExcel(const QString &sql, db::Connection &connection, const QString &title,
-                        const db::Params &params = {});
+                        const db::Params &params = {}, const workbook::ColumnKinds &kinds = {});
 // Exports the rows of a result the caller holds; the caller keeps it.
-void ExportRecordsetToExcel(const db::Recordset &recordset, const QString &title);
+void ExportRecordsetToExcel(const db::Recordset &recordset, const QString &title,
+                            const workbook::ColumnKinds &kinds = {});
 
 // The two halves of both exports, for callers whose reading must end (a
 // transaction committed) before any box shows or any program opens: the
@@ -28,6 +30,7 @@ struct ExcelExportResult {
     workbook::Outcome outcome;
 };
 ExcelExportResult WriteQueryToExcel(const QString &sql, db::Connection &connection, const QString &title,
-                                    const db::Params &params = {});
-ExcelExportResult WriteRecordsetToExcel(const db::Recordset &recordset, const QString &title);
+                                    const db::Params &params = {}, const workbook::ColumnKinds &kinds = {});
+ExcelExportResult WriteRecordsetToExcel(const db::Recordset &recordset, const QString &title,
+                                        const workbook::ColumnKinds &kinds = {});
 void FinishExcelExport(ExcelExportResult &result);

@@ -1,8 +1,7 @@
 #pragma once
-// Amount texts of the statistics: the "0.00" text of a sum, the plain number
-// text of a day's sum, the weekday and day texts.
+// Amount texts of the statistics: the "0.00" text of a sum and the plain
+// number text of a day's sum.
 
-#include <QDate>
 #include <QString>
 
 namespace stats {
@@ -18,9 +17,5 @@ double Cents(double value);
 QString PlainNumberText(double value);
 // The number a text begins with (leading blanks skipped; 0 when none).
 double LeadingValue(const QString &text);
-// 星期一 … 星期日.
-QString WeekdayName(const QDate &day);
-// A day as the lists show it: yyyy-MM-dd.
-QString DayText(const QDate &day);
 
 } // namespace stats

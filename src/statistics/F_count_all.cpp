@@ -3,9 +3,11 @@
 #include "platform/db/Database.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
+#include "startup/UserChange.h"
 #include "startup/Connections.h"
 #include "startup/LoginState.h"
 #include "statistics/Cents.h"
+#include "statistics/DayTexts.h"
 #include "statistics/StatisticsEngine.h"
 #include "statistics/StatisticsUi.h"
 
@@ -81,6 +83,13 @@ F_count_all::F_count_all(QWidget *parent) : QWidget(parent)
     DTp_from->setDate(QDate(today.year(), today.month(), 1));
     DTP_to->setDate(today);
     Refresh();
+    connect(UserChange::instance(), &UserChange::userChanged, this, &F_count_all::ClearFigures);
+}
+
+void F_count_all::ClearFigures()
+{
+    ListView1->clear();
+    m_last = Computation();
 }
 
 bool F_count_all::Refresh()
@@ -171,7 +180,7 @@ void F_count_all::kexcel()
                    ui::Icon::Question) != ui::Answer::Yes)
         return;
     ShowBusyPointer();
-    ExportRowsToExcel({QStringLiteral("科目"), QStringLiteral("金额")}, ListRows(), QString());
+    ExportRowsToExcel({QStringLiteral("科目"), QStringLiteral("金额")}, ListRows(), QString(), {1});
     ShowNormalPointer();
 }
 

@@ -46,6 +46,9 @@ public:
     // The list's rows as the export and the print take them: text, and the
     // amount text when its number is not 0.
     QList<QStringList> ListRows() const;
+    // Empties the list and forgets the computation: another user has logged
+    // in. 刷新 computes for the new user.
+    void ClearFigures();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

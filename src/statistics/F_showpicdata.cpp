@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/ui/MessageBox.h"
+#include "startup/UserChange.h"
 #include "startup/Connections.h"
 #include "statistics/Cents.h"
 #include "statistics/StatisticsEngine.h"
@@ -131,6 +132,16 @@ F_showpicdata::F_showpicdata(QWidget *parent) : QWidget(parent)
     DTP_from->setDate(QDate(year, DTP_from->date().month(), 1));
     DTP_to->setDate(QDate(year, DTP_to->date().month(), 1));
     ShowMonthSum();
+    connect(UserChange::instance(), &UserChange::userChanged, this, &F_showpicdata::ClearFigures);
+}
+
+void F_showpicdata::ClearFigures()
+{
+    // The headers name the user's banks; the chart is drawn from the table.
+    Lvw1->clear();
+    Lvw1->setColumnCount(0);
+    m_last = Computation();
+    fillChart();
 }
 
 void F_showpicdata::Toolbar2_ButtonClick(const QString &key)
@@ -301,7 +312,11 @@ void F_showpicdata::MonthSumToExcel()
     QList<QStringList> rows;
     ListContents(Lvw1, headers, rows);
     const QString title = QStringLiteral("记账年份：从 %1 到 %2").arg(m_last.fromYear).arg(m_last.toYear);
-    ExportRowsToExcel(headers, rows, title);
+    // Every column after the month holds amounts.
+    QList<int> amounts;
+    for (int c = 1; c < headers.size(); ++c)
+        amounts << c;
+    ExportRowsToExcel(headers, rows, title, amounts);
     ShowNormalPointer();
 }
 

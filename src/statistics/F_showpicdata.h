@@ -37,6 +37,9 @@ public:
     void MonthSumToExcel();
     void setChartType(ChartType type);
     ChartType chartType() const { return m_chartType; }
+    // Empties the table and the chart and forgets the computation: another
+    // user has logged in. 开始查询 computes for the new user.
+    void ClearFigures();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

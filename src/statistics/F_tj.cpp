@@ -2,9 +2,11 @@
 
 #include "platform/db/Database.h"
 #include "platform/ui/FrameFit.h"
+#include "startup/UserChange.h"
 #include "startup/Connections.h"
 #include "startup/LoginState.h"
 #include "statistics/Cents.h"
+#include "statistics/DayTexts.h"
 #include "statistics/StatisticsEngine.h"
 #include "statistics/StatisticsUi.h"
 
@@ -126,6 +128,18 @@ F_tj::F_tj(QWidget *parent) : QWidget(parent)
     DTp_from->setDate(QDate(today.year(), today.month(), 1));
     DTP_to->setDate(today);
     ShowDayTotals();
+    connect(UserChange::instance(), &UserChange::userChanged, this, &F_tj::ClearFigures);
+}
+
+void F_tj::ClearFigures()
+{
+    hideDayDetail();
+    DataGrid1->clear();
+    DataGrid1->setRowCount(0);
+    Lvw_record->clear();
+    Lvw_record->setColumnCount(0);
+    Lvw_mx->clear();
+    m_last = Computation();
 }
 
 void F_tj::hideDayDetail() { DataGrid1->hide(); }
@@ -301,7 +315,13 @@ void F_tj::ExportDaysToExcel()
     QList<QStringList> rows;
     ListContents(Lvw_record, headers, rows);
     const QString title = QStringLiteral("日期：从 ") + DayText(m_last.from) + QStringLiteral(" 到 ") + DayText(m_last.to);
-    ExportRowsToExcel(headers, rows, title);
+    // Every column between the day and its weekday holds amounts.
+    QList<int> amounts;
+    for (int c = 1; c < Lvw_record->columnCount(); ++c) {
+        if (Lvw_record->headerItem()->data(c, KeyRole).toString() != QStringLiteral("k星期"))
+            amounts << c;
+    }
+    ExportRowsToExcel(headers, rows, title, amounts);
     ShowNormalPointer();
 }
 

@@ -38,6 +38,10 @@ public:
     // The entries of the selected day in the grid (the list's double-click).
     void Lvw_record_DblClick();
     void ExportDaysToExcel();
+    // Empties the list (its columns too: they name the user's banks), the
+    // pane and the day's entries, and forgets the computation: another user
+    // has logged in. 开始查询 computes for the new user.
+    void ClearFigures();
     // Places the split between list and pane; position in twips from the
     // form's left edge, clamped in place.
     void PlaceSplitter(float &position);

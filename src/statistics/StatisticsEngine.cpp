@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "posting/PostingRules.h"
 #include "statistics/Cents.h"
+#include "statistics/DayTexts.h"
 
 #include <QHash>
 #include <QMap>

@@ -85,8 +85,14 @@ void ListContents(const QTreeWidget *list, QStringList &headers, QList<QStringLi
     }
 }
 
-void ExportRowsToExcel(const QStringList &headers, const QList<QStringList> &rows, const QString &title)
+void ExportRowsToExcel(const QStringList &headers, const QList<QStringList> &rows, const QString &title,
+                       const QList<int> &amountColumns)
 {
+    workbook::ColumnKinds kinds(headers.size(), workbook::ColumnKind::General);
+    for (int c : amountColumns) {
+        if (c >= 0 && c < kinds.size())
+            kinds[c] = workbook::ColumnKind::Amount;
+    }
     // The rows go as an in-memory result, so two users exporting at once
     // never share rows.
     QVector<QVariantList> records;
@@ -98,7 +104,7 @@ void ExportRowsToExcel(const QStringList &headers, const QList<QStringList> &row
         records << record;
     }
     const db::Recordset recordset(headers, records);
-    ExportRecordsetToExcel(recordset, title);
+    ExportRecordsetToExcel(recordset, title, kinds);
 }
 
 namespace {

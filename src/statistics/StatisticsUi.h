@@ -53,8 +53,10 @@ void ListContents(const QTreeWidget *list, QStringList &headers, QList<QStringLi
 
 // The list's rows, as texts, to a new workbook with the headers as first row
 // and the title in the page header (an in-memory result handed to the
-// workbook layer).
-void ExportRowsToExcel(const QStringList &headers, const QList<QStringList> &rows, const QString &title);
+// workbook layer). The columns whose positions are in amountColumns hold
+// amounts: their number texts are written as numbers in the format "0.00".
+void ExportRowsToExcel(const QStringList &headers, const QList<QStringList> &rows, const QString &title,
+                       const QList<int> &amountColumns);
 
 // The summary by category (科目, 金额 per row) as the report Drp_project in
 // the modal print preview titled 收支汇总表, portrait, with the period below

@@ -211,6 +211,10 @@ private slots:
             first << sheet.cells.value(output::cellRef(1, c)).value;
         QCOMPARE(first, (QStringList{"发生日期", "科目", "金额", "备注", "关联银行", "关联方向", "系统说明"}));
         QCOMPARE(sheet.cells.value("D2").value, QStringLiteral("本月投资"));
+        // The amount is a number shown with two decimals.
+        QVERIFY(sheet.isAmount("C2"));
+        QCOMPARE(sheet.cells.value("C2").value.toDouble(), 40.0);
+        QCOMPARE(sheet.styleOf("A2").numberFormat, QStringLiteral("General"));
         QVERIFY(!sheet.cells.contains("A3"));
 
         // An empty range: the box alone, no workbook.

@@ -52,13 +52,22 @@ class RecordListOutputTest : public QObject {
         }
         return rows;
     }
+    // The sheet's rows as the list shows them: the amount column (金额)
+    // must hold numbers in the format "0.00", shown with two decimals.
     static Rows sheetRows(const output::Sheet &s, int records)
     {
         Rows rows;
         for (int r = 2; r < records + 2; ++r) {
             QStringList row;
-            for (int c = 1; c <= 8; ++c)
-                row << s.cells.value(output::cellRef(r, c)).value;
+            for (int c = 1; c <= 8; ++c) {
+                const QString ref = output::cellRef(r, c);
+                const QString value = s.cells.value(ref).value;
+                if (c == 5)
+                    row << (s.isAmount(ref) ? QString::number(value.toDouble(), 'f', 2)
+                                            : QStringLiteral("<not a number: %1>").arg(value));
+                else
+                    row << value;
+            }
             rows << row;
         }
         return rows;

@@ -269,6 +269,82 @@ private slots:
         QCOMPARE(s.cells["A3"].value, QStringLiteral("x'y"));
         QCOMPARE(s.cells["C3"].value, QStringLiteral("7"));
     }
+
+    void amountTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("number");
+        QTest::addColumn<double>("value");
+        QTest::newRow("decimal") << QStringLiteral("83.6") << true << 83.6;
+        QTest::newRow("two places") << QStringLiteral("-12.00") << true << -12.0;
+        QTest::newRow("blanks around") << QStringLiteral(" 5 ") << true << 5.0;
+        QTest::newRow("plus") << QStringLiteral("+0.5") << true << 0.5;
+        QTest::newRow("point first") << QStringLiteral(".25") << true << 0.25;
+        QTest::newRow("blank") << QStringLiteral("  ") << false << 0.0;
+        QTest::newRow("empty") << QString() << false << 0.0;
+        QTest::newRow("word") << QStringLiteral("合计") << false << 0.0;
+        QTest::newRow("sign only") << QStringLiteral("-") << false << 0.0;
+        QTest::newRow("two points") << QStringLiteral("1.2.3") << false << 0.0;
+        QTest::newRow("exponent") << QStringLiteral("1e3") << false << 0.0;
+        QTest::newRow("infinity") << QStringLiteral("inf") << false << 0.0;
+        QTest::newRow("inner sign") << QStringLiteral("5-3") << false << 0.0;
+        QTest::newRow("number and word") << QStringLiteral("12元") << false << 0.0;
+    }
+
+    void amountTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, number);
+        QFETCH(double, value);
+        double v = -1;
+        QCOMPARE(workbook::amountValue(text.toUtf8(), &v), number);
+        if (number)
+            QCOMPARE(v, value);
+    }
+
+    // An amount column holds numbers in the format "0.00" wherever a cell
+    // holds a number or a number's text; other columns keep their texts.
+    void amountColumnsHoldNumbers()
+    {
+        const QStringList columns = {QStringLiteral("科目"), QStringLiteral("金额"), QStringLiteral("备注")};
+        const QVector<QVariantList> rows = {
+            {QStringLiteral("工资"), QStringLiteral("83.6"), QStringLiteral("83.6")},
+            {QStringLiteral("午饭"), 1234.5, QStringLiteral("x")},
+            {QStringLiteral("空"), QStringLiteral(" "), QVariant()},
+            {QStringLiteral("合计"), QStringLiteral("无"), QVariant()},
+            {QStringLiteral("退款"), QStringLiteral("-0.25"), QVariant()},
+            {QStringLiteral("无值"), QVariant(), QVariant()},
+        };
+        workbook::VariantRows src(rows);
+        const workbook::ColumnKinds kinds = {workbook::ColumnKind::General, workbook::ColumnKind::Amount};
+        const auto out = workbook::writeWorkbook(m_dir->path() + QStringLiteral("/a.xlsx"), columns, src,
+                                                 QStringLiteral("汇总"), kinds);
+        QCOMPARE(int(out.status), int(workbook::Status::Written));
+        const output::Sheet s = output::readSheet(out.path);
+        checkGrid(s, 7, 3);
+        QVERIFY(s.isAmount("B2"));
+        QCOMPARE(s.cells["B2"].value.toDouble(), 83.6);
+        QVERIFY(s.isAmount("B3"));
+        QCOMPARE(s.cells["B3"].value.toDouble(), 1234.5);
+        QVERIFY(s.isAmount("B6"));
+        QCOMPARE(s.cells["B6"].value.toDouble(), -0.25);
+        // A blank text stays text, a word stays text, a missing value is empty.
+        QCOMPARE(s.cells["B4"].type, QStringLiteral("inlineStr"));
+        QCOMPARE(s.cells["B4"].value, QStringLiteral(" "));
+        QCOMPARE(s.cells["B5"].type, QStringLiteral("inlineStr"));
+        QCOMPARE(s.cells["B5"].value, QStringLiteral("无"));
+        QVERIFY(!s.isAmount("B7"));
+        QCOMPARE(s.cells["B7"].value, QString());
+        // The header and the other columns as before.
+        QCOMPARE(s.cells["B1"].type, QStringLiteral("inlineStr"));
+        QVERIFY(s.styleOf("B1").bold);
+        QCOMPARE(s.cells["C2"].type, QStringLiteral("inlineStr"));
+        QCOMPARE(s.cells["C2"].value, QStringLiteral("83.6"));
+        QCOMPARE(s.styleOf("C2").numberFormat, QStringLiteral("General"));
+        QVERIFY(s.styleOf("B2").thinBorders);
+        // Width: the widest amount as shown ("1234.50") plus 2.
+        QCOMPARE(int(s.widths[2]), 9);
+    }
 };
 
 QTEST_GUILESS_MAIN(WorkbookTest)

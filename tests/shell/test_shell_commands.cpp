@@ -4,6 +4,7 @@
 
 #include "ShellFixture.h"
 #include "startup/Commands.h"
+#include "startup/ProgramIcon.h"
 #include "controls/ImgOneLabel.h"
 #include "controls/frmMsgBox.h"
 #include "platform/ui/BusyPointer.h"
@@ -417,6 +418,13 @@ void TestShellCommands::helpNotepadAndAbout()
         QCOMPARE(d->windowTitle(), QStringLiteral("关于【砚澜理财软件】"));
         version = d->findChild<QLabel *>(QStringLiteral("lblVersion"))->text();
         QVERIFY(d->findChild<QPlainTextEdit *>(QStringLiteral("Txt_infor"))->toPlainText().isEmpty());
+        // The program's icon, whole, at the top left.
+        const QLabel *icon = d->findChild<QLabel *>(QStringLiteral("picIcon"));
+        QVERIFY(icon && icon->isVisible());
+        const QImage shown = icon->pixmap().toImage();
+        QCOMPARE(shown.size(), QSize(48, 48));
+        QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32),
+                 ProgramIcon().pixmap(QSize(48, 48)).toImage().convertToFormat(QImage::Format_ARGB32));
         // No system-information tool on this computer.
         d->findChild<QPushButton *>(QStringLiteral("cmdSysInfo"))->click();
     });

@@ -32,6 +32,33 @@ class StatisticsOutputTest : public QObject {
         return cells;
     }
 
+    // The value of an amount cell, which must be a number in the format
+    // "0.00"; NaN otherwise.
+    static double amount(const output::Sheet &s, int row, int column)
+    {
+        const QString ref = output::cellRef(row, column);
+        return s.isAmount(ref) ? s.cells.value(ref).value.toDouble() : qQNaN();
+    }
+
+    // Every cell of the columns from..to in the rows below the names is a
+    // number in the format "0.00" or empty text; the numbers' count.
+    static int amountsOrBlanks(const output::Sheet &s, int rows, int from, int to)
+    {
+        int numbers = 0;
+        for (int r = 2; r <= rows; ++r) {
+            for (int c = from; c <= to; ++c) {
+                const QString ref = output::cellRef(r, c);
+                if (s.isAmount(ref)) {
+                    ++numbers;
+                } else if (!s.cells.value(ref).value.trimmed().isEmpty()) {
+                    qWarning() << "not a number:" << ref << s.cells.value(ref).value;
+                    return -1;
+                }
+            }
+        }
+        return numbers;
+    }
+
 private slots:
     void init()
     {
@@ -60,10 +87,17 @@ private slots:
         QVERIFY(!file.isEmpty());
         const output::Sheet s = output::readSheet(file);
         QCOMPARE(sheetRow(s, 1, 2), (QStringList{"科目", "金额"}));
-        QCOMPARE(sheetRow(s, 2, 2), (QStringList{"银行存款", "-1000.00"}));
-        QCOMPARE(sheetRow(s, 3, 2), (QStringList{"    招行", "    -1200.00"}));
+        // The names keep their indentation; the amounts are numbers.
+        QCOMPARE(s.cells.value(QStringLiteral("A2")).value, QStringLiteral("银行存款"));
+        QCOMPARE(amount(s, 2, 2), -1000.0);
+        QCOMPARE(s.cells.value(QStringLiteral("A3")).value, QStringLiteral("    招行"));
+        QCOMPARE(amount(s, 3, 2), -1200.0);
         QCOMPARE(sheetRow(s, 8, 2), (QStringList{"        取款", ""})); // 0.00 goes out empty
-        QCOMPARE(sheetRow(s, 30, 2), (QStringList{"        亏损", "        10.25"}));
+        QVERIFY(!s.isAmount(QStringLiteral("B8")));
+        QCOMPARE(s.cells.value(QStringLiteral("A30")).value, QStringLiteral("        亏损"));
+        QCOMPARE(amount(s, 30, 2), 10.25);
+        QVERIFY(amountsOrBlanks(s, 30, 2, 2) > 10);
+        QCOMPARE(s.styleOf(QStringLiteral("A2")).numberFormat, QStringLiteral("General"));
         QVERIFY(s.cells.value(QStringLiteral("A31")).value.isEmpty());
     }
 
@@ -167,8 +201,19 @@ private slots:
         QCOMPARE(s.cells.value(QStringLiteral("F1")).value, QStringLiteral("交通 银行【存款】"));
         QCOMPARE(s.cells.value(QStringLiteral("P1")).value, QStringLiteral("星期"));
         QCOMPARE(s.cells.value(QStringLiteral("A6")).value, QStringLiteral("合计"));
-        QCOMPARE(s.cells.value(QStringLiteral("B6")).value, QStringLiteral("1504.70"));
+        QCOMPARE(amount(s, 6, 2), 1504.70);
         QVERIFY(s.cells.value(QStringLiteral("P6")).value.isEmpty());
+        // Every column between the day and its weekday holds numbers that add
+        // up to the totals row; the days and weekdays stay texts.
+        QCOMPARE(amountsOrBlanks(s, 6, 2, 15), 5 * 14);
+        for (int c = 2; c <= 15; ++c) {
+            double sum = 0;
+            for (int r = 2; r <= 5; ++r)
+                sum += amount(s, r, c);
+            QVERIFY2(qAbs(sum - amount(s, 6, c)) < 0.005, qPrintable(s.cells.value(output::cellRef(1, c)).value));
+        }
+        QCOMPARE(s.cells.value(QStringLiteral("A2")).type, QStringLiteral("inlineStr"));
+        QCOMPARE(s.cells.value(QStringLiteral("P2")).type, QStringLiteral("inlineStr"));
         QVERIFY(s.header.endsWith(QStringLiteral("日期：从 2023-11-01 到 2023-11-30")));
     }
 
@@ -183,8 +228,12 @@ private slots:
         const output::Sheet s = output::readSheet(onlyWorkbook());
         QCOMPARE(s.cells.value(QStringLiteral("A1")).value, QStringLiteral("月份"));
         QCOMPARE(s.cells.value(QStringLiteral("A12")).value, QStringLiteral("202311月"));
-        QCOMPARE(s.cells.value(QStringLiteral("B12")).value, QStringLiteral("1504.70"));
+        QCOMPARE(amount(s, 12, 2), 1504.70);
         QCOMPARE(s.cells.value(QStringLiteral("A14")).value, QStringLiteral("合计"));
+        QCOMPARE(amount(s, 14, 2), 1511.70);
+        QCOMPARE(s.cells.value(QStringLiteral("A12")).type, QStringLiteral("inlineStr"));
+        // Every month column holds numbers or blanks, and some numbers.
+        QVERIFY(amountsOrBlanks(s, 14, 2, 13) > 0);
         QVERIFY(s.header.endsWith(QStringLiteral("记账年份：从 2023 到 2023")));
     }
 };

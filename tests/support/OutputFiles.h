@@ -113,6 +113,7 @@ struct Sheet {
         bool bold = false;
         bool thinBorders = false; // thin on all four sides
         bool anyBorder = false;
+        QString numberFormat; // "General", "0.00", …
     };
     QString name;
     QString dimension;
@@ -124,6 +125,13 @@ struct Sheet {
 
     bool valid() const { return !name.isEmpty(); }
     const Style &styleOf(const QString &ref) const { return styles.at(cells.value(ref).style); }
+    // A number cell shown in the format "0.00".
+    bool isAmount(const QString &ref) const
+    {
+        const Cell c = cells.value(ref);
+        return cells.contains(ref) && c.type.isEmpty() && !c.value.isEmpty()
+            && styles.value(c.style).numberFormat == QLatin1String("0.00");
+    }
 };
 
 inline QString cellRef(int row, int column) // 1-based
@@ -149,6 +157,10 @@ inline Sheet readSheet(const QString &xlsx)
         QXmlStreamReader x(zipMember(xlsx, QStringLiteral("xl/styles.xml")));
         QList<QPair<QString, bool>> fonts;
         QList<QPair<bool, bool>> borders; // thin all, any
+        // The built-in number formats a writer refers to by number alone.
+        QMap<int, QString> numberFormats = {{0, QStringLiteral("General")}, {1, QStringLiteral("0")},
+                                            {2, QStringLiteral("0.00")},     {3, QStringLiteral("#,##0")},
+                                            {4, QStringLiteral("#,##0.00")}};
         QString section;
         while (!x.atEnd()) {
             x.readNext();
@@ -156,8 +168,11 @@ inline Sheet readSheet(const QString &xlsx)
                 continue;
             const auto n = x.name();
             if (n == QLatin1String("fonts") || n == QLatin1String("borders") || n == QLatin1String("cellXfs")
-                || n == QLatin1String("cellStyleXfs")) {
+                || n == QLatin1String("cellStyleXfs") || n == QLatin1String("numFmts")) {
                 section = n.toString();
+            } else if (section == QLatin1String("numFmts") && n == QLatin1String("numFmt")) {
+                numberFormats.insert(x.attributes().value(QLatin1String("numFmtId")).toInt(),
+                                     x.attributes().value(QLatin1String("formatCode")).toString());
             } else if (section == QLatin1String("fonts") && n == QLatin1String("font")) {
                 fonts.append({QString(), false});
             } else if (section == QLatin1String("fonts") && n == QLatin1String("b")) {
@@ -182,6 +197,7 @@ inline Sheet readSheet(const QString &xlsx)
                 const auto b = borders.value(x.attributes().value(QLatin1String("borderId")).toInt());
                 s.thinBorders = b.first;
                 s.anyBorder = b.second;
+                s.numberFormat = numberFormats.value(x.attributes().value(QLatin1String("numFmtId")).toInt());
                 sheet.styles.append(s);
             }
         }

@@ -148,7 +148,35 @@ void setOutputFolder(const QString &folder) { g_outputFolder = folder; }
 
 // ---------------------------------------------------------------- writing
 
-Outcome writeWorkbook(const QString &path, const QStringList &columns, RowSource &rows, const QString &title)
+bool amountValue(const QByteArray &utf8, double *value)
+{
+    const QByteArray t = utf8.trimmed();
+    if (t.isEmpty())
+        return false;
+    // Digits with one optional sign and decimal point: a text such as "1e3",
+    // "inf" or "0x10" is no amount a list shows.
+    bool digits = false;
+    for (qsizetype i = 0, points = 0; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c >= '0' && c <= '9')
+            digits = true;
+        else if (c == '.' && ++points == 1)
+            continue;
+        else if (!((c == '-' || c == '+') && i == 0))
+            return false;
+    }
+    if (!digits)
+        return false;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return false;
+    *value = v;
+    return true;
+}
+
+Outcome writeWorkbook(const QString &path, const QStringList &columns, RowSource &rows, const QString &title,
+                      const ColumnKinds &kinds)
 {
     Outcome out;
     out.path = path;
@@ -190,9 +218,20 @@ Outcome writeWorkbook(const QString &path, const QStringList &columns, RowSource
     format_set_border(head, LXW_BORDER_THIN);
     lxw_format *body = workbook_add_format(book.wb);
     format_set_border(body, LXW_BORDER_THIN);
+    lxw_format *amount = workbook_add_format(book.wb);
+    format_set_border(amount, LXW_BORDER_THIN);
+    format_set_num_format(amount, kAmountFormat);
 
     const int f = columns.size();
     std::vector<int> widths(f, 0);
+    std::vector<bool> amounts(f, false);
+    for (int c = 0; c < f && c < kinds.size(); ++c)
+        amounts[c] = kinds[c] == ColumnKind::Amount;
+    // An amount as a number cell in the format "0.00", as wide as it shows.
+    auto writeAmount = [&](lxw_row_t r, int c, double v) {
+        widths[c] = std::max(widths[c], int(QByteArray::number(v, 'f', 2).size()));
+        return worksheet_write_number(ws, r, lxw_col_t(c), v, amount);
+    };
     auto writeFailed = [&](lxw_error e) {
         return fail(QStringLiteral("写入文件“%1”时出错：%2").arg(nativePath, lxwText(e)));
     };
@@ -222,6 +261,10 @@ Outcome writeWorkbook(const QString &path, const QStringList &columns, RowSource
                     break;
                 case CellKind::Number: {
                     const double v = rows.number(c);
+                    if (amounts[c] && std::isfinite(v)) {
+                        e = writeAmount(r, c, v);
+                        break;
+                    }
                     const QByteArray shown = numberText(v);
                     widths[c] = std::max(widths[c], int(shown.size()));
                     // A value that is no finite number cannot stand in a
@@ -232,6 +275,11 @@ Outcome writeWorkbook(const QString &path, const QStringList &columns, RowSource
                 }
                 case CellKind::Text: {
                     const QByteArray t = rows.text(c);
+                    double v = 0;
+                    if (amounts[c] && amountValue(t, &v)) {
+                        e = writeAmount(r, c, v);
+                        break;
+                    }
                     widths[c] = std::max(widths[c], displayWidth(t));
                     e = worksheet_write_string(ws, r, lxw_col_t(c), t.constData(), body);
                     break;
@@ -264,14 +312,15 @@ Outcome writeWorkbook(const QString &path, const QStringList &columns, RowSource
     return out;
 }
 
-Outcome writeNewWorkbook(const QStringList &columns, RowSource &rows, const QString &title)
+Outcome writeNewWorkbook(const QStringList &columns, RowSource &rows, const QString &title,
+                         const ColumnKinds &kinds)
 {
     const QString folder = outputFolder();
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
     QString path = QDir(folder).filePath(QStringLiteral("导出_%1.xlsx").arg(stamp));
     for (int i = 2; QFileInfo::exists(path); ++i)
         path = QDir(folder).filePath(QStringLiteral("导出_%1_%2.xlsx").arg(stamp).arg(i));
-    return writeWorkbook(path, columns, rows, title);
+    return writeWorkbook(path, columns, rows, title, kinds);
 }
 
 void openWorkbook(Outcome &outcome)
@@ -280,9 +329,10 @@ void openWorkbook(Outcome &outcome)
         outcome.status = desktop::openDocument(outcome.path) ? Status::Opened : Status::NotOpened;
 }
 
-Outcome exportRows(const QStringList &columns, RowSource &rows, const QString &title)
+Outcome exportRows(const QStringList &columns, RowSource &rows, const QString &title,
+                   const ColumnKinds &kinds)
 {
-    Outcome out = writeNewWorkbook(columns, rows, title);
+    Outcome out = writeNewWorkbook(columns, rows, title, kinds);
     openWorkbook(out);
     return out;
 }

@@ -10,6 +10,11 @@
 // carries the title in the centre header and 制表人：, 制表日期： and the
 // page count in the footers. Rows are written in constant-memory mode, one
 // at a time: the export keeps no copy of the rows.
+//
+// A column the caller declares to hold amounts writes each of its cells that
+// holds a number, or a text that reads as one, as a number in the format
+// "0.00" (83.6 shows 83.60 and a sum over the column adds it up); its blank
+// cells and other texts stay as they are.
 
 #include <QByteArray>
 #include <QString>
@@ -24,6 +29,11 @@ class ForwardReader;
 namespace workbook {
 
 enum class CellKind { Empty, Text, Number };
+
+// What a column holds, as the caller knows it.
+enum class ColumnKind { General, Amount };
+// One kind per column, in order; a column without one is General.
+using ColumnKinds = QVector<ColumnKind>;
 
 // Rows in order, one at a time.
 class RowSource {
@@ -87,17 +97,26 @@ struct Outcome {
 // Writes a new workbook in the temporary folder, named with the date and
 // time, and opens it: writeNewWorkbook, then openWorkbook. The caller's
 // source is read once, from its current position.
-Outcome exportRows(const QStringList &columns, RowSource &rows, const QString &title);
+Outcome exportRows(const QStringList &columns, RowSource &rows, const QString &title,
+                   const ColumnKinds &kinds = {});
 
 // The two halves, for callers that must finish reading their rows before
 // anything is shown: a new workbook in the temporary folder (Written), then
 // handing a written one to the desktop (Opened or NotOpened; any other
 // outcome is left as it is).
-Outcome writeNewWorkbook(const QStringList &columns, RowSource &rows, const QString &title);
+Outcome writeNewWorkbook(const QStringList &columns, RowSource &rows, const QString &title,
+                         const ColumnKinds &kinds = {});
 void openWorkbook(Outcome &outcome);
 
 // Writes the workbook to the given file (Written). A failure removes the file.
-Outcome writeWorkbook(const QString &path, const QStringList &columns, RowSource &rows, const QString &title);
+Outcome writeWorkbook(const QString &path, const QStringList &columns, RowSource &rows, const QString &title,
+                      const ColumnKinds &kinds = {});
+
+// The number format of the cells of an amount column.
+inline constexpr const char *kAmountFormat = "0.00";
+// The number an amount column's text stands for: the text, blanks around it
+// ignored, is a finite decimal number. False for blank and other texts.
+bool amountValue(const QByteArray &utf8, double *value);
 
 // The header and footer codes of the page set-up, as written.
 QString centreHeader(const QString &title);
