@@ -2,13 +2,14 @@
 // The detail window "明细": the entries behind one row of a balance list
 // between two days, with 刷新, 导出 and 关闭.
 
+#include "balances/DetailList.h"
 #include "balances/DetailQuery.h"
 
 #include <QDialog>
 
 class QDateEdit;
 class QLabel;
-class QTableWidget;
+class QTableView;
 class QToolBar;
 
 class F_jz_sub : public QDialog {
@@ -35,7 +36,8 @@ public:
     QDateEdit *DTP_to = nullptr;
     QLabel *Image1 = nullptr;
     QToolBar *Toolbar2 = nullptr;
-    QTableWidget *DataGrid1 = nullptr;
+    // A view over the rows read: texts are made for the rows painted.
+    QTableView *DataGrid1 = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -46,6 +48,7 @@ private:
     void exportToExcel();
     bool m_loaded = false;
     bool m_unloaded = false;
-    // The query the grid shows; 导出 runs it again.
+    // The query the grid shows, and its rows; 导出 writes those rows.
     balances::DetailQuery m_query;
+    balances::DetailModel *m_rows = nullptr;
 };

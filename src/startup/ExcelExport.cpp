@@ -49,19 +49,25 @@ ExcelExportResult WriteQueryToExcel(const QString &sql, db::Connection &connecti
     return r;
 }
 
-ExcelExportResult WriteRecordsetToExcel(const db::Recordset &recordset, const QString &title)
+ExcelExportResult WriteRowsToExcel(const QStringList &columns, workbook::RowSource &source, qint64 count,
+                                   const QString &title)
 {
     ExcelExportResult r;
-    if (recordset.RecordCount() < 1) {
+    if (count < 1) {
         r.noRecords = true;
-    } else if (recordset.RecordCount() > workbook::kMaxRecords) {
+    } else if (count > workbook::kMaxRecords) {
         r.outcome.status = workbook::Status::TooManyRecords;
-        r.outcome.records = recordset.RecordCount();
+        r.outcome.records = count;
     } else {
-        workbook::VariantRows rows(recordset.rows());
-        r.outcome = workbook::writeNewWorkbook(recordset.columns(), rows, title);
+        r.outcome = workbook::writeNewWorkbook(columns, source, title);
     }
     return r;
+}
+
+ExcelExportResult WriteRecordsetToExcel(const db::Recordset &recordset, const QString &title)
+{
+    workbook::VariantRows rows(recordset.rows());
+    return WriteRowsToExcel(recordset.columns(), rows, recordset.RecordCount(), title);
 }
 
 void FinishExcelExport(ExcelExportResult &result)
@@ -93,6 +99,12 @@ void ExportQueryToExcel(const QString &sql, db::Connection &connection, const QS
                         const db::Params &params)
 {
     ExcelExportResult r = WriteQueryToExcel(sql, connection, title, params);
+    FinishExcelExport(r);
+}
+
+void ExportRowsToExcel(const QStringList &columns, workbook::RowSource &source, qint64 count, const QString &title)
+{
+    ExcelExportResult r = WriteRowsToExcel(columns, source, count, title);
     FinishExcelExport(r);
 }
 

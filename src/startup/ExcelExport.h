@@ -18,6 +18,8 @@ void ExportQueryToExcel(const QString &sql, db::Connection &connection, const QS
                         const db::Params &params = {});
 // Exports the rows of a result the caller holds; the caller keeps it.
 void ExportRecordsetToExcel(const db::Recordset &recordset, const QString &title);
+// Exports count rows of a caller's own source, in its order.
+void ExportRowsToExcel(const QStringList &columns, workbook::RowSource &source, qint64 count, const QString &title);
 
 // The two halves of both exports, for callers whose reading must end (a
 // transaction committed) before any box shows or any program opens: the
@@ -30,4 +32,8 @@ struct ExcelExportResult {
 ExcelExportResult WriteQueryToExcel(const QString &sql, db::Connection &connection, const QString &title,
                                     const db::Params &params = {});
 ExcelExportResult WriteRecordsetToExcel(const db::Recordset &recordset, const QString &title);
+// Rows a caller holds in a form of its own: count of them, read from source
+// in order.
+ExcelExportResult WriteRowsToExcel(const QStringList &columns, workbook::RowSource &source, qint64 count,
+                                   const QString &title);
 void FinishExcelExport(ExcelExportResult &result);
