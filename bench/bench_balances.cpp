@@ -219,8 +219,9 @@ const QPair<QString, QString> &busiestBank()
 }
 
 // Ten years of cash (0) or of the busiest bank (1), from 刷新 to the list
-// painted, each round after the same rows stepped raw on the handle the
-// window then takes from the pool.
+// laid out and painted, each round after the same rows stepped raw on the
+// handle the window then takes from the pool (raw_ms) and read into compact
+// rows there without the window (read_ms).
 void BM_DetailWindow(benchmark::State &state)
 {
     const bool bank = state.range(0) == 1;
@@ -250,10 +251,11 @@ void BM_DetailWindow(benchmark::State &state)
             raw.push_back(timed([&] { rawRows = rawq::rows(warm->raw(), sql.constData(), q.params); }));
             read.push_back(timed([&] { benchmark::DoNotOptimize(balances::ReadDetailRows(*warm, q).rows.size()); }));
         }
+        // 刷新, then the events it left: the view's delayed layout and the
+        // painting of what changed.
         ours.push_back(timed([&] {
             refresh->trigger();
             QCoreApplication::processEvents();
-            w.repaint();
             rows = w.DataGrid1->model()->rowCount();
         }));
         if (rows != rawRows) {

@@ -50,8 +50,8 @@ private:
 
 // The amount in whole cents as db::ToCents rounds it. Most amounts are
 // whole cents already: when v is the double nearest to r/100 for an integer r
-// below 10^15, r/100 is v's 15-digit decimal text, so r is what ToCents gives,
-// found without writing the text.
+// of at most 14 digits, r/100 is v's 15-digit decimal text, so r is what
+// ToCents gives, found without writing that text.
 bool toCents(double v, qint64 &cents)
 {
     if (std::abs(v) < 1e12) {

@@ -8,7 +8,9 @@
 #include "balances/FundCheck.h"
 #include "platform/db/Cents.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
+#include <cmath>
 
 using posting::Status;
 
@@ -251,6 +253,49 @@ private slots:
             QCOMPARE(QString::fromUtf8(out.text(1)), QStringLiteral("增加投资"));
         }
         QVERIFY(!out.next());
+    }
+
+    // Every amount, whole cents or not, shows as the format "0.00" rounds it.
+    void amountTextsFollowTheFormatForAnyAmount()
+    {
+        QRandomGenerator rng(20261214);
+        QList<double> amounts;
+        for (int i = 0; i < 3000; ++i) {
+            switch (i % 5) {
+            case 0: // whole cents
+                amounts << rng.bounded(100000000) / 100.0 - 500000;
+                break;
+            case 1: // a third decimal, half cents among them
+                amounts << rng.bounded(10000000) / 1000.0 - 5000;
+                break;
+            case 2: // sums with binary noise
+                amounts << 0.1 * rng.bounded(1000) + 0.2;
+                break;
+            case 3: // large
+                amounts << (rng.generateDouble() - 0.5) * 1e14;
+                break;
+            default: // tiny
+                amounts << std::ldexp(rng.generateDouble() - 0.5, -int(rng.bounded(40)));
+                break;
+            }
+        }
+        const fixture::Node leaf = m_u2.leaves.value("increase");
+        m_db.beginTrans();
+        for (int i = 0; i < amounts.size(); ++i)
+            m_db.execute("insert into inandout(num,cw_date,inorout,parentid,subid,je,bz,userid) "
+                         "values(?,'2031-01-01','投资',?,?,?,?,2)",
+                         {9100 + i, leaf.parentId, leaf.id, amounts[i], QString::number(i)});
+        m_db.commitTrans();
+        const balances::DetailQuery q =
+            balances::BuildDetailQuery("投资", "0", 2, QDate(2031, 1, 1), QDate(2031, 1, 1));
+        balances::DetailModel model;
+        model.setRows(balances::ReadDetailRows(m_db, q));
+        m_db.execute("delete from inandout where num>=9100");
+        QCOMPARE(model.rowCount(), int(amounts.size()));
+        for (int r = 0; r < model.rowCount(); ++r) {
+            const double amount = amounts[model.index(r, 3).data().toInt()];
+            QCOMPARE(model.index(r, 2).data().toString(), db::FormatCents(amount));
+        }
     }
 
     // ------------------------------------------------------------ fund check

@@ -48,11 +48,13 @@ private slots:
         QVERIFY(r.next());
         QVERIFY(!r.isNull(0));
         QVERIFY(r.utf8(0).isEmpty());
+        QVERIFY(r.utf8(0).data() != nullptr);
         QVERIFY(r.isNull(1));
         QVERIFY(!r.isNumber(1));
         QVERIFY(r.next());
         QVERIFY(r.isNull(0));
         QVERIFY(r.utf8(0).isEmpty());
+        QVERIFY(r.utf8(0).data() == nullptr);
         QVERIFY(!r.next());
     }
 
