@@ -1,6 +1,7 @@
 #include "balances/F_jz_sub.h"
 
 #include "balances/BalanceListView.h"
+#include "balances/DetailList.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/KeyToolbar.h"

@@ -2,7 +2,6 @@
 // The detail window "明细": the entries behind one row of a balance list
 // between two days, with 刷新, 导出 and 关闭.
 
-#include "balances/DetailList.h"
 #include "balances/DetailQuery.h"
 
 #include <QDialog>
@@ -11,6 +10,10 @@ class QDateEdit;
 class QLabel;
 class QTableView;
 class QToolBar;
+
+namespace balances {
+class DetailModel;
+}
 
 class F_jz_sub : public QDialog {
     Q_OBJECT
