@@ -2,7 +2,8 @@
 // each against the same rows fetched raw through the SQLCipher C API on a
 // keyed handle:
 // - the balance list with both totals rows;
-// - the detail list of cash and of a bank over one month and over a year;
+// - the detail list of cash and of a bank over one month and over a year,
+//   read into the window's compact rows;
 // - the detail window 明细 of cash and of the busiest bank over the whole ten
 //   years, shown (the list read, laid out and painted) against its
 //   statement stepped raw on the same warm pooled handle, the two
@@ -193,7 +194,7 @@ void BM_Detail_Ours(benchmark::State &state)
     for (auto _ : state) {
         ms.push_back(timed([&] {
             const balances::DetailQuery q = detailQuery(c);
-            rows = conn.query(q.sql, q.params).RecordCount();
+            rows = int(balances::ReadDetailRows(conn, q).rows.size());
         }));
     }
     state.SetLabel(c.name);
