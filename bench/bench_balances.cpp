@@ -2,7 +2,12 @@
 // each against the same rows fetched raw through the SQLCipher C API on a
 // keyed handle:
 // - the balance list with both totals rows;
-// - the detail list of cash and of a bank over one month and over a year;
+// - the detail list of cash and of a bank over one month and over a year,
+//   read into the window's compact rows;
+// - the detail window 明细 of cash and of the busiest bank over the whole ten
+//   years, shown (the list read, laid out and painted) against its
+//   statement stepped raw on the same warm pooled handle, the two
+//   interleaved round by round;
 // - a fund-check save that adjusts every row of a user with ten banks,
 //   against its statements sent raw in one transaction.
 // Each pair reports the medians (ms) and the ratio ours / raw.
@@ -10,7 +15,9 @@
 #include "BenchSet.h"
 #include "RawQuery.h"
 #include "balances/BalanceTotals.h"
+#include "balances/DetailList.h"
 #include "balances/DetailQuery.h"
+#include "balances/F_jz_sub.h"
 #include "balances/FundCheck.h"
 #include "platform/db/Database.h"
 #include "startup/Connections.h"
@@ -20,8 +27,13 @@
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>
 
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
 #include <QDate>
+#include <QDateEdit>
 #include <QFile>
+#include <QTableView>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -182,11 +194,82 @@ void BM_Detail_Ours(benchmark::State &state)
     for (auto _ : state) {
         ms.push_back(timed([&] {
             const balances::DetailQuery q = detailQuery(c);
-            rows = conn.query(q.sql, q.params).RecordCount();
+            rows = int(balances::ReadDetailRows(conn, q).rows.size());
         }));
     }
     state.SetLabel(c.name);
     report(state, c.name, false, ms, rows);
+}
+
+// ------------------------------------------------------ the detail window
+
+// The bank whose 存款 and 取款 hold most of the user's entries: its name and id.
+const QPair<QString, QString> &busiestBank()
+{
+    static const QPair<QString, QString> bank = [] {
+        db::Connection conn;
+        conn.open(standard().info.path, DatabasePassword());
+        const db::Recordset rs = conn.query(
+            QStringLiteral("select y.mc,y.id from myyh y, project_idtable b, inandout a where y.userid=? "
+                           "and b.parentid=y.id and b.userid=y.userid and a.subid=b.sub_id and a.userid=y.userid "
+                           "group by y.id,y.mc order by count(*) desc limit 1"),
+            {standard().user()});
+        return qMakePair(rs.value(0, 0).toString(), rs.value(0, 1).toString());
+    }();
+    return bank;
+}
+
+// Ten years of cash (0) or of the busiest bank (1), from 刷新 to the list
+// laid out and painted, each round after the same rows stepped raw on the
+// handle the window then takes from the pool (raw_ms) and read into compact
+// rows there without the window (read_ms).
+void BM_DetailWindow(benchmark::State &state)
+{
+    const bool bank = state.range(0) == 1;
+    AccountSetPath = standard().info.path;
+    AccountSetConnectionString = BuildConnectionString(standard().info.path, DatabasePassword());
+    CurrentUserId = QString::number(standard().user());
+    const QString name = bank ? busiestBank().first : QStringLiteral("现金");
+    const QString id = bank ? busiestBank().second : QStringLiteral("0");
+    const QDate from(2015, 1, 1), to(2024, 12, 31);
+    const balances::DetailQuery q = balances::BuildDetailQuery(name, id, standard().user(), from, to);
+    const QByteArray sql = q.sql.toUtf8();
+
+    F_jz_sub w;
+    w.proId = id;
+    w.Pproject_f_jz_sub = name;
+    w.show();
+    w.DTP_from->setDate(from);
+    w.DTP_to->setDate(to);
+    QAction *refresh = w.findChild<QAction *>(QStringLiteral("kfind"));
+    QCoreApplication::processEvents();
+
+    std::vector<double> raw, read, ours;
+    int rawRows = 0, rows = 0;
+    for (auto _ : state) {
+        {
+            ConnectionPtr warm = OpenClientConnection();
+            raw.push_back(timed([&] { rawRows = rawq::rows(warm->raw(), sql.constData(), q.params); }));
+            read.push_back(timed([&] { benchmark::DoNotOptimize(balances::ReadDetailRows(*warm, q).rows.size()); }));
+        }
+        // 刷新, then the events it left: the view's delayed layout and the
+        // painting of what changed.
+        ours.push_back(timed([&] {
+            refresh->trigger();
+            QCoreApplication::processEvents();
+            rows = w.DataGrid1->model()->rowCount();
+        }));
+        if (rows != rawRows) {
+            state.SkipWithError("the window lists other rows than the statement");
+            return;
+        }
+    }
+    state.SetLabel(bank ? "bank/ten years" : "cash/ten years");
+    state.counters["raw_ms"] = rawq::median(raw);
+    state.counters["read_ms"] = rawq::median(read);
+    state.counters["median_ms"] = rawq::median(ours);
+    state.counters["ratio"] = rawq::median(ours) / rawq::median(raw);
+    state.counters["rows"] = rows;
 }
 
 // ------------------------------------------------------------- fund check
@@ -301,6 +384,7 @@ BENCHMARK(BM_BalanceList_Raw)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_BalanceList_Ours)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Detail_Raw)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Detail_Ours)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_DetailWindow)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_FundCheckSave_Raw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FundCheckSave_Ours)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -308,9 +392,12 @@ BENCHMARK(BM_FundCheckSave_Ours)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char **argv)
 {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     // Made (or found) before anything is timed.
     standard();
     firstBank();
+    busiestBank();
     fundSet();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

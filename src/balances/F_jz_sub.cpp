@@ -1,6 +1,7 @@
 #include "balances/F_jz_sub.h"
 
 #include "balances/BalanceListView.h"
+#include "balances/DetailList.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/KeyToolbar.h"
@@ -15,7 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QStyle>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -55,10 +56,16 @@ F_jz_sub::F_jz_sub(QWidget *parent) : QDialog(parent)
     Toolbar2 = balances::MakeQueryToolbar(this, true);
     connect(Toolbar2, &QToolBar::actionTriggered, this, [this](QAction *a) { Toolbar2_ButtonClick(a->objectName()); });
 
-    DataGrid1 = new QTableWidget(this);
+    m_rows = new balances::DetailModel(this);
+    DataGrid1 = new QTableView(this);
     DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
     DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Every row as high as the others: the view places rows without asking
+    // for their contents, however many there are.
+    DataGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     DataGrid1->verticalHeader()->setDefaultSectionSize(18);
+    DataGrid1->setWordWrap(false);
+    DataGrid1->setModel(m_rows);
 
     auto *top = new QHBoxLayout;
     top->addWidget(DTP_from);
@@ -104,9 +111,12 @@ void F_jz_sub::ShowDetailList()
     const QString name = Lbl_KM->text();
     try {
         m_query = balances::BuildDetailQuery(name, proId, CurrentUserId.toLongLong(), DTP_from->date(), DTP_to->date());
-        // The list brings a connection of its own, as the export does.
+        // The list brings a connection of its own; it goes back once the
+        // rows are read.
         ConnectionPtr conn = OpenClientConnection();
-        balances::FillGrid(DataGrid1, conn->query(m_query.sql, m_query.params));
+        balances::DetailRows rows = balances::ReadDetailRows(*conn, m_query);
+        conn.reset();
+        m_rows->setRows(std::move(rows));
         if (m_query.cash)
             SetCashDetailColumns();
         else
@@ -118,27 +128,21 @@ void F_jz_sub::ShowDetailList()
 }
 
 namespace {
-void layoutColumns(QTableWidget *grid, const QList<QPair<QString, int>> &widths)
+// The widths by heading; the amount column's alignment and format "0.00"
+// are the model's.
+void layoutColumns(QTableView *grid, const balances::DetailModel *model, const QList<QPair<QString, int>> &widths)
 {
-    for (const auto &[heading, twips] : widths)
-        balances::SetGridColumnTwips(grid, heading, twips);
-    const int amount = balances::GridColumn(grid, QStringLiteral("金额"));
-    if (amount < 0)
-        return;
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        QTableWidgetItem *cell = grid->item(r, amount);
-        if (!cell)
-            continue;
-        cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (!cell->text().isEmpty())
-            cell->setText(balances::AmountCellText(cell->text().toDouble()));
+    for (const auto &[heading, twips] : widths) {
+        const int c = model->detail().column(heading);
+        if (c >= 0)
+            grid->setColumnWidth(c, twips / kTwipsPerPixel);
     }
 }
 } // namespace
 
 void F_jz_sub::SetDetailColumns()
 {
-    layoutColumns(DataGrid1, {{QStringLiteral("发生日期"), 1200},
+    layoutColumns(DataGrid1, m_rows, {{QStringLiteral("发生日期"), 1200},
                               {QStringLiteral("科目"), 1500},
                               {QStringLiteral("金额"), 1300},
                               {QStringLiteral("备注"), 2000},
@@ -149,7 +153,7 @@ void F_jz_sub::SetDetailColumns()
 
 void F_jz_sub::SetCashDetailColumns()
 {
-    layoutColumns(DataGrid1, {{QStringLiteral("发生日期"), 1200},
+    layoutColumns(DataGrid1, m_rows, {{QStringLiteral("发生日期"), 1200},
                               {QStringLiteral("科目"), 1500},
                               {QStringLiteral("金额"), 1500},
                               {QStringLiteral("备注"), 4000},
@@ -168,20 +172,14 @@ void F_jz_sub::Toolbar2_ButtonClick(const QString &key)
 
 void F_jz_sub::exportToExcel()
 {
+    // The rows the grid shows, in their order.
     ShowBusyPointer();
-    ConnectionPtr conn;
-    try {
-        conn = OpenClientConnection();
-    } catch (const db::Error &e) {
-        ShowNormalPointer();
-        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Exclamation, QString(), this);
-        return;
-    }
+    const balances::DetailRows &detail = m_rows->detail();
+    balances::DetailWorkbookRows source(detail);
     // The third column (金额) holds the amounts.
     const workbook::ColumnKinds kinds = {workbook::ColumnKind::General, workbook::ColumnKind::General,
                                          workbook::ColumnKind::Amount};
-    ExportQueryToExcel(m_query.sql, *conn, QString(), m_query.params, kinds);
-    conn.reset();
+    ExportRowsToExcel(detail.columns, source, detail.rows.size(), QString(), kinds);
     ShowNormalPointer();
 }
 
@@ -189,8 +187,7 @@ void F_jz_sub::done(int result)
 {
     if (!m_unloaded) {
         m_unloaded = true;
-        DataGrid1->clear();
-        DataGrid1->setRowCount(0);
+        m_rows->clear();
         Pproject_f_jz_sub.clear();
     }
     QDialog::done(result);

@@ -8,8 +8,12 @@
 
 class QDateEdit;
 class QLabel;
-class QTableWidget;
+class QTableView;
 class QToolBar;
+
+namespace balances {
+class DetailModel;
+}
 
 class F_jz_sub : public QDialog {
     Q_OBJECT
@@ -35,7 +39,8 @@ public:
     QDateEdit *DTP_to = nullptr;
     QLabel *Image1 = nullptr;
     QToolBar *Toolbar2 = nullptr;
-    QTableWidget *DataGrid1 = nullptr;
+    // A view over the rows read: texts are made for the rows painted.
+    QTableView *DataGrid1 = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -46,6 +51,7 @@ private:
     void exportToExcel();
     bool m_loaded = false;
     bool m_unloaded = false;
-    // The query the grid shows; 导出 runs it again.
+    // The query the grid shows, and its rows; 导出 writes those rows.
     balances::DetailQuery m_query;
+    balances::DetailModel *m_rows = nullptr;
 };

@@ -49,20 +49,26 @@ ExcelExportResult WriteQueryToExcel(const QString &sql, db::Connection &connecti
     return r;
 }
 
+ExcelExportResult WriteRowsToExcel(const QStringList &columns, workbook::RowSource &source, qint64 count,
+                                   const QString &title, const workbook::ColumnKinds &kinds)
+{
+    ExcelExportResult r;
+    if (count < 1) {
+        r.noRecords = true;
+    } else if (count > workbook::kMaxRecords) {
+        r.outcome.status = workbook::Status::TooManyRecords;
+        r.outcome.records = count;
+    } else {
+        r.outcome = workbook::writeNewWorkbook(columns, source, title, kinds);
+    }
+    return r;
+}
+
 ExcelExportResult WriteRecordsetToExcel(const db::Recordset &recordset, const QString &title,
                                         const workbook::ColumnKinds &kinds)
 {
-    ExcelExportResult r;
-    if (recordset.RecordCount() < 1) {
-        r.noRecords = true;
-    } else if (recordset.RecordCount() > workbook::kMaxRecords) {
-        r.outcome.status = workbook::Status::TooManyRecords;
-        r.outcome.records = recordset.RecordCount();
-    } else {
-        workbook::VariantRows rows(recordset.rows());
-        r.outcome = workbook::writeNewWorkbook(recordset.columns(), rows, title, kinds);
-    }
-    return r;
+    workbook::VariantRows rows(recordset.rows());
+    return WriteRowsToExcel(recordset.columns(), rows, recordset.RecordCount(), title, kinds);
 }
 
 void FinishExcelExport(ExcelExportResult &result)
@@ -94,6 +100,13 @@ void ExportQueryToExcel(const QString &sql, db::Connection &connection, const QS
                         const db::Params &params, const workbook::ColumnKinds &kinds)
 {
     ExcelExportResult r = WriteQueryToExcel(sql, connection, title, params, kinds);
+    FinishExcelExport(r);
+}
+
+void ExportRowsToExcel(const QStringList &columns, workbook::RowSource &source, qint64 count, const QString &title,
+                       const workbook::ColumnKinds &kinds)
+{
+    ExcelExportResult r = WriteRowsToExcel(columns, source, count, title, kinds);
     FinishExcelExport(r);
 }
 

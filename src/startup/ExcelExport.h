@@ -20,6 +20,9 @@ void ExportQueryToExcel(const QString &sql, db::Connection &connection, const QS
 // Exports the rows of a result the caller holds; the caller keeps it.
 void ExportRecordsetToExcel(const db::Recordset &recordset, const QString &title,
                             const workbook::ColumnKinds &kinds = {});
+// Exports count rows of a caller's own source, in its order.
+void ExportRowsToExcel(const QStringList &columns, workbook::RowSource &source, qint64 count, const QString &title,
+                       const workbook::ColumnKinds &kinds = {});
 
 // The two halves of both exports, for callers whose reading must end (a
 // transaction committed) before any box shows or any program opens: the
@@ -33,4 +36,8 @@ ExcelExportResult WriteQueryToExcel(const QString &sql, db::Connection &connecti
                                     const db::Params &params = {}, const workbook::ColumnKinds &kinds = {});
 ExcelExportResult WriteRecordsetToExcel(const db::Recordset &recordset, const QString &title,
                                         const workbook::ColumnKinds &kinds = {});
+// Rows a caller holds in a form of its own: count of them, read from source
+// in order.
+ExcelExportResult WriteRowsToExcel(const QStringList &columns, workbook::RowSource &source, qint64 count,
+                                   const QString &title, const workbook::ColumnKinds &kinds = {});
 void FinishExcelExport(ExcelExportResult &result);

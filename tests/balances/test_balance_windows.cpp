@@ -7,6 +7,10 @@
 #include "balances/F_jz_sub.h"
 #include "balances/BalanceListView.h"
 #include "balances/Balances.h"
+#include "OutputFiles.h"
+#include "platform/db/Cents.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/workbook/Workbook.h"
 #include "startup/Commands.h"
 
 #include <QAction>
@@ -14,8 +18,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QDir>
+#include <QTableView>
 #include <QTableWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 // Stands in for the bookkeeping window: Tag "rcjz", a bank combo and a
@@ -523,6 +530,95 @@ private slots:
         QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("Cmd_add")), Qt::LeftButton);
         QCOMPARE(w.Lvw_yh->topLevelItemCount(), 3);
         QVERIFY(shownWhole(longer));
+    }
+
+    // The user picks a bank in the read-only list and presses 明细: the
+    // detail lists the bank's entries of this month from its model, the
+    // amount right-aligned in the format "0.00"; 导出 writes those rows in
+    // the order shown.
+    void detailOfTheRowTheMousePicked()
+    {
+        BalanceWindowRun run;
+        const fixture::Bank &bank = run.u2.banks[0];
+        const QDate today = QDate::currentDate();
+        const QString first = QDate(today.year(), today.month(), 1).toString(QStringLiteral("yyyy-MM-dd"));
+        const QString before = QDate(today.year(), today.month(), 1).addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
+        {
+            db::Connection c = run.open();
+            const QString insert = QStringLiteral(
+                "insert into inandout(num,cw_date,inorout,parentid,subid,je,bz,userid,glyh,glyh_dir,systembz,ifvisible)"
+                " values(?,?,'银行存款',?,?,?,?,?,?,?,?,0)");
+            const auto row = [&](int num, const QString &day, const fixture::Node &leaf, const QVariant &amount,
+                                 const QVariant &remark, int user, const QVariant &system) {
+                c.execute(insert, {num, day, bank.id, leaf.id, amount, remark, user, QVariant(), QVariant(), system});
+            };
+            row(1, first, bank.deposit, 12.5, QStringLiteral("本月"), 2, QString());
+            row(2, first, bank.withdrawal, 1.005, QVariant(), 2, QStringLiteral("对冲"));
+            row(3, first, bank.deposit, QVariant(), QString(), 2, QString());
+            row(4, before, bank.deposit, 99, QStringLiteral("上月"), 2, QString());
+            row(5, first, bank.deposit, 7, QStringLiteral("别人的"), 3, QString());
+        }
+        const QString out = run.folder.path(QStringLiteral("tmp"));
+        QDir().mkpath(out);
+        workbook::setOutputFolder(out);
+        desktop::testing::startRecording();
+        desktop::testing::requests().clear();
+
+        QStringList shown, days;
+        QStringList exported;
+        int alignment = 0;
+        QString rowHeights;
+        ui::testing::queueModalHandler([&](QDialog *d) {
+            auto *grid = d->findChild<QTableView *>(QStringLiteral("DataGrid1"));
+            QVERIFY(grid);
+            const QAbstractItemModel *m = grid->model();
+            const int amount = 2;
+            QCOMPARE(m->headerData(amount, Qt::Horizontal).toString(), QStringLiteral("金额"));
+            for (int r = 0; r < m->rowCount(); ++r) {
+                days << m->index(r, 0).data().toString();
+                shown << QStringList{m->index(r, 1).data().toString(), m->index(r, 2).data().toString(),
+                                     m->index(r, 3).data().toString(), m->index(r, 6).data().toString()}
+                             .join(QLatin1Char('|'));
+            }
+            alignment = m->index(0, amount).data(Qt::TextAlignmentRole).toInt();
+            rowHeights = QStringLiteral("%1,%2").arg(grid->rowHeight(0)).arg(grid->rowHeight(m->rowCount() - 1));
+            // 导出, pressed as the user does.
+            auto *bar = d->findChild<QToolBar *>(QStringLiteral("Toolbar2"));
+            QTest::mouseClick(bar->widgetForAction(d->findChild<QAction *>(QStringLiteral("kexcel"))), Qt::LeftButton);
+            const QStringList files = QDir(out).entryList({QStringLiteral("*.xlsx")}, QDir::Files);
+            QCOMPARE(files.size(), 1);
+            const output::Sheet sheet = output::readSheet(QDir(out).filePath(files[0]));
+            for (int r = 0; r < m->rowCount(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < m->columnCount(); ++c) {
+                    const QString v = sheet.cells.value(output::cellRef(r + 2, c + 1)).value;
+                    cells << (c == amount && !v.isEmpty() ? db::FormatCents(v.toDouble()) : v);
+                }
+                QStringList view;
+                for (int c = 0; c < m->columnCount(); ++c)
+                    view << m->index(r, c).data().toString();
+                QCOMPARE(cells, view);
+                exported << cells.join(QLatin1Char('|'));
+            }
+            QVERIFY(!sheet.cells.contains(output::cellRef(m->rowCount() + 2, 1)));
+        });
+
+        F_jz_same_sub w;
+        w.show();
+        clickRow(w.Lvw_record, rowNamed(w.Lvw_record, bank.name));
+        QTest::mouseClick(w.Toolbar1->widgetForAction(w.findChild<QAction *>(QStringLiteral("kmx"))), Qt::LeftButton);
+        QCOMPARE(ui::testing::modalsRun(), QStringList{QStringLiteral("F_jz_sub")});
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+
+        QCOMPARE(days, QStringList(3, first));
+        std::sort(shown.begin(), shown.end());
+        // An amount that rounds half away from zero; an entry without amount shows none.
+        QCOMPARE(shown, (QStringList{"取款|1.01||对冲", "存款|12.50|本月|", "存款|||"}));
+        QCOMPARE(alignment, int(Qt::AlignRight | Qt::AlignVCenter));
+        QCOMPARE(rowHeights, QStringLiteral("18,18"));
+        QCOMPARE(exported.size(), 3);
+        workbook::setOutputFolder(QString());
+        desktop::testing::stopRecording();
     }
 
     void readOnlyWidthsSurviveTheCloseBox()

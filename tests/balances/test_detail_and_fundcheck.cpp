@@ -3,10 +3,14 @@
 
 #include "../posting/PostingFixture.h"
 #include "TestSupport.h"
+#include "balances/DetailList.h"
 #include "balances/DetailQuery.h"
 #include "balances/FundCheck.h"
+#include "platform/db/Cents.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
+#include <cmath>
 
 using posting::Status;
 
@@ -172,6 +176,126 @@ private slots:
         const QStringList u3 = detail("现金", 0, 3, QDate(2024, 3, 1), QDate(2024, 3, 31));
         QCOMPARE(u3.size(), 12);
         QVERIFY(detail("U3工商银行", m_u3.banks[0].id, 2, QDate(2000, 1, 1), QDate(2030, 1, 1)).isEmpty());
+    }
+
+    // The window's rows, read straight into compact rows, are the statement's
+    // rows in its order, each cell as the grid showed it: the amount in the
+    // format "0.00", a null as an empty cell.
+    void compactRowsAreTheStatementsRows()
+    {
+        for (const QString &name : {"投资", "投资收益", "应收帐款", "应付帐款", "现金", "U2工商银行"}) {
+            const balances::DetailQuery q = balances::BuildDetailQuery(
+                name, QString::number(m_u2.banks[0].id), 2, QDate(2024, 1, 1), QDate(2024, 12, 31));
+            const db::Recordset rs = m_db.query(q.sql, q.params);
+            balances::DetailModel model;
+            model.setRows(balances::ReadDetailRows(m_db, q));
+            QCOMPARE(model.columnCount(), rs.columnCount());
+            QCOMPARE(model.rowCount(), rs.RecordCount());
+            QVERIFY(model.rowCount() > 0);
+            for (int r = 0; r < rs.RecordCount(); ++r) {
+                QStringList expected, got;
+                for (int c = 0; c < rs.columnCount(); ++c) {
+                    const QVariant v = rs.value(r, c);
+                    expected << (v.isNull() ? QString()
+                                            : rs.columns()[c] == "金额" ? db::FormatCents(v.toDouble()) : v.toString());
+                    got << model.index(r, c).data().toString();
+                }
+                QCOMPARE(got, expected);
+            }
+        }
+    }
+
+    void amountsAndNullsAsShownAndExported()
+    {
+        struct Case {
+            QVariant amount;
+            QVariant remark;
+            QString shown;     // the amount cell
+            QString exported;  // the amount's workbook cell: a number, or empty
+            bool remarkEmptyCell;
+        };
+        const QList<Case> cases = {
+            {12.5, "a", "12.50", "12.5", false},
+            {1.005, QVariant(), "1.01", "1.01", true},
+            {-2.675, "", "-2.68", "-2.68", false},
+            {0.125, "b", "0.13", "0.13", false},
+            {-0.001, "c", "0.00", "0", false},
+            {QVariant(), "d", "", "", false},
+            {1e17, "e", "100000000000000000.00", "1e17", false},
+        };
+        const fixture::Node leaf = m_u2.leaves.value("increase");
+        for (int i = 0; i < cases.size(); ++i)
+            m_db.execute("insert into inandout(num,cw_date,inorout,parentid,subid,je,bz,userid) values(?,?,'投资',?,?,?,?,2)",
+                         {9000 + i, QDate(2030, 1, 1 + i).toString("yyyy-MM-dd"), leaf.parentId, leaf.id,
+                          cases[i].amount, cases[i].remark});
+        const balances::DetailQuery q =
+            balances::BuildDetailQuery("投资", "0", 2, QDate(2030, 1, 1), QDate(2030, 1, 31));
+        balances::DetailModel model;
+        model.setRows(balances::ReadDetailRows(m_db, q));
+        m_db.execute("delete from inandout where num>=9000 and num<9100");
+        QCOMPARE(model.rowCount(), int(cases.size()));
+        const int amount = model.detail().column("金额");
+        const int remark = model.detail().column("备注");
+        balances::DetailWorkbookRows out(model.detail());
+        for (int i = 0; i < cases.size(); ++i) {
+            QCOMPARE(model.index(i, 0).data().toString(), QDate(2030, 1, 1 + i).toString("yyyy-MM-dd"));
+            QCOMPARE(model.index(i, amount).data().toString(), cases[i].shown);
+            QCOMPARE(model.index(i, remark).data().toString(), cases[i].remark.toString());
+            QVERIFY(out.next());
+            if (cases[i].exported.isEmpty()) {
+                QCOMPARE(int(out.kind(amount)), int(workbook::CellKind::Empty));
+            } else {
+                QCOMPARE(int(out.kind(amount)), int(workbook::CellKind::Number));
+                QCOMPARE(out.number(amount), cases[i].exported.toDouble());
+            }
+            QCOMPARE(int(out.kind(remark)),
+                     int(cases[i].remarkEmptyCell ? workbook::CellKind::Empty : workbook::CellKind::Text));
+            QCOMPARE(QString::fromUtf8(out.text(1)), QStringLiteral("增加投资"));
+        }
+        QVERIFY(!out.next());
+    }
+
+    // Every amount, whole cents or not, shows as the format "0.00" rounds it.
+    void amountTextsFollowTheFormatForAnyAmount()
+    {
+        QRandomGenerator rng(20261214);
+        QList<double> amounts;
+        for (int i = 0; i < 3000; ++i) {
+            switch (i % 5) {
+            case 0: // whole cents
+                amounts << rng.bounded(100000000) / 100.0 - 500000;
+                break;
+            case 1: // a third decimal, half cents among them
+                amounts << rng.bounded(10000000) / 1000.0 - 5000;
+                break;
+            case 2: // sums with binary noise
+                amounts << 0.1 * rng.bounded(1000) + 0.2;
+                break;
+            case 3: // large
+                amounts << (rng.generateDouble() - 0.5) * 1e14;
+                break;
+            default: // tiny
+                amounts << std::ldexp(rng.generateDouble() - 0.5, -int(rng.bounded(40)));
+                break;
+            }
+        }
+        const fixture::Node leaf = m_u2.leaves.value("increase");
+        m_db.beginTrans();
+        for (int i = 0; i < amounts.size(); ++i)
+            m_db.execute("insert into inandout(num,cw_date,inorout,parentid,subid,je,bz,userid) "
+                         "values(?,'2031-01-01','投资',?,?,?,?,2)",
+                         {9100 + i, leaf.parentId, leaf.id, amounts[i], QString::number(i)});
+        m_db.commitTrans();
+        const balances::DetailQuery q =
+            balances::BuildDetailQuery("投资", "0", 2, QDate(2031, 1, 1), QDate(2031, 1, 1));
+        balances::DetailModel model;
+        model.setRows(balances::ReadDetailRows(m_db, q));
+        m_db.execute("delete from inandout where num>=9100");
+        QCOMPARE(model.rowCount(), int(amounts.size()));
+        for (int r = 0; r < model.rowCount(); ++r) {
+            const double amount = amounts[model.index(r, 3).data().toInt()];
+            QCOMPARE(model.index(r, 2).data().toString(), db::FormatCents(amount));
+        }
     }
 
     // ------------------------------------------------------------ fund check

@@ -35,21 +35,24 @@ void clickCell(QTableWidget *grid, int row, int col)
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
 }
 
-QStringList gridRow(QTableWidget *grid, int row)
+// A row's cells as the view's model gives them.
+QStringList gridRow(QTableView *grid, int row)
 {
     QStringList cells;
-    for (int c = 0; c < grid->columnCount(); ++c)
-        cells << (grid->item(row, c) ? grid->item(row, c)->text() : QString());
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        cells << grid->model()->index(row, c).data().toString();
     return cells;
 }
 
-QStringList headings(QTableWidget *grid)
+QStringList headings(QTableView *grid)
 {
     QStringList h;
-    for (int c = 0; c < grid->columnCount(); ++c)
-        h << grid->horizontalHeaderItem(c)->text();
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        h << grid->model()->headerData(c, Qt::Horizontal).toString();
     return h;
 }
+
+int gridRows(QTableView *grid) { return grid->model()->rowCount(); }
 } // namespace
 
 class FundCheckWindowsTest : public QObject {
@@ -123,7 +126,7 @@ private slots:
         QCOMPARE(w.DTP_to->date(), QDate::currentDate());
         QCOMPARE(headings(w.DataGrid1), (QStringList{"科目", "帐簿余额", "实际余额", "盘盈", "盘亏", "盘点日期", "备注"}));
         QStringList rows;
-        for (int r = 0; r < w.DataGrid1->rowCount(); ++r)
+        for (int r = 0; r < gridRows(w.DataGrid1); ++r)
             rows << gridRow(w.DataGrid1, r).join('|');
         std::sort(rows.begin(), rows.end());
         QCOMPARE(rows, (QStringList{"乙行|5|7.5|2.50||" + today + "  10:00:00|b", "现金|10.4|10||0.40|" + today + "  10:00:00|a"}));
@@ -131,8 +134,8 @@ private slots:
         w.DTp_from->setDate(QDate(2001, 1, 1));
         w.DTP_to->setDate(QDate(2001, 1, 1));
         w.Toolbar2_ButtonClick(QStringLiteral("kfind"));
-        QCOMPARE(w.DataGrid1->rowCount(), 1);
-        QCOMPARE(w.DataGrid1->item(0, 6)->text(), QStringLiteral("old"));
+        QCOMPARE(gridRows(w.DataGrid1), 1);
+        QCOMPARE(gridRow(w.DataGrid1, 0).at(6), QStringLiteral("old"));
         QVERIFY(shownTexts().isEmpty());
     }
 
@@ -164,17 +167,17 @@ private slots:
         w.show();
         QCOMPARE(w.Lbl_KM->text(), run.u2.banks[0].name);
         QCOMPARE(headings(w.DataGrid1), (QStringList{"发生日期", "科目", "金额", "备注", "关联银行", "关联方向", "系统说明"}));
-        QCOMPARE(w.DataGrid1->rowCount(), 1);
+        QCOMPARE(gridRows(w.DataGrid1), 1);
         QCOMPARE(gridRow(w.DataGrid1, 0).mid(1, 3), (QStringList{"存款", "12.50", "本月"}));
         QCOMPARE(w.DataGrid1->columnWidth(2), 1300 / 15);
         w.DTP_from->setDate(w.DTP_from->date().addMonths(-1));
         w.Toolbar2_ButtonClick(QStringLiteral("kfind"));
-        QCOMPARE(w.DataGrid1->rowCount(), 2);
-        QCOMPARE(w.DataGrid1->item(0, 1)->text(), QStringLiteral("取款"));
+        QCOMPARE(gridRows(w.DataGrid1), 2);
+        QCOMPARE(gridRow(w.DataGrid1, 0).at(1), QStringLiteral("取款"));
         // From after to: no rows, no message.
         w.DTP_from->setDate(w.DTP_to->date().addDays(1));
         w.Toolbar2_ButtonClick(QStringLiteral("kfind"));
-        QCOMPARE(w.DataGrid1->rowCount(), 0);
+        QCOMPARE(gridRows(w.DataGrid1), 0);
         QVERIFY(shownTexts().isEmpty());
     }
 
@@ -197,7 +200,7 @@ private slots:
         w.proId = QStringLiteral("1");
         w.Pproject_f_jz_sub = QStringLiteral("投资");
         w.show();
-        QCOMPARE(w.DataGrid1->rowCount(), 1);
+        QCOMPARE(gridRows(w.DataGrid1), 1);
         w.Toolbar2_ButtonClick(QStringLiteral("kexcel"));
         QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
         const QStringList files = QDir(out).entryList({QStringLiteral("*.xlsx")}, QDir::Files);

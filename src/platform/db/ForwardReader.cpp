@@ -4,16 +4,23 @@
 
 namespace db {
 
-ForwardReader::ForwardReader(Connection &connection, const QString &sql, const Params &params)
+sqlite3_stmt *detail::prepareReading(Connection &connection, const QString &sql, const Params &params,
+                                     QStringList &columns)
 {
     if (!connection.isOpen())
         throw Error(QStringLiteral("对象关闭时，不允许操作。"));
-    m_handle = connection.raw();
-    m_stmt = detail::prepareBound(m_handle, sql, params);
-    const int n = m_stmt ? sqlite3_column_count(m_stmt) : 0;
-    m_columns.reserve(n);
+    sqlite3_stmt *stmt = prepareBound(connection.raw(), sql, params);
+    const int n = stmt ? sqlite3_column_count(stmt) : 0;
+    columns.reserve(n);
     for (int c = 0; c < n; ++c)
-        m_columns << QString::fromUtf8(sqlite3_column_name(m_stmt, c));
+        columns << QString::fromUtf8(sqlite3_column_name(stmt, c));
+    return stmt;
+}
+
+ForwardReader::ForwardReader(Connection &connection, const QString &sql, const Params &params)
+    : m_handle(connection.raw())
+{
+    m_stmt = detail::prepareReading(connection, sql, params, m_columns);
 }
 
 ForwardReader::~ForwardReader() { close(); }

@@ -62,6 +62,10 @@ namespace detail {
 // Prepares one statement with the program's rewriting rules and binds the
 // values; the caller finalizes it. Throws db::Error.
 sqlite3_stmt *prepareBound(sqlite3 *handle, const QString &sql, const Params &params);
+// prepareBound on an open connection's handle, with the statement's column
+// names. Throws db::Error, also when the connection is closed.
+sqlite3_stmt *prepareReading(Connection &connection, const QString &sql, const Params &params,
+                             QStringList &columns);
 // One column of the current row as the program's value types.
 QVariant columnVariant(sqlite3_stmt *stmt, int column);
 } // namespace detail
