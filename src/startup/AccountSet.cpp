@@ -134,6 +134,23 @@ QString AccountSetDamage(db::Connection &conn, bool thorough)
     }
 }
 
+QString QuickCheckAccountSet(const QString &path, const QString &password)
+{
+    try {
+        db::Connection conn;
+        conn.open(path, password);
+        const db::Recordset rs = conn.query(QStringLiteral("PRAGMA quick_check"));
+        const QString first = rs.RecordCount() > 0 ? rs.value(0, 0).toString() : QStringLiteral("ok");
+        if (first.compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0)
+            return QString();
+        db::pool::markDamaged(path, first);
+        return db::damagedFileText(first);
+    } catch (const db::Error &e) {
+        // A damaged page that stops the check marks the file itself.
+        return db::isDamageCode(e.code()) ? e.description() : QString();
+    }
+}
+
 bool CheckAccountSetFile(const QString &path, const QString &password, QString *errorText)
 {
     QString why;

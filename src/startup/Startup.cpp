@@ -4,6 +4,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "startup/AccountSet.h"
+#include "startup/AccountSetFiles.h"
 #include "startup/Comm_oper.h"
 #include "startup/Connections.h"
 #include "startup/DatabasePassword.h"
@@ -34,6 +35,8 @@ StartResult runOnce()
         ui::MsgBox(QStringLiteral("默认帐套设置错误！"), ui::Buttons::Ok, ui::Icon::Information);
         return StartResult::Done;
     }
+    // A copy over the set that a program killed part-way left behind.
+    RemoveStaleCopy(AccountSetPath);
     const QString password = DatabasePassword();
     // Stored before the open is tried, so it names the failed set as well.
     AccountSetConnectionString = BuildConnectionString(AccountSetPath, password);
@@ -60,7 +63,14 @@ StartResult runOnce()
         EndProgram();
         return StartResult::Done;
     }
+    // The engine's quick check takes a fraction of a second on ten years of
+    // books, so it runs before the login window. A damaged set is said at
+    // once; it stays readable (a backup can be restored over it) but takes no
+    // more writes.
+    const QString damage = QuickCheckAccountSet(AccountSetPath, password);
     ShowNormalPointer();
+    if (!damage.isEmpty())
+        ui::MsgBox(damage, ui::Buttons::Ok, ui::Icon::Warning);
     if (g_loginLauncher)
         g_loginLauncher();
     return StartResult::Done;

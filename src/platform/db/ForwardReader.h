@@ -64,6 +64,8 @@ namespace detail {
 sqlite3_stmt *prepareBound(sqlite3 *handle, const QString &sql, const Params &params);
 // One column of the current row as the program's value types.
 QVariant columnVariant(sqlite3_stmt *stmt, int column);
+// The error of a failed step, as every statement of the db layer reports it.
+Error stepError(sqlite3 *handle, int rc);
 } // namespace detail
 
 } // namespace db

@@ -1,0 +1,118 @@
+#include "DayWindowFixture.h"
+
+#include "startup/AccountSetFiles.h"
+
+#include <QToolBar>
+#include <QtTest>
+
+using namespace fixture;
+
+// The bookkeeping window while another program changes the set under it: a
+// category deleted there is refused with the window's tree rebuilt, and a
+// set restored there is read again before anything is posted.
+class DayWindowStaleSetTest : public QObject {
+    Q_OBJECT
+
+    // Presses a toolbar button the way a user does.
+    static void press(DayWindow &d, const char *action)
+    {
+        auto *bar = d.get<QToolBar>("Toolbar1");
+        QWidget *button = bar->widgetForAction(d.action(action));
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    }
+
+    static void typeAmount(DayWindow &d, const QString &amount)
+    {
+        auto *je = d.get<QLineEdit>("Txt_je");
+        je->setFocus();
+        je->selectAll();
+        QTest::keyClicks(je, amount);
+    }
+
+    static QStringList everyRow(db::Connection &c)
+    {
+        QStringList rows = entryRows(c, 2);
+        for (const auto &row : c.query(QStringLiteral("select id,jcje from qcjz order by id,userid")).rows())
+            rows << row.value(0).toString() + QLatin1Char('=') + row.value(1).toString();
+        rows << QString::number(counterValue(c));
+        return rows;
+    }
+
+private slots:
+    void init() { ui::testing::clearShown(); }
+
+    // Another program deleted the category the window still shows: the
+    // posting is refused with a warning, nothing is written, and the tree no
+    // longer shows the category.
+    void aPostingIntoADeletedCategoryIsRefusedAndTheTreeRebuilt()
+    {
+        DayWindow d;
+        d.open();
+        const Node income = d.books->a.leaves.value(QStringLiteral("income"));
+        d.clickNode(income.id);
+        QCOMPARE(d.pathTexts().last(), income.text);
+        {
+            db::Connection other;
+            other.open(d.folder->accountSetPath(), DatabasePassword());
+            other.execute(QStringLiteral("delete from project_IDtable where sub_id=? and userid=2"), {income.id});
+        }
+        const QStringList before = everyRow(d.conn);
+        typeAmount(d, QStringLiteral("77"));
+        ui::testing::clearShown();
+        press(d, "kadd");
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("科目【工资】已经不存在（可能已被其他用户删除或帐套已恢复），"
+                                                          "请刷新科目树后重新记帐！")});
+        QCOMPARE(int(shownMessages().first().icon), int(ui::Icon::Warning));
+        QCOMPARE(everyRow(d.conn), before);
+        QCOMPARE(d.list()->topLevelItemCount(), 0);
+        QVERIFY(!d.node(income.id));
+        QVERIFY(d.node(income.parentId));
+    }
+
+    // Another program restored an older backup: before the next posting the
+    // window reads the tree and the list again and says so; nothing is
+    // written. The next posting, on a category of the restored set, lands.
+    void aRestoredSetIsReadAgainBeforeThePosting()
+    {
+        DayWindow d;
+        const QString backup = d.folder->path(QStringLiteral("older.dll"));
+        CopyAccountSetFile(d.folder->accountSetPath(), backup, DatabasePassword());
+        Node bonus;
+        {
+            Builder b(d.folder->accountSetPath());
+            bonus = b.addCategory(2, b.top(QStringLiteral("收入")), QStringLiteral("奖金"));
+        }
+        d.add(d.entry(1, QDate::currentDate(), QStringLiteral("income"), 100));
+        d.open();
+        QCOMPARE(d.list()->topLevelItemCount(), 1);
+        QVERIFY(d.node(bonus.id));
+        press(d, "kclear"); // 开始增加
+        d.clickNode(bonus.id);
+        CopyAccountSetFile(backup, d.folder->accountSetPath(), DatabasePassword());
+        d.conn.close();
+        d.conn.open(d.folder->accountSetPath(), DatabasePassword());
+        const QStringList before = everyRow(d.conn);
+
+        typeAmount(d, QStringLiteral("55"));
+        ui::testing::clearShown();
+        press(d, "kadd");
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("帐套文件已被替换（可能已被其他用户恢复），"
+                                                          "科目树和记录列表已重新读取，请核对后重新操作！")});
+        QCOMPARE(everyRow(d.conn), before);
+        QVERIFY(!d.node(bonus.id));
+        QCOMPARE(d.list()->topLevelItemCount(), 0);
+
+        const Node expense = d.books->a.leaves.value(QStringLiteral("expense"));
+        d.clickNode(expense.id);
+        typeAmount(d, QStringLiteral("8"));
+        ui::testing::clearShown();
+        press(d, "kadd");
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+        QCOMPARE(d.list()->topLevelItemCount(), 1);
+        QCOMPARE(d.conn.scalar(QStringLiteral("select subid from inandout where userid=2")).toLongLong(), expense.id);
+    }
+};
+
+QTEST_MAIN(DayWindowStaleSetTest)
+#include "test_day_window_stale_set.moc"
