@@ -41,6 +41,11 @@ QString AccountSetDamage(db::Connection &conn, bool thorough = true);
 // marked damaged, so nothing more is written to it, and the result is the
 // damaged-file text with the engine's finding.
 QString QuickCheckAccountSet(const QString &path, const QString &password);
+// The same check on a thread of its own, so that the login window need not
+// wait for it. When the set is found damaged, the file is marked and the
+// damaged-file text is shown at once (warning icon), on the user-interface
+// thread, whatever window is open then. The program's end waits for it.
+void StartAccountSetCheck(const QString &path, const QString &password);
 // IsAccountSetFile, and the file passes the integrity check. Pooled handles
 // of the file are closed afterwards.
 bool CheckAccountSetFile(const QString &path, const QString &password, QString *errorText = nullptr);

@@ -63,16 +63,14 @@ StartResult runOnce()
         EndProgram();
         return StartResult::Done;
     }
-    // The engine's quick check takes a fraction of a second on ten years of
-    // books, so it runs before the login window. A damaged set is said at
-    // once; it stays readable (a backup can be restored over it) but takes no
-    // more writes.
-    const QString damage = QuickCheckAccountSet(AccountSetPath, password);
     ShowNormalPointer();
-    if (!damage.isEmpty())
-        ui::MsgBox(damage, ui::Buttons::Ok, ui::Icon::Warning);
     if (g_loginLauncher)
         g_loginLauncher();
+    // The engine's quick check takes about half a second on ten years of
+    // books: it runs behind the login window. A damaged set is said as soon
+    // as it is found; it stays readable (a backup can be restored over it)
+    // but takes no more writes.
+    StartAccountSetCheck(AccountSetPath, password);
     return StartResult::Done;
 }
 } // namespace

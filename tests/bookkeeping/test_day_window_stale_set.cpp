@@ -1,6 +1,8 @@
+#include "../posting/DamageFixture.h"
 #include "DayWindowFixture.h"
 
 #include "startup/AccountSetFiles.h"
+#include "startup/LoginState.h"
 
 #include <QToolBar>
 #include <QtTest>
@@ -111,6 +113,36 @@ private slots:
         QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
         QCOMPARE(d.list()->topLevelItemCount(), 1);
         QCOMPARE(d.conn.scalar(QStringLiteral("select subid from inandout where userid=2")).toLongLong(), expense.id);
+    }
+
+    // The set is damaged under the window: the day's list that reaches the
+    // damaged pages says so in Chinese before the engine's words, never in
+    // the engine's words alone; a posting then writes nothing to the file.
+    void aListReachingADamagedPageSaysItInChinese()
+    {
+        DayWindow d;
+        fillWithEntries(d.conn, d.books->a.leaves.value(QStringLiteral("income")));
+        d.conn.close();
+        damage(d.folder->accountSetPath());
+        const QByteArray before = digestOf(d.folder->accountSetPath());
+        d.open();
+        ui::testing::clearShown();
+        d.get<QDateEdit>("DTPicker1")->setDate(QDate(2024, 3, 15));
+        QVERIFY(!shownTexts().isEmpty());
+        for (const QString &text : shownTexts())
+            QVERIFY2(text.startsWith(kDamaged), qPrintable(text));
+
+        press(d, "kclear");
+        d.clickNode(d.books->a.leaves.value(QStringLiteral("expense")).id);
+        typeAmount(d, QStringLiteral("5"));
+        ui::testing::clearShown();
+        press(d, "kadd");
+        QVERIFY(!shownTexts().isEmpty());
+        QVERIFY2(shownTexts().last().contains(kDamaged), qPrintable(shownTexts().last()));
+        d.w.reset();
+        SharedConnection.reset();
+        db::pool::closeAll();
+        QCOMPARE(digestOf(d.folder->accountSetPath()), before);
     }
 };
 

@@ -3,7 +3,7 @@
 // to the file, by postings or anything else; a good set put in its place is
 // written again.
 
-#include "PostingFixture.h"
+#include "DamageFixture.h"
 #include "TestSupport.h"
 #include "platform/profile/Profile.h"
 #include "startup/AccountSet.h"
@@ -19,37 +19,6 @@
 
 using namespace fixture;
 
-namespace {
-
-const QString kDamaged = QStringLiteral("帐套文件已损坏，请从备份恢复！\r\n");
-
-QByteArray digestOf(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
-
-// Overwrites three pages in the middle of the entries (the file's pages are
-// 1024 bytes; the entries, written last and long, fill most of its second
-// half).
-void damage(const QString &path)
-{
-    db::pool::closeAll();
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::ReadWrite));
-    const qint64 pages = f.size() / 1024;
-    QVERIFY(pages > 200);
-    const qint64 first = pages * 3 / 4;
-    for (qint64 p = first; p < first + 3; ++p) {
-        QVERIFY(f.seek(p * 1024));
-        f.write(QByteArray(1024, char(0x5a)));
-    }
-    f.close();
-}
-
-} // namespace
 
 class TestDamagedSet : public QObject {
     Q_OBJECT
@@ -63,14 +32,7 @@ private slots:
             Builder b(m_folder->accountSetPath());
             b.addUser(2, QStringLiteral("甲"));
             m_books = b.addBooks(2, QStringLiteral("U"));
-            const Node income = m_books.leaves.value(QStringLiteral("income"));
-            b.conn().beginTrans();
-            for (int n = 1; n <= 1500; ++n)
-                b.conn().execute(QStringLiteral("insert into inandout(num,cw_date,inorout,parentid,subid,je,bz,userid,"
-                                                "glyh,glyh_dir) values(?,'2024-03-15','收入',?,?,1,?,2,'','')"),
-                                 {n, income.parentId, income.id, QString(120, QChar(0x5907))});
-            b.conn().execute(QStringLiteral("update Aid set maxid=1500 where tablename='inandout'"));
-            b.conn().commitTrans();
+            fillWithEntries(b.conn(), m_books.leaves.value(QStringLiteral("income")));
         }
         m_folder->loginAs(QStringLiteral("2"), QStringLiteral("甲"));
         SetLoginLauncher([this] { ++m_launched; });
@@ -87,10 +49,10 @@ private slots:
         m_folder.reset();
     }
 
-    // Start-up finds the damage before the login window, says it in Chinese
-    // with the engine's finding, and the login still opens (so a backup can
-    // be restored). Postings are then refused in the same words, and the
-    // file is not touched.
+    // Start-up shows the login window (so a backup can be restored), checks
+    // the set behind it, and says the damage in Chinese with the engine's
+    // finding as soon as it is found. Postings are then refused in the same
+    // words, and the file is not touched.
     void startUpWarnsAndNothingIsWritten()
     {
         damage(m_folder->accountSetPath());
@@ -99,9 +61,15 @@ private slots:
         QVERIFY(profile::writeValue(DefaultAccountSetIni(), QStringLiteral("QvMorlanSoft"), QStringLiteral("Dfile"),
                                     m_folder->accountSetPath()));
         ui::testing::clearShown();
+        int shownAtLogin = -1;
+        SetLoginLauncher([&] {
+            ++m_launched;
+            shownAtLogin = int(shownMessages().size());
+        });
         Main();
         QCOMPARE(m_launched, 1);
-        QCOMPARE(shownMessages().size(), 1);
+        QCOMPARE(shownAtLogin, 0);
+        QTRY_COMPARE(shownMessages().size(), 1);
         QVERIFY2(shownTexts().first().startsWith(kDamaged), qPrintable(shownTexts().first()));
         QVERIFY(shownTexts().first().size() > kDamaged.size());
         QCOMPARE(shownMessages().first().icon, ui::Icon::Warning);

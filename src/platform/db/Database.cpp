@@ -237,6 +237,36 @@ sqlite3 *openRawHandle(const QString &path, const QString &password)
     return openKeyed(path, password, false);
 }
 
+QString quickCheck(const QString &path, const QString &password, bool *damaged)
+{
+    *damaged = false;
+    sqlite3 *h = nullptr;
+    try {
+        h = openKeyed(path, password, false);
+    } catch (const Error &e) {
+        *damaged = isDamageCode(e.code());
+        return e.description();
+    }
+    sqlite3_stmt *st = nullptr;
+    QString finding;
+    int rc = sqlite3_prepare_v2(h, "PRAGMA quick_check", -1, &st, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+        finding = text ? QString::fromUtf8(text) : QString();
+        if (finding.compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0)
+            finding.clear();
+        *damaged = !finding.isEmpty();
+    } else {
+        finding = engineText(h);
+        *damaged = isDamageCode(rc);
+    }
+    sqlite3_finalize(st);
+    closeHandle(h);
+    return finding;
+}
+
 namespace pool {
 
 void closeFile(const QString &path)

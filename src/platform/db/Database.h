@@ -182,6 +182,14 @@ int busyTimeoutMs();
 // sqlite3_close.
 sqlite3 *openRawHandle(const QString &path, const QString &password);
 
+// The engine's quick check (PRAGMA quick_check) of the file at path, on a
+// keyed handle of its own outside the pool, so that any thread may run it.
+// Empty when the file passes. Otherwise the engine's first finding, or the
+// text of the error that stopped the check; damaged tells whether that is
+// damage (a finding, or an error with a damage code) rather than a check
+// that could not run (a lock held beyond the busy timeout, say).
+QString quickCheck(const QString &path, const QString &password, bool *damaged);
+
 // Registers iif, format, left, year and month on a handle.
 void registerJetFunctions(sqlite3 *handle);
 
