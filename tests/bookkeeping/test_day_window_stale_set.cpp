@@ -4,14 +4,16 @@
 #include "startup/AccountSetFiles.h"
 #include "startup/LoginState.h"
 
+#include <QClipboard>
 #include <QToolBar>
 #include <QtTest>
 
 using namespace fixture;
 
 // The bookkeeping window while another program changes the set under it: a
-// category deleted there is refused with the window's tree rebuilt, and a
-// set restored there is read again before anything is posted.
+// category deleted there is refused with the window's tree rebuilt, a set
+// restored there is read again before anything is posted, a damaged set is
+// said in Chinese. And its entry fields take pasted text as typed text.
 class DayWindowStaleSetTest : public QObject {
     Q_OBJECT
 
@@ -143,6 +145,52 @@ private slots:
         SharedConnection.reset();
         db::pool::closeAll();
         QCOMPARE(digestOf(d.folder->accountSetPath()), before);
+    }
+
+    // The entry panel's remark (50 bytes, several lines) and amount take
+    // pasted text as they take typed text.
+    void theEntryPanelTakesPastedTextAsTyped_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("300 characters into the remark")
+            << "Txt_bz" << QString(300, QLatin1Char('x')) << QString(50, QLatin1Char('x'));
+        QTest::newRow("Chinese at the remark's limit")
+            << "Txt_bz" << QString(49, QLatin1Char('x')) + QStringLiteral("午饭") << QString(49, QLatin1Char('x')) + QStringLiteral("午");
+        QTest::newRow("control characters in the remark") << "Txt_bz" << "午\t饭\x07\r\n晚" << "午饭\n晚";
+        QTest::newRow("emoji in the amount") << "Txt_je" << QStringLiteral("12😀5") << "12";
+    }
+    void theEntryPanelTakesPastedTextAsTyped()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, pasted);
+        QFETCH(QString, after);
+        DayWindow d;
+        d.open();
+        QWidget *box = d.get<QWidget>(qPrintable(field));
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+        box->setFocus();
+        QApplication::clipboard()->setText(pasted);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        const QString text = field == QLatin1String("Txt_bz") ? d.get<QPlainTextEdit>("Txt_bz")->toPlainText()
+                                                               : d.get<QLineEdit>("Txt_je")->text();
+        QCOMPARE(text, after);
+    }
+
+    // An emoji typed into the amount is refused whole.
+    void anEmojiTypedIntoTheAmountIsRefused()
+    {
+        DayWindow d;
+        d.open();
+        auto *je = d.get<QLineEdit>("Txt_je");
+        je->setFocus();
+        QTest::keyClicks(je, QStringLiteral("12"));
+        for (const QString &emoji : {QStringLiteral("😀"), QStringLiteral("💰")}) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, emoji);
+            QApplication::sendEvent(je, &press);
+        }
+        QCOMPARE(je->text(), QStringLiteral("12"));
     }
 };
 
