@@ -520,8 +520,26 @@ void FrmDayAcount::showFailure(const QString &description, ui::Icon icon)
     ui::MsgBox(description, ui::Buttons::Ok, icon);
 }
 
+// Another program put another file in the set's place (a restore): the
+// tree, the banks and the list are read again, and what the user was about to
+// do waits for him to look at them.
+bool FrmDayAcount::reloadIfSetReplaced()
+{
+    const quint64 now = AccountSetReplacements();
+    if (now == m_setReplacements)
+        return false;
+    m_setReplacements = now;
+    ShowTreeKm();
+    SetYH();
+    listDay(DTPicker1->date());
+    ui::MsgBox(QStringLiteral("帐套文件已被替换（可能已被其他用户恢复），科目树和记录列表已重新读取，请核对后重新操作！"),
+               ui::Buttons::Ok, ui::Icon::Warning);
+    return true;
+}
+
 void FrmDayAcount::Form_Load()
 {
+    m_setReplacements = AccountSetReplacements();
     ShowBusyPointer();
     try {
         WindowConnection = OpenClientConnection();
@@ -1354,6 +1372,8 @@ void FrmDayAcount::QueryByConditions()
 
 void FrmDayAcount::AddRecord()
 {
+    if (reloadIfSetReplaced())
+        return;
     posting::NewEntry e;
     e.amountText = Txt_je->text();
     QTreeWidgetItem *node = Tvw_km->currentItem();
@@ -1392,10 +1412,15 @@ void FrmDayAcount::AddRecord()
         }
     }
     posting::ShowMessages(o.messages);
+    // The tree offered a category that is no longer in the set.
+    if (o.categoriesGone)
+        ShowTreeKm();
 }
 
 void FrmDayAcount::DeleteRecord()
 {
+    if (reloadIfSetReplaced())
+        return;
     posting::EntryRemoval r;
     QTreeWidgetItem *item = selectedRecord();
     r.listHasItems = Lvw_record->topLevelItemCount() > 0;
@@ -1416,6 +1441,8 @@ void FrmDayAcount::DeleteRecord()
 
 void FrmDayAcount::EditRecord()
 {
+    if (reloadIfSetReplaced())
+        return;
     posting::EntryChange c;
     QTreeWidgetItem *item = selectedRecord();
     c.listHasItems = Lvw_record->topLevelItemCount() > 0;
@@ -1438,6 +1465,8 @@ void FrmDayAcount::EditRecord()
         keepSorted();
     }
     posting::ShowMessages(o.messages);
+    if (o.categoriesGone)
+        ShowTreeKm();
 }
 
 void FrmDayAcount::startNewEntry()

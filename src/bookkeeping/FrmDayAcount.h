@@ -96,6 +96,7 @@ private:
     // database
     bookkeeping::BookkeepingData data();
     void showFailure(const QString &description, ui::Icon icon = ui::Icon::Warning);
+    bool reloadIfSetReplaced();
 
     // tree
     QTreeWidgetItem *addTreeNode(QTreeWidget *tree, QTreeWidgetItem *parent, const QString &key,
@@ -170,6 +171,7 @@ private:
 
     // private state
     ConnectionPtr WindowConnection;
+    quint64 m_setReplacements = 0; // AccountSetReplacements() when the window last read the set
     QString ListFilter;
     bool SplitterDragging = false;
     QString RecordDetails;

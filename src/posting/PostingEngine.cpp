@@ -156,6 +156,59 @@ StoredEntry readStoredEntry(db::Connection &conn, qlonglong num, qlonglong user,
     return e;
 }
 
+// A posting stopped inside its transaction for a reason the user can act on:
+// the transaction is rolled back and this message shown instead of the
+// failure text.
+class Refusal : public std::runtime_error {
+public:
+    explicit Refusal(Message m) : std::runtime_error("refused"), message(std::move(m)) {}
+    Message message;
+};
+
+// Whether leaf and parent are still the user's categories on the path the
+// window showed: the leaf hangs below the parent, and the parent's top-level
+// ancestor is named kind. Another program may have deleted them, or restored
+// an older copy of the set, since the window read its tree.
+bool categoryPathStored(db::Connection &conn, qlonglong user, const QString &kind, qlonglong leafId,
+                        qlonglong parentId)
+{
+    const QVariant leafParent = categoryField(conn, leafId, user, QStringLiteral("parentid"));
+    if (!leafParent.isValid() || leafParent.isNull() || leafParent.toLongLong() != parentId || parentId == 0)
+        return false;
+    qlonglong id = parentId;
+    // A tree has at most six levels; the bound only guards against a loop.
+    for (int level = 0; level < 16; ++level) {
+        const db::Recordset rs = conn.query(
+            QStringLiteral("select parentid,project_name from project_IDtable where sub_id=? and userId=?"), {id, user});
+        if (rs.RecordCount() == 0)
+            return false;
+        const qlonglong up = rs.value(0, 0).toLongLong();
+        if (up == 0)
+            return rs.value(0, 1).toString().trimmed() == kind.trimmed();
+        id = up;
+    }
+    return false;
+}
+
+Message categoryGone(const QString &leafText)
+{
+    return warning(QStringLiteral("科目【") + leafText.trimmed() +
+                   QStringLiteral("】已经不存在（可能已被其他用户删除或帐套已恢复），请刷新科目树后重新记帐！"));
+}
+
+// The same test before any number is drawn, on a connection of its own: a
+// category already gone costs no number. A failure to read here is left to
+// the transaction, which reads again and reports it.
+bool categoryPathGoneBeforehand(qlonglong user, const QString &kind, qlonglong leafId, qlonglong parentId)
+{
+    try {
+        ConnectionPtr conn = OpenClientConnection();
+        return !categoryPathStored(*conn, user, kind, leafId, parentId);
+    } catch (const db::Error &) {
+        return false;
+    }
+}
+
 bool parseEntryNumber(const QString &key, qlonglong *num)
 {
     bool ok = false;
@@ -165,8 +218,10 @@ bool parseEntryNumber(const QString &key, qlonglong *num)
 
 // Opens the posting connection, runs work inside one transaction and commits.
 // On an error the transaction is rolled back and the failure is appended to
-// messages. Returns whether the work was committed.
-bool runTransaction(const std::function<void(db::Connection &)> &work, QList<Message> &messages)
+// messages; a Refusal appends its own message and sets refused. Returns
+// whether the work was committed.
+bool runTransaction(const std::function<void(db::Connection &)> &work, QList<Message> &messages,
+                    bool *refused = nullptr)
 {
     ConnectionPtr conn;
     OpenTransactionConnection(conn); // shows its own box when it fails
@@ -176,6 +231,16 @@ bool runTransaction(const std::function<void(db::Connection &)> &work, QList<Mes
         conn->beginTrans();
         work(*conn);
         conn->commitTrans();
+    } catch (const Refusal &r) {
+        try {
+            conn->rollbackTrans();
+        } catch (const db::Error &) {
+        }
+        conn.reset();
+        messages << r.message;
+        if (refused)
+            *refused = true;
+        return false;
     } catch (const std::exception &e) {
         const QString description =
             dynamic_cast<const db::Error *>(&e) ? static_cast<const db::Error &>(e).description()
@@ -269,6 +334,12 @@ Outcome PostingEngine::AddEntry(const NewEntry &e, const AskFunction &ask) const
             return Outcome{};
     }
 
+    if (categoryPathGoneBeforehand(m_user, e.kind, e.leafId, e.parentId)) {
+        Outcome gone = refused(categoryGone(e.leafText));
+        gone.categoriesGone = true;
+        return gone;
+    }
+
     ShowBusyPointer();
     if (m_reopenShared)
         ReopenSharedConnection();
@@ -288,8 +359,13 @@ Outcome PostingEngine::AddEntry(const NewEntry &e, const AskFunction &ask) const
     const QString glyh = e.linked ? bankName : QString(QLatin1String(""));
     const QString direction = e.linked ? (e.deposit ? kDeposit : kWithdrawal) : QString(QLatin1String(""));
 
+    bool gone = false;
     const bool committed = runTransaction(
         [&](db::Connection &conn) {
+            // Checked again under the write lock: nothing can remove the
+            // categories between this read and the commit.
+            if (!categoryPathStored(conn, m_user, e.kind, e.leafId, e.parentId))
+                throw Refusal(categoryGone(e.leafText));
             Balances b(conn, m_user);
             conn.execute(QStringLiteral("insert into InAndOut(num,cw_date,inorout,parentid,subid,je,bz,userid,glyh,"
                                         "glyh_dir) values(?,?,?,?,?,?,?,?,?,?)"),
@@ -311,10 +387,11 @@ Outcome PostingEngine::AddEntry(const NewEntry &e, const AskFunction &ask) const
             if (rule->categoryIsOwnBank)
                 b.byName(ownBank, category);
         },
-        o.messages);
+        o.messages, &gone);
     ShowNormalPointer();
     if (!committed) {
-        o.status = Status::Failed;
+        o.status = gone ? Status::Refused : Status::Failed;
+        o.categoriesGone = gone;
         return o;
     }
 
@@ -437,6 +514,34 @@ Outcome PostingEngine::ChangeEntry(const EntryChange &c, const AskFunction &ask)
         o.messages << beforeTransactionFailure(QStringLiteral("记帐信息的编号无效：") + c.item.key);
         return o;
     }
+    // The entry must still stand on the category the list shows, and that
+    // category must still be the user's; else the change is refused before
+    // a number is drawn.
+    const auto shownCategoryGone = [&](db::Connection &conn) {
+        const db::Recordset rs = conn.query(QStringLiteral("select inorout,parentid,subid from inandout "
+                                                           "where num=? and userId=? and glJLID is null"),
+                                            {num, m_user});
+        if (rs.RecordCount() == 0)
+            return false; // reported as a missing entry inside the transaction
+        const QString kind = rs.value(0, 0).toString().trimmed();
+        const qlonglong parentId = rs.value(0, 1).toLongLong();
+        const qlonglong leafId = rs.value(0, 2).toLongLong();
+        const QString shownLeafId = c.item.leafId.trimmed();
+        if (kind != c.item.kind.trimmed() || (!shownLeafId.isEmpty() && shownLeafId.toLongLong() != leafId))
+            return true;
+        return !categoryPathStored(conn, m_user, kind, leafId, parentId);
+    };
+    try {
+        ConnectionPtr conn = OpenClientConnection();
+        if (shownCategoryGone(*conn)) {
+            o.status = Status::Refused;
+            o.categoriesGone = true;
+            o.messages << categoryGone(c.item.leaf);
+            return o;
+        }
+    } catch (const db::Error &) {
+        // Left to the transaction, which reads again and reports it.
+    }
     // The number of a counter-entry that the change may write, drawn before
     // the transaction whether or not it is needed.
     QString idError;
@@ -451,10 +556,13 @@ Outcome PostingEngine::ChangeEntry(const EntryChange &c, const AskFunction &ask)
     const QString linkText = c.linked ? newBank : QString(QLatin1String(""));
     const QString direction = c.linked ? (c.deposit ? kDeposit : kWithdrawal) : QString(QLatin1String(""));
     QString storedDay;
+    bool gone = false;
 
     const bool committed = runTransaction(
         [&](db::Connection &conn) {
             const StoredEntry s = readStoredEntry(conn, num, m_user, c.item);
+            if (shownCategoryGone(conn))
+                throw Refusal(categoryGone(c.item.leaf));
             const PostingRule *rule = FindPostingRule(s.kind, s.leafText, s.leafTag);
             if (!rule)
                 throw db::Error(QStringLiteral("记帐信息的科目【") + s.leafText + QStringLiteral("】无法识别。"));
@@ -497,9 +605,10 @@ Outcome PostingEngine::ChangeEntry(const EntryChange &c, const AskFunction &ask)
             else if (rule->categorySign != 0)
                 b.byName(rule->categoryRow, rule->categorySign * difference);
         },
-        o.messages);
+        o.messages, &gone);
     if (!committed) {
-        o.status = Status::Failed;
+        o.status = gone ? Status::Refused : Status::Failed;
+        o.categoriesGone = gone;
         return o;
     }
     o.status = Status::Ok;

@@ -121,6 +121,9 @@ struct Outcome {
     bool clearAmountAndRemark = false;
     // Deleting: remove the selected item.
     bool removeItem = false;
+    // Saving and changing: the category (or the entry's category) is no
+    // longer in the set; the window rebuilds its tree.
+    bool categoriesGone = false;
     // Deleting: the description kept in the window's RecordDetails (set
     // whenever a selected item was read, also when the answer is No).
     QString recordDetails;

@@ -5,10 +5,14 @@
 #include "startup/Connections.h"
 #include "startup/DatabasePassword.h"
 #include "startup/ErrorBox.h"
+#include "platform/ui/MessageBox.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
+#include <QThread>
 #include <sodium.h>
 
 extern const char kAccountSetSchemaSql[];
@@ -132,6 +136,55 @@ QString AccountSetDamage(db::Connection &conn, bool thorough)
     } catch (const db::Error &e) {
         return e.description();
     }
+}
+
+QString QuickCheckAccountSet(const QString &path, const QString &password)
+{
+    bool damaged = false;
+    const QString finding = db::quickCheck(path, password, &damaged);
+    if (!damaged)
+        return QString();
+    db::pool::markDamaged(path, finding);
+    return db::damagedFileText(finding);
+}
+
+namespace {
+QPointer<QThread> g_check;
+
+void waitForCheck()
+{
+    if (g_check) {
+        g_check->wait();
+        delete g_check.data();
+    }
+}
+} // namespace
+
+void StartAccountSetCheck(const QString &path, const QString &password)
+{
+    // One check at a time; the program's end waits for the last one.
+    static const bool waitsAtExit = [] {
+        qAddPostRoutine(waitForCheck);
+        return true;
+    }();
+    Q_UNUSED(waitsAtExit);
+    waitForCheck();
+    QThread *thread = QThread::create([path, password] {
+        bool damaged = false;
+        const QString finding = db::quickCheck(path, password, &damaged);
+        if (!damaged)
+            return;
+        // The pool and the message box belong to the user-interface thread.
+        QMetaObject::invokeMethod(
+            qApp,
+            [path, finding] {
+                db::pool::markDamaged(path, finding);
+                ui::MsgBox(db::damagedFileText(finding), ui::Buttons::Ok, ui::Icon::Warning);
+            },
+            Qt::QueuedConnection);
+    });
+    g_check = thread;
+    thread->start();
 }
 
 bool CheckAccountSetFile(const QString &path, const QString &password, QString *errorText)

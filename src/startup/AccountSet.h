@@ -35,6 +35,17 @@ bool IsAccountSetFile(const QString &path, const QString &password, QString *err
 // first finding or the error that stopped it ("database disk image is
 // malformed", "file is encrypted or is not a database", ...).
 QString AccountSetDamage(db::Connection &conn, bool thorough = true);
+// The engine's quick check of the set at path, as start-up runs it. Empty
+// when the set passes (or the check could not run for a reason other than
+// damage: a lock held beyond the busy timeout, say). Otherwise the file is
+// marked damaged, so nothing more is written to it, and the result is the
+// damaged-file text with the engine's finding.
+QString QuickCheckAccountSet(const QString &path, const QString &password);
+// The same check on a thread of its own, so that the login window need not
+// wait for it. When the set is found damaged, the file is marked and the
+// damaged-file text is shown at once (warning icon), on the user-interface
+// thread, whatever window is open then. The program's end waits for it.
+void StartAccountSetCheck(const QString &path, const QString &password);
 // IsAccountSetFile, and the file passes the integrity check. Pooled handles
 // of the file are closed afterwards.
 bool CheckAccountSetFile(const QString &path, const QString &password, QString *errorText = nullptr);

@@ -6,13 +6,22 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
 namespace {
 
 QString g_failNextCopy;
+std::function<void()> g_halfCopied;
+
+const QString kCopyingSuffix = QStringLiteral(".copying");
 
 QString canonicalOf(const QString &path)
 {
@@ -35,6 +44,76 @@ void removeQuietly(const QString &path)
     QFile::remove(path);
 }
 
+bool sameFile(int fd, const QString &path)
+{
+    struct stat open, named;
+    return ::fstat(fd, &open) == 0 && ::stat(QFile::encodeName(path).constData(), &named) == 0
+           && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+// The temporary file of a copy, claimed by a lock (flock) on it for as long
+// as the claim lives. A program that ends, however it ends, drops the lock:
+// a file found without one is left from a copy that is no longer running.
+class TempClaim {
+public:
+    // Claims the file at path, making it or taking over one left behind
+    // (emptied). Throws when another program's copy holds it.
+    explicit TempClaim(const QString &path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        // A file removed or replaced between the open and the lock is not
+        // the one at the path any more: try again on the one there now.
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            if (fd < 0)
+                throw db::Error(QString::fromLocal8Bit(std::strerror(errno)));
+            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                const int error = errno;
+                ::close(fd);
+                if (error == EWOULDBLOCK)
+                    throw db::Error(QStringLiteral("另一个程序正在复制该帐套文件，请等它完成后再试！"));
+                throw db::Error(QString::fromLocal8Bit(std::strerror(error)));
+            }
+            if (sameFile(fd, path)) {
+                if (::ftruncate(fd, 0) != 0) {
+                    const int error = errno;
+                    ::close(fd);
+                    throw db::Error(QString::fromLocal8Bit(std::strerror(error)));
+                }
+                m_fd = fd;
+                return;
+            }
+            ::close(fd);
+        }
+        throw db::Error(QStringLiteral("无法建立临时文件：%1").arg(path));
+    }
+    ~TempClaim()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    TempClaim(const TempClaim &) = delete;
+    TempClaim &operator=(const TempClaim &) = delete;
+
+private:
+    int m_fd = -1;
+};
+
+// Removes the file at path when no running copy holds it. True when no file
+// is left there.
+bool removeUnclaimed(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT;
+    bool removed = false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && sameFile(fd, path))
+        removed = ::unlink(name.constData()) == 0;
+    ::close(fd);
+    return removed;
+}
+
 void copyBytes(QFile &in, const QString &temp)
 {
     QFile out(temp);
@@ -52,6 +131,8 @@ void copyBytes(QFile &in, const QString &temp)
         if (out.write(chunk) != chunk.size())
             throw db::Error(out.errorString());
         written += chunk.size();
+        if (g_halfCopied && written >= total / 2)
+            std::exchange(g_halfCopied, nullptr)();
     }
     if (!failure.isEmpty())
         throw db::Error(failure);
@@ -156,8 +237,10 @@ void CopyAccountSetFile(const QString &source, const QString &target, const QStr
     // No pooled handle may hold either file while its bytes are read or replaced.
     db::pool::closeFile(from);
     db::pool::closeFile(to);
-    const QString temp = tempBeside(to, QStringLiteral(".copying"));
-    removeQuietly(temp);
+    const QString temp = tempBeside(to, kCopyingSuffix);
+    // Held until the copy is in place or removed: no other program takes
+    // this file for one left behind meanwhile.
+    const TempClaim claim(temp);
     try {
         // The file is opened before the lock is taken and closed after it
         // ends: closing a descriptor of the file drops every lock this
@@ -206,6 +289,16 @@ QString DefaultBackupName(const QDate &day)
            + QStringLiteral("%1").arg(day.day(), 2, 10, QLatin1Char('0')) + QStringLiteral("日备份");
 }
 
+QString CopyingFileOf(const QString &target) { return tempBeside(QFileInfo(target.trimmed()).absoluteFilePath(), kCopyingSuffix); }
+
+bool RemoveStaleCopy(const QString &target)
+{
+    if (target.trimmed().isEmpty())
+        return true;
+    return removeUnclaimed(CopyingFileOf(target));
+}
+
 namespace accountsetfiles::testing {
 void failNextCopy(const QString &errorText) { g_failNextCopy = errorText; }
+void onHalfCopied(std::function<void()> action) { g_halfCopied = std::move(action); }
 } // namespace accountsetfiles::testing

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 
 // True when both paths name the same file (canonical paths compared, so
 // "a/../b.dll", symbolic links and the like are seen through). A path that
@@ -31,8 +32,21 @@ void CreateAccountSetFile(const QString &target, const QString &password);
 // extension).
 QString DefaultBackupName(const QDate &day);
 
+// The hidden file beside target that a copy to target writes before it
+// renames it into place (".name.copying").
+QString CopyingFileOf(const QString &target);
+// Removes the copying file beside target when it is left from a copy that is
+// no longer running (a program killed part-way); the file of a copy still
+// running keeps its lock and stays. True when no such file is left. A copy
+// takes over a file left behind itself; start-up calls this beside the
+// default set, so no hidden copy outlives its program there.
+bool RemoveStaleCopy(const QString &target);
+
 namespace accountsetfiles::testing {
 // Makes the next copy stop half-way with this error, as if the process had
 // been stopped or the disk had filled up while writing.
 void failNextCopy(const QString &errorText);
+// Runs action once, when the next copy has written half of its bytes (a
+// test keeps a copy running there, or ends its program there).
+void onHalfCopied(std::function<void()> action);
 } // namespace accountsetfiles::testing

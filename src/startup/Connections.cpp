@@ -69,6 +69,14 @@ bool ReopenSharedConnection()
     }
 }
 
+quint64 AccountSetReplacements()
+{
+    QString path, password;
+    if (!ParseConnectionString(AccountSetConnectionString, &path, &password) || path.trimmed().isEmpty())
+        return 0;
+    return db::pool::replacements(path);
+}
+
 QStringList NextTableIds(const QString &counterName, int count, QString *errorText)
 {
     if (errorText)

@@ -17,6 +17,11 @@ void OpenTransactionConnection(ConnectionPtr &conn);
 // error's description (warning icon) and returns false.
 bool ReopenSharedConnection();
 
+// How many times another file has been seen in the current account set's
+// place (db::pool::replacements): a window keeps the number when it reads
+// the set and reloads before it writes when the number has changed.
+quint64 AccountSetReplacements();
+
 // The next id of a counter of table Aid, drawn and committed in a
 // transaction of its own; the empty text on any failure, with no message.
 // When the database failed (it stayed locked by another program beyond the

@@ -2,22 +2,57 @@
 
 #include "platform/ui/MessageBox.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QStringEncoder>
+#include <QTextEdit>
 #include <QWidget>
 #include <stdexcept>
+#include <type_traits>
 
-short KeyAsciiOf(QChar c)
+namespace {
+
+// The characters of a text, a surrogate pair as one.
+QStringList charactersOf(const QString &text)
 {
-    if (c.unicode() < 0x80)
-        return short(c.unicode());
+    QStringList out;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size()
+                                         && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+        out << text.mid(i, length);
+        i += length;
+    }
+    return out;
+}
+
+char32_t codePointOf(const QString &character)
+{
+    if (character.size() == 2)
+        return QChar::surrogateToUcs4(character.at(0), character.at(1));
+    return character.isEmpty() ? 0 : character.at(0).unicode();
+}
+
+} // namespace
+
+short KeyAsciiOf(QChar c) { return KeyAsciiOfCharacter(QString(c)); }
+
+short KeyAsciiOfCharacter(const QString &character)
+{
+    if (character.size() == 1 && character.at(0).unicode() < 0x80)
+        return short(character.at(0).unicode());
     QStringEncoder enc("GBK", QStringConverter::Flag::Stateless);
     if (!enc.isValid())
         return 63;
-    const QByteArray bytes = enc.encode(QString(c));
+    const QByteArray bytes = enc.encode(character);
     if (enc.hasError() || bytes.size() != 2)
         return bytes.size() == 1 ? short(static_cast<unsigned char>(bytes[0])) : 63;
     const quint16 code = quint16((static_cast<unsigned char>(bytes[0]) << 8) | static_cast<unsigned char>(bytes[1]));
@@ -38,9 +73,26 @@ void EnterToTab(short &keyAscii)
 short AnsiByteLength(const QString &text)
 {
     int n = 0;
-    for (QChar c : text)
-        n += KeyAsciiOf(c) < 0 ? 2 : 1;
+    for (const QString &c : charactersOf(text))
+        n += KeyAsciiOfCharacter(c) < 0 ? 2 : 1;
     return short(n);
+}
+
+QString PrintableText(const QString &text, bool lineBreaks)
+{
+    QString out;
+    out.reserve(text.size());
+    const QStringList characters = charactersOf(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    for (const QString &c : characters) {
+        const char32_t cp = codePointOf(c);
+        if (cp == U'\n' || cp == U'\r') {
+            if (lineBreaks)
+                out += QLatin1Char('\n');
+        } else if (QChar::isPrint(cp)) {
+            out += c;
+        }
+    }
+    return out;
 }
 
 void RejectApostrophe(short &keyAscii)
@@ -118,36 +170,156 @@ short CharsToTwips(short &count)
     return short(twips);
 }
 
-KeyPressHook::KeyPressHook(QWidget *target, Handler handler) : QObject(target), m_handler(std::move(handler))
+KeyPressHook::KeyPressHook(QWidget *target, Handler handler)
+    : QObject(target), m_handler(std::move(handler)), m_target(target)
 {
     target->installEventFilter(this);
+    // A text box's mouse, menu and drop events arrive at its viewport.
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(target))
+        area->viewport()->installEventFilter(this);
+}
+
+namespace {
+
+bool takesLineBreaks(QWidget *w) { return qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w); }
+
+// Calls f with the field as the text widget it is (a line, a box of rich or
+// of plain text); fallback when it is none of them.
+template <typename R, typename F> R withTextWidget(QWidget *w, R fallback, F f)
+{
+    if (auto *l = qobject_cast<QLineEdit *>(w))
+        return f(l);
+    if (auto *t = qobject_cast<QTextEdit *>(w))
+        return f(t);
+    if (auto *p = qobject_cast<QPlainTextEdit *>(w))
+        return f(p);
+    return fallback;
+}
+
+bool isReadOnly(QWidget *w)
+{
+    return withTextWidget(w, true, [](auto *e) { return e->isReadOnly(); });
+}
+
+QMenu *standardMenu(QWidget *w)
+{
+    return withTextWidget<QMenu *>(w, nullptr, [](auto *e) { return e->createStandardContextMenu(); });
+}
+
+// Puts the caret where the mouse points (a drop, a middle click).
+void moveCaretTo(QWidget *w, const QPoint &viewportPos)
+{
+    withTextWidget(w, false, [&](auto *e) {
+        if constexpr (std::is_same_v<decltype(e), QLineEdit *>)
+            e->setCursorPosition(e->cursorPositionAt(viewportPos));
+        else
+            e->setTextCursor(e->cursorForPosition(viewportPos));
+        return true;
+    });
+}
+
+} // namespace
+
+QAction *PasteActionOf(const QMenu *menu)
+{
+    // A text box's menu names it "edit-paste"; a line's menu shows the
+    // paste keys after a tab in its caption.
+    const QString keys = QLatin1Char('\t') + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    for (QAction *a : menu->actions())
+        if (a->objectName() == QLatin1String("edit-paste") || (!keys.isEmpty() && a->text().endsWith(keys)))
+            return a;
+    return nullptr;
 }
 
 bool KeyPressHook::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
+    QWidget *field = m_target;
+    if (!field)
+        return QObject::eventFilter(watched, event);
+    const bool onField = watched == field;
+    const bool textBox = qobject_cast<QLineEdit *>(field) || takesLineBreaks(field);
+    if (event->type() == QEvent::KeyPress && onField) {
         auto *ke = static_cast<QKeyEvent *>(event);
+        if (textBox && ke->matches(QKeySequence::Paste)) {
+            insertFiltered(QApplication::clipboard()->text(QClipboard::Clipboard));
+            return true;
+        }
+        const QStringList typed = charactersOf(ke->text());
         short code = 0;
         if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)
             code = 13;
         else if (ke->key() == Qt::Key_Backspace)
             code = 8;
-        else if (!ke->text().isEmpty() && ke->text().at(0).isPrint()
-                 && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-            code = KeyAsciiOf(ke->text().at(0));
-        else
+        else if (!typed.isEmpty() && QChar::isPrint(codePointOf(typed.first()))
+                 && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            // Several characters in one key event are judged one by one.
+            if (typed.size() > 1 && textBox) {
+                insertFiltered(ke->text());
+                return true;
+            }
+            code = KeyAsciiOfCharacter(typed.first());
+        } else
             return QObject::eventFilter(watched, event);
         m_handler(code);
         if (code == 0)
             return true;
-    } else if (event->type() == QEvent::InputMethod && !m_deliveringCommit) {
+    } else if (event->type() == QEvent::InputMethod && onField && !m_deliveringCommit) {
         auto *ie = static_cast<QInputMethodEvent *>(event);
         if (ie->commitString().isEmpty())
             return QObject::eventFilter(watched, event);
         deliverCommitByCharacter(watched, *ie);
         return true;
+    } else if (textBox && !isReadOnly(field)) {
+        // Pasting from the context menu, the middle button and dropped text
+        // go through the filter as well.
+        if (event->type() == QEvent::ContextMenu) {
+            auto *ce = static_cast<QContextMenuEvent *>(event);
+            QMenu *menu = standardMenu(field);
+            if (!menu)
+                return QObject::eventFilter(watched, event);
+            if (QAction *paste = PasteActionOf(menu)) {
+                QObject::disconnect(paste, &QAction::triggered, nullptr, nullptr);
+                connect(paste, &QAction::triggered, this,
+                        [this] { insertFiltered(QApplication::clipboard()->text(QClipboard::Clipboard)); });
+            }
+            QPointer<QMenu> guard(menu);
+            menu->exec(ce->globalPos());
+            delete guard.data();
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease && QApplication::clipboard()->supportsSelection()) {
+            auto *me = static_cast<QMouseEvent *>(event);
+            if (me->button() == Qt::MiddleButton) {
+                moveCaretTo(field, me->position().toPoint());
+                insertFiltered(QApplication::clipboard()->text(QClipboard::Selection));
+                return true;
+            }
+        }
+        if (event->type() == QEvent::Drop) {
+            auto *de = static_cast<QDropEvent *>(event);
+            if (de->mimeData() && de->mimeData()->hasText()) {
+                moveCaretTo(field, de->position().toPoint());
+                insertFiltered(de->mimeData()->text());
+                de->setDropAction(Qt::CopyAction);
+                de->accept();
+                return true;
+            }
+        }
     }
     return QObject::eventFilter(watched, event);
+}
+
+void KeyPressHook::insertFiltered(const QString &text)
+{
+    QWidget *field = m_target;
+    if (!field || isReadOnly(field))
+        return;
+    const QString printable = PrintableText(text, takesLineBreaks(field));
+    if (printable.isEmpty())
+        return;
+    QInputMethodEvent commit;
+    commit.setCommitString(printable);
+    deliverCommitByCharacter(field, commit);
 }
 
 void KeyPressHook::deliverCommitByCharacter(QObject *watched, const QInputMethodEvent &commit)
@@ -162,7 +334,7 @@ void KeyPressHook::deliverCommitByCharacter(QObject *watched, const QInputMethod
     bool refused = false;
     for (qsizetype i = 0; i < text.size() && target;) {
         const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        short code = KeyAsciiOf(text.at(i));
+        short code = KeyAsciiOfCharacter(text.mid(i, length));
         m_handler(code);
         if (!target)
             return;

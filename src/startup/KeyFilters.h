@@ -5,10 +5,13 @@
 // code, negative as a 16-bit signed number.
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
+class QAction;
 class QInputMethodEvent;
+class QMenu;
 class QWidget;
 
 void EnterToTab(short &keyAscii);
@@ -23,14 +26,28 @@ short CharsToTwips(short &count);
 // The code that a character arrives with: its GBK code (two bytes read as a
 // 16-bit signed number) or its one-byte code; 63 ("?") when GBK lacks it.
 short KeyAsciiOf(QChar c);
+// The same for one character given as text: a character outside the basic
+// plane (an emoji) is its surrogate pair, one character with one code.
+short KeyAsciiOfCharacter(const QString &character);
+
+// The text without control characters; line breaks (CR LF, CR or LF) are
+// kept as LF when lineBreaks is true and dropped otherwise.
+QString PrintableText(const QString &text, bool lineBreaks);
+
+// The paste item of a text field's standard context menu, or nullptr.
+QAction *PasteActionOf(const QMenu *menu);
 
 // Connects a window's key-press handler to a widget: for every typed
-// character the handler gets its code and may discard it by setting 0.
-// Enter arrives as 13 and Backspace as 8; keys without a character (arrows,
+// character the handler gets its code and may discard it by setting 0; a
+// character outside the basic plane (an emoji) is one character. Enter
+// arrives as 13 and Backspace as 8; keys without a character (arrows,
 // Delete) do not reach the handler. Text that an input method commits is
 // offered character by character, each against the text with the commit's
 // earlier characters already in it, and stops at the first refused one, so
-// a byte limit holds as it does for typing.
+// a byte limit holds as it does for typing. In a text box, text pasted (the
+// paste keys, the context menu's paste, the middle button) or dropped goes
+// the same way, its control characters dropped first (line breaks are kept
+// in a box of several lines).
 class KeyPressHook : public QObject {
     Q_OBJECT
 public:
@@ -42,7 +59,9 @@ protected:
 
 private:
     void deliverCommitByCharacter(QObject *watched, const QInputMethodEvent &commit);
+    void insertFiltered(const QString &text);
 
     Handler m_handler;
+    QPointer<QWidget> m_target;
     bool m_deliveringCommit = false;
 };

@@ -4,6 +4,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "startup/AccountSet.h"
+#include "startup/AccountSetFiles.h"
 #include "startup/Comm_oper.h"
 #include "startup/Connections.h"
 #include "startup/DatabasePassword.h"
@@ -34,6 +35,8 @@ StartResult runOnce()
         ui::MsgBox(QStringLiteral("默认帐套设置错误！"), ui::Buttons::Ok, ui::Icon::Information);
         return StartResult::Done;
     }
+    // A copy over the set that a program killed part-way left behind.
+    RemoveStaleCopy(AccountSetPath);
     const QString password = DatabasePassword();
     // Stored before the open is tried, so it names the failed set as well.
     AccountSetConnectionString = BuildConnectionString(AccountSetPath, password);
@@ -63,6 +66,11 @@ StartResult runOnce()
     ShowNormalPointer();
     if (g_loginLauncher)
         g_loginLauncher();
+    // The engine's quick check takes about half a second on ten years of
+    // books: it runs behind the login window. A damaged set is said as soon
+    // as it is found; it stays readable (a backup can be restored over it)
+    // but takes no more writes.
+    StartAccountSetCheck(AccountSetPath, password);
     return StartResult::Done;
 }
 } // namespace

@@ -12,6 +12,12 @@
 //       longer than their busy timeout; no person posts that fast.)
 //   restore <backup> <live>
 //       copies the backup over the live set; prints "restored".
+//   copy-wait <source> <target>
+//       copies source over target; half-way it prints "half" and waits for a
+//       line on its input (or its end) before it goes on; prints "copied".
+//   delete-category <path> <user> <id>
+//       deletes the user's category and the categories below it in one
+//       transaction, as the category command does; prints "deleted".
 //   exit-open <path>
 //       opens the shared connection on the set and returns from main with
 //       it still open.
@@ -150,6 +156,40 @@ int restore(const QStringList &a)
     return 0;
 }
 
+int copyWait(const QStringList &a)
+{
+    accountsetfiles::testing::onHalfCopied([] {
+        say("half");
+        inputWithin(60000);
+    });
+    try {
+        CopyAccountSetFile(a[0], a[1], DatabasePassword());
+    } catch (const db::Error &e) {
+        std::fprintf(stderr, "%s\n", e.description().toUtf8().constData());
+        return 1;
+    }
+    say("copied");
+    return 0;
+}
+
+int deleteCategory(const QStringList &a)
+{
+    try {
+        db::Connection c;
+        c.open(a[0], DatabasePassword());
+        c.beginTrans();
+        c.execute(QStringLiteral("delete from project_IDtable where sub_id=? and userid=?"), {a[2].toLongLong(), a[1].toLongLong()});
+        c.execute(QStringLiteral("delete from project_IDtable where parentid=? and userid=?"),
+                  {a[2].toLongLong(), a[1].toLongLong()});
+        c.commitTrans();
+    } catch (const db::Error &e) {
+        std::fprintf(stderr, "%s\n", e.description().toUtf8().constData());
+        return 1;
+    }
+    say("deleted");
+    return 0;
+}
+
 int exitOpen(const QStringList &a)
 {
     AccountSetPath = a[0];
@@ -179,6 +219,10 @@ int main(int argc, char **argv)
         return post(args);
     if (mode == QLatin1String("restore") && args.size() == 2)
         return restore(args);
+    if (mode == QLatin1String("copy-wait") && args.size() == 2)
+        return copyWait(args);
+    if (mode == QLatin1String("delete-category") && args.size() == 3)
+        return deleteCategory(args);
     if (mode == QLatin1String("exit-open") && args.size() == 1)
         return exitOpen(args);
     return 2;

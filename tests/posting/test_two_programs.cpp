@@ -9,6 +9,8 @@
 #include "startup/AccountSetFiles.h"
 #include "startup/Connections.h"
 #include "startup/LoginState.h"
+#include "startup/Startup.h"
+#include "platform/profile/Profile.h"
 
 #include <QDir>
 #include <QProcess>
@@ -78,6 +80,36 @@ bool awaitLine(QProcess &p, const QByteArray &prefix)
         if (!p.waitForReadyRead(30000))
             return false;
     }
+}
+
+// Runs the other program to its end; true when it ended well.
+bool runOther(const QStringList &args)
+{
+    QProcess other;
+    other.start(QStringLiteral(ZF_OTHER_PROGRAM), args);
+    return other.waitForFinished(30000) && other.exitStatus() == QProcess::NormalExit && other.exitCode() == 0;
+}
+
+// What the set holds of user 2: the entry rows, the balances and the entry
+// counter.
+struct SetState {
+    QStringList rows;
+    QMap<qlonglong, double> balances;
+    qlonglong counter = 0;
+    bool operator==(const SetState &) const = default;
+};
+
+SetState stateOf(const QString &path)
+{
+    db::Connection c;
+    c.open(path, DatabasePassword());
+    return {entryRows(c, 2), balances(c, 2), counterValue(c)};
+}
+
+QString goneText(const QString &leaf)
+{
+    return QStringLiteral("科目【") + leaf +
+           QStringLiteral("】已经不存在（可能已被其他用户删除或帐套已恢复），请刷新科目树后重新记帐！");
 }
 
 QByteArray bytesOf(const QString &path)
@@ -242,6 +274,192 @@ private slots:
         QVERIFY(shownMessages().isEmpty());
     }
 
+    // The other program deletes a category (or the category above it, or a
+    // bank) that this program's panel still names: the posting is refused,
+    // nothing is written, and no number is drawn for it.
+    void aPostingIntoACategoryTheOtherDeletedIsRefused_data()
+    {
+        QTest::addColumn<QString>("leaf");
+        QTest::addColumn<QString>("deleted"); // "leaf", "parent"
+        QTest::newRow("income leaf") << "income" << "leaf";
+        QTest::newRow("income leaf's parent") << "income" << "parent";
+        QTest::newRow("receivable child") << "lend" << "leaf";
+        QTest::newRow("receivable person") << "lend" << "parent";
+        QTest::newRow("bank's 存款") << "deposit" << "leaf";
+        QTest::newRow("own bank") << "withdrawal" << "parent";
+    }
+    void aPostingIntoACategoryTheOtherDeletedIsRefused()
+    {
+        QFETCH(QString, leaf);
+        QFETCH(QString, deleted);
+        const Node node = m_books.leaves.value(leaf);
+        QVERIFY(deleteCategory(deleted == QLatin1String("leaf") ? node.id : node.parentId));
+        const SetState before = stateOf(m_folder->accountSetPath());
+
+        const posting::Outcome o = engine().AddEntry(entryFor(node, QStringLiteral("77")), yes);
+        QCOMPARE(int(o.status), int(posting::Status::Refused));
+        QVERIFY(o.categoriesGone);
+        QCOMPARE(o.messages.size(), 1);
+        QCOMPARE(o.messages[0].text, goneText(node.text));
+        QCOMPARE(int(o.messages[0].icon), int(ui::Icon::Warning));
+        QVERIFY(stateOf(m_folder->accountSetPath()) == before);
+    }
+
+    // A linked posting names a bank the other program deleted: refused with
+    // the bank's own message, nothing written.
+    void aPostingLinkedToABankTheOtherDeletedIsRefused()
+    {
+        const Bank &bank = m_books.banks[1];
+        {
+            db::Connection c;
+            c.open(m_folder->accountSetPath(), DatabasePassword());
+            c.execute(QStringLiteral("delete from myyh where id=?"), {bank.id});
+        }
+        QVERIFY(deleteCategory(bank.id));
+        const SetState before = stateOf(m_folder->accountSetPath());
+        const posting::Outcome o = engine().AddEntry(
+            entryFor(m_books.leaves.value(QStringLiteral("expense")), QStringLiteral("9"), &bank), yes);
+        QCOMPARE(int(o.status), int(posting::Status::Failed));
+        QVERIFY(!o.categoriesGone);
+        QCOMPARE(o.messages.value(0).text, QStringLiteral("数据处理错误!银行信息不存在!"));
+        const SetState after = stateOf(m_folder->accountSetPath());
+        QCOMPARE(after.rows, before.rows);
+        QCOMPARE(after.balances, before.balances);
+    }
+
+    // The other program restores a backup older than a category this program
+    // made and still shows: postings into it are refused, also once a new
+    // category has taken its id under another kind; an entry this program
+    // still lists, whose number now belongs to another entry, cannot be
+    // changed.
+    void afterTheOtherRestoresAnOlderBackupTheGoneCategoryIsRefused()
+    {
+        const QString backup = m_folder->path(QStringLiteral("backup.dll"));
+        CopyAccountSetFile(m_folder->accountSetPath(), backup, DatabasePassword());
+        Node bonus;
+        {
+            Builder b(m_folder->accountSetPath());
+            bonus = b.addCategory(2, b.top(QStringLiteral("收入")), QStringLiteral("奖金"));
+        }
+        const posting::PostingEngine engine = this->engine();
+        const posting::Outcome first = engine.AddEntry(entryFor(bonus, QStringLiteral("55")), yes);
+        QCOMPARE(int(first.status), int(posting::Status::Ok));
+        QVERIFY(runOther({QStringLiteral("restore"), backup, m_folder->accountSetPath()}));
+        const SetState restored = stateOf(m_folder->accountSetPath());
+        QVERIFY(restored.rows.isEmpty());
+
+        posting::Outcome o = engine.AddEntry(entryFor(bonus, QStringLiteral("77")), yes);
+        QCOMPARE(int(o.status), int(posting::Status::Refused));
+        QVERIFY(o.categoriesGone);
+        QCOMPARE(o.messages.value(0).text, goneText(QStringLiteral("奖金")));
+
+        // The restored counter is behind: the next category takes 奖金's id.
+        Node medical;
+        {
+            Builder b(m_folder->accountSetPath());
+            medical = b.addCategory(2, b.top(QStringLiteral("支出")), QStringLiteral("医疗"));
+        }
+        QCOMPARE(medical.id, bonus.id);
+        o = engine.AddEntry(entryFor(bonus, QStringLiteral("77")), yes);
+        QCOMPARE(int(o.status), int(posting::Status::Refused));
+        QVERIFY(o.categoriesGone);
+        QVERIFY(stateOf(m_folder->accountSetPath()) == restored);
+
+        // The entry listed before the restore: its number now names another
+        // entry (the counter is behind), which the change must not touch.
+        const posting::ListItemTexts reused = post(engine, m_books, QStringLiteral("expense"), QStringLiteral("8"));
+        QCOMPARE(reused.key, first.item.key);
+        const SetState withReused = stateOf(m_folder->accountSetPath());
+        o = engine.ChangeEntry(changeOf(first.item, QStringLiteral("60")), yes);
+        QCOMPARE(int(o.status), int(posting::Status::Refused));
+        QVERIFY(o.categoriesGone);
+        QCOMPARE(o.messages.value(0).text, goneText(QStringLiteral("奖金")));
+        QVERIFY(stateOf(m_folder->accountSetPath()) == withReused);
+        db::Connection c;
+        c.open(m_folder->accountSetPath(), DatabasePassword());
+        QVERIFY(balancesAgree(c, 2));
+    }
+
+    // An entry whose category the other program removed (a set an older
+    // version left with such an entry): changing it is refused, and nothing
+    // moves.
+    void aChangeOfAnEntryWhoseCategoryIsGoneIsRefused()
+    {
+        const posting::ListItemTexts item = post(engine(), m_books, QStringLiteral("income"), QStringLiteral("40"));
+        QVERIFY(deleteCategory(m_books.leaves.value(QStringLiteral("income")).id));
+        const SetState before = stateOf(m_folder->accountSetPath());
+        const posting::Outcome o = engine().ChangeEntry(changeOf(item, QStringLiteral("45")), yes);
+        QCOMPARE(int(o.status), int(posting::Status::Refused));
+        QVERIFY(o.categoriesGone);
+        QCOMPARE(o.messages.value(0).text, goneText(QStringLiteral("工资")));
+        QVERIFY(stateOf(m_folder->accountSetPath()) == before);
+    }
+
+    // The other program is copying a backup over the set: its hidden copy
+    // is neither removed nor taken over by this program. Once the other is
+    // killed part-way, its copy is left without an owner and the next start
+    // removes it; the set itself is untouched.
+    void aRunningCopyIsKeptAndAKilledOnesFileGoesAtTheNextStart()
+    {
+        const QString backup = m_folder->path(QStringLiteral("backup.dll"));
+        CopyAccountSetFile(m_folder->accountSetPath(), backup, DatabasePassword());
+        post(engine(), m_books, QStringLiteral("income"), QStringLiteral("30"));
+        db::pool::closeAll();
+        const QByteArray live = bytesOf(m_folder->accountSetPath());
+        const QString copying = CopyingFileOf(m_folder->accountSetPath());
+        QCOMPARE(QFileInfo(copying).fileName(), QStringLiteral(".VarizeZeriz.dll.copying"));
+
+        QProcess other;
+        other.start(QStringLiteral(ZF_OTHER_PROGRAM), {QStringLiteral("copy-wait"), backup, m_folder->accountSetPath()});
+        QVERIFY(awaitLine(other, "half"));
+        QVERIFY(QFileInfo::exists(copying));
+        const qint64 written = QFileInfo(copying).size();
+        QVERIFY(written > 0);
+
+        QVERIFY(!RemoveStaleCopy(m_folder->accountSetPath()));
+        QVERIFY_THROWS_EXCEPTION(db::Error, CopyAccountSetFile(backup, m_folder->accountSetPath(), DatabasePassword()));
+        QCOMPARE(QFileInfo(copying).size(), written);
+
+        other.kill();
+        QVERIFY(other.waitForFinished(30000));
+        QVERIFY(QFileInfo::exists(copying));
+        QCOMPARE(bytesOf(m_folder->accountSetPath()), live);
+
+        // The next start, with the set as its default.
+        QDir().mkpath(QFileInfo(DefaultAccountSetIni()).absolutePath());
+        QVERIFY(profile::writeValue(DefaultAccountSetIni(), QStringLiteral("QvMorlanSoft"), QStringLiteral("Dfile"),
+                                    m_folder->accountSetPath()));
+        int launched = 0;
+        SetLoginLauncher([&launched] { ++launched; });
+        ResetProgramEnd();
+        Main();
+        SetLoginLauncher({});
+        QCOMPARE(launched, 1);
+        QVERIFY(!QFileInfo::exists(copying));
+        QCOMPARE(bytesOf(m_folder->accountSetPath()), live);
+        QVERIFY(shownMessages().isEmpty());
+    }
+
+    // A running copy that finishes after another program tried: its copy is
+    // in place, and nothing is left beside it.
+    void aRunningCopyFinishesAfterAnotherTried()
+    {
+        const QString backup = m_folder->path(QStringLiteral("backup.dll"));
+        CopyAccountSetFile(m_folder->accountSetPath(), backup, DatabasePassword());
+        post(engine(), m_books, QStringLiteral("income"), QStringLiteral("30"));
+        db::pool::closeAll();
+        QProcess other;
+        other.start(QStringLiteral(ZF_OTHER_PROGRAM), {QStringLiteral("copy-wait"), backup, m_folder->accountSetPath()});
+        QVERIFY(awaitLine(other, "half"));
+        QVERIFY(!RemoveStaleCopy(m_folder->accountSetPath()));
+        other.write("go on\n");
+        QVERIFY(awaitLine(other, "copied"));
+        QVERIFY(other.waitForFinished(30000));
+        QCOMPARE(other.exitCode(), 0);
+        QVERIFY(!QFileInfo::exists(CopyingFileOf(m_folder->accountSetPath())));
+        QCOMPARE(bytesOf(m_folder->accountSetPath()), bytesOf(backup));
+    }
+
     // A program that returns from main with its shared connection and pooled
     // handles open ends normally (with the sanitizers, any use of the freed
     // pool would end it with an error).
@@ -261,6 +479,20 @@ private slots:
     }
 
 private:
+    // This program's engine for user 2, the shared connection left alone.
+    static posting::PostingEngine engine()
+    {
+        posting::PostingEngine e(QStringLiteral("2"));
+        e.setReopenSharedConnection(false);
+        return e;
+    }
+    // The other program deletes user 2's category id (and those below it).
+    bool deleteCategory(qlonglong id) const
+    {
+        return runOther({QStringLiteral("delete-category"), m_folder->accountSetPath(), QStringLiteral("2"),
+                         QString::number(id)});
+    }
+
     std::unique_ptr<TempProgramFolder> m_folder;
     Books m_books;
 };

@@ -6,8 +6,14 @@
 #include "startup/LoginState.h"
 #include "startup/yanlanFrm.h"
 
+#include <QAbstractScrollArea>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -118,6 +124,10 @@ private slots:
         QCOMPARE(AnsiByteLength(QStringLiteral("abc")), short(3));
         QCOMPARE(AnsiByteLength(QStringLiteral("现金")), short(4));
         QCOMPARE(AnsiByteLength(QStringLiteral("a现金")), short(5));
+        // An emoji is one character that GBK cannot write: it counts 1.
+        QCOMPARE(AnsiByteLength(QStringLiteral("😀")), short(1));
+        QCOMPARE(AnsiByteLength(QStringLiteral("a😀现")), short(4));
+        QCOMPARE(KeyAsciiOfCharacter(QStringLiteral("😀")), short(63));
         QVERIFY(KeyAsciiOf(QChar(0x73B0)) < 0);
         short n = 20;
         QCOMPARE(CharsToTwips(n), short(1900));
@@ -125,6 +135,122 @@ private slots:
         QCOMPARE(CharsToTwips(n), short(855));
         n = 345;
         QVERIFY_THROWS_EXCEPTION(std::overflow_error, CharsToTwips(n));
+    }
+
+    // Typed, pasted (the paste keys or the context menu) into a field of 50
+    // bytes (a line as account numbers have, a box of lines as remarks and
+    // notes have) and into the amount field: the limits and the printable
+    // text hold alike, an emoji is one character.
+    void pasteAndTypingKeepTheLimits_data()
+    {
+        QTest::addColumn<QString>("field"); // line, box, amount
+        QTest::addColumn<QString>("how");   // type, paste, menu
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("messages");
+        const QString a300(300, QLatin1Char('a'));
+        const QString a50(50, QLatin1Char('a'));
+        const QString a49(49, QLatin1Char('a'));
+        const QString emoji = QStringLiteral("😀");
+        QString emojiLine, emoji50;
+        for (int i = 0; i < 60; ++i)
+            emojiLine += emoji;
+        for (int i = 0; i < 50; ++i)
+            emoji50 += emoji;
+        const QString xian30(30, QChar(0x73B0)), xian25(25, QChar(0x73B0));
+        QTest::newRow("300 characters typed into a line") << "line" << "type" << "" << a300 << a50 << 0;
+        QTest::newRow("300 characters pasted into a line") << "line" << "paste" << "" << a300 << a50 << 0;
+        QTest::newRow("300 characters pasted into a box") << "box" << "paste" << "" << a300 << a50 << 0;
+        QTest::newRow("300 characters from the box's menu") << "box" << "menu" << "" << a300 << a50 << 0;
+        QTest::newRow("Chinese at the limit typed") << "line" << "type" << a49 << "现金" << a49 + "现" << 0;
+        QTest::newRow("Chinese at the limit pasted") << "line" << "paste" << a49 << "现金" << a49 + "现" << 0;
+        QTest::newRow("Chinese filling a box pasted") << "box" << "paste" << "" << xian30 << xian25 << 0;
+        QTest::newRow("a line of emoji typed") << "line" << "type" << "" << emojiLine << emoji50 << 0;
+        QTest::newRow("a line of emoji pasted") << "line" << "paste" << "" << emojiLine << emoji50 << 0;
+        QTest::newRow("an emoji at the limit pasted") << "line" << "paste" << a49 << emoji + emoji << a49 + emoji << 0;
+        QTest::newRow("control characters pasted into a line")
+            << "line" << "paste" << "" << "a\tb\x01" "c\r\nd\x7f" << "abcd" << 0;
+        QTest::newRow("control characters pasted into a box")
+            << "box" << "paste" << "" << "a\tb\x01" "c\r\nd\re" << "abc\nd\ne" << 0;
+        QTest::newRow("control characters from a line's menu") << "line" << "menu" << "" << "x\x02y\n" << "xy" << 0;
+        QTest::newRow("an apostrophe pasted ends the paste") << "line" << "paste" << "" << "ab'cd" << "ab" << 1;
+        QTest::newRow("emoji typed into the amount") << "amount" << "type" << "12" << emoji + "💰" << "12" << 0;
+        QTest::newRow("emoji pasted into the amount") << "amount" << "paste" << "" << "12" + emoji + "3" << "12" << 0;
+        QTest::newRow("digits pasted into the amount")
+            << "amount" << "paste" << "" << "123456789012345" << "123456789" << 0;
+        QTest::newRow("an amount pasted") << "amount" << "paste" << "" << "-12.5" << "-12.5" << 0;
+    }
+    void pasteAndTypingKeepTheLimits()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, how);
+        QFETCH(QString, before);
+        QFETCH(QString, input);
+        QFETCH(QString, after);
+        QFETCH(int, messages);
+        QWidget window;
+        QWidget *edit = nullptr;
+        std::function<QString()> text;
+        if (field == QLatin1String("box")) {
+            auto *box = new QPlainTextEdit(&window);
+            box->setPlainText(before);
+            box->moveCursor(QTextCursor::End);
+            text = [box] { return box->toPlainText(); };
+            edit = box;
+        } else {
+            auto *line = new QLineEdit(&window);
+            line->setText(before);
+            text = [line] { return line->text(); };
+            edit = line;
+        }
+        if (field == QLatin1String("amount"))
+            new KeyPressHook(edit, [&text](short &k) { NumericKeyFilter(k, text().trimmed(), 12, 3); });
+        else
+            new KeyPressHook(edit, [&text](short &k) {
+                QString t = text();
+                short limit = 50;
+                TextKeyFilter(t, limit, k);
+            });
+        window.show();
+        QApplication::setActiveWindow(&window);
+        edit->setFocus();
+        ui::testing::clearShown();
+        if (how == QLatin1String("type")) {
+            for (qsizetype i = 0; i < input.size();) {
+                const qsizetype n = input.at(i).isHighSurrogate() ? 2 : 1;
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, input.mid(i, n));
+                QApplication::sendEvent(QApplication::focusWidget(), &press);
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, input.mid(i, n));
+                QApplication::sendEvent(QApplication::focusWidget(), &release);
+                i += n;
+            }
+        } else if (how == QLatin1String("paste")) {
+            QApplication::clipboard()->setText(input);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QApplication::clipboard()->setText(input);
+            bool pasted = false;
+            QTimer::singleShot(0, [&pasted] {
+                auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                if (!menu)
+                    return;
+                if (QAction *paste = PasteActionOf(menu)) {
+                    paste->trigger();
+                    pasted = true;
+                }
+                menu->close();
+            });
+            QWidget *target = edit;
+            if (auto *area = qobject_cast<QAbstractScrollArea *>(edit))
+                target = area->viewport();
+            QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, target->rect().center(),
+                                        target->mapToGlobal(target->rect().center()));
+            QApplication::sendEvent(target, &menuEvent);
+            QVERIFY(pasted);
+        }
+        QCOMPARE(text(), after);
+        QCOMPARE(ui::testing::shown().size(), messages);
     }
 
     void apostropheRefusedInAField()

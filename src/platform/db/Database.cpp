@@ -24,6 +24,13 @@ FileIdentity FileIdentity::of(const QString &path)
     return {quint64(st.st_dev), quint64(st.st_ino)};
 }
 
+bool isDamageCode(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
+
+QString damagedFileText(const QString &engineText)
+{
+    return QStringLiteral("帐套文件已损坏，请从备份恢复！\r\n") + engineText;
+}
+
 Error::Error(const QString &description, int code)
     : std::runtime_error(description.toStdString()), m_description(description), m_code(code)
 {
@@ -78,7 +85,22 @@ struct FilePool {
     QString password;
     std::vector<IdleHandle> idle;
     quint64 epoch = 1;
+    // The file last seen at the path, and how often another took its place.
+    FileIdentity seen;
+    quint64 replaced = 0;
+    // The file found damaged, and the engine's account of it.
+    FileIdentity damaged;
+    QString damageText;
 };
+
+void noteIdentity(FilePool &fp, const FileIdentity &now)
+{
+    if (!now.valid())
+        return;
+    if (fp.seen.valid() && !(fp.seen == now))
+        ++fp.replaced;
+    fp.seen = now;
+}
 
 // The pool lives until the process ends: it is made on first use and never
 // destroyed, so no connection that outlives main() (a global one, say) can
@@ -134,6 +156,19 @@ QString poolKeyFor(const QString &path)
 QString engineText(sqlite3 *h)
 {
     return QString::fromUtf8(sqlite3_errmsg(h));
+}
+
+// The error of a statement on an open handle. Damage is said plainly, and
+// the file the handle reads is marked, so nothing more is written to it.
+Error engineError(sqlite3 *h, int rc)
+{
+    const QString text = engineText(h);
+    if (!isDamageCode(rc))
+        return Error(text, rc);
+    const char *file = sqlite3_db_filename(h, "main");
+    if (file && *file)
+        pool::markDamaged(QString::fromUtf8(file), text);
+    return Error(damagedFileText(text), rc);
 }
 
 // Opens and keys a handle, then reads once so that a wrong key or a file that
@@ -202,6 +237,36 @@ sqlite3 *openRawHandle(const QString &path, const QString &password)
     return openKeyed(path, password, false);
 }
 
+QString quickCheck(const QString &path, const QString &password, bool *damaged)
+{
+    *damaged = false;
+    sqlite3 *h = nullptr;
+    try {
+        h = openKeyed(path, password, false);
+    } catch (const Error &e) {
+        *damaged = isDamageCode(e.code());
+        return e.description();
+    }
+    sqlite3_stmt *st = nullptr;
+    QString finding;
+    int rc = sqlite3_prepare_v2(h, "PRAGMA quick_check", -1, &st, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+        finding = text ? QString::fromUtf8(text) : QString();
+        if (finding.compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0)
+            finding.clear();
+        *damaged = !finding.isEmpty();
+    } else {
+        finding = engineText(h);
+        *damaged = isDamageCode(rc);
+    }
+    sqlite3_finalize(st);
+    closeHandle(h);
+    return finding;
+}
+
 namespace pool {
 
 void closeFile(const QString &path)
@@ -229,6 +294,37 @@ int idleCount(const QString &path)
 {
     auto it = pools().find(poolKeyFor(path));
     return it == pools().end() ? 0 : int(it->second.idle.size());
+}
+
+quint64 replacements(const QString &path)
+{
+    FilePool &fp = pools()[poolKeyFor(path)];
+    noteIdentity(fp, FileIdentity::of(path));
+    return fp.replaced;
+}
+
+void markDamaged(const QString &path, const QString &engineText)
+{
+    const FileIdentity file = FileIdentity::of(path);
+    if (!file.valid())
+        return;
+    FilePool &fp = pools()[poolKeyFor(path)];
+    fp.damaged = file;
+    fp.damageText = engineText;
+}
+
+bool isDamaged(const QString &path)
+{
+    auto it = pools().find(poolKeyFor(path));
+    return it != pools().end() && it->second.damaged.valid() && it->second.damaged == FileIdentity::of(path);
+}
+
+void clearDamaged()
+{
+    for (auto &[key, fp] : pools()) {
+        fp.damaged = {};
+        fp.damageText.clear();
+    }
 }
 
 } // namespace pool
@@ -270,6 +366,7 @@ void Connection::open(const QString &path, const QString &password)
     // Read before any open: a file replaced right after this is noticed at
     // the next statement, never taken for the old one.
     const FileIdentity file = FileIdentity::of(path);
+    noteIdentity(fp, file);
     // Handles of a file that has since been replaced (a restore by another
     // program, say) still read the old one: they are closed, not handed out.
     std::erase_if(fp.idle, [&](const IdleHandle &i) {
@@ -308,6 +405,7 @@ void Connection::create(const QString &path, const QString &password)
     adoptPassword(fp, password);
     m_epoch = fp.epoch;
     m_file = FileIdentity::of(path);
+    noteIdentity(fp, m_file);
 }
 
 void Connection::close()
@@ -350,7 +448,20 @@ void Connection::followReplacedFile()
     closeHandle(m_handle);
     m_handle = fresh;
     m_file = now;
+    noteIdentity(it->second, now);
 }
+
+void Connection::refuseWriteIfDamaged(sqlite3_stmt *statement) const
+{
+    auto it = pools().find(m_poolKey);
+    if (it == pools().end() || !it->second.damaged.valid() || !(it->second.damaged == m_file))
+        return;
+    if (statement && sqlite3_stmt_readonly(statement))
+        return;
+    throw Error(damagedFileText(it->second.damageText), SQLITE_CORRUPT);
+}
+
+void Connection::raise(int rc) const { throw engineError(m_handle, rc); }
 
 namespace {
 
@@ -406,7 +517,7 @@ void bindAll(sqlite3 *h, sqlite3_stmt *st, const Params &params)
             }
         }
         if (rc != SQLITE_OK)
-            throw Error(engineText(h), rc);
+            throw engineError(h, rc);
     }
 }
 
@@ -467,13 +578,21 @@ QString rewriteLeftCalls(const QString &sql)
     return out;
 }
 
+// BEGIN, COMMIT, ROLLBACK and END: they change nothing by themselves.
+bool isTransactionControl(const QString &sql)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*(BEGIN|COMMIT|ROLLBACK|END)\\b[^;]*;?\\s*$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(sql).hasMatch();
+}
+
 void prepare(sqlite3 *h, const QString &sql, Statement &s)
 {
     QByteArray text = rewriteLeftCalls(sql).toUtf8();
     const char *tail = nullptr;
     int rc = sqlite3_prepare_v2(h, text.constData(), text.size(), &s.stmt, &tail);
     if (rc != SQLITE_OK)
-        throw Error(engineText(h), rc);
+        throw engineError(h, rc);
     // Only the first statement of the text would run; a second one must not
     // be dropped silently (executeScript runs several).
     const char *end = text.constData() + text.size();
@@ -499,25 +618,33 @@ int Connection::execute(const QString &sql, const Params &params)
     prepare(m_handle, sql, s);
     if (!s.stmt)
         return 0;
+    refuseWriteIfDamaged(s.stmt);
     bindAll(m_handle, s.stmt, params);
     int rc;
     while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE)
-        throw Error(engineText(m_handle), rc);
+        raise(rc);
     return sqlite3_changes(m_handle);
 }
 
 void Connection::executeScript(const QString &sql)
 {
     followReplacedFile();
-    char *err = nullptr;
     QByteArray text = sql.toUtf8();
+    if (!isTransactionControl(sql)) {
+        // A script that changes the file is refused on a damaged one; the
+        // first statement tells (schema and index scripts write from the
+        // first).
+        Statement first;
+        if (sqlite3_prepare_v2(m_handle, text.constData(), text.size(), &first.stmt, nullptr) == SQLITE_OK)
+            refuseWriteIfDamaged(first.stmt);
+    }
+    char *err = nullptr;
     int rc = sqlite3_exec(m_handle, text.constData(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
-        QString msg = err ? QString::fromUtf8(err) : engineText(m_handle);
         sqlite3_free(err);
-        throw Error(msg, rc);
+        raise(rc);
     }
 }
 
@@ -538,6 +665,7 @@ QStringList Connection::queryEach(const QString &sql, const Params &params, cons
     prepare(m_handle, sql, s);
     if (!s.stmt)
         return {};
+    refuseWriteIfDamaged(s.stmt);
     bindAll(m_handle, s.stmt, params);
     QStringList columns;
     const int n = sqlite3_column_count(s.stmt);
@@ -553,7 +681,7 @@ QStringList Connection::queryEach(const QString &sql, const Params &params, cons
             return columns;
     }
     if (rc != SQLITE_DONE)
-        throw Error(engineText(m_handle), rc);
+        raise(rc);
     return columns;
 }
 
@@ -570,8 +698,11 @@ void Connection::beginTrans()
     // IMMEDIATE takes the write lock at once: two connections never both hold
     // a read lock while waiting to write (a lock-upgrade deadlock).
     requireOpen();
-    if (!inTransaction())
+    if (!inTransaction()) {
+        // A write transaction on a damaged file would only spread the damage.
+        refuseWriteIfDamaged(nullptr);
         executeScript(QStringLiteral("BEGIN IMMEDIATE;"));
+    }
     else
         throw Error(QStringLiteral("cannot start a transaction within a transaction"));
 }
@@ -735,5 +866,7 @@ sqlite3_stmt *prepareBound(sqlite3 *handle, const QString &sql, const Params &pa
 }
 
 QVariant columnVariant(sqlite3_stmt *stmt, int column) { return columnValue(stmt, column); }
+
+Error stepError(sqlite3 *handle, int rc) { return engineError(handle, rc); }
 
 } // namespace db::detail

@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace db {
 
@@ -27,6 +28,15 @@ private:
     QString m_description;
     int m_code;
 };
+
+// The engine's result codes that mean the file itself is damaged (a page
+// that does not decrypt or does not read as the engine's own).
+bool isDamageCode(int code);
+// What the user is told of a damaged file: one plain sentence, then the
+// engine's own text. Every error raised by a statement on an open file with
+// a damage code carries this as its description, so every box that shows a
+// description says it.
+QString damagedFileText(const QString &engineText);
 
 using Params = QVariantList;
 
@@ -124,6 +134,8 @@ public:
 private:
     void requireOpen() const;
     void followReplacedFile();
+    void refuseWriteIfDamaged(sqlite3_stmt *statement) const;
+    [[noreturn]] void raise(int rc) const;
     sqlite3 *m_handle = nullptr;
     QString m_path;
     QString m_poolKey;
@@ -144,6 +156,21 @@ void closeFile(const QString &path);
 void closeAll();
 // Number of idle handles kept for the file (for tests).
 int idleCount(const QString &path);
+// How many times the file at path has been seen replaced by another (a
+// restore by another program, say) since this program first opened it. It
+// looks at the file now, so a replacement that no statement has met yet
+// counts as well. A window that shows what it read keeps the number and
+// reloads when it changes.
+quint64 replacements(const QString &path);
+// Marks the file at path, as it is now, damaged: from then on every write
+// to it (a write transaction, a statement that changes it) fails with the
+// damaged-file text. A statement that meets damage marks the file itself;
+// a file put in its place is not marked.
+void markDamaged(const QString &path, const QString &engineText);
+// Whether the file at path, as it is now, is marked damaged.
+bool isDamaged(const QString &path);
+// Forgets the marks (for tests).
+void clearDamaged();
 } // namespace pool
 
 // How long a statement waits for another connection's lock before it fails.
@@ -154,6 +181,14 @@ int busyTimeoutMs();
 // registered (benchmarks compare against it). The caller closes it with
 // sqlite3_close.
 sqlite3 *openRawHandle(const QString &path, const QString &password);
+
+// The engine's quick check (PRAGMA quick_check) of the file at path, on a
+// keyed handle of its own outside the pool, so that any thread may run it.
+// Empty when the file passes. Otherwise the engine's first finding, or the
+// text of the error that stopped the check; damaged tells whether that is
+// damage (a finding, or an error with a damage code) rather than a check
+// that could not run (a lock held beyond the busy timeout, say).
+QString quickCheck(const QString &path, const QString &password, bool *damaged);
 
 // Registers iif, format, left, year and month on a handle.
 void registerJetFunctions(sqlite3 *handle);

@@ -48,9 +48,9 @@ bool ForwardReader::next()
         close();
         return false;
     }
-    const QString text = QString::fromUtf8(sqlite3_errmsg(m_handle));
+    const Error error = detail::stepError(m_handle, rc);
     close();
-    throw Error(text, rc);
+    throw error;
 }
 
 void ForwardReader::requireRow(int column) const

@@ -68,6 +68,8 @@ sqlite3_stmt *prepareReading(Connection &connection, const QString &sql, const P
                              QStringList &columns);
 // One column of the current row as the program's value types.
 QVariant columnVariant(sqlite3_stmt *stmt, int column);
+// The error of a failed step, as every statement of the db layer reports it.
+Error stepError(sqlite3 *handle, int rc);
 } // namespace detail
 
 } // namespace db

@@ -1,0 +1,198 @@
+#include "../posting/DamageFixture.h"
+#include "DayWindowFixture.h"
+
+#include "startup/AccountSetFiles.h"
+#include "startup/LoginState.h"
+
+#include <QClipboard>
+#include <QToolBar>
+#include <QtTest>
+
+using namespace fixture;
+
+// The bookkeeping window while another program changes the set under it: a
+// category deleted there is refused with the window's tree rebuilt, a set
+// restored there is read again before anything is posted, a damaged set is
+// said in Chinese. And its entry fields take pasted text as typed text.
+class DayWindowStaleSetTest : public QObject {
+    Q_OBJECT
+
+    // Presses a toolbar button the way a user does.
+    static void press(DayWindow &d, const char *action)
+    {
+        auto *bar = d.get<QToolBar>("Toolbar1");
+        QWidget *button = bar->widgetForAction(d.action(action));
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    }
+
+    static void typeAmount(DayWindow &d, const QString &amount)
+    {
+        auto *je = d.get<QLineEdit>("Txt_je");
+        je->setFocus();
+        je->selectAll();
+        QTest::keyClicks(je, amount);
+    }
+
+    static QStringList everyRow(db::Connection &c)
+    {
+        QStringList rows = entryRows(c, 2);
+        for (const auto &row : c.query(QStringLiteral("select id,jcje from qcjz order by id,userid")).rows())
+            rows << row.value(0).toString() + QLatin1Char('=') + row.value(1).toString();
+        rows << QString::number(counterValue(c));
+        return rows;
+    }
+
+private slots:
+    void init() { ui::testing::clearShown(); }
+
+    // Another program deleted the category the window still shows: the
+    // posting is refused with a warning, nothing is written, and the tree no
+    // longer shows the category.
+    void aPostingIntoADeletedCategoryIsRefusedAndTheTreeRebuilt()
+    {
+        DayWindow d;
+        d.open();
+        const Node income = d.books->a.leaves.value(QStringLiteral("income"));
+        d.clickNode(income.id);
+        QCOMPARE(d.pathTexts().last(), income.text);
+        {
+            db::Connection other;
+            other.open(d.folder->accountSetPath(), DatabasePassword());
+            other.execute(QStringLiteral("delete from project_IDtable where sub_id=? and userid=2"), {income.id});
+        }
+        const QStringList before = everyRow(d.conn);
+        typeAmount(d, QStringLiteral("77"));
+        ui::testing::clearShown();
+        press(d, "kadd");
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("科目【工资】已经不存在（可能已被其他用户删除或帐套已恢复），"
+                                                          "请刷新科目树后重新记帐！")});
+        QCOMPARE(int(shownMessages().first().icon), int(ui::Icon::Warning));
+        QCOMPARE(everyRow(d.conn), before);
+        QCOMPARE(d.list()->topLevelItemCount(), 0);
+        QVERIFY(!d.node(income.id));
+        QVERIFY(d.node(income.parentId));
+    }
+
+    // Another program restored an older backup: before the next posting the
+    // window reads the tree and the list again and says so; nothing is
+    // written. The next posting, on a category of the restored set, lands.
+    void aRestoredSetIsReadAgainBeforeThePosting()
+    {
+        DayWindow d;
+        const QString backup = d.folder->path(QStringLiteral("older.dll"));
+        CopyAccountSetFile(d.folder->accountSetPath(), backup, DatabasePassword());
+        Node bonus;
+        {
+            Builder b(d.folder->accountSetPath());
+            bonus = b.addCategory(2, b.top(QStringLiteral("收入")), QStringLiteral("奖金"));
+        }
+        d.add(d.entry(1, QDate::currentDate(), QStringLiteral("income"), 100));
+        d.open();
+        QCOMPARE(d.list()->topLevelItemCount(), 1);
+        QVERIFY(d.node(bonus.id));
+        press(d, "kclear"); // 开始增加
+        d.clickNode(bonus.id);
+        CopyAccountSetFile(backup, d.folder->accountSetPath(), DatabasePassword());
+        d.conn.close();
+        d.conn.open(d.folder->accountSetPath(), DatabasePassword());
+        const QStringList before = everyRow(d.conn);
+
+        typeAmount(d, QStringLiteral("55"));
+        ui::testing::clearShown();
+        press(d, "kadd");
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("帐套文件已被替换（可能已被其他用户恢复），"
+                                                          "科目树和记录列表已重新读取，请核对后重新操作！")});
+        QCOMPARE(everyRow(d.conn), before);
+        QVERIFY(!d.node(bonus.id));
+        QCOMPARE(d.list()->topLevelItemCount(), 0);
+
+        const Node expense = d.books->a.leaves.value(QStringLiteral("expense"));
+        d.clickNode(expense.id);
+        typeAmount(d, QStringLiteral("8"));
+        ui::testing::clearShown();
+        press(d, "kadd");
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+        QCOMPARE(d.list()->topLevelItemCount(), 1);
+        QCOMPARE(d.conn.scalar(QStringLiteral("select subid from inandout where userid=2")).toLongLong(), expense.id);
+    }
+
+    // The set is damaged under the window: the day's list that reaches the
+    // damaged pages says so in Chinese before the engine's words, never in
+    // the engine's words alone; a posting then writes nothing to the file.
+    void aListReachingADamagedPageSaysItInChinese()
+    {
+        DayWindow d;
+        fillWithEntries(d.conn, d.books->a.leaves.value(QStringLiteral("income")));
+        d.conn.close();
+        damage(d.folder->accountSetPath());
+        const QByteArray before = digestOf(d.folder->accountSetPath());
+        d.open();
+        ui::testing::clearShown();
+        d.get<QDateEdit>("DTPicker1")->setDate(QDate(2024, 3, 15));
+        QVERIFY(!shownTexts().isEmpty());
+        for (const QString &text : shownTexts())
+            QVERIFY2(text.startsWith(kDamaged), qPrintable(text));
+
+        press(d, "kclear");
+        d.clickNode(d.books->a.leaves.value(QStringLiteral("expense")).id);
+        typeAmount(d, QStringLiteral("5"));
+        ui::testing::clearShown();
+        press(d, "kadd");
+        QVERIFY(!shownTexts().isEmpty());
+        QVERIFY2(shownTexts().last().contains(kDamaged), qPrintable(shownTexts().last()));
+        d.w.reset();
+        SharedConnection.reset();
+        db::pool::closeAll();
+        QCOMPARE(digestOf(d.folder->accountSetPath()), before);
+    }
+
+    // The entry panel's remark (50 bytes, several lines) and amount take
+    // pasted text as they take typed text.
+    void theEntryPanelTakesPastedTextAsTyped_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("300 characters into the remark")
+            << "Txt_bz" << QString(300, QLatin1Char('x')) << QString(50, QLatin1Char('x'));
+        QTest::newRow("Chinese at the remark's limit")
+            << "Txt_bz" << QString(49, QLatin1Char('x')) + QStringLiteral("午饭") << QString(49, QLatin1Char('x')) + QStringLiteral("午");
+        QTest::newRow("control characters in the remark") << "Txt_bz" << "午\t饭\x07\r\n晚" << "午饭\n晚";
+        QTest::newRow("emoji in the amount") << "Txt_je" << QStringLiteral("12😀5") << "12";
+    }
+    void theEntryPanelTakesPastedTextAsTyped()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, pasted);
+        QFETCH(QString, after);
+        DayWindow d;
+        d.open();
+        QWidget *box = d.get<QWidget>(qPrintable(field));
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+        box->setFocus();
+        QApplication::clipboard()->setText(pasted);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        const QString text = field == QLatin1String("Txt_bz") ? d.get<QPlainTextEdit>("Txt_bz")->toPlainText()
+                                                               : d.get<QLineEdit>("Txt_je")->text();
+        QCOMPARE(text, after);
+    }
+
+    // An emoji typed into the amount is refused whole.
+    void anEmojiTypedIntoTheAmountIsRefused()
+    {
+        DayWindow d;
+        d.open();
+        auto *je = d.get<QLineEdit>("Txt_je");
+        je->setFocus();
+        QTest::keyClicks(je, QStringLiteral("12"));
+        for (const QString &emoji : {QStringLiteral("😀"), QStringLiteral("💰")}) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, emoji);
+            QApplication::sendEvent(je, &press);
+        }
+        QCOMPARE(je->text(), QStringLiteral("12"));
+    }
+};
+
+QTEST_MAIN(DayWindowStaleSetTest)
+#include "test_day_window_stale_set.moc"

@@ -1,0 +1,52 @@
+#pragma once
+// A set with damaged data pages: many long entries of one day, then three
+// pages in the middle of them overwritten.
+
+#include "PostingFixture.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QtTest>
+
+namespace fixture {
+
+const QString kDamaged = QStringLiteral("帐套文件已损坏，请从备份恢复！\r\n");
+
+// 1500 entries of user 2 on 2024-03-15 with long remarks: they fill most of
+// the file's second half.
+inline void fillWithEntries(db::Connection &c, const Node &leaf)
+{
+    c.beginTrans();
+    for (int n = 1; n <= 1500; ++n)
+        c.execute(QStringLiteral("insert into inandout(num,cw_date,inorout,parentid,subid,je,bz,userid,glyh,glyh_dir) "
+                                 "values(?,'2024-03-15',?,?,?,1,?,2,'','')"),
+                  {n, leaf.kind, leaf.parentId, leaf.id, QString(120, QChar(0x5907))});
+    c.execute(QStringLiteral("update Aid set maxid=1500 where tablename='inandout'"));
+    c.commitTrans();
+}
+
+// Overwrites three pages (of 1024 bytes) three quarters into the file.
+inline void damage(const QString &path)
+{
+    db::pool::closeAll();
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    const qint64 pages = f.size() / 1024;
+    QVERIFY(pages > 200);
+    const qint64 first = pages * 3 / 4;
+    for (qint64 p = first; p < first + 3; ++p) {
+        QVERIFY(f.seek(p * 1024));
+        f.write(QByteArray(1024, char(0x5a)));
+    }
+    f.close();
+}
+
+inline QByteArray digestOf(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+} // namespace fixture

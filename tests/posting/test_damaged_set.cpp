@@ -1,0 +1,157 @@
+// A set with a damaged data page: start-up says so in Chinese and the login
+// still opens; a list that reaches the page says so; nothing more is written
+// to the file, by postings or anything else; a good set put in its place is
+// written again.
+
+#include "DamageFixture.h"
+#include "TestSupport.h"
+#include "platform/profile/Profile.h"
+#include "startup/AccountSet.h"
+#include "startup/AccountSetFiles.h"
+#include "startup/Connections.h"
+#include "startup/LoginState.h"
+#include "startup/Startup.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QtTest>
+
+using namespace fixture;
+
+
+class TestDamagedSet : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        db::pool::clearDamaged();
+        m_folder = std::make_unique<TempProgramFolder>();
+        {
+            Builder b(m_folder->accountSetPath());
+            b.addUser(2, QStringLiteral("甲"));
+            m_books = b.addBooks(2, QStringLiteral("U"));
+            fillWithEntries(b.conn(), m_books.leaves.value(QStringLiteral("income")));
+        }
+        m_folder->loginAs(QStringLiteral("2"), QStringLiteral("甲"));
+        SetLoginLauncher([this] { ++m_launched; });
+        SetAccountSetChosenHandler({});
+        SetProgramEndHandler({});
+        ResetProgramEnd();
+        m_launched = 0;
+    }
+    void cleanup()
+    {
+        SharedConnection.reset();
+        db::pool::closeAll();
+        db::pool::clearDamaged();
+        m_folder.reset();
+    }
+
+    // Start-up shows the login window (so a backup can be restored), checks
+    // the set behind it, and says the damage in Chinese with the engine's
+    // finding as soon as it is found. Postings are then refused in the same
+    // words, and the file is not touched.
+    void startUpWarnsAndNothingIsWritten()
+    {
+        damage(m_folder->accountSetPath());
+        const QByteArray before = digestOf(m_folder->accountSetPath());
+        QDir().mkpath(QFileInfo(DefaultAccountSetIni()).absolutePath());
+        QVERIFY(profile::writeValue(DefaultAccountSetIni(), QStringLiteral("QvMorlanSoft"), QStringLiteral("Dfile"),
+                                    m_folder->accountSetPath()));
+        ui::testing::clearShown();
+        int shownAtLogin = -1;
+        SetLoginLauncher([&] {
+            ++m_launched;
+            shownAtLogin = int(shownMessages().size());
+        });
+        Main();
+        QCOMPARE(m_launched, 1);
+        QCOMPARE(shownAtLogin, 0);
+        QTRY_COMPARE(shownMessages().size(), 1);
+        QVERIFY2(shownTexts().first().startsWith(kDamaged), qPrintable(shownTexts().first()));
+        QVERIFY(shownTexts().first().size() > kDamaged.size());
+        QCOMPARE(shownMessages().first().icon, ui::Icon::Warning);
+        QVERIFY(db::pool::isDamaged(m_folder->accountSetPath()));
+
+        ui::testing::clearShown();
+        posting::PostingEngine engine(QStringLiteral("2"));
+        const posting::Outcome o =
+            engine.AddEntry(entryFor(m_books.leaves.value(QStringLiteral("expense")), QStringLiteral("5")), yes);
+        QCOMPARE(int(o.status), int(posting::Status::Failed));
+        QVERIFY(!o.messages.isEmpty());
+        QVERIFY2(o.messages.last().text.contains(kDamaged), qPrintable(o.messages.last().text));
+        ConnectionPtr conn = OpenConnection();
+        QVERIFY_THROWS_EXCEPTION(db::Error, conn->execute(QStringLiteral("insert into usernote(userid,dt,bz) "
+                                                                         "values(2,'2024-03-15','x')")));
+        QVERIFY_THROWS_EXCEPTION(db::Error, conn->beginTrans());
+        conn.reset();
+        SharedConnection.reset();
+        db::pool::closeAll();
+        QCOMPARE(digestOf(m_folder->accountSetPath()), before);
+    }
+
+    // Without the start-up check: the first list that reaches the damaged
+    // page fails with the Chinese words before the engine's text, and from
+    // then on nothing is written to the file.
+    void aListReachingTheDamageSaysItPlainly_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("every entry") << "select num,cw_date,bz from inandout where userid=2 order by num";
+        QTest::newRow("a sum") << "select sum(je),max(bz) from inandout where userid=2";
+    }
+    void aListReachingTheDamageSaysItPlainly()
+    {
+        QFETCH(QString, sql);
+        damage(m_folder->accountSetPath());
+        const QByteArray before = digestOf(m_folder->accountSetPath());
+        db::Connection c;
+        c.open(m_folder->accountSetPath(), DatabasePassword());
+        QString description;
+        int code = 0;
+        try {
+            c.query(sql);
+        } catch (const db::Error &e) {
+            description = e.description();
+            code = e.code();
+        }
+        QVERIFY2(description.startsWith(kDamaged), qPrintable(description));
+        QVERIFY(db::isDamageCode(code));
+        // The engine's own text follows.
+        QVERIFY(description.size() > kDamaged.size());
+        QVERIFY(db::pool::isDamaged(m_folder->accountSetPath()));
+        QVERIFY_THROWS_EXCEPTION(db::Error, c.execute(QStringLiteral("update qcjz set jcje=0 where userid=2")));
+        QVERIFY_THROWS_EXCEPTION(db::Error, c.executeScript(QStringLiteral("create index t_x on usernote(bz);")));
+        // Reading what is whole still works.
+        QCOMPARE(c.scalar(QStringLiteral("select count(*) from user1 where id=2")).toInt(), 1);
+        c.close();
+        db::pool::closeAll();
+        QCOMPARE(digestOf(m_folder->accountSetPath()), before);
+    }
+
+    // A good backup restored over the damaged set is written again.
+    void aSetRestoredOverTheDamagedOneTakesWrites()
+    {
+        const QString backup = m_folder->path(QStringLiteral("good.dll"));
+        CopyAccountSetFile(m_folder->accountSetPath(), backup, DatabasePassword());
+        damage(m_folder->accountSetPath());
+        QVERIFY(!QuickCheckAccountSet(m_folder->accountSetPath(), DatabasePassword()).isEmpty());
+        QVERIFY(db::pool::isDamaged(m_folder->accountSetPath()));
+        CopyAccountSetFile(backup, m_folder->accountSetPath(), DatabasePassword());
+        QVERIFY(!db::pool::isDamaged(m_folder->accountSetPath()));
+        QVERIFY(QuickCheckAccountSet(m_folder->accountSetPath(), DatabasePassword()).isEmpty());
+        posting::PostingEngine engine(QStringLiteral("2"));
+        const posting::Outcome o =
+            engine.AddEntry(entryFor(m_books.leaves.value(QStringLiteral("expense")), QStringLiteral("5")), yes);
+        QCOMPARE(int(o.status), int(posting::Status::Ok));
+    }
+
+private:
+    std::unique_ptr<TempProgramFolder> m_folder;
+    Books m_books;
+    int m_launched = 0;
+};
+
+QTEST_MAIN(TestDamagedSet)
+#include "test_damaged_set.moc"
