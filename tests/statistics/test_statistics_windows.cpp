@@ -8,7 +8,11 @@
 #include <QFrame>
 #include <QMouseEvent>
 
+#include <QGraphicsSimpleTextItem>
+#include <QLegendMarker>
+#include <QValueAxis>
 #include <QtTest>
+#include <cmath>
 
 using namespace statwin;
 
@@ -387,9 +391,10 @@ private slots:
         QCOMPARE(w->chartType(), F_showpicdata::Pie);
         press(w, QStringLiteral("kfind"));
         chart = w->findChild<QChartView *>(QStringLiteral("MSChart1"))->chart();
-        QCOMPARE(chart->series().size(), 12);
-        QVERIFY(qobject_cast<QPieSeries *>(chart->series()[10]));
-        QCOMPARE(chart->series()[10]->name(), QStringLiteral("202311月"));
+        // The pies in view, ending with the last month that has entries.
+        QCOMPARE(chart->series().size(), w->monthsInView());
+        QVERIFY(qobject_cast<QPieSeries *>(chart->series().last()));
+        QCOMPARE(chart->series().last()->name(), QStringLiteral("202311月"));
         QTest::mouseClick(w->findChild<QRadioButton *>(QStringLiteral("Option3")), Qt::LeftButton);
         chart = w->findChild<QChartView *>(QStringLiteral("MSChart1"))->chart();
         QCOMPARE(chart->series().size(), 12);
@@ -431,25 +436,117 @@ private slots:
         QCOMPARE(list->topLevelItemCount(), 30 * 12 + 1);
     }
 
-    void scrollBarRunsThePanelEdgeToEdge()
+    // The chart shows the months in view; the scroll bar's arrows move them a
+    // month at a time, and the first view ends with the last month that has
+    // an entry (November 2023 in these books).
+    void chartScrollsByMonths()
     {
         Run run;
         auto *w = run.open<F_showpicdata>(QStringLiteral("Bm_chart"), QStringLiteral("F_showpicdata"));
         auto *hs = w->findChild<QScrollBar *>(QStringLiteral("HS1"));
-        QWidget *clip = w->findChild<QWidget *>(QStringLiteral("Picture1"));
-        QWidget *panel = w->findChild<QWidget *>(QStringLiteral("PicIn"));
         setPeriod(w, QStringLiteral("DTP_from"), QStringLiteral("DTP_to"), QDate(2020, 1, 1), QDate(2023, 1, 1));
         press(w, QStringLiteral("kfind"));
-        QCOMPARE(panel->width(), int(4 * 1.2 * clip->width()));
-        QCOMPARE(hs->maximum(), panel->width() - clip->width());
-        hs->setValue(hs->maximum());
-        QCOMPARE(panel->x() + panel->width(), clip->width());
-        // One year: the range shrinks and the panel stays in view.
+        QChart *chart = w->findChild<QChartView *>(QStringLiteral("MSChart1"))->chart();
+        auto categories = [&] {
+            return qobject_cast<QBarCategoryAxis *>(chart->axes(Qt::Horizontal).value(0))->categories();
+        };
+        QCOMPARE(categories().size(), 12);
+        QCOMPARE(categories().first(), QStringLiteral("202212月"));
+        QCOMPARE(categories().last(), QStringLiteral("202311月"));
+        QCOMPARE(hs->maximum(), 48 - 12);
+        auto *bars = qobject_cast<QBarSeries *>(chart->series().value(0));
+        QVERIFY(bars);
+        QCOMPARE(bars->barSets()[0]->at(11), 1504.70);
+        // The left arrow: a month back; the right arrow twice: a month on,
+        // the last month of the range.
+        const QPoint leftArrow(3, hs->height() / 2);
+        const QPoint rightArrow(hs->width() - 3, hs->height() / 2);
+        QTest::mouseClick(hs, Qt::LeftButton, {}, leftArrow);
+        QCOMPARE(categories().first(), QStringLiteral("202211月"));
+        bars = qobject_cast<QBarSeries *>(chart->series().value(0));
+        QCOMPARE(bars->barSets()[0]->at(11), 7.0); // October's breakfast
+        QTest::mouseClick(hs, Qt::LeftButton, {}, rightArrow);
+        QTest::mouseClick(hs, Qt::LeftButton, {}, rightArrow);
+        QCOMPARE(categories().last(), QStringLiteral("202312月"));
+        QCOMPARE(hs->value(), hs->maximum());
+        // One year: the range shrinks to nothing to scroll.
         setPeriod(w, QStringLiteral("DTP_from"), QStringLiteral("DTP_to"), QDate(2023, 1, 1), QDate(2023, 1, 1));
         press(w, QStringLiteral("kfind"));
-        QCOMPARE(hs->maximum(), panel->width() - clip->width());
-        QCOMPARE(hs->value(), hs->maximum());
-        QCOMPARE(panel->x() + panel->width(), clip->width());
+        QCOMPARE(hs->maximum(), 0);
+        QCOMPARE(categories().first(), QStringLiteral("202301月"));
+    }
+
+    // Readable on a full screen: the legend beside the chart names every
+    // kind and lies wholly inside the view; the value axis has round steps;
+    // the pies are at least 120 pixels across with their month below, and
+    // the month last in view stays in view from one kind to another.
+    void chartIsReadable()
+    {
+        Run run;
+        run.main->resize(1280, 900);
+        auto *w = run.open<F_showpicdata>(QStringLiteral("Bm_chart"), QStringLiteral("F_showpicdata"));
+        w->resize(1260, 820);
+        setPeriod(w, QStringLiteral("DTP_from"), QStringLiteral("DTP_to"), QDate(2014, 1, 1), QDate(2023, 1, 1));
+        press(w, QStringLiteral("kfind"));
+        auto *view = w->findChild<QChartView *>(QStringLiteral("MSChart1"));
+        QChart *chart = view->chart();
+        QApplication::processEvents();
+        const QRectF inView = QRectF(view->viewport()->rect());
+        QVERIFY(chart->legend()->isVisible());
+        QVERIFY2(inView.contains(chart->legend()->mapRectToScene(chart->legend()->rect())),
+                 "the legend is clipped");
+        QStringList named;
+        for (QLegendMarker *m : chart->legend()->markers())
+            if (m->isVisible())
+                named << m->label();
+        QCOMPARE(named.size(), 12);
+        QCOMPARE(named.first(), QStringLiteral("支出"));
+        QCOMPARE(named.last(), QStringLiteral("归还我方"));
+
+        auto *axisY = qobject_cast<QValueAxis *>(chart->axes(Qt::Vertical).value(0));
+        QVERIFY(axisY);
+        QVERIFY(axisY->tickCount() >= 3);
+        const double step = (axisY->max() - axisY->min()) / (axisY->tickCount() - 1);
+        const double scale = std::pow(10.0, std::floor(std::log10(step)));
+        const double mantissa = step / scale;
+        QVERIFY2(qFuzzyCompare(mantissa, 1.0) || qFuzzyCompare(mantissa, 2.0) || qFuzzyCompare(mantissa, 2.5) ||
+                     qFuzzyCompare(mantissa, 5.0) || qFuzzyCompare(mantissa, 10.0),
+                 qPrintable(QString::number(step)));
+        QVERIFY(axisY->max() >= 8000);
+        QVERIFY(axisY->min() <= 0);
+
+        QTest::mouseClick(w->findChild<QRadioButton *>(QStringLiteral("Option4")), Qt::LeftButton);
+        QApplication::processEvents();
+        const QList<QAbstractSeries *> pies = chart->series();
+        QVERIFY(pies.size() >= 4);
+        QCOMPARE(pies.last()->name(), QStringLiteral("202311月"));
+        QStringList under;
+        for (QGraphicsItem *item : chart->childItems())
+            if (auto *text = dynamic_cast<QGraphicsSimpleTextItem *>(item))
+                under << text->text();
+        QStringList months;
+        for (QAbstractSeries *p : pies)
+            months << p->name();
+        under.sort();
+        QCOMPARE(under, months);
+        const QRectF area = chart->plotArea();
+        for (QAbstractSeries *p : pies) {
+            auto *pie = qobject_cast<QPieSeries *>(p);
+            QVERIFY(pie);
+            QVERIFY2(pie->pieSize() * qMin(area.width(), area.height()) >= 120,
+                     qPrintable(QString::number(pie->pieSize() * qMin(area.width(), area.height()))));
+            QCOMPARE(pie->count(), 12);
+            QCOMPARE(pie->slices()[0]->label(), QStringLiteral("支出"));
+        }
+        named.clear();
+        for (QLegendMarker *m : chart->legend()->markers())
+            if (m->isVisible())
+                named << m->label();
+        QCOMPARE(named.size(), 12);
+        QTest::mouseClick(w->findChild<QRadioButton *>(QStringLiteral("Opt_1")), Qt::LeftButton);
+        QCOMPARE(qobject_cast<QBarCategoryAxis *>(chart->axes(Qt::Horizontal).value(0))->categories().last(),
+                 QStringLiteral("202311月"));
+        QVERIFY(shownTexts().isEmpty());
     }
 };
 
