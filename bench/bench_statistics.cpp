@@ -192,10 +192,12 @@ void BM_MonthlyTableTenYears_Raw(benchmark::State &s)
 // ---------------------------------------------------------------- the windows
 
 // The window's work is done when it is laid out and painted: the posted
-// layout requests and updates are handled, which paints what changed.
+// layout requests and updates are handled, which paints what changed, and
+// what was given up for later deletion is deleted, as the event loop does.
 void settle(QWidget *)
 {
     QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 template <typename W> struct Shown {
@@ -214,8 +216,10 @@ template <typename W> struct Shown {
     }
 };
 
-void runWindow(benchmark::State &state, const QString &key, const std::function<int()> &body)
+void runWindow(benchmark::State &state, const QWidget &window, const QString &key, const std::function<int()> &body)
 {
+    state.counters["width"] = window.width();
+    state.counters["height"] = window.height();
     std::vector<double> ms;
     int rows = 0;
     for (auto _ : state) {
@@ -232,7 +236,7 @@ void BM_DailySummaryYear_Window(benchmark::State &s)
     Shown<F_tj> w;
     w.child<QDateEdit>("DTp_from")->setDate(kYearFrom);
     w.child<QDateEdit>("DTP_to")->setDate(kYearTo);
-    runWindow(s, QStringLiteral("daily/window"), [&] {
+    runWindow(s, w.window, QStringLiteral("daily/window"), [&] {
         w.press("kfind");
         return 1;
     });
@@ -248,7 +252,7 @@ void BM_MonthlyTableTenYears_Window(benchmark::State &s)
 {
     Shown<F_showpicdata> w;
     setYears(w, 2015, 2024);
-    runWindow(s, QStringLiteral("monthly/window"), [&] {
+    runWindow(s, w.window, QStringLiteral("monthly/window"), [&] {
         w.press("kfind");
         return 1;
     });
@@ -264,7 +268,7 @@ void BM_PieThirtyYears_Window(benchmark::State &s)
     setYears(w, 1995, 2024);
     w.child<QRadioButton>("Option4")->click();
     settle(&w.window);
-    runWindow(s, QStringLiteral("pie30/window"), [&] {
+    runWindow(s, w.window, QStringLiteral("pie30/window"), [&] {
         w.press("kfind");
         return 1;
     });
@@ -290,6 +294,8 @@ void BM_ChartKindSwitch_Window(benchmark::State &s)
         settle(&w.window);
         ms.push_back(rawq::msSince(t0));
     }
+    s.counters["width"] = w.window.width();
+    s.counters["height"] = w.window.height();
     report(s, QStringLiteral("switch%1/%2/window").arg(years).arg(QLatin1String(kKindNames[kind])), ms, 1);
 }
 

@@ -37,8 +37,10 @@ using namespace stats;
 
 namespace {
 constexpr int kMaxYears = 30;
-// The legend's room beside the pies, and the width of a pie's cell.
+// The legend's room beside the chart, the least width of a month's bars or
+// points (room for its label), and the width of a pie's cell.
 constexpr int kLegendRoom = 160;
+constexpr int kMonthCell = 80;
 constexpr int kPieCell = 150;
 
 // A series' colour, the same in every kind of chart: well-told-apart hues for
@@ -147,6 +149,18 @@ F_showpicdata::F_showpicdata(QWidget *parent) : QWidget(parent)
     chart->legend()->setAlignment(Qt::AlignRight);
     chart->legend()->setVisible(true);
     connect(chart, &QChart::plotAreaChanged, this, [this] { placePieLabels(); });
+    // The number of months in view follows the chart's width; the month last
+    // in view stays in view. The chart is refilled once its new size is set.
+    connect(
+        chart, &QGraphicsWidget::geometryChanged, this,
+        [this] {
+            if (m_months.isEmpty() || monthsInView() == m_shown)
+                return;
+            m_first = m_first + m_shown - monthsInView();
+            clampScroll();
+            fillChart();
+        },
+        Qt::QueuedConnection);
 
     HS1 = new QScrollBar(Qt::Horizontal, chartTab);
     HS1->setObjectName(QStringLiteral("HS1"));
@@ -244,11 +258,12 @@ bool F_showpicdata::ShowMonthSum()
 
 int F_showpicdata::monthsInView() const
 {
-    // A year of bars, steps or lines; pies about 150 pixels apart beside the
-    // legend.
+    // Beside the legend: a year of bars, steps or lines, fewer where the
+    // month labels would not fit; pies about 150 pixels apart.
+    const int room = MSChart1->width() - kLegendRoom;
     if (m_chartType != Pie)
-        return 12;
-    return qMax(1, (MSChart1->width() - kLegendRoom) / kPieCell);
+        return qBound(3, room / kMonthCell, 12);
+    return qMax(1, room / kPieCell);
 }
 
 void F_showpicdata::clampScroll()
@@ -266,7 +281,7 @@ void F_showpicdata::clampScroll()
 void F_showpicdata::setChartType(ChartType type)
 {
     // The month last in view stays in view.
-    const int end = m_first + monthsInView();
+    const int end = m_first + (m_shown ? m_shown : monthsInView());
     m_chartType = type;
     m_first = end - monthsInView();
     clampScroll();
@@ -305,7 +320,8 @@ void F_showpicdata::fillChart()
         delete axis;
     }
     const int from = m_first;
-    const int to = qMin(int(m_months.size()), m_first + monthsInView());
+    m_shown = monthsInView();
+    const int to = qMin(int(m_months.size()), m_first + m_shown);
     const QStringList labels = m_months.mid(from, qMax(0, to - from));
 
     if (m_chartType == Pie) {
@@ -439,9 +455,4 @@ void F_showpicdata::resizeEvent(QResizeEvent *event)
     SSTab1->resize(width(), qMax(0, height() - SSTab1->y()));
     Lvw1->resize(qMax(0, SSTab1->width() - Lvw1->x() - Px(90)),
                  qMax(0, SSTab1->height() - Lvw1->y() - SSTab1->tabBar()->height()));
-    // The number of pies in view follows the chart's width.
-    if (m_chartType == Pie && m_pieLabels.size() != qMin(int(m_months.size()), monthsInView())) {
-        clampScroll();
-        fillChart();
-    }
 }

@@ -83,5 +83,6 @@ private:
     QStringList m_months;
     QList<QList<double>> m_values;
     int m_first = 0;
+    int m_shown = 0; // months in view when the chart was last filled
     QList<QGraphicsSimpleTextItem *> m_pieLabels;
 };

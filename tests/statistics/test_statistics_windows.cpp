@@ -10,11 +10,41 @@
 
 #include <QGraphicsSimpleTextItem>
 #include <QLegendMarker>
+#include <QPieSlice>
+#include <QToolTip>
 #include <QValueAxis>
 #include <QtTest>
 #include <cmath>
 
 using namespace statwin;
+
+namespace {
+// The label of a month counted from January of year 0: 202311月.
+QString monthLabel(int month)
+{
+    return QStringLiteral("%1%2月").arg(month / 12).arg(month % 12 + 1, 2, 10, QLatin1Char('0'));
+}
+
+QChart *monthlyChart(F_showpicdata *w) { return w->findChild<QChartView *>(QStringLiteral("MSChart1"))->chart(); }
+
+// The month labels under the bars, steps or lines.
+QStringList monthsShown(F_showpicdata *w)
+{
+    auto *axis = qobject_cast<QBarCategoryAxis *>(monthlyChart(w)->axes(Qt::Horizontal).value(0));
+    return axis ? axis->categories() : QStringList();
+}
+
+// The monthly window computed for the years, once its chart is laid out.
+F_showpicdata *openMonthly(Run &run, int from, int to)
+{
+    auto *w = run.open<F_showpicdata>(QStringLiteral("Bm_chart"), QStringLiteral("F_showpicdata"));
+    setPeriod(w, QStringLiteral("DTP_from"), QStringLiteral("DTP_to"), QDate(from, 1, 1), QDate(to, 1, 1));
+    press(w, QStringLiteral("kfind"));
+    if (!QTest::qWaitFor([w] { return monthsShown(w).size() == w->monthsInView(); }))
+        qWarning("the chart shows %d months, not %d", int(monthsShown(w).size()), w->monthsInView());
+    return w;
+}
+} // namespace
 
 class StatisticsWindowsTest : public QObject {
     Q_OBJECT
@@ -374,18 +404,21 @@ private slots:
         QCOMPARE(list->topLevelItem(12)->text(1), QStringLiteral("1511.70"));
         QCOMPARE(list->topLevelItem(12)->foreground(0).color(), QColor(255, 0, 0));
         QChart *chart = w->findChild<QChartView *>(QStringLiteral("MSChart1"))->chart();
+        // The months in view, ending with the last that has entries.
+        QTRY_COMPARE(monthsShown(w).size(), w->monthsInView());
+        const int n = w->monthsInView();
         QCOMPARE(chart->series().size(), 1);
         auto *bars = qobject_cast<QBarSeries *>(chart->series()[0]);
         QVERIFY(bars);
         QCOMPARE(bars->count(), 12);
         QCOMPARE(bars->barSets()[0]->label(), QStringLiteral("支出"));
-        QCOMPARE(bars->barSets()[0]->count(), 12);
-        QCOMPARE(bars->barSets()[0]->at(10), 1504.70);
+        QCOMPARE(bars->barSets()[0]->count(), n);
+        const int first = qMax(0, 10 - n + 1); // November is month row 10
+        QCOMPARE(bars->barSets()[0]->at(10 - first), 1504.70);
         QCOMPARE(bars->barSets()[11]->label(), QStringLiteral("归还我方"));
         auto *axis = qobject_cast<QBarCategoryAxis *>(chart->axes(Qt::Horizontal).value(0));
-        QVERIFY(axis);
-        QCOMPARE(axis->categories().size(), 12);
-        QCOMPARE(axis->categories()[0], QStringLiteral("202301月"));
+        QCOMPARE(axis->categories().first(), monthLabel(2023 * 12 + first));
+        QCOMPARE(axis->categories().last(), monthLabel(2023 * 12 + first + n - 1));
         // A chosen type survives 刷新.
         QTest::mouseClick(w->findChild<QRadioButton *>(QStringLiteral("Option4")), Qt::LeftButton);
         QCOMPARE(w->chartType(), F_showpicdata::Pie);
@@ -442,64 +475,91 @@ private slots:
     void chartScrollsByMonths()
     {
         Run run;
-        auto *w = run.open<F_showpicdata>(QStringLiteral("Bm_chart"), QStringLiteral("F_showpicdata"));
+        F_showpicdata *w = openMonthly(run, 2020, 2023);
         auto *hs = w->findChild<QScrollBar *>(QStringLiteral("HS1"));
-        setPeriod(w, QStringLiteral("DTP_from"), QStringLiteral("DTP_to"), QDate(2020, 1, 1), QDate(2023, 1, 1));
-        press(w, QStringLiteral("kfind"));
-        QChart *chart = w->findChild<QChartView *>(QStringLiteral("MSChart1"))->chart();
-        auto categories = [&] {
-            return qobject_cast<QBarCategoryAxis *>(chart->axes(Qt::Horizontal).value(0))->categories();
-        };
-        QCOMPARE(categories().size(), 12);
-        QCOMPARE(categories().first(), QStringLiteral("202212月"));
+        QChart *chart = monthlyChart(w);
+        auto categories = [w] { return monthsShown(w); };
+        QCOMPARE(categories().size(), w->monthsInView());
+        const int n = w->monthsInView();
+        QVERIFY(n >= 3 && n <= 12);
+        // Month row i of the four years is 2020 + i / 12, month i % 12 + 1.
+        auto label = [](int i) { return monthLabel(2020 * 12 + i); };
         QCOMPARE(categories().last(), QStringLiteral("202311月"));
-        QCOMPARE(hs->maximum(), 48 - 12);
+        QCOMPARE(categories().first(), label(46 - n + 1));
+        QCOMPARE(hs->maximum(), 48 - n);
+        QCOMPARE(hs->value(), 46 - n + 1);
         auto *bars = qobject_cast<QBarSeries *>(chart->series().value(0));
         QVERIFY(bars);
-        QCOMPARE(bars->barSets()[0]->at(11), 1504.70);
+        QCOMPARE(bars->barSets()[0]->at(n - 1), 1504.70);
+        QCOMPARE(bars->barSets()[0]->at(n - 2), 7.0); // October's breakfast
         // The left arrow: a month back; the right arrow twice: a month on,
         // the last month of the range.
         const QPoint leftArrow(3, hs->height() / 2);
         const QPoint rightArrow(hs->width() - 3, hs->height() / 2);
         QTest::mouseClick(hs, Qt::LeftButton, {}, leftArrow);
-        QCOMPARE(categories().first(), QStringLiteral("202211月"));
+        QCOMPARE(categories().first(), label(46 - n));
+        QCOMPARE(categories().last(), QStringLiteral("202310月"));
         bars = qobject_cast<QBarSeries *>(chart->series().value(0));
-        QCOMPARE(bars->barSets()[0]->at(11), 7.0); // October's breakfast
+        QCOMPARE(bars->barSets()[0]->at(n - 1), 7.0);
         QTest::mouseClick(hs, Qt::LeftButton, {}, rightArrow);
         QTest::mouseClick(hs, Qt::LeftButton, {}, rightArrow);
         QCOMPARE(categories().last(), QStringLiteral("202312月"));
         QCOMPARE(hs->value(), hs->maximum());
-        // One year: the range shrinks to nothing to scroll.
+        // One year: the view ends with November again.
         setPeriod(w, QStringLiteral("DTP_from"), QStringLiteral("DTP_to"), QDate(2023, 1, 1), QDate(2023, 1, 1));
         press(w, QStringLiteral("kfind"));
-        QCOMPARE(hs->maximum(), 0);
-        QCOMPARE(categories().first(), QStringLiteral("202301月"));
+        QCOMPARE(hs->maximum(), 12 - n);
+        QCOMPARE(categories().last(), QStringLiteral("202311月"));
     }
 
-    // Readable on a full screen: the legend beside the chart names every
+    // In a narrow window fewer months are in view, each with room for its
+    // label, and the view still ends with the last month that has entries;
+    // widening the window brings back the year.
+    void narrowWindowShowsFewerMonths()
+    {
+        Run run;
+        F_showpicdata *w = openMonthly(run, 2022, 2023);
+        auto *view = w->findChild<QChartView *>(QStringLiteral("MSChart1"));
+        auto categories = [w] { return monthsShown(w); };
+        QCOMPARE(categories().size(), w->monthsInView());
+        const int wide = categories().size();
+        const QSize size = run.main->size();
+        run.main->resize(size.width() - 250, size.height());
+        QTRY_VERIFY(categories().size() < wide);
+        QVERIFY(categories().size() >= 3);
+        QCOMPARE(categories().last(), QStringLiteral("202311月"));
+        QVERIFY(view->width() / categories().size() >= 60);
+        QVERIFY(QRectF(view->viewport()->rect())
+                    .contains(view->chart()->legend()->mapRectToScene(view->chart()->legend()->rect())));
+        run.main->resize(size);
+        QTRY_COMPARE(categories().size(), wide);
+        QCOMPARE(categories().last(), QStringLiteral("202311月"));
+    }
+
+    // Readable: the legend beside the chart names every
     // kind and lies wholly inside the view; the value axis has round steps;
     // the pies are at least 120 pixels across with their month below, and
     // the month last in view stays in view from one kind to another.
     void chartIsReadable()
     {
         Run run;
-        run.main->resize(1280, 900);
-        auto *w = run.open<F_showpicdata>(QStringLiteral("Bm_chart"), QStringLiteral("F_showpicdata"));
-        w->resize(1260, 820);
-        setPeriod(w, QStringLiteral("DTP_from"), QStringLiteral("DTP_to"), QDate(2014, 1, 1), QDate(2023, 1, 1));
-        press(w, QStringLiteral("kfind"));
+        F_showpicdata *w = openMonthly(run, 2014, 2023);
         auto *view = w->findChild<QChartView *>(QStringLiteral("MSChart1"));
         QChart *chart = view->chart();
-        QApplication::processEvents();
+        // The kinds the legend shows, once it is laid out.
+        auto legendKinds = [chart] {
+            QStringList named;
+            for (QLegendMarker *m : chart->legend()->markers())
+                if (m->isVisible())
+                    named << m->label();
+            return named;
+        };
+        QTRY_COMPARE(legendKinds().size(), 12);
         const QRectF inView = QRectF(view->viewport()->rect());
         QVERIFY(chart->legend()->isVisible());
         QVERIFY2(inView.contains(chart->legend()->mapRectToScene(chart->legend()->rect())),
                  "the legend is clipped");
-        QStringList named;
-        for (QLegendMarker *m : chart->legend()->markers())
-            if (m->isVisible())
-                named << m->label();
-        QCOMPARE(named.size(), 12);
+        QStringList named = legendKinds();
         QCOMPARE(named.first(), QStringLiteral("支出"));
         QCOMPARE(named.last(), QStringLiteral("归还我方"));
 
@@ -538,14 +598,21 @@ private slots:
             QCOMPARE(pie->count(), 12);
             QCOMPARE(pie->slices()[0]->label(), QStringLiteral("支出"));
         }
-        named.clear();
-        for (QLegendMarker *m : chart->legend()->markers())
-            if (m->isVisible())
-                named << m->label();
-        QCOMPARE(named.size(), 12);
+        QTRY_COMPARE(legendKinds().size(), 12);
+        // The mouse over November's largest slice (收入) names it.
+        auto *november = qobject_cast<QPieSeries *>(pies.last());
+        QPieSlice *largest = november->slices()[1];
+        QCOMPARE(largest->label(), QStringLiteral("收入"));
+        const double radius = november->pieSize() * qMin(area.width(), area.height()) / 2;
+        const QPointF centre(area.left() + november->horizontalPosition() * area.width(),
+                             area.top() + november->verticalPosition() * area.height());
+        const double angle = qDegreesToRadians(largest->startAngle() + largest->angleSpan() / 2);
+        const QPointF onSlice = centre + QPointF(std::sin(angle), -std::cos(angle)) * radius * 0.6;
+        const QPoint at = view->mapFromScene(chart->mapToScene(onSlice));
+        QTest::mouseMove(view->viewport(), at);
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("202311月 收入：8000.00"));
         QTest::mouseClick(w->findChild<QRadioButton *>(QStringLiteral("Opt_1")), Qt::LeftButton);
-        QCOMPARE(qobject_cast<QBarCategoryAxis *>(chart->axes(Qt::Horizontal).value(0))->categories().last(),
-                 QStringLiteral("202311月"));
+        QCOMPARE(monthsShown(w).last(), QStringLiteral("202311月"));
         QVERIFY(shownTexts().isEmpty());
     }
 };
