@@ -7,12 +7,15 @@
 // through their shown windows (1280 x 900, offscreen) from the button to the
 // window laid out and painted, with the window's median over the raw one
 // (ratio); then the monthly chart: thirty years of pies, and each switch of
-// chart kind on ten and on thirty years.
+// chart kind on ten and on thirty years. Last, the clearing of one user's
+// entries (数据清空) on a fresh copy of the set, which the monthly sums'
+// triggers follow row by row, beside the same delete on a copy without them.
 
 #include "BenchSet.h"
 #include "RawQuery.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MessageBox.h"
+#include "shell/DataClearing.h"
 #include "startup/Connections.h"
 #include "startup/DatabasePassword.h"
 #include "statistics/F_showpicdata.h"
@@ -26,6 +29,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QDateEdit>
+#include <QFile>
 #include <QRadioButton>
 #include <QString>
 #include <QTemporaryDir>
@@ -299,6 +303,62 @@ void BM_ChartKindSwitch_Window(benchmark::State &s)
     report(s, QStringLiteral("switch%1/%2/window").arg(years).arg(QLatin1String(kKindNames[kind])), ms, 1);
 }
 
+// ---------------------------------------------------------------- clearing
+
+QString g_set;      // the standard set
+QString g_clearDir; // where the clearing works on copies
+
+// A fresh logged-in copy of the standard set, the handles of the last one
+// closed first.
+QString freshCopy()
+{
+    const QString path = g_clearDir + QStringLiteral("/books.dll");
+    db::pool::closeFile(path);
+    QFile::remove(path);
+    return rawq::logInToCopy(g_set, g_clearDir, 2);
+}
+
+void BM_ClearUserEntries_Program(benchmark::State &s)
+{
+    std::vector<double> ms;
+    bool ok = true;
+    for (auto _ : s) {
+        s.PauseTiming();
+        freshCopy();
+        s.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        QString error;
+        ok = ClearUserEntries(QStringLiteral("2"), &error) && ok;
+        ms.push_back(rawq::msSince(t0));
+    }
+    report(s, QStringLiteral("clear/program"), ms, ok ? 1 : 0);
+}
+
+void BM_ClearUserEntries_RawWithoutSums(benchmark::State &s)
+{
+    std::vector<double> ms;
+    int rows = 0;
+    for (auto _ : s) {
+        s.PauseTiming();
+        const QString path = freshCopy();
+        sqlite3 *h = rawq::open(path);
+        for (const char *t : {"insert", "delete", "update"})
+            sqlite3_exec(h, QStringLiteral("DROP TRIGGER inandout_month_sums_%1;").arg(QLatin1String(t)).toUtf8(),
+                         nullptr, nullptr, nullptr);
+        s.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        sqlite3_exec(h, "BEGIN; DELETE FROM inandout WHERE userid=2; UPDATE qcjz SET jcje=qcje WHERE userid=2; COMMIT;",
+                     nullptr, nullptr, nullptr);
+        rows = sqlite3_total_changes(h);
+        ms.push_back(rawq::msSince(t0));
+        sqlite3_close(h);
+    }
+    const QString program = QStringLiteral("clear/program");
+    report(s, QStringLiteral("clear/raw"), ms, rows);
+    if (g_medians.count(program))
+        s.counters["ratio"] = g_medians[program] / rawq::median(ms);
+}
+
 BENCHMARK(BM_CategorySummaryYear_Engine)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_CategorySummaryYear_Raw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_DailySummaryYear_Engine)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -312,6 +372,8 @@ BENCHMARK(BM_ChartKindSwitch_Window)
     ->ArgsProduct({{10, 30}, {0, 1, 2, 3}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(7);
+BENCHMARK(BM_ClearUserEntries_Program)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ClearUserEntries_RawWithoutSums)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
@@ -326,6 +388,9 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     if (rawq::logInToCopy(info.path, dir.path(), info.userIds.first()).isEmpty())
         return 1;
+    QTemporaryDir clearDir;
+    g_set = info.path;
+    g_clearDir = clearDir.path();
     // A message box would wait for an answer; it is recorded instead.
     ui::testing::startRecording();
     // The daily summary reads on the shared connection.

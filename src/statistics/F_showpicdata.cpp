@@ -37,10 +37,12 @@ using namespace stats;
 
 namespace {
 constexpr int kMaxYears = 30;
-// The legend's room beside the chart, the least width of a month's bars or
-// points (room for its label), and the width of a pie's cell.
+// The legend's room beside the chart, the value axis's room, the least
+// width of a month's bars or points (room for its label), and the width of a
+// pie's cell.
 constexpr int kLegendRoom = 160;
-constexpr int kMonthCell = 80;
+constexpr int kAxisRoom = 70;
+constexpr int kMonthCell = 84;
 constexpr int kPieCell = 150;
 
 // A series' colour, the same in every kind of chart: well-told-apart hues for
@@ -262,7 +264,7 @@ int F_showpicdata::monthsInView() const
     // month labels would not fit; pies about 150 pixels apart.
     const int room = MSChart1->width() - kLegendRoom;
     if (m_chartType != Pie)
-        return qBound(3, room / kMonthCell, 12);
+        return qBound(3, (room - kAxisRoom) / kMonthCell, 12);
     return qMax(1, room / kPieCell);
 }
 
