@@ -24,9 +24,9 @@ namespace benchset {
 
 namespace {
 
-// Raised whenever the rows written change, so that stale cached files are
+// Raised whenever the rows or tables written change, so that stale cached files are
 // never reused.
-constexpr int kVersion = 2;
+constexpr int kVersion = 3;
 const QDate kFirstDay(2015, 1, 1);
 const QDate kLastDay(2024, 12, 31);
 

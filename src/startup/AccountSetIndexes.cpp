@@ -1,6 +1,7 @@
 #include "startup/AccountSetIndexes.h"
 
 #include "platform/db/Database.h"
+#include "startup/AccountSetSums.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ QStringList AddedIndexNames()
 
 void EnsureAccountSetIndexes(db::Connection &conn)
 {
+    EnsureMonthSums(conn);
     const QStringList present =
         lowerNames(conn, QStringLiteral("select name from sqlite_master where type='index'"));
     QStringList missing;
@@ -87,10 +89,7 @@ void EnsureAccountSetIndexes(db::Connection &conn)
     if (missing.isEmpty() && statisticsComplete)
         return;
 
-    const bool own = !conn.inTransaction();
-    if (own)
-        conn.beginTrans();
-    try {
+    WithinTransaction(conn, [&] {
         for (const QString &sql : missing)
             conn.executeScript(sql);
         // ANALYZE of the small counter table makes the statistics table.
@@ -103,11 +102,5 @@ void EnsureAccountSetIndexes(db::Connection &conn)
             conn.execute(QStringLiteral("insert into sqlite_stat1(tbl,idx,stat) values(?,?,?)"),
                          {table, QString::fromLatin1(s.index), QString::fromLatin1(s.figures)});
         }
-        if (own)
-            conn.commitTrans();
-    } catch (...) {
-        if (own && conn.inTransaction())
-            conn.rollbackTrans();
-        throw;
-    }
+    });
 }

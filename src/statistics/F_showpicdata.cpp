@@ -14,25 +14,50 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCursor>
 #include <QDateEdit>
-#include <QEvent>
 #include <QGroupBox>
+#include <QGraphicsSimpleTextItem>
 #include <QHBoxLayout>
+#include <QLegendMarker>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPieSeries>
+#include <QPieSlice>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolTip>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 #include <QValueAxis>
 
 using namespace stats;
 
 namespace {
 constexpr int kMaxYears = 30;
+// The legend's room beside the chart, the value axis's room, the least
+// width of a month's bars or points (room for its label), and the width of a
+// pie's cell.
+constexpr int kLegendRoom = 160;
+constexpr int kAxisRoom = 70;
+constexpr int kMonthCell = 84;
+constexpr int kPieCell = 150;
+
+// A series' colour, the same in every kind of chart: well-told-apart hues for
+// the first twelve, then hues spread evenly.
+QColor SeriesColour(int index, int count)
+{
+    static const QColor fixed[] = {{220, 50, 47},  {38, 139, 210}, {133, 153, 0},  {211, 54, 130},
+                                   {181, 137, 0},  {42, 161, 152}, {108, 113, 196}, {203, 75, 22},
+                                   {88, 110, 117}, {0, 90, 50},    {150, 90, 30},  {255, 140, 180}};
+    if (index < 12)
+        return fixed[index];
+    return QColor::fromHsv((index - 12) * 360 / qMax(1, count - 12) % 360, 200, 200);
 }
+} // namespace
 
 F_showpicdata::F_showpicdata(QWidget *parent) : QWidget(parent)
 {
@@ -86,6 +111,8 @@ F_showpicdata::F_showpicdata(QWidget *parent) : QWidget(parent)
     SSTab1->addTab(chartTab, QStringLiteral("图形"));
     SSTab1->addTab(tableTab, QStringLiteral("表格"));
 
+    // The chart tab: the option buttons in a row, the chart filling the
+    // page below them, the scroll bar along the bottom.
     QFont small(QStringLiteral("宋体"), 9);
     const QList<QPair<QString, QString>> options = {{QStringLiteral("Opt_1"), QStringLiteral("柱形")},
                                                     {QStringLiteral("Option2"), QStringLiteral("梯形")},
@@ -93,40 +120,70 @@ F_showpicdata::F_showpicdata(QWidget *parent) : QWidget(parent)
                                                     {QStringLiteral("Option4"), QStringLiteral("扇形")}};
     const ChartType types[] = {Bar, Step, Line, Pie};
     QRadioButton **buttons[] = {&Opt_1, &Option2, &Option3, &Option4};
+    auto *chartColumn = new QVBoxLayout(chartTab);
+    chartColumn->setContentsMargins(Px(60), Px(150), Px(60), Px(60));
+    chartColumn->setSpacing(Px(60));
+    auto *optionRow = new QHBoxLayout;
+    optionRow->setSpacing(Px(1542 - 1335));
     for (int i = 0; i < 4; ++i) {
         auto *b = new QRadioButton(options[i].second, chartTab);
         b->setObjectName(options[i].first);
         b->setFont(small);
-        b->setGeometry(Px(195 + 1542 * i), Px(585 - 435), Px(1335), qMax(Px(225) + 6, b->minimumSizeHint().height()));
+        b->setMinimumWidth(Px(1335));
         const ChartType type = types[i];
         connect(b, &QRadioButton::clicked, this, [this, type] { setChartType(type); });
+        optionRow->addWidget(b);
         *buttons[i] = b;
     }
+    optionRow->addStretch();
+    chartColumn->addLayout(optionRow);
     Opt_1->setChecked(true);
 
     Picture1 = new QWidget(chartTab);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setGeometry(Px(60), Px(885 - 435), Px(15105), Px(7095));
+    chartColumn->addWidget(Picture1, 1);
     PicIn = new QWidget(Picture1);
     PicIn->setObjectName(QStringLiteral("PicIn"));
-    PicIn->setGeometry(Px(15), Px(30), Px(15105), Px(6900));
+    auto *clip = new QVBoxLayout(Picture1);
+    clip->setContentsMargins(0, 0, 0, 0);
+    clip->addWidget(PicIn);
+    // The view's own chart is kept for the window's life and refilled.
     MSChart1 = new QChartView(PicIn);
     MSChart1->setObjectName(QStringLiteral("MSChart1"));
-    MSChart1->setGeometry(0, 0, Px(15105), Px(6900));
-    MSChart1->setChart(new QChart);
+    auto *panel = new QVBoxLayout(PicIn);
+    panel->setContentsMargins(0, 0, 0, 0);
+    panel->addWidget(MSChart1);
+    QChart *chart = MSChart1->chart();
+    chart->legend()->setAlignment(Qt::AlignRight);
+    chart->legend()->setVisible(true);
+    connect(chart, &QChart::plotAreaChanged, this, [this] { placePieLabels(); });
+    // The number of months in view follows the chart's width; the month last
+    // in view stays in view. The chart is refilled once its new size is set.
+    connect(
+        chart, &QGraphicsWidget::geometryChanged, this,
+        [this] {
+            if (m_months.isEmpty() || monthsInView() == m_shown)
+                return;
+            m_first = m_first + m_shown - monthsInView();
+            clampScroll();
+            fillChart();
+        },
+        Qt::QueuedConnection);
 
     HS1 = new QScrollBar(Qt::Horizontal, chartTab);
     HS1->setObjectName(QStringLiteral("HS1"));
-    HS1->setGeometry(Px(45), Px(7950 - 435), Px(15105), Px(435));
-    HS1->setSingleStep(Px(150));
-    HS1->setPageStep(Px(1500));
+    HS1->setSingleStep(1);
     HS1->setRange(0, 0);
-    connect(HS1, &QScrollBar::valueChanged, this, [this](int v) { PicIn->move(-v, PicIn->y()); });
+    chartColumn->addWidget(HS1);
+    connect(HS1, &QScrollBar::valueChanged, this, [this](int v) {
+        if (v == m_first)
+            return;
+        m_first = v;
+        fillChart();
+    });
 
     Lvw1 = MakeReportList(tableTab, QStringLiteral("Lvw1"));
     Lvw1->setGeometry(Px(45), Px(0), Px(15120), Px(8625));
-    chartTab->installEventFilter(this);
-    tableTab->installEventFilter(this);
 
     const int year = QDate::currentDate().year();
     DTP_from->setDate(QDate(year, DTP_from->date().month(), 1));
@@ -141,6 +198,9 @@ void F_showpicdata::ClearFigures()
     Lvw1->clear();
     Lvw1->setColumnCount(0);
     m_last = Computation();
+    readChartData();
+    m_first = 0;
+    clampScroll();
     fillChart();
 }
 
@@ -181,11 +241,6 @@ bool F_showpicdata::ShowMonthSum()
     }
     m_last = Computation{true, s, e};
 
-    const int panel = static_cast<int>((e - s + 1) * 1.2 * Picture1->width());
-    PicIn->resize(panel, PicIn->height());
-    MSChart1->resize(panel, MSChart1->height());
-    clampScroll();
-
     Lvw1->clear();
     Lvw1->setColumnCount(t.headers.size());
     Lvw1->setHeaderLabels(t.headers);
@@ -207,102 +262,200 @@ bool F_showpicdata::ShowMonthSum()
         items << item;
     }
     Lvw1->addTopLevelItems(items);
+    readChartData();
+    // The first view ends with the last month that has an entry.
+    int last = -1;
+    for (int r = 0; r < m_months.size(); ++r) {
+        for (int c = 1; c < t.headers.size() && last < r; ++c)
+            if (!t.rows[r][c].trimmed().isEmpty())
+                last = r;
+    }
+    m_first = last < 0 ? 0 : last - monthsInView() + 1;
+    clampScroll();
     fillChart();
     ShowNormalPointer();
     return true;
 }
 
+int F_showpicdata::monthsInView() const
+{
+    // Beside the legend: a year of bars, steps or lines, fewer where the
+    // month labels would not fit; pies about 150 pixels apart.
+    const int room = MSChart1->width() - kLegendRoom;
+    if (m_chartType != Pie)
+        return qBound(3, (room - kAxisRoom) / kMonthCell, 12);
+    return qMax(1, room / kPieCell);
+}
+
 void F_showpicdata::clampScroll()
 {
-    // The scroll bar runs the panel from its left edge to its right edge.
-    const int overshoot = qMax(0, PicIn->width() - Picture1->width());
-    HS1->setRange(0, overshoot);
-    HS1->setValue(qBound(0, HS1->value(), overshoot));
-    PicIn->move(-HS1->value(), PicIn->y());
+    // The scroll bar's value is the first month row in view.
+    const int n = monthsInView();
+    const int last = qMax(0, int(m_months.size()) - n);
+    m_first = qBound(0, m_first, last);
+    const QSignalBlocker quiet(HS1);
+    HS1->setRange(0, last);
+    HS1->setPageStep(n);
+    HS1->setValue(m_first);
 }
 
 void F_showpicdata::setChartType(ChartType type)
 {
+    // The month last in view stays in view.
+    const int end = m_first + (m_shown ? m_shown : monthsInView());
     m_chartType = type;
+    m_first = end - monthsInView();
+    clampScroll();
     fillChart();
 }
 
-void F_showpicdata::fillChart()
+void F_showpicdata::readChartData()
 {
     // The chart takes the list's month rows (not the totals row); a blank
     // cell counts 0.
     const int columns = Lvw1->columnCount();
     const int monthRows = qMax(0, Lvw1->topLevelItemCount() - 1);
-    QStringList labels;
-    QList<QList<double>> values; // [column][row]
-    for (int c = 1; c < columns; ++c)
-        values.append(QList<double>());
+    m_kinds.clear();
+    m_months.clear();
+    m_values.clear();
+    for (int c = 1; c < columns; ++c) {
+        m_kinds << Lvw1->headerItem()->text(c);
+        m_values.append(QList<double>());
+    }
     for (int r = 0; r < monthRows; ++r) {
         const QTreeWidgetItem *item = Lvw1->topLevelItem(r);
-        labels << item->text(0);
+        m_months << item->text(0);
         for (int c = 1; c < columns; ++c)
-            values[c - 1] << LeadingValue(item->text(c));
+            m_values[c - 1] << LeadingValue(item->text(c));
+    }
+}
+
+void F_showpicdata::fillChart()
+{
+    QChart *chart = MSChart1->chart();
+    qDeleteAll(m_pieLabels);
+    m_pieLabels.clear();
+    chart->removeAllSeries();
+    for (QAbstractAxis *axis : chart->axes()) {
+        chart->removeAxis(axis);
+        delete axis;
+    }
+    const int from = m_first;
+    m_shown = monthsInView();
+    const int to = qMin(int(m_months.size()), m_first + m_shown);
+    const QStringList labels = m_months.mid(from, qMax(0, to - from));
+
+    if (m_chartType == Pie) {
+        for (int r = from; r < to; ++r) {
+            auto *pie = new QPieSeries;
+            pie->setName(m_months[r]);
+            for (int c = 0; c < m_kinds.size(); ++c) {
+                QPieSlice *slice = pie->append(m_kinds[c], qMax(0.0, m_values[c][r]));
+                slice->setBrush(SeriesColour(c, m_kinds.size()));
+                slice->setPen(QPen(Qt::white, 1));
+            }
+            // A slice's tooltip names the month, the kind and its figure (a
+            // negative one shows as an empty slice).
+            connect(pie, &QPieSeries::hovered, this, [this, r](QPieSlice *slice, bool state) {
+                if (!state) {
+                    QToolTip::hideText();
+                    return;
+                }
+                const int c = int(m_kinds.indexOf(slice->label()));
+                const double value = c < 0 ? slice->value() : m_values[c][r];
+                QToolTip::showText(QCursor::pos(),
+                                   QStringLiteral("%1 %2：%3").arg(m_months[r], slice->label(), CentsText(value)));
+            });
+            chart->addSeries(pie);
+            // One legend for all: the kinds of the first pie.
+            if (r > from) {
+                for (QLegendMarker *marker : chart->legend()->markers(pie))
+                    marker->setVisible(false);
+            }
+            auto *label = new QGraphicsSimpleTextItem(m_months[r], chart);
+            label->setFont(font());
+            m_pieLabels << label;
+        }
+        placePieLabels();
+        return;
     }
 
-    auto *chart = new QChart;
-    chart->legend()->setVisible(true);
-    if (m_chartType == Pie) {
-        for (int r = 0; r < monthRows; ++r) {
-            auto *pie = new QPieSeries;
-            pie->setName(labels[r]);
-            for (int c = 1; c < columns; ++c)
-                pie->append(Lvw1->headerItem()->text(c), values[c - 1][r]);
-            pie->setPieSize(qMin(0.9, 1.0 / monthRows));
-            pie->setHorizontalPosition((r + 0.5) / monthRows);
-            chart->addSeries(pie);
-        }
-    } else {
-        auto *axisX = new QBarCategoryAxis;
-        axisX->append(labels);
-        auto *axisY = new QValueAxis;
-        chart->addAxis(axisX, Qt::AlignBottom);
-        chart->addAxis(axisY, Qt::AlignLeft);
-        double low = 0, high = 0;
-        for (const QList<double> &col : values) {
-            for (double v : col) {
-                low = qMin(low, v);
-                high = qMax(high, v);
-            }
-        }
-        axisY->setRange(low, high > low ? high : low + 1);
-        if (m_chartType == Bar) {
-            auto *bars = new QBarSeries;
-            for (int c = 1; c < columns; ++c) {
-                auto *set = new QBarSet(Lvw1->headerItem()->text(c));
-                for (double v : values[c - 1])
-                    set->append(v);
-                bars->append(set);
-            }
-            chart->addSeries(bars);
-            bars->attachAxis(axisX);
-            bars->attachAxis(axisY);
-        } else {
-            for (int c = 1; c < columns; ++c) {
-                auto *line = new QLineSeries;
-                line->setName(Lvw1->headerItem()->text(c));
-                const QList<double> &col = values[c - 1];
-                for (int r = 0; r < col.size(); ++r) {
-                    if (m_chartType == Step) {
-                        line->append(r - 0.5, col[r]);
-                        line->append(r + 0.5, col[r]);
-                    } else {
-                        line->append(r, col[r]);
-                    }
-                }
-                chart->addSeries(line);
-                line->attachAxis(axisX);
-                line->attachAxis(axisY);
-            }
+    auto *axisX = new QBarCategoryAxis;
+    axisX->append(labels);
+    auto *axisY = new QValueAxis;
+    chart->addAxis(axisX, Qt::AlignBottom);
+    chart->addAxis(axisY, Qt::AlignLeft);
+    // The value axis covers every month of the range, so it holds still
+    // while the chart is scrolled, with round ticks.
+    double low = 0, high = 0;
+    for (const QList<double> &col : std::as_const(m_values)) {
+        for (double v : col) {
+            low = qMin(low, v);
+            high = qMax(high, v);
         }
     }
-    QChart *old = MSChart1->chart();
-    MSChart1->setChart(chart);
-    delete old;
+    axisY->setRange(low, high > low ? high : low + 1);
+    axisY->applyNiceNumbers();
+    axisY->setLabelFormat(axisY->max() - axisY->min() >= 10 ? QStringLiteral("%.0f") : QStringLiteral("%.2f"));
+    if (m_chartType == Bar) {
+        auto *bars = new QBarSeries;
+        for (int c = 0; c < m_kinds.size(); ++c) {
+            auto *set = new QBarSet(m_kinds[c]);
+            set->setColor(SeriesColour(c, m_kinds.size()));
+            set->setBorderColor(SeriesColour(c, m_kinds.size()));
+            for (int r = from; r < to; ++r)
+                set->append(m_values[c][r]);
+            bars->append(set);
+        }
+        chart->addSeries(bars);
+        bars->attachAxis(axisX);
+        bars->attachAxis(axisY);
+        return;
+    }
+    for (int c = 0; c < m_kinds.size(); ++c) {
+        auto *line = new QLineSeries;
+        line->setName(m_kinds[c]);
+        line->setPen(QPen(SeriesColour(c, m_kinds.size()), 2));
+        for (int r = from; r < to; ++r) {
+            const double x = r - from;
+            if (m_chartType == Step) {
+                line->append(x - 0.5, m_values[c][r]);
+                line->append(x + 0.5, m_values[c][r]);
+            } else {
+                line->append(x, m_values[c][r]);
+            }
+        }
+        chart->addSeries(line);
+        line->attachAxis(axisX);
+        line->attachAxis(axisY);
+    }
+}
+
+void F_showpicdata::placePieLabels()
+{
+    // Each pie in its own cell of the plot area, as large as the cell allows,
+    // its month centred below it.
+    QChart *chart = MSChart1->chart();
+    const QRectF area = chart->plotArea();
+    const int n = m_pieLabels.size();
+    if (!n || area.isEmpty())
+        return;
+    const QList<QAbstractSeries *> pies = chart->series();
+    const double cell = area.width() / n;
+    const double labelRoom = QFontMetricsF(font()).height() + 8;
+    const double diameter = qMax(10.0, qMin(cell * 0.85, area.height() - 2 * labelRoom));
+    const double side = qMin(area.width(), area.height());
+    for (int i = 0; i < n && i < pies.size(); ++i) {
+        auto *pie = static_cast<QPieSeries *>(pies[i]);
+        const double cx = (i + 0.5) / n;
+        pie->setHorizontalPosition(cx);
+        pie->setVerticalPosition(0.5 - labelRoom / 2 / area.height());
+        pie->setPieSize(qMin(1.0, diameter / side));
+        QGraphicsSimpleTextItem *label = m_pieLabels[i];
+        const QRectF box = label->boundingRect();
+        const double centreY = area.top() + area.height() * pie->verticalPosition();
+        label->setPos(area.left() + cx * area.width() - box.width() / 2, centreY + diameter / 2 + 4);
+    }
 }
 
 void F_showpicdata::MonthSumToExcel()
@@ -324,38 +477,8 @@ void F_showpicdata::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     Line1->resize(width(), Line1->height());
+    // The tabs fill the window, so the chart and the table use its width.
     SSTab1->resize(width(), qMax(0, height() - SSTab1->y()));
-}
-
-bool F_showpicdata::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Resize) {
-        if (watched == SSTab1->widget(0))
-            fitChartPage();
-        else if (watched == SSTab1->widget(1))
-            fitTablePage();
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void F_showpicdata::fitChartPage()
-{
-    // The chart type options on top, the scroll bar at the foot, the chart's
-    // frame between them; the panel in it keeps its width (the scroll bar
-    // runs it) and takes the frame's height.
-    const QWidget *page = SSTab1->widget(0);
-    HS1->setGeometry(HS1->x(), qMax(0, page->height() - HS1->height()), qMax(0, page->width() - 2 * HS1->x()),
-                     HS1->height());
-    const int top = Opt_1->geometry().bottom() + 2;
-    Picture1->setGeometry(Picture1->x(), top, qMax(0, page->width() - 2 * Picture1->x()),
-                          qMax(0, HS1->y() - top - 1));
-    PicIn->resize(PicIn->width(), qMax(0, Picture1->height() - PicIn->y()));
-    MSChart1->resize(MSChart1->width(), PicIn->height());
-    clampScroll();
-}
-
-void F_showpicdata::fitTablePage()
-{
-    const QWidget *page = SSTab1->widget(1);
-    Lvw1->setGeometry(Lvw1->x(), Lvw1->y(), qMax(0, page->width() - Lvw1->x()), qMax(0, page->height() - Lvw1->y()));
+    Lvw1->resize(qMax(0, SSTab1->width() - Lvw1->x() - Px(90)),
+                 qMax(0, SSTab1->height() - Lvw1->y() - SSTab1->tabBar()->height()));
 }

@@ -2,10 +2,19 @@
 // 月统计汇总图表: one row per month of a range of years with the month's
 // sums by kind, bank and debt, a totals row, a chart of the month rows whose
 // type the user picks, and Excel export.
+//
+// The chart shows the months in view: a year of bars, steps or lines, or as
+// many pies as fit side by side; the scroll bar picks the first month in
+// view. Only the months in view are drawn, so a long range opens and
+// switches kind as fast as one year, and the legend and the value axis
+// stay in sight wherever the chart is scrolled.
 
+#include <QList>
+#include <QStringList>
 #include <QWidget>
 
 class QChartView;
+class QGraphicsSimpleTextItem;
 class QDateEdit;
 class QFrame;
 class QGroupBox;
@@ -40,17 +49,18 @@ public:
     // Empties the table and the chart and forgets the computation: another
     // user has logged in. 开始查询 computes for the new user.
     void ClearFigures();
+    // The first month row in view and how many are in view.
+    int firstMonthInView() const { return m_first; }
+    int monthsInView() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void readChartData();
     void fillChart();
     void clampScroll();
-    // The tabs' contents follow their pages' size.
-    void fitChartPage();
-    void fitTablePage();
+    void placePieLabels();
 
     QGroupBox *Frame1 = nullptr;
     QDateEdit *DTP_from = nullptr;
@@ -69,4 +79,13 @@ private:
     QTreeWidget *Lvw1 = nullptr;
     ChartType m_chartType = Bar;
     Computation m_last;
+
+    // The chart's figures: the value columns' headers, the month labels and
+    // the values by column and month row (a blank cell counts 0).
+    QStringList m_kinds;
+    QStringList m_months;
+    QList<QList<double>> m_values;
+    int m_first = 0;
+    int m_shown = 0; // months in view when the chart was last filled
+    QList<QGraphicsSimpleTextItem *> m_pieLabels;
 };

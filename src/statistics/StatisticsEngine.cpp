@@ -1,7 +1,9 @@
 #include "statistics/StatisticsEngine.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/ForwardReader.h"
 #include "posting/PostingRules.h"
+#include "startup/AccountSetSums.h"
 #include "statistics/Cents.h"
 #include "statistics/DayTexts.h"
 
@@ -111,6 +113,89 @@ Sums loadSums(db::Connection &conn, qlonglong user, const QDate &from, const QDa
         s.byParent[g.parent] += g.sum;
     }
     return s;
+}
+
+// The sums of one user's entries by month, kind and category, each amount
+// rounded to cents. A group counts towards the columns of its kind, of its
+// category, or both.
+struct MonthGroup {
+    QString ym; // yyyy-MM
+    QString kind;
+    qlonglong sub = 0;
+    double sum = 0;
+    bool forKind = true;
+    bool forCategory = true;
+};
+
+void appendEntryGroups(QList<MonthGroup> &out, db::Connection &conn, qlonglong user, const QString &from,
+                       const QString &to)
+{
+    const db::Recordset rs = conn.query(
+        QStringLiteral("select substr(cw_date,1,7),inorout,subid,") + kCentSums +
+            QStringLiteral(" from inandout where userid=? and cw_date>=? and cw_date<=? "
+                           "group by substr(cw_date,1,7),inorout,subid"),
+        {user, from, to});
+    for (const QVariantList &r : rs.rows())
+        out << MonthGroup{r.value(0).toString(), r.value(1).toString(), r.value(2).toLongLong(),
+                          r.value(3).toDouble() + r.value(4).toDouble(), true, true};
+}
+
+// From the monthly sums table where the set has it: each month's total per
+// kind, and the groups of the given categories (those with a column of their
+// own), both in whole cents as the table holds them; a month with an amount
+// that is not a whole number of cents is summed from its entries, with the
+// rounding of the statistics. Without the table every group is summed from
+// the entries.
+QList<MonthGroup> monthGroups(db::Connection &conn, qlonglong user, int fromYear, int toYear,
+                              const QList<qlonglong> &categories)
+{
+    const QString first = QStringLiteral("%1-01").arg(fromYear, 4, 10, QLatin1Char('0'));
+    const QString last = QStringLiteral("%1-12").arg(toYear, 4, 10, QLatin1Char('0'));
+    QList<MonthGroup> out;
+    if (!HasMonthSums(conn)) {
+        appendEntryGroups(out, conn, user, first + QStringLiteral("-01"), last + QStringLiteral("-31"));
+        return out;
+    }
+    QSet<QString> oddMonths;
+    // The kinds' totals follow the table's key order, so they need no sort.
+    // Rows are read as they are stepped, without a row of values each.
+    {
+        db::ForwardReader kinds(
+            conn,
+            QStringLiteral("select ym,inorout,sum(cents),sum(odd) from %1 where userid=? and ym>=? and ym<=? "
+                           "group by ym,inorout")
+                .arg(MonthSumsTable()),
+            {user, first, last});
+        while (kinds.next()) {
+            const QString ym = kinds.text(0);
+            if (kinds.number(3) != 0)
+                oddMonths.insert(ym);
+            else
+                out << MonthGroup{ym, kinds.text(1), 0, kinds.number(2) / 100.0, true, false};
+        }
+    }
+    if (!categories.isEmpty()) {
+        QStringList marks;
+        db::Params params{user, first, last};
+        for (qlonglong id : categories) {
+            marks << QStringLiteral("?");
+            params << id;
+        }
+        db::ForwardReader rs(conn,
+                             QStringLiteral("select ym,inorout,subid,cents from %1 where userid=? and ym>=? and "
+                                            "ym<=? and odd=0 and subid in (%2)")
+                                 .arg(MonthSumsTable(), marks.join(QLatin1Char(','))),
+                             params);
+        while (rs.next())
+            out << MonthGroup{rs.text(0), rs.text(1), qlonglong(rs.number(2)), rs.number(3) / 100.0, false, true};
+    }
+    if (oddMonths.isEmpty())
+        return out;
+    out.erase(std::remove_if(out.begin(), out.end(), [&](const MonthGroup &g) { return oddMonths.contains(g.ym); }),
+              out.end());
+    for (const QString &ym : oddMonths)
+        appendEntryGroups(out, conn, user, ym + QStringLiteral("-01"), ym + QStringLiteral("-31"));
+    return out;
 }
 
 // One fixed kind of the summary by category.
@@ -369,11 +454,12 @@ DayTable StatisticsEngine::dailySummary(const QDate &from, const QDate &to) cons
             tags.insert(r.value(0).toLongLong(), r.value(1).toString());
     }
 
-    const db::Recordset rs = m_conn.query(
-        QStringLiteral("select cw_date,inorout,subid,") + kCentSums +
-            QStringLiteral(" from inandout where userid=? and cw_date>=? and cw_date<=? "
-                           "group by cw_date,inorout,subid order by cw_date"),
-        {m_user, dayParam(from), dayParam(to)});
+    // Rows are read as they are stepped, without a row of values each.
+    db::ForwardReader rs(m_conn,
+                         QStringLiteral("select cw_date,inorout,subid,") + kCentSums +
+                             QStringLiteral(" from inandout where userid=? and cw_date>=? and cw_date<=? "
+                                            "group by cw_date,inorout,subid order by cw_date"),
+                         {m_user, dayParam(from), dayParam(to)});
 
     // Per day: the sums that exist (a missing one stays absent).
     enum Slot { Expense, Income, Lend, Back, Borrow, Repay, Add, Reduce, Gain, Loss, SlotCount };
@@ -383,14 +469,17 @@ DayTable StatisticsEngine::dailySummary(const QDate &from, const QDate &to) cons
         QHash<int, double> bankSums;
     };
     QList<Day> days;
-    for (const QVariantList &r : rs.rows()) {
-        const QString date = r.value(0).toString();
-        if (days.isEmpty() || days.last().date != date)
-            days.append(Day{date, {}, {}});
+    QByteArray lastDate;
+    while (rs.next()) {
+        const QByteArray date = rs.utf8(0);
+        if (days.isEmpty() || date != lastDate) {
+            days.append(Day{QString::fromUtf8(date), {}, {}});
+            lastDate = date;
+        }
         Day &d = days.last();
-        const QString kind = r.value(1).toString();
-        const qlonglong sub = r.value(2).toLongLong();
-        const double sum = r.value(3).toDouble() + r.value(4).toDouble();
+        const QString kind = rs.text(1);
+        const qlonglong sub = rs.isNull(2) ? 0 : qlonglong(rs.number(2));
+        const double sum = rs.number(3) + rs.number(4);
         if (kind == kExpense)
             d.val[Expense] += sum;
         else if (kind == kIncome)
@@ -506,41 +595,37 @@ MonthTable StatisticsEngine::monthlySummary(int fromYear, int toYear) const
     const int months = (toYear - fromYear + 1) * 12;
     QVector<QHash<int, double>> sums(qMax(0, months));
     if (anyEntry && months > 0) {
-        const db::Recordset rs = m_conn.query(
-            QStringLiteral("select substr(cw_date,1,7),inorout,subid,") + kCentSums +
-                QStringLiteral(" from inandout where userid=? and cw_date>=? and cw_date<=? "
-                               "group by substr(cw_date,1,7),inorout,subid"),
-            {m_user, QStringLiteral("%1-01-01").arg(fromYear, 4, 10, QLatin1Char('0')),
-             QStringLiteral("%1-12-31").arg(toYear, 4, 10, QLatin1Char('0'))});
-        for (const QVariantList &r : rs.rows()) {
-            const QString ym = r.value(0).toString();
-            const int m = (ym.left(4).toInt() - fromYear) * 12 + ym.mid(5, 2).toInt() - 1;
+        QList<qlonglong> ownColumns = bankColumn.keys();
+        ownColumns << tags.keys();
+        for (const MonthGroup &g : monthGroups(m_conn, m_user, fromYear, toYear, ownColumns)) {
+            const int m = (g.ym.left(4).toInt() - fromYear) * 12 + g.ym.mid(5, 2).toInt() - 1;
             if (m < 0 || m >= months)
                 continue;
-            const QString kind = r.value(1).toString();
-            const qlonglong sub = r.value(2).toLongLong();
-            const double sum = r.value(3).toDouble() + r.value(4).toDouble();
             QHash<int, double> &h = sums[m];
             // Value columns are counted from 0 (支出).
-            if (kind == kExpense)
-                h[0] += sum;
-            else if (kind == kIncome)
-                h[1] += sum;
-            else if (kind == kInvestment)
-                h[investCol] += sum;
-            else if (kind == kInvestmentIncome)
-                h[investCol + 1] += sum;
-            if (auto it = bankColumn.constFind(sub); it != bankColumn.constEnd())
-                h[it.value()] += sum;
-            const QString tag = tags.value(sub);
-            if (kind == kPayable && tag == QStringLiteral("借入"))
-                h[investCol + 2] += sum;
-            else if (kind == kPayable && tag == QStringLiteral("归还对方"))
-                h[investCol + 3] += sum;
-            else if (kind == kReceivable && tag == QStringLiteral("借出"))
-                h[investCol + 4] += sum;
-            else if (kind == kReceivable && tag == QStringLiteral("归还我方"))
-                h[investCol + 5] += sum;
+            if (g.forKind) {
+                if (g.kind == kExpense)
+                    h[0] += g.sum;
+                else if (g.kind == kIncome)
+                    h[1] += g.sum;
+                else if (g.kind == kInvestment)
+                    h[investCol] += g.sum;
+                else if (g.kind == kInvestmentIncome)
+                    h[investCol + 1] += g.sum;
+            }
+            if (!g.forCategory)
+                continue;
+            if (auto it = bankColumn.constFind(g.sub); it != bankColumn.constEnd())
+                h[it.value()] += g.sum;
+            const QString tag = tags.value(g.sub);
+            if (g.kind == kPayable && tag == QStringLiteral("借入"))
+                h[investCol + 2] += g.sum;
+            else if (g.kind == kPayable && tag == QStringLiteral("归还对方"))
+                h[investCol + 3] += g.sum;
+            else if (g.kind == kReceivable && tag == QStringLiteral("借出"))
+                h[investCol + 4] += g.sum;
+            else if (g.kind == kReceivable && tag == QStringLiteral("归还我方"))
+                h[investCol + 5] += g.sum;
         }
     }
 

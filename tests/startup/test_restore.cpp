@@ -205,8 +205,10 @@ private slots:
             else if (damage == QLatin1String("cut-page"))
                 bytes.chop(page);
             else if (damage == QLatin1String("overwritten"))
+                // A page of the notes near the end (the schema's pages at the
+                // start are left whole, so the set still opens).
                 for (int i = 0; i < page; ++i)
-                    bytes[(bytes.size() / page / 2) * page + i] = char((i * 37 + 11) & 0xff);
+                    bytes[(bytes.size() / page - 2) * page + i] = char((i * 37 + 11) & 0xff);
             else
                 for (int i = 0; i < bytes.size(); ++i)
                     bytes[i] = char((i * 7919 + (i >> 8) * 31) & 0xff);

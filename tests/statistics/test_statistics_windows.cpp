@@ -8,9 +8,43 @@
 #include <QFrame>
 #include <QMouseEvent>
 
+#include <QGraphicsSimpleTextItem>
+#include <QLegendMarker>
+#include <QPieSlice>
+#include <QToolTip>
+#include <QValueAxis>
 #include <QtTest>
+#include <cmath>
 
 using namespace statwin;
+
+namespace {
+// The label of a month counted from January of year 0: 202311月.
+QString monthLabel(int month)
+{
+    return QStringLiteral("%1%2月").arg(month / 12).arg(month % 12 + 1, 2, 10, QLatin1Char('0'));
+}
+
+QChart *monthlyChart(F_showpicdata *w) { return w->findChild<QChartView *>(QStringLiteral("MSChart1"))->chart(); }
+
+// The month labels under the bars, steps or lines.
+QStringList monthsShown(F_showpicdata *w)
+{
+    auto *axis = qobject_cast<QBarCategoryAxis *>(monthlyChart(w)->axes(Qt::Horizontal).value(0));
+    return axis ? axis->categories() : QStringList();
+}
+
+// The monthly window computed for the years, once its chart is laid out.
+F_showpicdata *openMonthly(Run &run, int from, int to)
+{
+    auto *w = run.open<F_showpicdata>(QStringLiteral("Bm_chart"), QStringLiteral("F_showpicdata"));
+    setPeriod(w, QStringLiteral("DTP_from"), QStringLiteral("DTP_to"), QDate(from, 1, 1), QDate(to, 1, 1));
+    press(w, QStringLiteral("kfind"));
+    if (!QTest::qWaitFor([w] { return monthsShown(w).size() == w->monthsInView(); }))
+        qWarning("the chart shows %d months, not %d", int(monthsShown(w).size()), w->monthsInView());
+    return w;
+}
+} // namespace
 
 class StatisticsWindowsTest : public QObject {
     Q_OBJECT
@@ -370,26 +404,30 @@ private slots:
         QCOMPARE(list->topLevelItem(12)->text(1), QStringLiteral("1511.70"));
         QCOMPARE(list->topLevelItem(12)->foreground(0).color(), QColor(255, 0, 0));
         QChart *chart = w->findChild<QChartView *>(QStringLiteral("MSChart1"))->chart();
+        // The months in view, ending with the last that has entries.
+        QTRY_COMPARE(monthsShown(w).size(), w->monthsInView());
+        const int n = w->monthsInView();
         QCOMPARE(chart->series().size(), 1);
         auto *bars = qobject_cast<QBarSeries *>(chart->series()[0]);
         QVERIFY(bars);
         QCOMPARE(bars->count(), 12);
         QCOMPARE(bars->barSets()[0]->label(), QStringLiteral("支出"));
-        QCOMPARE(bars->barSets()[0]->count(), 12);
-        QCOMPARE(bars->barSets()[0]->at(10), 1504.70);
+        QCOMPARE(bars->barSets()[0]->count(), n);
+        const int first = qMax(0, 10 - n + 1); // November is month row 10
+        QCOMPARE(bars->barSets()[0]->at(10 - first), 1504.70);
         QCOMPARE(bars->barSets()[11]->label(), QStringLiteral("归还我方"));
         auto *axis = qobject_cast<QBarCategoryAxis *>(chart->axes(Qt::Horizontal).value(0));
-        QVERIFY(axis);
-        QCOMPARE(axis->categories().size(), 12);
-        QCOMPARE(axis->categories()[0], QStringLiteral("202301月"));
+        QCOMPARE(axis->categories().first(), monthLabel(2023 * 12 + first));
+        QCOMPARE(axis->categories().last(), monthLabel(2023 * 12 + first + n - 1));
         // A chosen type survives 刷新.
         QTest::mouseClick(w->findChild<QRadioButton *>(QStringLiteral("Option4")), Qt::LeftButton);
         QCOMPARE(w->chartType(), F_showpicdata::Pie);
         press(w, QStringLiteral("kfind"));
         chart = w->findChild<QChartView *>(QStringLiteral("MSChart1"))->chart();
-        QCOMPARE(chart->series().size(), 12);
-        QVERIFY(qobject_cast<QPieSeries *>(chart->series()[10]));
-        QCOMPARE(chart->series()[10]->name(), QStringLiteral("202311月"));
+        // The pies in view, ending with the last month that has entries.
+        QCOMPARE(chart->series().size(), w->monthsInView());
+        QVERIFY(qobject_cast<QPieSeries *>(chart->series().last()));
+        QCOMPARE(chart->series().last()->name(), QStringLiteral("202311月"));
         QTest::mouseClick(w->findChild<QRadioButton *>(QStringLiteral("Option3")), Qt::LeftButton);
         chart = w->findChild<QChartView *>(QStringLiteral("MSChart1"))->chart();
         QCOMPARE(chart->series().size(), 12);
@@ -431,25 +469,151 @@ private slots:
         QCOMPARE(list->topLevelItemCount(), 30 * 12 + 1);
     }
 
-    void scrollBarRunsThePanelEdgeToEdge()
+    // The chart shows the months in view; the scroll bar's arrows move them a
+    // month at a time, and the first view ends with the last month that has
+    // an entry (November 2023 in these books).
+    void chartScrollsByMonths()
     {
         Run run;
-        auto *w = run.open<F_showpicdata>(QStringLiteral("Bm_chart"), QStringLiteral("F_showpicdata"));
+        F_showpicdata *w = openMonthly(run, 2020, 2023);
         auto *hs = w->findChild<QScrollBar *>(QStringLiteral("HS1"));
-        QWidget *clip = w->findChild<QWidget *>(QStringLiteral("Picture1"));
-        QWidget *panel = w->findChild<QWidget *>(QStringLiteral("PicIn"));
-        setPeriod(w, QStringLiteral("DTP_from"), QStringLiteral("DTP_to"), QDate(2020, 1, 1), QDate(2023, 1, 1));
-        press(w, QStringLiteral("kfind"));
-        QCOMPARE(panel->width(), int(4 * 1.2 * clip->width()));
-        QCOMPARE(hs->maximum(), panel->width() - clip->width());
-        hs->setValue(hs->maximum());
-        QCOMPARE(panel->x() + panel->width(), clip->width());
-        // One year: the range shrinks and the panel stays in view.
+        QChart *chart = monthlyChart(w);
+        auto categories = [w] { return monthsShown(w); };
+        QCOMPARE(categories().size(), w->monthsInView());
+        const int n = w->monthsInView();
+        QVERIFY(n >= 3 && n <= 12);
+        // Month row i of the four years is 2020 + i / 12, month i % 12 + 1.
+        auto label = [](int i) { return monthLabel(2020 * 12 + i); };
+        QCOMPARE(categories().last(), QStringLiteral("202311月"));
+        QCOMPARE(categories().first(), label(46 - n + 1));
+        QCOMPARE(hs->maximum(), 48 - n);
+        QCOMPARE(hs->value(), 46 - n + 1);
+        auto *bars = qobject_cast<QBarSeries *>(chart->series().value(0));
+        QVERIFY(bars);
+        QCOMPARE(bars->barSets()[0]->at(n - 1), 1504.70);
+        QCOMPARE(bars->barSets()[0]->at(n - 2), 7.0); // October's breakfast
+        // The left arrow: a month back; the right arrow twice: a month on,
+        // the last month of the range.
+        const QPoint leftArrow(3, hs->height() / 2);
+        const QPoint rightArrow(hs->width() - 3, hs->height() / 2);
+        QTest::mouseClick(hs, Qt::LeftButton, {}, leftArrow);
+        QCOMPARE(categories().first(), label(46 - n));
+        QCOMPARE(categories().last(), QStringLiteral("202310月"));
+        bars = qobject_cast<QBarSeries *>(chart->series().value(0));
+        QCOMPARE(bars->barSets()[0]->at(n - 1), 7.0);
+        QTest::mouseClick(hs, Qt::LeftButton, {}, rightArrow);
+        QTest::mouseClick(hs, Qt::LeftButton, {}, rightArrow);
+        QCOMPARE(categories().last(), QStringLiteral("202312月"));
+        QCOMPARE(hs->value(), hs->maximum());
+        // One year: the view ends with November again.
         setPeriod(w, QStringLiteral("DTP_from"), QStringLiteral("DTP_to"), QDate(2023, 1, 1), QDate(2023, 1, 1));
         press(w, QStringLiteral("kfind"));
-        QCOMPARE(hs->maximum(), panel->width() - clip->width());
-        QCOMPARE(hs->value(), hs->maximum());
-        QCOMPARE(panel->x() + panel->width(), clip->width());
+        QCOMPARE(hs->maximum(), 12 - n);
+        QCOMPARE(categories().last(), QStringLiteral("202311月"));
+    }
+
+    // In a narrow window fewer months are in view, each with room for its
+    // label, and the view still ends with the last month that has entries;
+    // widening the window brings back the year.
+    void narrowWindowShowsFewerMonths()
+    {
+        Run run;
+        F_showpicdata *w = openMonthly(run, 2022, 2023);
+        auto *view = w->findChild<QChartView *>(QStringLiteral("MSChart1"));
+        auto categories = [w] { return monthsShown(w); };
+        QCOMPARE(categories().size(), w->monthsInView());
+        const int wide = categories().size();
+        const QSize size = run.main->size();
+        run.main->resize(size.width() - 250, size.height());
+        QTRY_VERIFY(categories().size() < wide);
+        QVERIFY(categories().size() >= 3);
+        QCOMPARE(categories().last(), QStringLiteral("202311月"));
+        QVERIFY(view->width() / categories().size() >= 60);
+        QVERIFY(QRectF(view->viewport()->rect())
+                    .contains(view->chart()->legend()->mapRectToScene(view->chart()->legend()->rect())));
+        run.main->resize(size);
+        QTRY_COMPARE(categories().size(), wide);
+        QCOMPARE(categories().last(), QStringLiteral("202311月"));
+    }
+
+    // Readable: the legend beside the chart names every
+    // kind and lies wholly inside the view; the value axis has round steps;
+    // the pies are at least 120 pixels across with their month below, and
+    // the month last in view stays in view from one kind to another.
+    void chartIsReadable()
+    {
+        Run run;
+        F_showpicdata *w = openMonthly(run, 2014, 2023);
+        auto *view = w->findChild<QChartView *>(QStringLiteral("MSChart1"));
+        QChart *chart = view->chart();
+        // The kinds the legend shows, once it is laid out.
+        auto legendKinds = [chart] {
+            QStringList named;
+            for (QLegendMarker *m : chart->legend()->markers())
+                if (m->isVisible())
+                    named << m->label();
+            return named;
+        };
+        QTRY_COMPARE(legendKinds().size(), 12);
+        const QRectF inView = QRectF(view->viewport()->rect());
+        QVERIFY(chart->legend()->isVisible());
+        QVERIFY2(inView.contains(chart->legend()->mapRectToScene(chart->legend()->rect())),
+                 "the legend is clipped");
+        QStringList named = legendKinds();
+        QCOMPARE(named.first(), QStringLiteral("支出"));
+        QCOMPARE(named.last(), QStringLiteral("归还我方"));
+
+        auto *axisY = qobject_cast<QValueAxis *>(chart->axes(Qt::Vertical).value(0));
+        QVERIFY(axisY);
+        QVERIFY(axisY->tickCount() >= 3);
+        const double step = (axisY->max() - axisY->min()) / (axisY->tickCount() - 1);
+        const double scale = std::pow(10.0, std::floor(std::log10(step)));
+        const double mantissa = step / scale;
+        QVERIFY2(qFuzzyCompare(mantissa, 1.0) || qFuzzyCompare(mantissa, 2.0) || qFuzzyCompare(mantissa, 2.5) ||
+                     qFuzzyCompare(mantissa, 5.0) || qFuzzyCompare(mantissa, 10.0),
+                 qPrintable(QString::number(step)));
+        QVERIFY(axisY->max() >= 8000);
+        QVERIFY(axisY->min() <= 0);
+
+        QTest::mouseClick(w->findChild<QRadioButton *>(QStringLiteral("Option4")), Qt::LeftButton);
+        QApplication::processEvents();
+        const QList<QAbstractSeries *> pies = chart->series();
+        QVERIFY(pies.size() >= 4);
+        QCOMPARE(pies.last()->name(), QStringLiteral("202311月"));
+        QStringList under;
+        for (QGraphicsItem *item : chart->childItems())
+            if (auto *text = dynamic_cast<QGraphicsSimpleTextItem *>(item))
+                under << text->text();
+        QStringList months;
+        for (QAbstractSeries *p : pies)
+            months << p->name();
+        under.sort();
+        QCOMPARE(under, months);
+        const QRectF area = chart->plotArea();
+        for (QAbstractSeries *p : pies) {
+            auto *pie = qobject_cast<QPieSeries *>(p);
+            QVERIFY(pie);
+            QVERIFY2(pie->pieSize() * qMin(area.width(), area.height()) >= 120,
+                     qPrintable(QString::number(pie->pieSize() * qMin(area.width(), area.height()))));
+            QCOMPARE(pie->count(), 12);
+            QCOMPARE(pie->slices()[0]->label(), QStringLiteral("支出"));
+        }
+        QTRY_COMPARE(legendKinds().size(), 12);
+        // The mouse over November's largest slice (收入) names it.
+        auto *november = qobject_cast<QPieSeries *>(pies.last());
+        QPieSlice *largest = november->slices()[1];
+        QCOMPARE(largest->label(), QStringLiteral("收入"));
+        const double radius = november->pieSize() * qMin(area.width(), area.height()) / 2;
+        const QPointF centre(area.left() + november->horizontalPosition() * area.width(),
+                             area.top() + november->verticalPosition() * area.height());
+        const double angle = qDegreesToRadians(largest->startAngle() + largest->angleSpan() / 2);
+        const QPointF onSlice = centre + QPointF(std::sin(angle), -std::cos(angle)) * radius * 0.6;
+        const QPoint at = view->mapFromScene(chart->mapToScene(onSlice));
+        QTest::mouseMove(view->viewport(), at);
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("202311月 收入：8000.00"));
+        QTest::mouseClick(w->findChild<QRadioButton *>(QStringLiteral("Opt_1")), Qt::LeftButton);
+        QCOMPARE(monthsShown(w).last(), QStringLiteral("202311月"));
+        QVERIFY(shownTexts().isEmpty());
     }
 };
 
