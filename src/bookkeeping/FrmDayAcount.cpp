@@ -241,6 +241,7 @@ void FrmDayAcount::buildControls()
         o->setEnabled(false);
     }
     auto *bankRow = new QHBoxLayout(Frm_yh);
+    bankRow->setContentsMargins(4, 2, 4, 2);
     bankRow->addWidget(Cmb_yh, 1);
     bankRow->addWidget(Opt_put);
     bankRow->addWidget(Opt_get);
@@ -333,6 +334,16 @@ void FrmDayAcount::buildControls()
     grid->addLayout(sumRow, 2, 3);
     grid->addWidget(Toolbar1, 3, 0, 1, 5);
 
+    // The keyboard's way through the panel: date, amount, remark (Tab leaves
+    // it and never enters the text), the bank link, the bank, the direction,
+    // then 确定增加.
+    Txt_bz->setTabChangesFocus(true);
+    QWidget *addTool = Toolbar1->widgetForAction(Toolbar1->findChild<QAction *>(QStringLiteral("kadd")));
+    addTool->setFocusPolicy(Qt::TabFocus);
+    const QList<QWidget *> tabOrder = {DTPicker1, Txt_je, Txt_bz, Chk_yh, Cmb_yh, Opt_put, Opt_get, addTool};
+    for (int i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
     // The tree, the splitter and the list.
     Tvw_km = new QTreeWidget(this);
     Tvw_km->setObjectName(QStringLiteral("Tvw_km"));
@@ -340,13 +351,24 @@ void FrmDayAcount::buildControls()
     Tvw_km->setToolTip(QStringLiteral("请您单击鼠标右键查询或增加删除科目"));
     Tvw_km->viewport()->installEventFilter(this);
     connect(Tvw_km, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
+        // A click on the node that was current already; a click that made
+        // its node current has run the click on the press.
+        if (m_treeClickRan)
+            return;
         Tvw_km_NodeClick(item);
         Tvw_km_Click();
     });
     connect(Tvw_km, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
-        // A keyboard move: the path follows the selected node.
-        if (m_codeSelect || m_treePress || !current)
+        // Any change of the current node by the user (a press, a drag from
+        // node to node, the keyboard) selects it alone and rebuilds the path,
+        // so the path always names the node that ends up selected.
+        if (m_codeSelect || !current)
             return;
+        {
+            Quiet quiet(m_codeSelect);
+            Tvw_km->setCurrentItem(current, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        }
+        m_treeClickRan = true;
         Tvw_km_NodeClick(current);
         Tvw_km_Click();
     });
@@ -387,10 +409,11 @@ void FrmDayAcount::buildControls()
         // Any change of the current entry by the user loads it into the panel.
         if (m_codeSelect || !current)
             return;
-        // A mouse press makes the item current before it selects it.
+        // A mouse press makes the item current before it selects it: the
+        // current entry becomes the one and only selected entry at once.
         {
             Quiet quiet(m_codeSelect);
-            current->setSelected(true);
+            Lvw_record->setCurrentItem(current, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         }
         m_listClickRan = true;
         Lvw_record_Click();
@@ -468,6 +491,14 @@ void FrmDayAcount::buildControls()
             DTPicker1_Change();
     });
     connect(Chk_yh, &QCheckBox::toggled, this, &FrmDayAcount::Chk_yh_Click);
+    connect(Chk_yh, &QCheckBox::released, this, [this] {
+        // The press found no category to link: warn now that the click is
+        // complete (the box has toggled).
+        if (!m_bankWarningPending)
+            return;
+        m_bankWarningPending = false;
+        SetYHDirection();
+    });
     connect(Img_computer, &ClickLabel::pressed, this, [this] { Img_computer->setFrameShape(QFrame::Box); });
     connect(Img_computer, &ClickLabel::clicked, this, [this] {
         if (Picture1->isVisible()) {
@@ -540,15 +571,19 @@ void FrmDayAcount::Form_Load()
 void FrmDayAcount::layoutTwips()
 {
     const double width = this->width() * kTwipsPerPixel;
-    const double height = this->height() * kTwipsPerPixel;
-    m_pathFrame->setGeometry(0, 0, px(m_splitter - 40), px(m_treeTop - 60));
-    m_entryFrame->setGeometry(px(m_splitter), 0, qMax(0, px(width - m_splitter)), px(m_treeTop - 60));
-    const double listHeight = qMax(0.0, height - m_treeTop);
+    // The path and the panel keep their height in twips unless the panel's
+    // controls need more (fonts and styles differ from the twips' screen);
+    // the tree and the list then start that much lower.
+    const int panelHeight = qMax(px(m_treeTop - 60), m_entryFrame->minimumSizeHint().height());
+    const int top = panelHeight + px(60);
+    m_pathFrame->setGeometry(0, 0, px(m_splitter - 40), panelHeight);
+    m_entryFrame->setGeometry(px(m_splitter), 0, qMax(0, px(width - m_splitter)), panelHeight);
+    const int listHeight = qMax(0, this->height() - top);
     const bookkeeping::SplitterLayout l = bookkeeping::ApplySplitterPosition(m_splitter, width);
-    Tvw_km->setGeometry(0, px(m_treeTop), px(l.treeWidth), px(listHeight));
-    Img_move->setGeometry(px(l.gripLeft), px(m_treeTop), px(105), px(listHeight));
-    Lvw_record->setGeometry(px(l.listLeft), px(m_treeTop), px(l.listWidth), px(listHeight));
-    Picture1->setGeometry(px(l.listLeft), px(m_treeTop), px(2445), px(2460));
+    Tvw_km->setGeometry(0, top, px(l.treeWidth), listHeight);
+    Img_move->setGeometry(px(l.gripLeft), top, px(105), listHeight);
+    Lvw_record->setGeometry(px(l.listLeft), top, px(l.listWidth), listHeight);
+    Picture1->setGeometry(px(l.listLeft), top, px(2445), px(2460));
     Tvw_km->setProperty("twipsWidth", l.treeWidth);
     Img_move->setProperty("twipsLeft", l.gripLeft);
     Lvw_record->setProperty("twipsLeft", l.listLeft);
@@ -850,16 +885,21 @@ posting::ListItemTexts FrmDayAcount::itemTexts(QTreeWidgetItem *item) const
 
 QTreeWidgetItem *FrmDayAcount::selectedRecord() const
 {
-    const QList<QTreeWidgetItem *> sel = Lvw_record->selectedItems();
-    return sel.isEmpty() ? nullptr : sel.first();
+    // The view's current entry, when it is selected: the one the user
+    // pointed at last.
+    QTreeWidgetItem *item = Lvw_record->currentItem();
+    return item && item->isSelected() ? item : nullptr;
 }
 
 void FrmDayAcount::selectRecordByCode(QTreeWidgetItem *item)
 {
     Quiet quiet(m_codeSelect);
-    Lvw_record->setCurrentItem(item);
-    if (item)
-        item->setSelected(true);
+    if (item) {
+        Lvw_record->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    } else {
+        Lvw_record->setCurrentItem(nullptr);
+        Lvw_record->clearSelection();
+    }
 }
 
 void FrmDayAcount::keepSorted()
@@ -1063,9 +1103,7 @@ bool FrmDayAcount::eventFilter(QObject *watched, QEvent *event)
             Tvw_km_MouseDown(me->button());
             if (me->button() == Qt::RightButton)
                 return true; // the category commands act on the node selected before
-            m_treePress = true;
-        } else if (release) {
-            m_treePress = false;
+            m_treeClickRan = false;
         }
     } else if (watched == Lvw_record->viewport()) {
         if (press) {
@@ -1097,8 +1135,31 @@ bool FrmDayAcount::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == DTPicker1 && press) {
         hideCalculator(false);
     } else if (watched == Chk_yh && press) {
-        // Before the click toggles the box.
-        SetYHDirection();
+        // Before the click toggles the box. Without a category below the top
+        // level the warning waits until the button is released: a box opened
+        // inside the press would take the release and the box would never
+        // toggle.
+        if (pathCount() < 2)
+            m_bankWarningPending = true;
+        else
+            SetYHDirection();
+    } else if (watched == Txt_je && type == QEvent::FocusIn) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        // Taken by a click: the whole amount is selected once the click is
+        // done (the press places the caret). By Tab the line edit selects it.
+        m_selectAmountOnRelease = reason == Qt::MouseFocusReason;
+    } else if (watched == Txt_je && release && m_selectAmountOnRelease) {
+        m_selectAmountOnRelease = false;
+        Txt_je->selectAll();
+    } else if (watched == DTPicker1 && type == QEvent::KeyPress) {
+        // Tab leaves the date for the next field of the panel, as the
+        // date picker does; the arrow keys move between its parts.
+        const auto *ke = static_cast<QKeyEvent *>(event);
+        if ((ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab)
+            && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            focusNextPrevChild(ke->key() == Qt::Key_Tab && !(ke->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
     } else if (watched == Img_move) {
         if (press)
             Img_move_MouseDown();

@@ -177,7 +177,9 @@ private:
     SumMode m_sumMode = SumMode::Plain;
     int m_settingDate = 0;
     int m_codeSelect = 0;
-    bool m_treePress = false;
+    bool m_treeClickRan = false;
+    bool m_bankWarningPending = false;
+    bool m_selectAmountOnRelease = false;
     bool m_listPress = false;
     bool m_listClickRan = false;
     bool m_sortOn = false;

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,6 +24,23 @@
 #include <memory>
 
 namespace fixture {
+
+// Types characters the way a keyboard sends them, Chinese ones included.
+inline void typeText(QWidget *w, const QString &text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+// The first value of a statement as a number.
+inline qlonglong count(db::Connection &c, const QString &sql, const db::Params &p = {})
+{
+    return c.scalar(sql, p).toLongLong();
+}
 
 struct DayWindow {
     std::unique_ptr<TempProgramFolder> folder = std::make_unique<TempProgramFolder>();

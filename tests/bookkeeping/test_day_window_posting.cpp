@@ -11,21 +11,6 @@ using namespace fixture;
 class DayWindowPostingTest : public QObject {
     Q_OBJECT
 
-    static qlonglong count(db::Connection &c, const QString &sql, const db::Params &p = {})
-    {
-        return c.scalar(sql, p).toLongLong();
-    }
-
-    // Types characters the way a keyboard sends them, Chinese ones included.
-    static void typeText(QWidget *w, const QString &text)
-    {
-        for (QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(w, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(w, &release);
-        }
-    }
 
 private slots:
     void init() { ui::testing::clearShown(); }
