@@ -10,6 +10,7 @@
 #include "RawQuery.h"
 #include "bookkeeping/BookkeepingData.h"
 #include "bookkeeping/FrmDayAcount.h"
+#include "bookkeeping/RecordListModel.h"
 #include "platform/db/Database.h"
 #include "platform/db/TopRows.h"
 #include "platform/profile/ProgramFolder.h"
@@ -185,7 +186,7 @@ QTreeWidgetItem *node(qlonglong id)
     return nullptr;
 }
 
-int listed() { return control<QTreeWidget>("Lvw_record")->topLevelItemCount(); }
+int listed() { return g_window->records().rowCount(); }
 
 void BM_Window_Opening(benchmark::State &s)
 {

@@ -2,6 +2,7 @@
 
 #include "bookkeeping/Bookkeeping.h"
 #include "bookkeeping/CalculatorKeys.h"
+#include "bookkeeping/RecordListModel.h"
 #include "bookkeeping/RecordListOutput.h"
 #include "platform/db/Cents.h"
 #include "platform/db/TopRows.h"
@@ -34,6 +35,7 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -61,48 +63,7 @@ private:
     int &m_counter;
 };
 
-QString text(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
-
-// A required column of a listed row.
-QString required(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        throw db::Error(QStringLiteral("无效使用 Null"));
-    return v.toString();
-}
-
-// The day of a stored date, shown zero-padded so the list sorts by day.
-QString dateText(const QVariant &v)
-{
-    const QString s = required(v).trimmed();
-    if (s.size() == 10 && s[4] == QLatin1Char('-') && s[7] == QLatin1Char('-'))
-        return s; // stored as 'yyyy-mm-dd' already
-    static const QRegularExpression re(QStringLiteral("^(\\d{4})[-/](\\d{1,2})[-/](\\d{1,2})"));
-    const QRegularExpressionMatch m = re.match(s);
-    if (!m.hasMatch())
-        return s;
-    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    return d.isValid() ? bookkeeping::DayText(d) : s;
-}
-
-double amountOf(const QVariant &v)
-{
-    return v.metaType().id() == QMetaType::QString ? posting::LeadingNumber(v.toString()) : v.toDouble();
-}
-
 QString cents(double amount) { return QString::number(posting::RoundCents(amount), 'f', 2); }
-
-// How an entry of this kind counts in the net total.
-int netSign(const QString &kind, const QString &leaf)
-{
-    if (kind == posting::kIncome)
-        return 1;
-    if (kind == posting::kExpense)
-        return -1;
-    if (kind == posting::kInvestmentIncome)
-        return leaf == QStringLiteral("盈利") ? 1 : -1;
-    return 0;
-}
 
 // The font of the amount, the bank list and the total: 宋体 10.5.
 QFont fieldFont()
@@ -385,36 +346,32 @@ void FrmDayAcount::buildControls()
     Pic_move->setPalette(grey);
     Pic_move->hide();
 
-    Lvw_record = new QTreeWidget(this);
+    // The record list: a view over the window's rows; every row has the
+    // same height, so moving the current row never lays the list out again.
+    m_records = new bookkeeping::RecordListModel(this);
+    Lvw_record = new QTreeView(this);
     Lvw_record->setObjectName(QStringLiteral("Lvw_record"));
     Lvw_record->setRootIsDecorated(false);
+    Lvw_record->setItemsExpandable(false);
+    Lvw_record->setUniformRowHeights(true);
     Lvw_record->setSelectionMode(QAbstractItemView::SingleSelection);
-    Lvw_record->setColumnCount(9);
-    Lvw_record->setHeaderLabels({QStringLiteral("日期"), QStringLiteral("支出/收入"), QStringLiteral("父科目"),
-                                 QStringLiteral("子科目"), QStringLiteral("金额"), QStringLiteral("备注"),
-                                 QStringLiteral("关联银行"), QStringLiteral("关联方向"), QString()});
-    for (int c = 0; c < 9; ++c) {
-        const QString header = Lvw_record->headerItem()->text(c);
-        Lvw_record->headerItem()->setData(c, kKeyRole, QStringLiteral("k") + (c == 8 ? QStringLiteral("subid") : header));
-    }
-    Lvw_record->headerItem()->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
+    Lvw_record->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Lvw_record->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Lvw_record->setModel(m_records);
     Lvw_record->setColumnWidth(1, px(1500));
-    Lvw_record->setColumnHidden(8, true);
+    Lvw_record->setColumnHidden(bookkeeping::RecordListModel::LeafId, true);
     Lvw_record->header()->setSectionsClickable(true);
     Lvw_record->header()->setSortIndicatorShown(false);
     Lvw_record->viewport()->installEventFilter(this);
     connect(Lvw_record->header(), &QHeaderView::sectionClicked, this, [this] { Lvw_record_ColumnClick(); });
-    connect(Lvw_record, &QTreeWidget::itemDoubleClicked, this, [this] { Lvw_record_DblClick(); });
-    connect(Lvw_record, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
+    connect(Lvw_record, &QTreeView::doubleClicked, this, [this] { Lvw_record_DblClick(); });
+    connect(Lvw_record->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
         // Any change of the current entry by the user loads it into the panel.
-        if (m_codeSelect || !current)
+        if (m_codeSelect || !current.isValid())
             return;
-        // A mouse press makes the item current before it selects it: the
+        // A mouse press makes the row current before it selects it: the
         // current entry becomes the one and only selected entry at once.
-        {
-            Quiet quiet(m_codeSelect);
-            Lvw_record->setCurrentItem(current, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        }
+        selectRecordByCode(current.row());
         m_listClickRan = true;
         Lvw_record_Click();
     });
@@ -529,9 +486,11 @@ void FrmDayAcount::buildControls()
 
 bookkeeping::BookkeepingData FrmDayAcount::data()
 {
+    // Everything the window reads goes through its own connection: one
+    // keyed handle for the window, none opened beside it.
     if (!WindowConnection)
         WindowConnection = OpenClientConnection();
-    return bookkeeping::BookkeepingData(*WindowConnection, CurrentUserId.trimmed().toLongLong());
+    return bookkeeping::BookkeepingData(*WindowConnection, CurrentUserId.trimmed().toLongLong(), &m_categoryNames);
 }
 
 void FrmDayAcount::showFailure(const QString &description, ui::Icon icon)
@@ -562,8 +521,8 @@ void FrmDayAcount::Form_Load()
     SetYH();
     ShowBusyPointer();
     // The first entry is loaded into the panel.
-    if (Lvw_record->topLevelItemCount() > 0)
-        selectRecordByCode(Lvw_record->topLevelItem(0));
+    if (m_records->rowCount() > 0)
+        selectRecordByCode(0);
     Lvw_record_Click();
     ShowNormalPointer();
 }
@@ -617,7 +576,7 @@ void FrmDayAcount::ShowTreeKm()
 {
     QList<bookkeeping::CategoryNode> nodes;
     try {
-        nodes = data().CategoryTree();
+        nodes = data().CategoryTree(); // the list's category names come with it
     } catch (const std::exception &e) {
         showFailure(descriptionOf(e), ui::Exclamation);
         return;
@@ -682,8 +641,7 @@ void FrmDayAcount::Tvw_km_Click()
     const qlonglong id = node->data(0, kKeyRole).toString().trimmed().mid(1).toLongLong();
     QString bank;
     try {
-        ConnectionPtr conn = OpenClientConnection();
-        if (!bookkeeping::BookkeepingData(*conn, CurrentUserId.trimmed().toLongLong()).DefaultBank(id, &bank))
+        if (!data().DefaultBank(id, &bank))
             return;
     } catch (const std::exception &e) {
         showFailure(descriptionOf(e), ui::Exclamation);
@@ -833,72 +791,22 @@ void FrmDayAcount::Image1_Click()
 
 // ---------------------------------------------------------------- list
 
-QTreeWidgetItem *FrmDayAcount::appendItem(const posting::ListItemTexts &t)
-{
-    QTreeWidgetItem *item = makeItem(t);
-    Quiet quiet(m_codeSelect);
-    Lvw_record->addTopLevelItem(item);
-    return item;
-}
-
-void FrmDayAcount::appendItems(QList<QTreeWidgetItem *> &items)
-{
-    Quiet quiet(m_codeSelect);
-    Lvw_record->addTopLevelItems(items);
-    items.clear();
-}
-
-QTreeWidgetItem *FrmDayAcount::makeItem(const posting::ListItemTexts &t)
-{
-    auto *item = new QTreeWidgetItem;
-    item->setData(0, kKeyRole, t.key);
-    item->setText(0, t.date);
-    item->setText(1, t.kind);
-    item->setText(2, t.parent);
-    item->setText(3, t.leaf);
-    item->setText(4, t.amount);
-    item->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
-    item->setText(5, t.remark);
-    item->setText(6, t.bank);
-    item->setText(7, t.direction);
-    item->setText(8, t.leafId);
-    return item;
-}
-
-posting::ListItemTexts FrmDayAcount::itemTexts(QTreeWidgetItem *item) const
-{
-    posting::ListItemTexts t;
-    if (!item)
-        return t;
-    t.key = item->data(0, kKeyRole).toString();
-    t.date = item->text(0);
-    t.kind = item->text(1);
-    t.parent = item->text(2);
-    t.leaf = item->text(3);
-    t.amount = item->text(4);
-    t.remark = item->text(5);
-    t.bank = item->text(6);
-    t.direction = item->text(7);
-    t.leafId = item->text(8);
-    return t;
-}
-
-QTreeWidgetItem *FrmDayAcount::selectedRecord() const
+int FrmDayAcount::selectedRecord() const
 {
     // The view's current entry, when it is selected: the one the user
     // pointed at last.
-    QTreeWidgetItem *item = Lvw_record->currentItem();
-    return item && item->isSelected() ? item : nullptr;
+    const QModelIndex current = Lvw_record->currentIndex();
+    return current.isValid() && Lvw_record->selectionModel()->isSelected(current) ? current.row() : -1;
 }
 
-void FrmDayAcount::selectRecordByCode(QTreeWidgetItem *item)
+void FrmDayAcount::selectRecordByCode(int row)
 {
     Quiet quiet(m_codeSelect);
-    if (item) {
-        Lvw_record->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (row >= 0 && row < m_records->rowCount()) {
+        Lvw_record->selectionModel()->setCurrentIndex(m_records->index(row, 0), QItemSelectionModel::ClearAndSelect |
+                                                                                    QItemSelectionModel::Rows);
     } else {
-        Lvw_record->setCurrentItem(nullptr);
-        Lvw_record->clearSelection();
+        Lvw_record->selectionModel()->clear();
     }
 }
 
@@ -906,80 +814,64 @@ void FrmDayAcount::keepSorted()
 {
     if (m_sortOn) {
         Quiet quiet(m_codeSelect);
-        Lvw_record->sortItems(0, m_sortOrder);
+        m_records->sortByDate(m_sortOrder);
     }
+}
+
+void FrmDayAcount::clearRecordList()
+{
+    Quiet quiet(m_codeSelect);
+    m_records->clear();
 }
 
 void FrmDayAcount::LoadTodayList()
 {
-    const QList<RecordRow> rows = data().DayRecords(QDate::currentDate());
+    QList<RecordRow> rows = data().DayRecords(QDate::currentDate());
+    // The list shows the reverse of the returned order, banks and
+    // directions trimmed.
+    std::reverse(rows.begin(), rows.end());
+    for (RecordRow &r : rows) {
+        r.bank = r.bank.trimmed();
+        r.direction = r.direction.trimmed();
+    }
     {
         Quiet quiet(m_codeSelect);
-        Lvw_record->clear();
-    }
-    db::CentsTotal sum;
-    for (const RecordRow &r : rows) {
-        const double amount = amountOf(r.amount);
-        QTreeWidgetItem *item = appendItem({QStringLiteral("k") + QString::number(r.num), dateText(r.date),
-                                            required(r.kind), required(r.parent), required(r.leaf), cents(amount),
-                                            text(r.remark), text(r.bank).trimmed(), text(r.direction).trimmed(),
-                                            required(r.subId)});
-        // Each row goes to the top: the list shows the reverse of the returned order.
-        Quiet quiet(m_codeSelect);
-        Lvw_record->takeTopLevelItem(Lvw_record->indexOfTopLevelItem(item));
-        Lvw_record->insertTopLevelItem(0, item);
-        sum.add(amount);
+        m_records->setRows(std::move(rows), bookkeeping::RecordListModel::AmountFormat::Fixed);
     }
     m_sumMode = SumMode::Plain;
-    Lbl_sum->setText(sum.generalText());
+    Lbl_sum->setText(m_records->plainTotalText());
     loadNote();
     showWeekday();
 }
 
-void FrmDayAcount::FillRecordList(const QList<RecordRow> &rows)
+void FrmDayAcount::FillRecordList(QList<RecordRow> rows)
 {
     {
         Quiet quiet(m_codeSelect);
-        Lvw_record->clear();
+        m_records->setRows(std::move(rows), bookkeeping::RecordListModel::AmountFormat::Fixed);
     }
-    db::CentsTotal sum;
-    QList<QTreeWidgetItem *> items;
     try {
-        for (const RecordRow &r : rows) {
-            const double amount = amountOf(r.amount);
-            items << makeItem({QStringLiteral("k") + QString::number(r.num), dateText(r.date), required(r.kind),
-                               required(r.parent), required(r.leaf), cents(amount), text(r.remark), text(r.bank),
-                               text(r.direction), required(r.subId)});
-            sum.add(amount);
-        }
-        appendItems(items);
         keepSorted();
         loadNote();
     } catch (const std::exception &e) {
-        appendItems(items); // the rows read so far stay listed
         ui::MsgBox(descriptionOf(e), ui::Buttons::Ok, ui::Exclamation);
         return;
     }
-    Lbl_sum->setText(sum.generalText());
+    Lbl_sum->setText(m_records->plainTotalText());
     showWeekday();
 }
 
 void FrmDayAcount::ShowNetTotal()
 {
     // Income and profit count up, expense and loss down, in whole cents.
-    db::CentsTotal net;
-    for (int i = 0; i < Lvw_record->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *item = Lvw_record->topLevelItem(i);
-        net.add(netSign(item->text(1), item->text(3)) * posting::LeadingNumber(item->text(4)));
-    }
     m_sumMode = SumMode::Net;
-    Lbl_sum->setText(net.generalText());
+    Lbl_sum->setText(m_records->netTotalText());
 }
 
 void FrmDayAcount::adjustTotal(double delta, const QString &kind, const QString &leaf)
 {
     if (m_sumMode == SumMode::Net)
-        delta *= netSign(kind, leaf);
+        delta *= bookkeeping::RecordListModel::netSign(kind, leaf);
     Lbl_sum->setText(posting::AdjustedTotalText(Lbl_sum->text(), delta));
 }
 
@@ -991,28 +883,19 @@ void FrmDayAcount::ListCategoryRecords()
         ShowNormalPointer();
         return;
     }
-    {
-        Quiet quiet(m_codeSelect);
-        Lvw_record->clear();
-    }
+    clearRecordList();
     try {
-        ConnectionPtr conn = OpenClientConnection();
         const qlonglong id = node->data(0, kKeyRole).toString().mid(1).toLongLong();
-        const QList<RecordRow> rows = bookkeeping::BookkeepingData(*conn, CurrentUserId.trimmed().toLongLong())
-                                          .CategoryRecords(id, node->childCount() == 0);
-        db::CentsTotal sum;
-        QList<QTreeWidgetItem *> items;
-        for (const RecordRow &r : rows) {
-            const double amount = amountOf(r.amount);
-            items << makeItem({QStringLiteral("k") + QString::number(r.num), dateText(r.date), required(r.kind),
-                               required(r.parent), required(r.leaf), posting::DecimalText(amount), text(r.remark),
-                               text(r.bank), text(r.direction).trimmed(), required(r.subId)});
-            sum.add(amount);
+        QList<RecordRow> rows = data().CategoryRecords(id, node->childCount() == 0);
+        for (RecordRow &r : rows)
+            r.direction = r.direction.trimmed();
+        {
+            Quiet quiet(m_codeSelect);
+            m_records->setRows(std::move(rows), bookkeeping::RecordListModel::AmountFormat::General);
         }
-        appendItems(items);
         keepSorted();
         m_sumMode = SumMode::Category;
-        Lbl_sum->setText(sum.fixedText());
+        Lbl_sum->setText(m_records->plainTotalFixed());
     } catch (const std::exception &e) {
         showFailure(descriptionOf(e), ui::Exclamation);
         return;
@@ -1024,28 +907,29 @@ void FrmDayAcount::Lvw_record_Click()
 {
     hideCalculator(true);
     resetBankLink();
-    if (Lvw_record->topLevelItemCount() == 0)
+    if (m_records->rowCount() == 0)
         return;
-    QTreeWidgetItem *item = selectedRecord();
-    if (!item)
+    const int row = selectedRecord();
+    if (row < 0)
         return;
-    Txt_bz->setPlainText(item->text(5));
-    Txt_je->setText(item->text(4));
-    const QDate day = QDate::fromString(item->text(0), QStringLiteral("yyyy-MM-dd"));
+    const posting::ListItemTexts item = m_records->texts(row);
+    Txt_bz->setPlainText(item.remark);
+    Txt_je->setText(item.amount);
+    const QDate day = QDate::fromString(item.date, QStringLiteral("yyyy-MM-dd"));
     if (day.isValid())
         setPickerDate(day);
     Toolbar1->findChild<QAction *>(QStringLiteral("kadd"))->setEnabled(false);
     Toolbar1->findChild<QAction *>(QStringLiteral("kedit"))->setEnabled(true);
-    const QString bank = item->text(6).trimmed();
+    const QString bank = item.bank.trimmed();
     if (!bank.isEmpty()) {
         Chk_yh->setChecked(true);
-        setDirection(item->text(7).trimmed() == QLatin1String("+"));
+        setDirection(item.direction.trimmed() == QLatin1String("+"));
         const int index = Cmb_yh->findText(bank);
         if (index >= 0)
             Cmb_yh->setCurrentIndex(index);
     }
     showWeekday();
-    if (QTreeWidgetItem *node = findNode(QStringLiteral("k") + item->text(8))) {
+    if (QTreeWidgetItem *node = findNode(QStringLiteral("k") + item.leafId)) {
         {
             Quiet quiet(m_codeSelect);
             Tvw_km->setCurrentItem(node);
@@ -1062,10 +946,10 @@ void FrmDayAcount::Lvw_record_Click()
 
 void FrmDayAcount::Lvw_record_DblClick()
 {
-    QTreeWidgetItem *item = selectedRecord();
-    if (Lvw_record->topLevelItemCount() == 0 || !item)
+    const int row = selectedRecord();
+    if (m_records->rowCount() == 0 || row < 0)
         return;
-    RecordDetails = posting::RecordDetailsText(itemTexts(item));
+    RecordDetails = posting::RecordDetailsText(m_records->texts(row));
     ui::MsgBox(RecordDetails + kBreak + kBreak, ui::Buttons::Ok, ui::Icon::Information);
 }
 
@@ -1110,9 +994,9 @@ bool FrmDayAcount::eventFilter(QObject *watched, QEvent *event)
             m_listPress = true;
             m_listClickRan = false;
             if (me->button() == Qt::RightButton) {
-                QTreeWidgetItem *item = Lvw_record->itemAt(me->position().toPoint());
-                if (item && item != selectedRecord()) {
-                    selectRecordByCode(item);
+                const QModelIndex at = Lvw_record->indexAt(me->position().toPoint());
+                if (at.isValid() && at.row() != selectedRecord()) {
+                    selectRecordByCode(at.row());
                     Lvw_record_Click();
                 }
                 m_listPress = false;
@@ -1254,9 +1138,9 @@ void FrmDayAcount::Toolbar1_ButtonMenuClick(QAction *item)
         else if (key == QLatin1String("m_all"))
             Pall();
         else if (key == QLatin1String("ksubprint"))
-            bookkeeping::PrintRecordList(listConnection(), *Lvw_record, this);
+            bookkeeping::PrintRecordList(listConnection(), *m_records, this);
         else if (key == QLatin1String("ksubexcel"))
-            bookkeeping::ExportRecordListToExcel(listConnection(), *Lvw_record);
+            bookkeeping::ExportRecordListToExcel(listConnection(), *m_records);
     } catch (const std::exception &e) {
         showFailure(descriptionOf(e), ui::Exclamation);
     }
@@ -1333,10 +1217,7 @@ void FrmDayAcount::Pall()
 {
     ShowBusyPointer();
     try {
-        ConnectionPtr conn = OpenClientConnection();
-        const QList<RecordRow> rows =
-            bookkeeping::BookkeepingData(*conn, CurrentUserId.trimmed().toLongLong()).AllRecords();
-        FillRecordList(rows);
+        FillRecordList(data().AllRecords());
         ShowNetTotal();
     } catch (const std::exception &e) {
         showFailure(descriptionOf(e));
@@ -1432,9 +1313,14 @@ void FrmDayAcount::AddRecord()
 
     const posting::Outcome o = posting::PostingEngine().AddEntry(e, posting::AskWithMessageBox);
     if (o.status == posting::Status::Ok) {
-        QTreeWidgetItem *item = appendItem(o.item);
+        int added = 0;
+        {
+            Quiet quiet(m_codeSelect);
+            added = m_records->append(o.item);
+        }
+        // The new entry is selected wherever the list's order puts it.
+        selectRecordByCode(added);
         keepSorted();
-        selectRecordByCode(item);
         adjustTotal(o.totalDelta, o.item.kind, o.item.leaf);
         if (o.clearAmountAndRemark) {
             Txt_je->clear();
@@ -1447,19 +1333,18 @@ void FrmDayAcount::AddRecord()
 void FrmDayAcount::DeleteRecord()
 {
     posting::EntryRemoval r;
-    QTreeWidgetItem *item = selectedRecord();
-    r.listHasItems = Lvw_record->topLevelItemCount() > 0;
-    r.itemSelected = item != nullptr;
-    r.item = itemTexts(item);
+    const int row = selectedRecord();
+    r.listHasItems = m_records->rowCount() > 0;
+    r.itemSelected = row >= 0;
+    r.item = m_records->texts(row);
     const posting::Outcome o = posting::PostingEngine().DeleteEntry(r, posting::AskWithMessageBox);
     if (!o.recordDetails.isEmpty())
         RecordDetails = o.recordDetails;
-    if (o.status == posting::Status::Ok && item) {
+    if (o.status == posting::Status::Ok && row >= 0) {
         adjustTotal(o.totalDelta, r.item.kind, r.item.leaf);
         Quiet quiet(m_codeSelect);
-        delete item;
-        Lvw_record->setCurrentItem(nullptr);
-        Lvw_record->clearSelection();
+        m_records->remove(row);
+        Lvw_record->selectionModel()->clear();
     }
     posting::ShowMessages(o.messages);
 }
@@ -1467,10 +1352,10 @@ void FrmDayAcount::DeleteRecord()
 void FrmDayAcount::EditRecord()
 {
     posting::EntryChange c;
-    QTreeWidgetItem *item = selectedRecord();
-    c.listHasItems = Lvw_record->topLevelItemCount() > 0;
-    c.itemSelected = item != nullptr;
-    c.item = itemTexts(item);
+    const int row = selectedRecord();
+    c.listHasItems = m_records->rowCount() > 0;
+    c.itemSelected = row >= 0;
+    c.item = m_records->texts(row);
     c.amountText = Txt_je->text();
     c.remark = Txt_bz->toPlainText();
     c.linked = Chk_yh->isChecked();
@@ -1478,13 +1363,9 @@ void FrmDayAcount::EditRecord()
     c.bankId = Cmb_yh->currentIndex() >= 0 ? Cmb_yh->currentData().toLongLong() : -1;
     c.deposit = Opt_put->isChecked();
     const posting::Outcome o = posting::PostingEngine().ChangeEntry(c, posting::AskWithMessageBox);
-    if (o.status == posting::Status::Ok && item) {
+    if (o.status == posting::Status::Ok && row >= 0) {
         adjustTotal(o.totalDelta, c.item.kind, c.item.leaf);
-        item->setText(0, o.item.date);
-        item->setText(4, o.item.amount);
-        item->setText(5, o.item.remark);
-        item->setText(6, o.item.bank);
-        item->setText(7, o.item.direction);
+        m_records->change(row, o.item);
         keepSorted();
     }
     posting::ShowMessages(o.messages);
@@ -1510,9 +1391,7 @@ void FrmDayAcount::SetYH()
 {
     Cmb_yh->clear();
     try {
-        ConnectionPtr conn = OpenClientConnection();
-        const qlonglong user = CurrentUserId.trimmed().toLongLong();
-        for (const bookkeeping::BankItem &b : bookkeeping::BookkeepingData(*conn, user).Banks())
+        for (const bookkeeping::BankItem &b : data().Banks())
             Cmb_yh->addItem(b.name, b.id);
     } catch (const std::exception &e) {
         showFailure(descriptionOf(e));

@@ -14,22 +14,23 @@ using namespace fixture;
 class DayWindowInputTest : public QObject {
     Q_OBJECT
 
-    static QPoint centre(QTreeWidget *view, QTreeWidgetItem *item)
-    {
-        view->scrollToItem(item);
-        return view->visualItemRect(item).center();
-    }
-    // A press, a move to each point after the first and a release on the
-    // last, on the view's viewport.
-    static void drag(QTreeWidget *view, const QList<QTreeWidgetItem *> &items)
+    // A press on the first point, a move to each point after it and the
+    // release on the last, on a view's viewport.
+    static void drag(QAbstractItemView *view, const QList<QPoint> &points)
     {
         QWidget *vp = view->viewport();
-        QTest::mousePress(vp, Qt::LeftButton, {}, centre(view, items.first()));
-        for (int i = 1; i < items.size(); ++i)
-            QTest::mouseMove(vp, view->visualItemRect(items[i]).center());
-        QTest::mouseRelease(vp, Qt::LeftButton, {}, view->visualItemRect(items.last()).center());
+        QTest::mousePress(vp, Qt::LeftButton, {}, points.first());
+        for (int i = 1; i < points.size(); ++i)
+            QTest::mouseMove(vp, points[i]);
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, points.last());
     }
-    static void click(QTreeWidget *view, QTreeWidgetItem *item) { drag(view, {item}); }
+    static QPoint centre(QTreeWidget *tree, QTreeWidgetItem *node)
+    {
+        tree->scrollToItem(node);
+        return tree->visualItemRect(node).center();
+    }
+    static void click(QTreeWidget *tree, QTreeWidgetItem *node) { drag(tree, {centre(tree, node)}); }
+    static void clickRow(const DayWindow &d, int row) { drag(d.list(), {d.rowCentre(row)}); }
 
 
     static QToolButton *button(const DayWindow &d, const char *action)
@@ -74,11 +75,11 @@ private slots:
         d.action("m_all")->trigger();
         QCOMPARE(d.listed(), (QList<qlonglong>{2, 1}));
         const QVariantList before = entryRow(d.conn, 1);
-        click(d.list(), d.row(1));
+        clickRow(d, 1);
         QCOMPARE(d.get<QLineEdit>("Txt_je")->text(), QStringLiteral("50.00"));
-        click(d.list(), d.row(0));
-        QCOMPARE(d.list()->selectedItems(), QList<QTreeWidgetItem *>{d.row(0)});
-        QCOMPARE(d.list()->currentItem(), d.row(0));
+        clickRow(d, 0);
+        QCOMPARE(d.selectedRows(), QList<int>{0});
+        QCOMPARE(d.list()->currentIndex().row(), 0);
         QCOMPARE(d.get<QLineEdit>("Txt_je")->text(), QStringLiteral("500.00"));
         QCOMPARE(d.get<QPlainTextEdit>("Txt_bz")->toPlainText(), QStringLiteral("三月工资"));
         QCOMPARE(d.get<QDateEdit>("DTPicker1")->date(), QDate(2024, 3, 1));
@@ -97,8 +98,8 @@ private slots:
                                                     QString(), QString()}));
         QCOMPARE(entryRow(d.conn, 1), before);
         QCOMPARE(count(d.conn, QStringLiteral("select count(*) from inandout")), 2); // no counter-entry
-        QCOMPARE(d.row(0)->text(4), QStringLiteral("600"));
-        QCOMPARE(d.row(1)->text(4), QStringLiteral("50.00"));
+        QCOMPARE(d.row(0).text(4), QStringLiteral("600"));
+        QCOMPARE(d.row(1).text(4), QStringLiteral("50.00"));
     }
 
     // The same when the first entry was loaded by the opening and the second
@@ -110,8 +111,8 @@ private slots:
         d.open();
         d.action("m_all")->trigger();
         for (int i : {1, 0, 1, 1, 0}) {
-            click(d.list(), d.row(i));
-            QCOMPARE(d.list()->selectedItems(), QList<QTreeWidgetItem *>{d.row(i)});
+            clickRow(d, i);
+            QCOMPARE(d.selectedRows(), QList<int>{i});
             QCOMPARE(d.get<QLineEdit>("Txt_je")->text(), i ? QStringLiteral("50.00") : QStringLiteral("500.00"));
             QCOMPARE(d.get<QCheckBox>("Chk_yh")->isChecked(), i == 1);
         }
@@ -125,8 +126,8 @@ private slots:
         addTwo(d);
         d.open();
         d.action("m_all")->trigger();
-        drag(d.list(), {d.row(1), d.row(0)});
-        QCOMPARE(d.list()->selectedItems(), QList<QTreeWidgetItem *>{d.row(0)});
+        drag(d.list(), {d.rowCentre(1), d.rowCentre(0)});
+        QCOMPARE(d.selectedRows(), QList<int>{0});
         QCOMPARE(d.get<QLineEdit>("Txt_je")->text(), QStringLiteral("500.00"));
     }
 
@@ -136,11 +137,11 @@ private slots:
         addTwo(d);
         d.open();
         d.action("m_all")->trigger();
-        click(d.list(), d.row(1));
+        clickRow(d, 1);
         ui::testing::clearShown();
         // A double click as the window system sends it: press, release,
         // the second press as a double click, release.
-        const QPoint at = centre(d.list(), d.row(0));
+        const QPoint at = d.rowCentre(0);
         QTest::mouseClick(d.list()->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(d.list()->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseRelease(d.list()->viewport(), Qt::LeftButton, {}, at);
@@ -169,11 +170,11 @@ private slots:
         DayWindow d;
         d.open();
         d.w->resize(1000, 2000); // every node on screen
-        QList<QTreeWidgetItem *> way;
+        QList<QPoint> way;
         for (const QString &k : from.split(QLatin1Char(':')))
-            way << d.node(d.books->a.leaves.value(k).id);
+            way << centre(d.tree(), d.node(d.books->a.leaves.value(k).id));
         const Node target = d.books->a.leaves.value(to);
-        way << d.node(target.id);
+        way << centre(d.tree(), d.node(target.id));
         drag(d.tree(), way);
         QCOMPARE(d.tree()->selectedItems(), QList<QTreeWidgetItem *>{d.node(target.id)});
         QCOMPARE(d.pathTexts().first(), kind);
