@@ -1,11 +1,13 @@
 #include "bookkeeping/BookkeepingData.h"
 
+#include "platform/db/Cents.h"
 #include "platform/db/ForwardReader.h"
 #include "posting/PostingRules.h"
 
 #include <QRegularExpression>
 #include <QHash>
 #include <algorithm>
+#include <cmath>
 
 namespace bookkeeping {
 
@@ -110,6 +112,26 @@ struct CategoryRows {
 } // namespace
 
 QString DayText(const QDate &day) { return day.toString(QStringLiteral("yyyy-MM-dd")); }
+
+bool AmountCents(double amount, qint64 &cents)
+{
+    // Most stored amounts are a whole number of cents within a hair: those
+    // need no decimal text to round.
+    const double scaled = amount * 100.0;
+    const double nearest = std::nearbyint(scaled);
+    if (std::fabs(amount) < 1e11 && std::fabs(scaled - nearest) < 1e-6) {
+        cents = qint64(nearest);
+        return true;
+    }
+    return db::ToCents(amount, cents);
+}
+
+void SetAmount(RecordRow &row, double amount)
+{
+    row.amount = amount;
+    row.cents = 0;
+    row.centsExact = AmountCents(amount, row.cents);
+}
 
 QList<RecordRow> RecordRowsFromDisplayColumns(const db::Recordset &rs)
 {
@@ -237,7 +259,7 @@ void BookkeepingData::records(const QString &where, const db::Params &params, co
         row.kind = kinds.get(r.utf8View(2));
         row.amount = r.isNumber(3) ? r.number(3) : posting::LeadingNumber(r.text(3));
         if (!r.isNull(4))
-            row.remark = r.text(4);
+            row.remark = QString::fromUtf8(r.utf8View(4));
         if (!r.isNull(5))
             row.bank = banks.get(r.utf8View(5));
         if (!r.isNull(6))

@@ -44,6 +44,8 @@ struct RecordRow {
     qlonglong num = 0;
     qlonglong subId = 0;
     double amount = 0;
+    qint64 cents = 0;        // the amount in whole cents, set by the list that shows the row
+    bool centsExact = true;  // false for an amount beyond the cents' range
     QString date; // 'yyyy-mm-dd'
     QString kind; // inorout
     QString parent; // name of the parent category
@@ -52,6 +54,19 @@ struct RecordRow {
     QString bank;
     QString direction;
 };
+
+} // namespace bookkeeping
+
+// Rows move in memory as they are: a long list grows without copying them.
+Q_DECLARE_TYPEINFO(bookkeeping::RecordRow, Q_RELOCATABLE_TYPE);
+
+namespace bookkeeping {
+
+// The whole cents of an amount, rounded as db::ToCents rounds it; false
+// (and cents untouched) beyond their range.
+bool AmountCents(double amount, qint64 &cents);
+// Sets the row's amount and its cents.
+void SetAmount(RecordRow &row, double amount);
 
 // The names of a user's categories by id, as stored (untrimmed; no value
 // for a null name), every level; the record lists take their category names

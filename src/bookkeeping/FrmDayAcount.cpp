@@ -764,7 +764,7 @@ void FrmDayAcount::Txt_je_Validate()
 
 void FrmDayAcount::hideCalculator(bool removeBorder)
 {
-    if (removeBorder)
+    if (removeBorder && Img_computer->frameShape() != QFrame::NoFrame)
         Img_computer->setFrameShape(QFrame::NoFrame);
     Picture1->hide();
 }

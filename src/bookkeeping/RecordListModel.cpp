@@ -4,26 +4,12 @@
 #include "posting/PostingRules.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace bookkeeping {
 
 namespace {
 
 const char *const kCaptions[] = {"日期", "支出/收入", "父科目", "子科目", "金额", "备注", "关联银行", "关联方向", ""};
-
-// Whole cents of an amount as db::ToCents rounds it. Most stored amounts
-// are a whole number of cents within a hair: those need no decimal text.
-bool centsOf(double amount, qint64 &cents)
-{
-    const double scaled = amount * 100.0;
-    const double nearest = std::nearbyint(scaled);
-    if (std::fabs(amount) < 1e11 && std::fabs(scaled - nearest) < 1e-6) {
-        cents = qint64(nearest);
-        return true;
-    }
-    return db::ToCents(amount, cents);
-}
 
 } // namespace
 
@@ -46,8 +32,7 @@ int RecordListModel::columnCount(const QModelIndex &parent) const { return paren
 
 QString RecordListModel::text(int row, int column) const
 {
-    const Row &r = m_rows.at(row);
-    const RecordRow &e = r.record;
+    const RecordRow &e = m_rows.at(row);
     switch (column) {
     case Date:
         return e.date;
@@ -58,11 +43,14 @@ QString RecordListModel::text(int row, int column) const
     case Leaf:
         return e.leaf;
     case Amount:
-        if (!r.amountText.isNull())
-            return r.amountText;
+        if (!m_amountTexts.isEmpty()) {
+            const auto given = m_amountTexts.constFind(e.num);
+            if (given != m_amountTexts.constEnd())
+                return given.value();
+        }
         if (m_format == AmountFormat::General)
             return posting::DecimalText(e.amount);
-        return r.exact ? db::CentsFixedText(r.cents) : QString::number(posting::RoundCents(e.amount), 'f', 2);
+        return e.centsExact ? db::CentsFixedText(e.cents) : QString::number(posting::RoundCents(e.amount), 'f', 2);
     case Remark:
         return e.remark;
     case Bank:
@@ -88,7 +76,7 @@ QVariant RecordListModel::data(const QModelIndex &index, int role) const
             return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
         return {};
     case KeyRole:
-        return index.column() == 0 ? QVariant(QStringLiteral("k") + QString::number(m_rows.at(index.row()).record.num))
+        return index.column() == 0 ? QVariant(QStringLiteral("k") + QString::number(m_rows.at(index.row()).num))
                                    : QVariant();
     default:
         return {};
@@ -124,20 +112,12 @@ void RecordListModel::setHeaderIcon(int column, const QIcon &icon)
     emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
-RecordListModel::Row RecordListModel::rowOf(RecordRow r)
-{
-    Row row;
-    row.exact = centsOf(r.amount, row.cents);
-    row.record = std::move(r);
-    return row;
-}
-
-RecordListModel::Row RecordListModel::rowOf(const posting::ListItemTexts &t)
+RecordRow RecordListModel::rowOf(const posting::ListItemTexts &t)
 {
     RecordRow r;
     r.num = t.key.trimmed().mid(1).toLongLong();
     r.subId = t.leafId.trimmed().toLongLong();
-    r.amount = posting::LeadingNumber(t.amount);
+    SetAmount(r, posting::LeadingNumber(t.amount));
     r.date = t.date;
     r.kind = t.kind;
     r.parent = t.parent;
@@ -145,38 +125,31 @@ RecordListModel::Row RecordListModel::rowOf(const posting::ListItemTexts &t)
     r.remark = t.remark;
     r.bank = t.bank;
     r.direction = t.direction;
-    Row row = rowOf(std::move(r));
-    row.amountText = t.amount.isNull() ? QStringLiteral("") : t.amount;
-    return row;
+    return r;
 }
 
 void RecordListModel::setRows(QList<RecordRow> rows, AmountFormat format)
 {
-    QList<Row> fresh;
-    fresh.reserve(rows.size());
-    for (RecordRow &r : rows)
-        fresh.append(rowOf(std::move(r)));
-    rows.clear();
+    for (RecordRow &r : rows) {
+        r.cents = 0;
+        r.centsExact = AmountCents(r.amount, r.cents);
+    }
     beginResetModel();
-    m_rows.swap(fresh);
+    m_rows.swap(rows);
+    m_amountTexts.clear();
     m_format = format;
     endResetModel();
     // The old rows go after the views have let go of them.
 }
 
-void RecordListModel::clear()
-{
-    QList<Row> old;
-    beginResetModel();
-    m_rows.swap(old);
-    endResetModel();
-}
+void RecordListModel::clear() { setRows({}, m_format); }
 
 int RecordListModel::append(const posting::ListItemTexts &texts)
 {
     const int at = int(m_rows.size());
     beginInsertRows({}, at, at);
     m_rows.append(rowOf(texts));
+    m_amountTexts.insert(m_rows.last().num, texts.amount.isNull() ? QStringLiteral("") : texts.amount);
     endInsertRows();
     return at;
 }
@@ -185,14 +158,13 @@ void RecordListModel::change(int row, const posting::ListItemTexts &t)
 {
     if (row < 0 || row >= m_rows.size())
         return;
-    Row &r = m_rows[row];
-    r.record.date = t.date;
-    r.record.amount = posting::LeadingNumber(t.amount);
-    r.exact = centsOf(r.record.amount, r.cents);
-    r.amountText = t.amount.isNull() ? QStringLiteral("") : t.amount;
-    r.record.remark = t.remark;
-    r.record.bank = t.bank;
-    r.record.direction = t.direction;
+    RecordRow &r = m_rows[row];
+    r.date = t.date;
+    SetAmount(r, posting::LeadingNumber(t.amount));
+    m_amountTexts.insert(r.num, t.amount.isNull() ? QStringLiteral("") : t.amount);
+    r.remark = t.remark;
+    r.bank = t.bank;
+    r.direction = t.direction;
     emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
 }
 
@@ -201,6 +173,7 @@ void RecordListModel::remove(int row)
     if (row < 0 || row >= m_rows.size())
         return;
     beginRemoveRows({}, row, row);
+    m_amountTexts.remove(m_rows.at(row).num);
     m_rows.removeAt(row);
     endRemoveRows();
 }
@@ -211,12 +184,12 @@ void RecordListModel::sortByDate(Qt::SortOrder order)
     QList<int> order0(m_rows.size());
     for (int i = 0; i < order0.size(); ++i)
         order0[i] = i;
-    const auto less = [this](int a, int b) { return m_rows.at(a).record.date.compare(m_rows.at(b).record.date) < 0; };
+    const auto less = [this](int a, int b) { return m_rows.at(a).date.compare(m_rows.at(b).date) < 0; };
     if (order == Qt::AscendingOrder)
         std::stable_sort(order0.begin(), order0.end(), less);
     else
         std::stable_sort(order0.begin(), order0.end(), [&less](int a, int b) { return less(b, a); });
-    QList<Row> sorted;
+    QList<RecordRow> sorted;
     sorted.reserve(m_rows.size());
     QList<int> newPosition(m_rows.size());
     for (int i = 0; i < order0.size(); ++i) {
@@ -238,7 +211,7 @@ posting::ListItemTexts RecordListModel::texts(int row) const
     posting::ListItemTexts t;
     if (row < 0 || row >= m_rows.size())
         return t;
-    t.key = QStringLiteral("k") + QString::number(m_rows.at(row).record.num);
+    t.key = QStringLiteral("k") + QString::number(m_rows.at(row).num);
     t.date = text(row, Date);
     t.kind = text(row, Kind);
     t.parent = text(row, Parent);
@@ -254,11 +227,11 @@ posting::ListItemTexts RecordListModel::texts(int row) const
 RecordListModel::Sum RecordListModel::sum(bool net) const
 {
     Sum s;
-    for (const Row &r : m_rows) {
-        const int sign = net ? netSign(r.record.kind, r.record.leaf) : 1;
+    for (const RecordRow &r : m_rows) {
+        const int sign = net ? netSign(r.kind, r.leaf) : 1;
         if (sign == 0)
             continue;
-        if (s.exact && r.exact) {
+        if (s.exact && r.centsExact) {
             s.cents += sign * r.cents;
             continue;
         }
@@ -266,7 +239,7 @@ RecordListModel::Sum RecordListModel::sum(bool net) const
             s.exact = false;
             s.value = db::CentsValue(s.cents);
         }
-        s.value += sign * posting::RoundCents(r.record.amount);
+        s.value += sign * posting::RoundCents(r.amount);
     }
     return s;
 }

@@ -50,7 +50,7 @@ public:
     // and current rows of the views follow their rows.
     void sortByDate(Qt::SortOrder order);
 
-    const RecordRow &record(int row) const { return m_rows.at(row).record; }
+    const RecordRow &record(int row) const { return m_rows.at(row); }
     // The text a cell shows.
     QString text(int row, int column) const;
     // A row's texts as the posting engine takes them.
@@ -66,14 +66,7 @@ public:
     static int netSign(const QString &kind, const QString &leaf);
 
 private:
-    struct Row {
-        RecordRow record;
-        qint64 cents = 0;
-        bool exact = true;  // cents hold the amount (false beyond their range)
-        QString amountText; // null: made from the amount in the list's format
-    };
-    static Row rowOf(RecordRow r);
-    static Row rowOf(const posting::ListItemTexts &t);
+    static RecordRow rowOf(const posting::ListItemTexts &t);
     // The sum of the rows' amounts, each times sign(row) (-1, 0 or 1).
     struct Sum {
         qint64 cents = 0;
@@ -82,7 +75,10 @@ private:
     };
     Sum sum(bool net) const;
 
-    QList<Row> m_rows;
+    QList<RecordRow> m_rows;
+    // The amount texts of the rows a posting or a change gave, by number:
+    // they show as given, not in the list's format.
+    QHash<qlonglong, QString> m_amountTexts;
     AmountFormat m_format = AmountFormat::Fixed;
     QIcon m_headerIcons[ColumnCount];
 };
