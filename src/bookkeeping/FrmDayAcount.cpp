@@ -348,7 +348,7 @@ void FrmDayAcount::buildControls()
 
     // The record list: a view over the window's rows; every row has the
     // same height, so moving the current row never lays the list out again.
-    m_records = new bookkeeping::RecordListModel(this);
+    m_records = new bookkeeping::RecordListModel(this); // header pictures: m_records->setHeaderIcon(column, icon)
     Lvw_record = new QTreeView(this);
     Lvw_record->setObjectName(QStringLiteral("Lvw_record"));
     Lvw_record->setRootIsDecorated(false);

@@ -67,6 +67,27 @@ private slots:
         QCOMPARE(d.sum(), QStringLiteral("0"));
     }
 
+    // Opening the window, listing, clicking a category and refreshing the
+    // banks all go through one keyed handle: the window opens no second one
+    // beside its own.
+    void theWindowWorksOnOneKeyedHandle()
+    {
+        DayWindow d;
+        d.add(d.entry(1, QDate(2024, 5, 1), QStringLiteral("income"), 100));
+        const QString path = d.folder->accountSetPath();
+        db::pool::closeFile(path);
+        QCOMPARE(db::pool::idleCount(path), 0);
+        d.open();
+        d.action("m_all")->trigger();
+        d.clickNode(d.books->a.leaves.value(QStringLiteral("income")).id);
+        d.action("kfind")->trigger();
+        QVERIFY(QMetaObject::invokeMethod(d.w.get(), "SetYH"));
+        QCOMPARE(d.listed(), QList<qlonglong>{1});
+        QCOMPARE(db::pool::idleCount(path), 0); // the window holds its handle
+        d.w.reset();
+        QCOMPARE(db::pool::idleCount(path), 1);
+    }
+
     void amountsShowTwoDecimalsAndTheTotalItsGeneralText()
     {
         DayWindow d;
