@@ -3,13 +3,22 @@
 // leaf and of a whole kind, all entries and the newest 100, each through the
 // window's own code and as the same rows read raw through the SQLCipher C API
 // on a keyed handle; then posting from the window against the posting engine
-// alone. Every benchmark reports its median (median_ms) and, where it has a
-// raw or engine counterpart, how many times that it takes (ratio).
+// alone. The window is shown, and every window benchmark includes laying the
+// window out and painting it. Every benchmark reports its median (median_ms)
+// and, where it has a raw or engine counterpart, how many times that it takes
+// (ratio).
+//
+// Besides: the first big list after the login against the later ones, the
+// first opening of the window after the login (one warm pooled handle, as the
+// login leaves it), a day listed right after all entries (the 50,000 rows
+// cleared), and the peak memory that listing all entries adds to the open
+// window.
 
 #include "BenchSet.h"
 #include "RawQuery.h"
 #include "bookkeeping/BookkeepingData.h"
 #include "bookkeeping/FrmDayAcount.h"
+#include "bookkeeping/RecordListModel.h"
 #include "platform/db/Database.h"
 #include "platform/db/TopRows.h"
 #include "platform/profile/ProgramFolder.h"
@@ -29,10 +38,13 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QTreeWidget>
 
+#include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -41,7 +53,8 @@ struct Context {
     QString path;
     int user = 2;
     QDate day;         // the user's busiest day
-    qlonglong leaf = 0; // the user's leaf with the most entries
+    qlonglong leaf = 0; // the user's expense leaf with the most entries (posting goes there)
+    qlonglong bigLeaf = 0; // the user's leaf with the most visible entries
     qlonglong kind = 0; // the top-level category 支出
 };
 
@@ -55,10 +68,10 @@ void timed(benchmark::State &state, const std::string &name, const std::string &
 
 // ---------------------------------------------------------------- raw reads
 
-const char *kRawRecords =
-    "select a.num,a.cw_date,a.inorout,c.project_name,b.project_name,a.je,a.bz,a.glyh,a.glyh_dir,a.subid,a.parentid "
-    "from inandout as a ,project_idtable as b ,project_idtable as  c "
-    "where a.subid=b.sub_id and a.parentid=c.sub_id and b.userid=? and c.userid=? and a.userId=? ";
+// The list statements as the window runs them: the category names come
+// from the categories the window holds, read once with its tree.
+const char *kRawRecords = "select a.num,a.cw_date,a.inorout,a.je,a.bz,a.glyh,a.glyh_dir,a.subid,a.parentid "
+                          "from inandout as a where a.userId=? ";
 const char *kFilter = " and (a.ifvisible is null or a.ifvisible=1)  and (a.ifcomputer is null or a.ifcomputer=1) ";
 
 std::string rawSql(const char *where, const char *order)
@@ -76,7 +89,7 @@ int rawTree(sqlite3 *h)
 int rawDay(sqlite3 *h)
 {
     return rawq::rows(h, rawSql("and a.cw_date=? ", " order by a.num").c_str(),
-                      {g.user, g.user, g.user, bookkeeping::DayText(g.day)});
+                      {g.user, bookkeeping::DayText(g.day)});
 }
 
 int rawBanks(sqlite3 *h) { return rawq::rows(h, "select id,mc from myyh where userId=?", {g.user}); }
@@ -85,7 +98,7 @@ int rawBanks(sqlite3 *h) { return rawq::rows(h, "select id,mc from myyh where us
 int rawSubtree(sqlite3 *h, qlonglong node)
 {
     int rows = rawq::rows(h, rawSql("and a.parentid=? ", " order by a.cw_date, a.num").c_str(),
-                          {g.user, g.user, g.user, node});
+                          {g.user, node});
     std::function<void(qlonglong, int)> visit = [&](qlonglong id, int generation) {
         sqlite3_stmt *st = nullptr;
         sqlite3_prepare_v2(h, "select sub_id from project_IDtable where parentid=? and userId=?", -1, &st, nullptr);
@@ -97,7 +110,7 @@ int rawSubtree(sqlite3 *h, qlonglong node)
         sqlite3_finalize(st);
         for (qlonglong c : children) {
             rows += rawq::rows(h, rawSql("and a.parentid=? ", " order by a.cw_date, a.num").c_str(),
-                               {g.user, g.user, g.user, c});
+                               {g.user, c});
             if (generation < 4)
                 visit(c, generation + 1);
         }
@@ -109,18 +122,24 @@ int rawSubtree(sqlite3 *h, qlonglong node)
 int rawLeaf(sqlite3 *h)
 {
     return rawq::rows(h, rawSql("and a.subid=? ", " order by a.cw_date, a.num").c_str(),
-                      {g.user, g.user, g.user, g.leaf});
+                      {g.user, g.bigLeaf});
 }
 
 int rawAll(sqlite3 *h)
 {
-    return rawq::rows(h, rawSql("", " order by a.cw_date, a.num").c_str(), {g.user, g.user, g.user});
+    return rawq::rows(h, rawSql("", " order by a.cw_date, a.num").c_str(), {g.user});
 }
 
 int raw100(sqlite3 *h)
 {
     // The newest 100 and the ties of the hundredth day, stepped as far as needed.
-    return rawq::top100(h, rawSql("", " order by a.cw_date desc").c_str(), {g.user, g.user, g.user});
+    // The combined query reads the names by joining the category table.
+    const std::string sql = std::string("select a.num,a.cw_date,a.inorout,c.project_name,b.project_name,a.je,a.bz,"
+                                        "a.glyh,a.glyh_dir,a.userid,a.subid from inandout as a ,project_idtable as b ,"
+                                        "project_idtable as  c where a.subid=b.sub_id and a.parentid=c.sub_id and "
+                                        "b.userid=? and c.userid=? and a.userId=? ") +
+                            kFilter + " order by a.cw_date desc";
+    return rawq::top100(h, sql.c_str(), {g.user, g.user, g.user});
 }
 
 template <typename F> void withRaw(benchmark::State &state, const std::string &name, F f)
@@ -160,7 +179,8 @@ void BM_Ours_Day(benchmark::State &s)
 void BM_Raw_Leaf(benchmark::State &s) { withRaw(s, "raw_leaf", rawLeaf); }
 void BM_Ours_Leaf(benchmark::State &s)
 {
-    withData(s, "leaf", "raw_leaf", [](db::Connection &c) { return int(data(c).CategoryRecords(g.leaf, true).size()); });
+    withData(s, "leaf", "raw_leaf",
+             [](db::Connection &c) { return int(data(c).CategoryRecords(g.bigLeaf, true).size()); });
 }
 void BM_Raw_Kind(benchmark::State &s) { withRaw(s, "raw_kind", [](sqlite3 *h) { return rawSubtree(h, g.kind); }); }
 void BM_Ours_Kind(benchmark::State &s)
@@ -185,12 +205,80 @@ QTreeWidgetItem *node(qlonglong id)
     return nullptr;
 }
 
-int listed() { return control<QTreeWidget>("Lvw_record")->topLevelItemCount(); }
+// Lets the shown window lay itself out and paint what changed, as the
+// screen does before the user sees the result.
+void settle(QWidget *) { QApplication::processEvents(); }
 
+int listed()
+{
+    settle(g_window);
+    return g_window->records().rowCount();
+}
+
+void listKind()
+{
+    control<QTreeWidget>("Tvw_km")->setCurrentItem(node(g.kind));
+    control<QAction>("m_km_find")->trigger();
+}
+
+// The first big list after the login: the window's first list of a whole
+// kind, its handle's cache and the heap still cold.
+void BM_Window_FirstBigList(benchmark::State &s)
+{
+    timed(s, "window_kind_first", "raw_kind", [] {
+        listKind();
+        return listed();
+    });
+}
+
+// The same statements on a handle opened just now: the engine's page cache
+// as cold as the window's first list finds it.
+void BM_Raw_FirstKind(benchmark::State &s)
+{
+    sqlite3 *h = rawq::open(g.path);
+    timed(s, "raw_kind_first", std::string(), [&] { return rawSubtree(h, g.kind); });
+    sqlite3_close(h);
+}
+
+void BM_Window_FirstOpening(benchmark::State &s)
+{
+    std::vector<double> ms;
+    int nodes = 0;
+    for (auto _ : s) {
+        s.PauseTiming();
+        // As the login leaves it: one keyed handle, idle in the pool.
+        db::pool::closeFile(g.path);
+        {
+            db::Connection login;
+            login.open(g.path, DatabasePassword());
+        }
+        s.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        auto w = std::make_unique<FrmDayAcount>();
+        w->resize(1200, 800);
+        w->show();
+        settle(w.get());
+        ms.push_back(rawq::msSince(t0));
+        nodes = w->findChild<QTreeWidget *>(QStringLiteral("Tvw_km"))->topLevelItemCount();
+        s.PauseTiming();
+        w.reset();
+        s.ResumeTiming();
+    }
+    const double m = rawq::median(ms);
+    g_medians["window_open_first"] = m;
+    s.counters["median_ms"] = m;
+    s.counters["rows"] = nodes;
+    s.counters["idle_handles_after"] = db::pool::idleCount(g.path);
+    if (g_medians.count("raw_open"))
+        s.counters["ratio"] = m / g_medians["raw_open"];
+}
 void BM_Window_Opening(benchmark::State &s)
 {
     timed(s, "window_open", "raw_open", [] {
         FrmDayAcount w;
+        w.resize(1200, 800);
+        w.show();
+        settle(&w);
         return w.findChild<QTreeWidget *>(QStringLiteral("Tvw_km"))->topLevelItemCount();
     });
 }
@@ -205,7 +293,7 @@ void BM_Window_Day(benchmark::State &s)
 }
 void BM_Window_Leaf(benchmark::State &s)
 {
-    control<QTreeWidget>("Tvw_km")->setCurrentItem(node(g.leaf));
+    control<QTreeWidget>("Tvw_km")->setCurrentItem(node(g.bigLeaf));
     timed(s, "window_leaf", "raw_leaf", [] {
         control<QAction>("m_km_find")->trigger();
         return listed();
@@ -213,18 +301,100 @@ void BM_Window_Leaf(benchmark::State &s)
 }
 void BM_Window_Kind(benchmark::State &s)
 {
-    control<QTreeWidget>("Tvw_km")->setCurrentItem(node(g.kind));
     timed(s, "window_kind", "raw_kind", [] {
-        control<QAction>("m_km_find")->trigger();
+        listKind();
         return listed();
     });
+    if (g_medians.count("window_kind_first"))
+        s.counters["first_vs_later"] = g_medians["window_kind_first"] / g_medians["window_kind"];
 }
 void BM_Window_All(benchmark::State &s)
 {
     timed(s, "window_all", "raw_all", [] {
-        g_window->Pall();
+        control<QAction>("m_all")->trigger();
         return listed();
     });
+}
+// A day listed right after all entries: the 50,000 rows the list held go.
+void BM_Window_DayAfterAll(benchmark::State &s)
+{
+    QDateEdit *picker = control<QDateEdit>("DTPicker1");
+    std::vector<double> ms;
+    int rows = 0;
+    int flip = 0;
+    for (auto _ : s) {
+        s.PauseTiming();
+        control<QAction>("m_all")->trigger();
+        listed();
+        s.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        picker->setDate(g.day.addDays(flip++ % 2));
+        rows = listed();
+        ms.push_back(rawq::msSince(t0));
+    }
+    const double m = rawq::median(ms);
+    g_medians["window_day_after_all"] = m;
+    s.counters["median_ms"] = m;
+    s.counters["rows"] = rows;
+    if (g_medians.count("raw_day"))
+        s.counters["ratio"] = m / g_medians["raw_day"];
+}
+// Clearing a list of all entries (50,000 rows) shown in a list view laid
+// out with uniform row heights, as the window's list is, down to the empty
+// list painted.
+void BM_List_Clear50k(benchmark::State &s)
+{
+    db::Connection c;
+    c.open(g.path, DatabasePassword());
+    const QList<bookkeeping::RecordRow> all = data(c).AllRecords();
+    bookkeeping::RecordListModel model;
+    QTreeView view;
+    view.setUniformRowHeights(true);
+    view.setRootIsDecorated(false);
+    view.setModel(&model);
+    view.resize(900, 600);
+    view.show();
+    std::vector<double> ms;
+    for (auto _ : s) {
+        s.PauseTiming();
+        model.setRows(all, bookkeeping::RecordListModel::AmountFormat::Fixed);
+        view.selectionModel()->setCurrentIndex(model.index(100, 0), QItemSelectionModel::ClearAndSelect);
+        QApplication::processEvents();
+        view.repaint();
+        s.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        model.clear();
+        QApplication::processEvents();
+        view.repaint();
+        ms.push_back(rawq::msSince(t0));
+    }
+    s.counters["median_ms"] = rawq::median(ms);
+    s.counters["rows"] = all.size();
+}
+
+// The memory listing all entries adds at its peak to the open window (with
+// a day listed).
+void BM_Window_AllPeakMemory(benchmark::State &s)
+{
+    QDateEdit *picker = control<QDateEdit>("DTPicker1");
+    std::vector<double> times;
+    double peak = 0;
+    for (auto _ : s) {
+        times.push_back(rawq::runWithPeak(
+            s,
+            [&] {
+                picker->setDate(g.day.addDays(2));
+                listed();
+            },
+            [] {
+                control<QAction>("m_all")->trigger();
+                listed();
+            },
+            peak));
+    }
+    s.counters["median_ms"] = rawq::median(times) * 1000;
+    s.counters["peak_MB"] = peak;
+    s.counters["rows"] = g_window->records().rowCount();
 }
 void BM_Window_Newest100(benchmark::State &s)
 {
@@ -252,17 +422,27 @@ void BM_Engine_Posting(benchmark::State &s)
         return 1;
     });
 }
+// Posting from the shown window, its day listed, down to the new row shown.
 void BM_Window_Posting(benchmark::State &s)
 {
+    control<QDateEdit>("DTPicker1")->setDate(g.day);
     QTreeWidget *tree = control<QTreeWidget>("Tvw_km");
     tree->setCurrentItem(node(g_entry.leafId));
+    listed();
     QLineEdit *amount = control<QLineEdit>("Txt_je");
     QAction *add = control<QAction>("kadd");
+    std::vector<double> handler; // the button's handler alone, before the screen is painted
     timed(s, "window_post", "engine_post", [&] {
+        const auto t0 = std::chrono::steady_clock::now();
         amount->setText(g_entry.amountText);
         add->trigger();
+        handler.push_back(rawq::msSince(t0));
+        settle(g_window);
         return ui::testing::shown().isEmpty() ? 1 : -1;
     });
+    s.counters["handler_ms"] = rawq::median(handler);
+    if (g_medians.count("engine_post"))
+        s.counters["handler_ratio"] = rawq::median(handler) / g_medians["engine_post"];
 }
 
 void findSubjects()
@@ -279,6 +459,11 @@ void findSubjects()
                                      "group by subid order by count(*) desc limit 1"),
                       {g.user, QStringLiteral("支出")})
                  .toLongLong();
+    // The list of a leaf: the leaf with the most visible entries of any kind.
+    g.bigLeaf = c.scalar(QStringLiteral("select subid from inandout where userid=? and (ifvisible is null or "
+                                        "ifvisible=1) group by subid order by count(*) desc limit 1"),
+                         {g.user})
+                    .toLongLong();
     g.kind = c.scalar(QStringLiteral("select sub_id from project_IDtable where userid=? and parentid=0 and "
                                      "project_name=?"),
                       {g.user, QStringLiteral("支出")})
@@ -297,8 +482,11 @@ void findSubjects()
     g_entry.date = g.day;
 }
 
+BENCHMARK(BM_Window_FirstBigList)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Raw_FirstKind)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Raw_Opening)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_Ours_Opening)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_Window_FirstOpening)->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(BM_Window_Opening)->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_Raw_Day)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_Ours_Day)->Unit(benchmark::kMillisecond)->Iterations(50);
@@ -308,9 +496,12 @@ BENCHMARK(BM_Ours_Leaf)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_Window_Leaf)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_Raw_Kind)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Ours_Kind)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_Window_Kind)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Window_Kind)->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(BM_Raw_All)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_Window_All)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Window_All)->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_Window_DayAfterAll)->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_List_Clear50k)->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_Window_AllPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Raw_Newest100)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_Window_Newest100)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_Engine_Posting)->Unit(benchmark::kMillisecond)->Iterations(200);
@@ -332,6 +523,8 @@ int main(int argc, char **argv)
     findSubjects();
     FrmDayAcount window;
     window.resize(1200, 800);
+    window.show();
+    settle(&window);
     g_window = &window;
     benchmark::RunSpecifiedBenchmarks();
     g_window = nullptr;

@@ -8,6 +8,7 @@
 #include "BenchSet.h"
 #include "RawQuery.h"
 #include "bookkeeping/FrmDayAcount.h"
+#include "bookkeeping/RecordListModel.h"
 #include "bookkeeping/RecordListOutput.h"
 #include "platform/db/Database.h"
 #include "platform/desktop/Desktop.h"
@@ -27,7 +28,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTreeWidget>
 
 #include <algorithm>
 #include <chrono>
@@ -39,7 +39,7 @@ FrmDayAcount *g_window = nullptr;
 db::Connection *g_conn = nullptr;
 QString g_out;
 
-QTreeWidget *list() { return g_window->findChild<QTreeWidget *>(QStringLiteral("Lvw_record")); }
+const bookkeeping::RecordListModel &list() { return g_window->records(); }
 
 void clearOutput()
 {
@@ -53,7 +53,7 @@ template <typename Body> void measured(benchmark::State &state, Body body)
     double peak = 0;
     for (auto _ : state)
         times.push_back(rawq::runWithPeak(state, clearOutput, body, peak));
-    state.counters["rows"] = list()->topLevelItemCount();
+    state.counters["rows"] = list().rowCount();
     state.counters["median_s"] = rawq::median(times);
     state.counters["peak_MB"] = peak;
 }
@@ -62,7 +62,7 @@ void BM_ExportRecordList(benchmark::State &s)
 {
     measured(s, [] {
         desktop::testing::requests().clear();
-        bookkeeping::ExportRecordListToExcel(*g_conn, *list());
+        bookkeeping::ExportRecordListToExcel(*g_conn, list());
         if (desktop::testing::requests().size() != 1)
             std::abort();
     });
@@ -71,7 +71,7 @@ void BM_ExportRecordList(benchmark::State &s)
 void BM_PrintRecordListToPdf(benchmark::State &s)
 {
     measured(s, [] {
-        auto r = bookkeeping::PrepareRecordListReport(*g_conn, *list());
+        auto r = bookkeeping::PrepareRecordListReport(*g_conn, list());
         if (!report::writePdf(*r, g_out + QStringLiteral("/list.pdf")))
             std::abort();
     });

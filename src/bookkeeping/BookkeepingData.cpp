@@ -1,35 +1,71 @@
 #include "bookkeeping/BookkeepingData.h"
 
+#include "platform/db/Cents.h"
+#include "platform/db/ForwardReader.h"
+#include "posting/PostingRules.h"
+
+#include <QRegularExpression>
 #include <QHash>
 #include <algorithm>
+#include <cmath>
 
 namespace bookkeeping {
 
 namespace {
 
-// The head of every record list: the entry, its category (b) and its parent
-// category (c), all three the user's.
+// The head of every record list: the user's entries with their category
+// and parent ids; the names come from the user's categories held apart.
 const QString kRecordHead = QStringLiteral(
-    "select a.num,a.cw_date,a.inorout,c.project_name as parentProject,b.project_name,a.je,a.bz,a.glyh,"
-    "a.glyh_dir,a.subid,a.parentid\r\n"
-    "from inandout as a ,project_idtable as b ,project_idtable as  c\r\n"
-    "where a.subid=b.sub_id and a.parentid=c.sub_id and b.userid=? and c.userid=? and a.userId=? ");
+    "select a.num,a.cw_date,a.inorout,a.je,a.bz,a.glyh,a.glyh_dir,a.subid,a.parentid\r\n"
+    "from inandout as a where a.userId=? ");
 
-RecordRow recordOf(const QVariantList &r)
+[[noreturn]] void nullUsed() { throw db::Error(QStringLiteral("无效使用 Null")); }
+
+// The day of a stored date as 'yyyy-mm-dd' (a day stored otherwise is
+// zero-padded so the list sorts by day; a text that is no day stays).
+QString dayTextOf(const QString &stored)
 {
-    RecordRow row;
-    row.num = r.value(0).toLongLong();
-    row.date = r.value(1);
-    row.kind = r.value(2);
-    row.parent = r.value(3);
-    row.leaf = r.value(4);
-    row.amount = r.value(5);
-    row.remark = r.value(6);
-    row.bank = r.value(7);
-    row.direction = r.value(8);
-    row.subId = r.value(9);
-    return row;
+    const QString s = stored.trimmed();
+    if (s.size() == 10 && s[4] == QLatin1Char('-') && s[7] == QLatin1Char('-'))
+        return s;
+    static const QRegularExpression re(QStringLiteral("^(\\d{4})[-/](\\d{1,2})[-/](\\d{1,2})"));
+    const QRegularExpressionMatch m = re.match(s);
+    if (!m.hasMatch())
+        return s;
+    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    return d.isValid() ? DayText(d) : s;
 }
+
+double amountOfVariant(const QVariant &v)
+{
+    return v.metaType().id() == QMetaType::QString ? posting::LeadingNumber(v.toString()) : v.toDouble();
+}
+
+QString textOf(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+
+QString requiredText(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        nullUsed();
+    return v.toString();
+}
+
+// One text per distinct value read: the rows of a long list share the texts
+// that repeat.
+class SharedTexts {
+public:
+    const QString &get(QByteArrayView utf8)
+    {
+        const QByteArray key = QByteArray::fromRawData(utf8.data(), utf8.size());
+        auto it = m_texts.constFind(key);
+        if (it == m_texts.constEnd())
+            it = m_texts.insert(QByteArray(utf8.data(), utf8.size()), QString::fromUtf8(utf8));
+        return it.value();
+    }
+
+private:
+    QHash<QByteArray, QString> m_texts;
+};
 
 // Every category row of the user: (id, parent, name, tag, order1), grouped by
 // parent in the order the database keeps them.
@@ -77,6 +113,26 @@ struct CategoryRows {
 
 QString DayText(const QDate &day) { return day.toString(QStringLiteral("yyyy-MM-dd")); }
 
+bool AmountCents(double amount, qint64 &cents)
+{
+    // Most stored amounts are a whole number of cents within a hair: those
+    // need no decimal text to round.
+    const double scaled = amount * 100.0;
+    const double nearest = std::nearbyint(scaled);
+    if (std::fabs(amount) < 1e11 && std::fabs(scaled - nearest) < 1e-6) {
+        cents = qint64(nearest);
+        return true;
+    }
+    return db::ToCents(amount, cents);
+}
+
+void SetAmount(RecordRow &row, double amount)
+{
+    row.amount = amount;
+    row.cents = 0;
+    row.centsExact = AmountCents(amount, row.cents);
+}
+
 QList<RecordRow> RecordRowsFromDisplayColumns(const db::Recordset &rs)
 {
     static const QStringList names = {
@@ -93,19 +149,53 @@ QList<RecordRow> RecordRowsFromDisplayColumns(const db::Recordset &rs)
     QList<RecordRow> out;
     out.reserve(rs.RecordCount());
     for (const QVariantList &r : rs.rows()) {
-        QVariantList ordered;
-        for (int i : at)
-            ordered << r.value(i);
-        out << recordOf(ordered);
+        RecordRow row;
+        row.num = r.value(at[0]).toLongLong();
+        row.date = dayTextOf(requiredText(r.value(at[1])));
+        row.kind = requiredText(r.value(at[2]));
+        row.parent = requiredText(r.value(at[3]));
+        row.leaf = requiredText(r.value(at[4]));
+        row.amount = amountOfVariant(r.value(at[5]));
+        row.remark = textOf(r.value(at[6]));
+        row.bank = textOf(r.value(at[7]));
+        row.direction = textOf(r.value(at[8]));
+        row.subId = requiredText(r.value(at[9])).toLongLong();
+        out << row;
     }
     return out;
 }
 
-BookkeepingData::BookkeepingData(db::Connection &conn, qlonglong userId) : m_conn(conn), m_user(userId) {}
+BookkeepingData::BookkeepingData(db::Connection &conn, qlonglong userId, CategoryNames *names)
+    : m_conn(conn), m_user(userId), m_names(names)
+{
+}
+
+namespace {
+
+void fillNames(const CategoryRows &all, CategoryNames &names)
+{
+    names.clear();
+    names.reserve(all.rows.size());
+    for (const CategoryRows::Row &r : all.rows)
+        names.insert(r.id, r.name.isNull() ? std::nullopt : std::optional<QString>(r.name.toString()));
+}
+
+} // namespace
+
+CategoryNames &BookkeepingData::names()
+{
+    CategoryNames &n = m_names ? *m_names : m_ownNames;
+    if (n.isEmpty())
+        fillNames(CategoryRows(m_conn, m_user), n);
+    return n;
+}
+
+void BookkeepingData::reloadNames() { fillNames(CategoryRows(m_conn, m_user), m_names ? *m_names : m_ownNames); }
 
 QList<CategoryNode> BookkeepingData::CategoryTree()
 {
     const CategoryRows all(m_conn, m_user);
+    fillNames(all, m_names ? *m_names : m_ownNames);
     QList<CategoryNode> out;
     out.reserve(all.rows.size());
     // Depth first: a node's whole subtree comes before its next sibling.
@@ -129,32 +219,78 @@ QList<CategoryNode> BookkeepingData::CategoryTree()
     return out;
 }
 
-QList<RecordRow> BookkeepingData::records(const QString &where, const db::Params &params, const QString &order)
+void BookkeepingData::records(const QString &where, const db::Params &params, const QString &order,
+                              QList<RecordRow> &out)
 {
-    db::Params all{m_user, m_user, m_user};
+    db::Params all{m_user};
     all << params;
-    QList<RecordRow> out;
-    m_conn.queryEach(kRecordHead + where + kListFilter + order, all, [&out](const QVariantList &r) {
-        out << recordOf(r);
-        return true;
-    });
-    return out;
+    CategoryNames *known = &names();
+    bool reloaded = false;
+    // The name of a category of the user; nullptr for an id the user has
+    // no category of (the entry is not listed, as the join left it out).
+    const auto nameOf = [&](qlonglong id) -> const std::optional<QString> * {
+        auto it = known->constFind(id);
+        if (it == known->constEnd() && !reloaded) {
+            // A category made since the names were read: read them again once.
+            reloaded = true;
+            reloadNames();
+            known = &names();
+            it = known->constFind(id);
+        }
+        return it == known->constEnd() ? nullptr : &it.value();
+    };
+    SharedTexts days, kinds, banks, directions;
+    db::ForwardReader r(m_conn, kRecordHead + where + kListFilter + order, all);
+    while (r.next()) {
+        if (r.isNull(7) || r.isNull(8))
+            continue;
+        const qlonglong subId = r.integer(7);
+        const std::optional<QString> *leaf = nameOf(subId);
+        const std::optional<QString> *parent = leaf ? nameOf(r.integer(8)) : nullptr;
+        if (!leaf || !parent)
+            continue;
+        if (r.isNull(1) || r.isNull(2) || !*leaf || !*parent)
+            nullUsed();
+        RecordRow row;
+        row.num = r.integer(0);
+        row.subId = subId;
+        const QByteArrayView day = r.utf8View(1);
+        row.date = day.size() == 10 && day[4] == '-' && day[7] == '-' ? days.get(day) : dayTextOf(r.text(1));
+        row.kind = kinds.get(r.utf8View(2));
+        row.amount = r.isNumber(3) ? r.number(3) : posting::LeadingNumber(r.text(3));
+        if (!r.isNull(4))
+            row.remark = QString::fromUtf8(r.utf8View(4));
+        if (!r.isNull(5))
+            row.bank = banks.get(r.utf8View(5));
+        if (!r.isNull(6))
+            row.direction = directions.get(r.utf8View(6));
+        row.parent = **parent;
+        row.leaf = **leaf;
+        out.append(std::move(row));
+    }
 }
 
 QList<RecordRow> BookkeepingData::DayRecords(const QDate &day)
 {
-    return records(QStringLiteral("and a.cw_date=? "), {DayText(day)}, QStringLiteral(" order by a.num"));
+    QList<RecordRow> out;
+    records(QStringLiteral("and a.cw_date=? "), {DayText(day)}, QStringLiteral(" order by a.num"), out);
+    return out;
 }
 
 QList<RecordRow> BookkeepingData::AllRecords()
 {
-    return records(QString(), {}, QStringLiteral(" order by a.cw_date, a.num"));
+    QList<RecordRow> out;
+    records(QString(), {}, QStringLiteral(" order by a.cw_date, a.num"), out);
+    return out;
 }
 
 QList<RecordRow> BookkeepingData::CategoryRecords(qlonglong nodeId, bool isLeaf)
 {
-    if (isLeaf)
-        return records(QStringLiteral("and a.subid=? "), {nodeId}, QStringLiteral(" order by a.cw_date, a.num"));
+    QList<RecordRow> out;
+    if (isLeaf) {
+        records(QStringLiteral("and a.subid=? "), {nodeId}, QStringLiteral(" order by a.cw_date, a.num"), out);
+        return out;
+    }
 
     // The parents whose entries are listed, in the order they are visited:
     // the node, then depth first down to the fifth generation below it.
@@ -175,9 +311,8 @@ QList<RecordRow> BookkeepingData::CategoryRecords(qlonglong nodeId, bool isLeaf)
 
     // One statement a node, in the order visited; each node's entries come
     // by date from the (userid, parentid) side of the index.
-    QList<RecordRow> out;
     for (qlonglong parent : parents)
-        out << records(QStringLiteral("and a.parentid=? "), {parent}, QStringLiteral(" order by a.cw_date, a.num"));
+        records(QStringLiteral("and a.parentid=? "), {parent}, QStringLiteral(" order by a.cw_date, a.num"), out);
     return out;
 }
 

@@ -9,9 +9,11 @@
 #include "platform/db/Database.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace bookkeeping {
 
@@ -34,19 +36,42 @@ struct CategoryNode {
     int level = 1; // 1 for a top-level category
 };
 
-// One listed entry as the database holds it (nullable columns stay QVariant).
+// One listed entry, compact: its texts as the list shows them (a null
+// remark, bank or direction as a null text), the amount as stored. Texts
+// that repeat from row to row (days, kinds, banks, directions, category
+// names) share one copy.
 struct RecordRow {
     qlonglong num = 0;
-    QVariant date;      // cw_date text
-    QVariant kind;      // inorout
-    QVariant parent;    // name of the parent category
-    QVariant leaf;      // name of the entry's category
-    QVariant amount;    // je
-    QVariant remark;    // bz
-    QVariant bank;      // glyh
-    QVariant direction; // glyh_dir
-    QVariant subId;     // subid
+    qlonglong subId = 0;
+    double amount = 0;
+    qint64 cents = 0;        // the amount in whole cents, set by the list that shows the row
+    bool centsExact = true;  // false for an amount beyond the cents' range
+    QString date; // 'yyyy-mm-dd'
+    QString kind; // inorout
+    QString parent; // name of the parent category
+    QString leaf;   // name of the entry's category
+    QString remark;
+    QString bank;
+    QString direction;
 };
+
+} // namespace bookkeeping
+
+// Rows move in memory as they are: a long list grows without copying them.
+Q_DECLARE_TYPEINFO(bookkeeping::RecordRow, Q_RELOCATABLE_TYPE);
+
+namespace bookkeeping {
+
+// The whole cents of an amount, rounded as db::ToCents rounds it; false
+// (and cents untouched) beyond their range.
+bool AmountCents(double amount, qint64 &cents);
+// Sets the row's amount and its cents.
+void SetAmount(RecordRow &row, double amount);
+
+// The names of a user's categories by id, as stored (untrimmed; no value
+// for a null name), every level; the record lists take their category names
+// from it instead of joining the category table twice.
+using CategoryNames = QHash<qlonglong, std::optional<QString>>;
 
 // One bank of the user: its id and its name, trimmed.
 struct BankItem {
@@ -61,12 +86,20 @@ QList<RecordRow> RecordRowsFromDisplayColumns(const db::Recordset &rs);
 
 class BookkeepingData {
 public:
-    // conn stays the caller's and must outlive this object.
-    BookkeepingData(db::Connection &conn, qlonglong userId);
+    // conn stays the caller's and must outlive this object. names, when
+    // given, are the names the caller keeps (filled by CategoryTree, read by
+    // the record lists, reloaded when a list meets a category they lack);
+    // without it each call reads them itself.
+    BookkeepingData(db::Connection &conn, qlonglong userId, CategoryNames *names = nullptr);
 
-    // The user's categories down to the sixth level, depth first.
+    // The user's categories down to the sixth level, depth first (and the
+    // names of all of them, every level, into the names given).
     QList<CategoryNode> CategoryTree();
 
+    // The record lists throw db::Error "无效使用 Null" for an entry without
+    // a date or a kind, or on a category without a name (as the lists did
+    // when they read the joined names).
+    //
     // The visible entries of one day, same-day entries by number.
     QList<RecordRow> DayRecords(const QDate &day);
     // Every visible entry of the user, oldest first, same-day entries by number.
@@ -93,10 +126,14 @@ public:
     void SaveNote(const QDate &day, const QString &text);
 
 private:
-    QList<RecordRow> records(const QString &where, const db::Params &params, const QString &order);
+    void records(const QString &where, const db::Params &params, const QString &order, QList<RecordRow> &out);
+    CategoryNames &names();
+    void reloadNames();
 
     db::Connection &m_conn;
     qlonglong m_user;
+    CategoryNames *m_names = nullptr;
+    CategoryNames m_ownNames;
 };
 
 QString DayText(const QDate &day);

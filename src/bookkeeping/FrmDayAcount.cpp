@@ -3,6 +3,7 @@
 #include "bookkeeping/Bookkeeping.h"
 #include "bookkeeping/BookkeepingIcons.h"
 #include "bookkeeping/CalculatorKeys.h"
+#include "bookkeeping/RecordListModel.h"
 #include "bookkeeping/RecordListOutput.h"
 #include "platform/db/Cents.h"
 #include "platform/db/TopRows.h"
@@ -37,6 +38,7 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -64,48 +66,7 @@ private:
     int &m_counter;
 };
 
-QString text(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
-
-// A required column of a listed row.
-QString required(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        throw db::Error(QStringLiteral("无效使用 Null"));
-    return v.toString();
-}
-
-// The day of a stored date, shown zero-padded so the list sorts by day.
-QString dateText(const QVariant &v)
-{
-    const QString s = required(v).trimmed();
-    if (s.size() == 10 && s[4] == QLatin1Char('-') && s[7] == QLatin1Char('-'))
-        return s; // stored as 'yyyy-mm-dd' already
-    static const QRegularExpression re(QStringLiteral("^(\\d{4})[-/](\\d{1,2})[-/](\\d{1,2})"));
-    const QRegularExpressionMatch m = re.match(s);
-    if (!m.hasMatch())
-        return s;
-    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    return d.isValid() ? bookkeeping::DayText(d) : s;
-}
-
-double amountOf(const QVariant &v)
-{
-    return v.metaType().id() == QMetaType::QString ? posting::LeadingNumber(v.toString()) : v.toDouble();
-}
-
 QString cents(double amount) { return QString::number(posting::RoundCents(amount), 'f', 2); }
-
-// How an entry of this kind counts in the net total.
-int netSign(const QString &kind, const QString &leaf)
-{
-    if (kind == posting::kIncome)
-        return 1;
-    if (kind == posting::kExpense)
-        return -1;
-    if (kind == posting::kInvestmentIncome)
-        return leaf == QStringLiteral("盈利") ? 1 : -1;
-    return 0;
-}
 
 // The font of the amount, the bank list and the total: 宋体 10.5.
 QFont fieldFont()
@@ -245,6 +206,7 @@ void FrmDayAcount::buildControls()
         o->setEnabled(false);
     }
     auto *bankRow = new QHBoxLayout(Frm_yh);
+    bankRow->setContentsMargins(4, 2, 4, 2);
     bankRow->addWidget(Cmb_yh, 1);
     bankRow->addWidget(Opt_put);
     bankRow->addWidget(Opt_get);
@@ -343,6 +305,16 @@ void FrmDayAcount::buildControls()
     grid->addLayout(sumRow, 2, 3);
     grid->addWidget(Toolbar1, 3, 0, 1, 5);
 
+    // The keyboard's way through the panel: date, amount, remark (Tab leaves
+    // it and never enters the text), the bank link, the bank, the direction,
+    // then 确定增加.
+    Txt_bz->setTabChangesFocus(true);
+    QWidget *addTool = Toolbar1->widgetForAction(Toolbar1->findChild<QAction *>(QStringLiteral("kadd")));
+    addTool->setFocusPolicy(Qt::TabFocus);
+    const QList<QWidget *> tabOrder = {DTPicker1, Txt_je, Txt_bz, Chk_yh, Cmb_yh, Opt_put, Opt_get, addTool};
+    for (int i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
     // The tree, the splitter and the list.
     Tvw_km = new QTreeWidget(this);
     Tvw_km->setObjectName(QStringLiteral("Tvw_km"));
@@ -350,13 +322,24 @@ void FrmDayAcount::buildControls()
     Tvw_km->setToolTip(QStringLiteral("请您单击鼠标右键查询或增加删除科目"));
     Tvw_km->viewport()->installEventFilter(this);
     connect(Tvw_km, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
+        // A click on the node that was current already; a click that made
+        // its node current has run the click on the press.
+        if (m_treeClickRan)
+            return;
         Tvw_km_NodeClick(item);
         Tvw_km_Click();
     });
     connect(Tvw_km, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
-        // A keyboard move: the path follows the selected node.
-        if (m_codeSelect || m_treePress || !current)
+        // Any change of the current node by the user (a press, a drag from
+        // node to node, the keyboard) selects it alone and rebuilds the path,
+        // so the path always names the node that ends up selected.
+        if (m_codeSelect || !current)
             return;
+        {
+            Quiet quiet(m_codeSelect);
+            Tvw_km->setCurrentItem(current, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        }
+        m_treeClickRan = true;
         Tvw_km_NodeClick(current);
         Tvw_km_Click();
     });
@@ -373,36 +356,34 @@ void FrmDayAcount::buildControls()
     Pic_move->setPalette(grey);
     Pic_move->hide();
 
-    Lvw_record = new QTreeWidget(this);
+    // The record list: a view over the window's rows; every row has the
+    // same height, so moving the current row never lays the list out again.
+    m_records = new bookkeeping::RecordListModel(this);
+    Lvw_record = new QTreeView(this);
     Lvw_record->setObjectName(QStringLiteral("Lvw_record"));
     Lvw_record->setRootIsDecorated(false);
+    Lvw_record->setItemsExpandable(false);
+    Lvw_record->setUniformRowHeights(true);
     Lvw_record->setSelectionMode(QAbstractItemView::SingleSelection);
-    Lvw_record->setColumnCount(9);
-    Lvw_record->setHeaderLabels({QStringLiteral("日期"), QStringLiteral("支出/收入"), QStringLiteral("父科目"),
-                                 QStringLiteral("子科目"), QStringLiteral("金额"), QStringLiteral("备注"),
-                                 QStringLiteral("关联银行"), QStringLiteral("关联方向"), QString()});
-    for (int c = 0; c < 9; ++c) {
-        const QString header = Lvw_record->headerItem()->text(c);
-        Lvw_record->headerItem()->setData(c, kKeyRole, QStringLiteral("k") + (c == 8 ? QStringLiteral("subid") : header));
-        Lvw_record->headerItem()->setIcon(c, bookkeeping::ListviewHeaderIcon(c));
-    }
-    Lvw_record->headerItem()->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
+    Lvw_record->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Lvw_record->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Lvw_record->setModel(m_records);
+    for (int c = 0; c < m_records->columnCount(); ++c)
+        m_records->setHeaderIcon(c, bookkeeping::ListviewHeaderIcon(c));
     Lvw_record->setColumnWidth(1, px(1500));
-    Lvw_record->setColumnHidden(8, true);
+    Lvw_record->setColumnHidden(bookkeeping::RecordListModel::LeafId, true);
     Lvw_record->header()->setSectionsClickable(true);
     Lvw_record->header()->setSortIndicatorShown(false);
     Lvw_record->viewport()->installEventFilter(this);
     connect(Lvw_record->header(), &QHeaderView::sectionClicked, this, [this] { Lvw_record_ColumnClick(); });
-    connect(Lvw_record, &QTreeWidget::itemDoubleClicked, this, [this] { Lvw_record_DblClick(); });
-    connect(Lvw_record, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
+    connect(Lvw_record, &QTreeView::doubleClicked, this, [this] { Lvw_record_DblClick(); });
+    connect(Lvw_record->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
         // Any change of the current entry by the user loads it into the panel.
-        if (m_codeSelect || !current)
+        if (m_codeSelect || !current.isValid())
             return;
-        // A mouse press makes the item current before it selects it.
-        {
-            Quiet quiet(m_codeSelect);
-            current->setSelected(true);
-        }
+        // A mouse press makes the row current before it selects it: the
+        // current entry becomes the one and only selected entry at once.
+        selectRecordByCode(current.row());
         m_listClickRan = true;
         Lvw_record_Click();
     });
@@ -479,6 +460,14 @@ void FrmDayAcount::buildControls()
             DTPicker1_Change();
     });
     connect(Chk_yh, &QCheckBox::toggled, this, &FrmDayAcount::Chk_yh_Click);
+    connect(Chk_yh, &QCheckBox::released, this, [this] {
+        // The press found no category to link: warn now that the click is
+        // complete (the box has toggled).
+        if (!m_bankWarningPending)
+            return;
+        m_bankWarningPending = false;
+        SetYHDirection();
+    });
     connect(Img_computer, &ClickLabel::pressed, this, [this] { Img_computer->setFrameShape(QFrame::Box); });
     connect(Img_computer, &ClickLabel::clicked, this, [this] {
         if (Picture1->isVisible()) {
@@ -509,9 +498,11 @@ void FrmDayAcount::buildControls()
 
 bookkeeping::BookkeepingData FrmDayAcount::data()
 {
+    // Everything the window reads goes through its own connection: one
+    // keyed handle for the window, none opened beside it.
     if (!WindowConnection)
         WindowConnection = OpenClientConnection();
-    return bookkeeping::BookkeepingData(*WindowConnection, CurrentUserId.trimmed().toLongLong());
+    return bookkeeping::BookkeepingData(*WindowConnection, CurrentUserId.trimmed().toLongLong(), &m_categoryNames);
 }
 
 void FrmDayAcount::showFailure(const QString &description, ui::Icon icon)
@@ -560,8 +551,8 @@ void FrmDayAcount::Form_Load()
     SetYH();
     ShowBusyPointer();
     // The first entry is loaded into the panel.
-    if (Lvw_record->topLevelItemCount() > 0)
-        selectRecordByCode(Lvw_record->topLevelItem(0));
+    if (m_records->rowCount() > 0)
+        selectRecordByCode(0);
     Lvw_record_Click();
     ShowNormalPointer();
 }
@@ -569,15 +560,19 @@ void FrmDayAcount::Form_Load()
 void FrmDayAcount::layoutTwips()
 {
     const double width = this->width() * kTwipsPerPixel;
-    const double height = this->height() * kTwipsPerPixel;
-    m_pathFrame->setGeometry(0, 0, px(m_splitter - 40), px(m_treeTop - 60));
-    m_entryFrame->setGeometry(px(m_splitter), 0, qMax(0, px(width - m_splitter)), px(m_treeTop - 60));
-    const double listHeight = qMax(0.0, height - m_treeTop);
+    // The path and the panel keep their height in twips unless the panel's
+    // controls need more (fonts and styles differ from the twips' screen);
+    // the tree and the list then start that much lower.
+    const int panelHeight = qMax(px(m_treeTop - 60), m_entryFrame->minimumSizeHint().height());
+    const int top = panelHeight + px(60);
+    m_pathFrame->setGeometry(0, 0, px(m_splitter - 40), panelHeight);
+    m_entryFrame->setGeometry(px(m_splitter), 0, qMax(0, px(width - m_splitter)), panelHeight);
+    const int listHeight = qMax(0, this->height() - top);
     const bookkeeping::SplitterLayout l = bookkeeping::ApplySplitterPosition(m_splitter, width);
-    Tvw_km->setGeometry(0, px(m_treeTop), px(l.treeWidth), px(listHeight));
-    Img_move->setGeometry(px(l.gripLeft), px(m_treeTop), px(105), px(listHeight));
-    Lvw_record->setGeometry(px(l.listLeft), px(m_treeTop), px(l.listWidth), px(listHeight));
-    Picture1->setGeometry(px(l.listLeft), px(m_treeTop), px(2445), px(2460));
+    Tvw_km->setGeometry(0, top, px(l.treeWidth), listHeight);
+    Img_move->setGeometry(px(l.gripLeft), top, px(105), listHeight);
+    Lvw_record->setGeometry(px(l.listLeft), top, px(l.listWidth), listHeight);
+    Picture1->setGeometry(px(l.listLeft), top, px(2445), px(2460));
     Tvw_km->setProperty("twipsWidth", l.treeWidth);
     Img_move->setProperty("twipsLeft", l.gripLeft);
     Lvw_record->setProperty("twipsLeft", l.listLeft);
@@ -611,7 +606,7 @@ void FrmDayAcount::ShowTreeKm()
 {
     QList<bookkeeping::CategoryNode> nodes;
     try {
-        nodes = data().CategoryTree();
+        nodes = data().CategoryTree(); // the list's category names come with it
     } catch (const std::exception &e) {
         showFailure(descriptionOf(e), ui::Exclamation);
         return;
@@ -676,8 +671,7 @@ void FrmDayAcount::Tvw_km_Click()
     const qlonglong id = node->data(0, kKeyRole).toString().trimmed().mid(1).toLongLong();
     QString bank;
     try {
-        ConnectionPtr conn = OpenClientConnection();
-        if (!bookkeeping::BookkeepingData(*conn, CurrentUserId.trimmed().toLongLong()).DefaultBank(id, &bank))
+        if (!data().DefaultBank(id, &bank))
             return;
     } catch (const std::exception &e) {
         showFailure(descriptionOf(e), ui::Exclamation);
@@ -800,7 +794,7 @@ void FrmDayAcount::Txt_je_Validate()
 
 void FrmDayAcount::hideCalculator(bool removeBorder)
 {
-    if (removeBorder)
+    if (removeBorder && Img_computer->frameShape() != QFrame::NoFrame)
         Img_computer->setFrameShape(QFrame::NoFrame);
     Picture1->hide();
 }
@@ -827,148 +821,87 @@ void FrmDayAcount::Image1_Click()
 
 // ---------------------------------------------------------------- list
 
-QTreeWidgetItem *FrmDayAcount::appendItem(const posting::ListItemTexts &t)
+int FrmDayAcount::selectedRecord() const
 {
-    QTreeWidgetItem *item = makeItem(t);
-    Quiet quiet(m_codeSelect);
-    Lvw_record->addTopLevelItem(item);
-    return item;
+    // The view's current entry, when it is selected: the one the user
+    // pointed at last.
+    const QModelIndex current = Lvw_record->currentIndex();
+    return current.isValid() && Lvw_record->selectionModel()->isSelected(current) ? current.row() : -1;
 }
 
-void FrmDayAcount::appendItems(QList<QTreeWidgetItem *> &items)
-{
-    Quiet quiet(m_codeSelect);
-    Lvw_record->addTopLevelItems(items);
-    items.clear();
-}
-
-QTreeWidgetItem *FrmDayAcount::makeItem(const posting::ListItemTexts &t)
-{
-    auto *item = new QTreeWidgetItem;
-    item->setData(0, kKeyRole, t.key);
-    item->setText(0, t.date);
-    item->setText(1, t.kind);
-    item->setText(2, t.parent);
-    item->setText(3, t.leaf);
-    item->setText(4, t.amount);
-    item->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
-    item->setText(5, t.remark);
-    item->setText(6, t.bank);
-    item->setText(7, t.direction);
-    item->setText(8, t.leafId);
-    return item;
-}
-
-posting::ListItemTexts FrmDayAcount::itemTexts(QTreeWidgetItem *item) const
-{
-    posting::ListItemTexts t;
-    if (!item)
-        return t;
-    t.key = item->data(0, kKeyRole).toString();
-    t.date = item->text(0);
-    t.kind = item->text(1);
-    t.parent = item->text(2);
-    t.leaf = item->text(3);
-    t.amount = item->text(4);
-    t.remark = item->text(5);
-    t.bank = item->text(6);
-    t.direction = item->text(7);
-    t.leafId = item->text(8);
-    return t;
-}
-
-QTreeWidgetItem *FrmDayAcount::selectedRecord() const
-{
-    const QList<QTreeWidgetItem *> sel = Lvw_record->selectedItems();
-    return sel.isEmpty() ? nullptr : sel.first();
-}
-
-void FrmDayAcount::selectRecordByCode(QTreeWidgetItem *item)
+void FrmDayAcount::selectRecordByCode(int row)
 {
     Quiet quiet(m_codeSelect);
-    Lvw_record->setCurrentItem(item);
-    if (item)
-        item->setSelected(true);
+    if (row >= 0 && row < m_records->rowCount()) {
+        Lvw_record->selectionModel()->setCurrentIndex(m_records->index(row, 0), QItemSelectionModel::ClearAndSelect |
+                                                                                    QItemSelectionModel::Rows);
+    } else {
+        Lvw_record->selectionModel()->clear();
+    }
 }
 
 void FrmDayAcount::keepSorted()
 {
     if (m_sortOn) {
         Quiet quiet(m_codeSelect);
-        Lvw_record->sortItems(0, m_sortOrder);
+        m_records->sortByDate(m_sortOrder);
     }
+}
+
+void FrmDayAcount::clearRecordList()
+{
+    Quiet quiet(m_codeSelect);
+    m_records->clear();
 }
 
 void FrmDayAcount::LoadTodayList()
 {
-    const QList<RecordRow> rows = data().DayRecords(QDate::currentDate());
+    QList<RecordRow> rows = data().DayRecords(QDate::currentDate());
+    // The list shows the reverse of the returned order, banks and
+    // directions trimmed.
+    std::reverse(rows.begin(), rows.end());
+    for (RecordRow &r : rows) {
+        r.bank = r.bank.trimmed();
+        r.direction = r.direction.trimmed();
+    }
     {
         Quiet quiet(m_codeSelect);
-        Lvw_record->clear();
-    }
-    db::CentsTotal sum;
-    for (const RecordRow &r : rows) {
-        const double amount = amountOf(r.amount);
-        QTreeWidgetItem *item = appendItem({QStringLiteral("k") + QString::number(r.num), dateText(r.date),
-                                            required(r.kind), required(r.parent), required(r.leaf), cents(amount),
-                                            text(r.remark), text(r.bank).trimmed(), text(r.direction).trimmed(),
-                                            required(r.subId)});
-        // Each row goes to the top: the list shows the reverse of the returned order.
-        Quiet quiet(m_codeSelect);
-        Lvw_record->takeTopLevelItem(Lvw_record->indexOfTopLevelItem(item));
-        Lvw_record->insertTopLevelItem(0, item);
-        sum.add(amount);
+        m_records->setRows(std::move(rows), bookkeeping::RecordListModel::AmountFormat::Fixed);
     }
     m_sumMode = SumMode::Plain;
-    Lbl_sum->setText(sum.generalText());
+    Lbl_sum->setText(m_records->plainTotalText());
     loadNote();
     showWeekday();
 }
 
-void FrmDayAcount::FillRecordList(const QList<RecordRow> &rows)
+void FrmDayAcount::FillRecordList(QList<RecordRow> rows)
 {
     {
         Quiet quiet(m_codeSelect);
-        Lvw_record->clear();
+        m_records->setRows(std::move(rows), bookkeeping::RecordListModel::AmountFormat::Fixed);
     }
-    db::CentsTotal sum;
-    QList<QTreeWidgetItem *> items;
     try {
-        for (const RecordRow &r : rows) {
-            const double amount = amountOf(r.amount);
-            items << makeItem({QStringLiteral("k") + QString::number(r.num), dateText(r.date), required(r.kind),
-                               required(r.parent), required(r.leaf), cents(amount), text(r.remark), text(r.bank),
-                               text(r.direction), required(r.subId)});
-            sum.add(amount);
-        }
-        appendItems(items);
         keepSorted();
         loadNote();
     } catch (const std::exception &e) {
-        appendItems(items); // the rows read so far stay listed
         ui::MsgBox(descriptionOf(e), ui::Buttons::Ok, ui::Exclamation);
         return;
     }
-    Lbl_sum->setText(sum.generalText());
+    Lbl_sum->setText(m_records->plainTotalText());
     showWeekday();
 }
 
 void FrmDayAcount::ShowNetTotal()
 {
     // Income and profit count up, expense and loss down, in whole cents.
-    db::CentsTotal net;
-    for (int i = 0; i < Lvw_record->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *item = Lvw_record->topLevelItem(i);
-        net.add(netSign(item->text(1), item->text(3)) * posting::LeadingNumber(item->text(4)));
-    }
     m_sumMode = SumMode::Net;
-    Lbl_sum->setText(net.generalText());
+    Lbl_sum->setText(m_records->netTotalText());
 }
 
 void FrmDayAcount::adjustTotal(double delta, const QString &kind, const QString &leaf)
 {
     if (m_sumMode == SumMode::Net)
-        delta *= netSign(kind, leaf);
+        delta *= bookkeeping::RecordListModel::netSign(kind, leaf);
     Lbl_sum->setText(posting::AdjustedTotalText(Lbl_sum->text(), delta));
 }
 
@@ -980,28 +913,19 @@ void FrmDayAcount::ListCategoryRecords()
         ShowNormalPointer();
         return;
     }
-    {
-        Quiet quiet(m_codeSelect);
-        Lvw_record->clear();
-    }
+    clearRecordList();
     try {
-        ConnectionPtr conn = OpenClientConnection();
         const qlonglong id = node->data(0, kKeyRole).toString().mid(1).toLongLong();
-        const QList<RecordRow> rows = bookkeeping::BookkeepingData(*conn, CurrentUserId.trimmed().toLongLong())
-                                          .CategoryRecords(id, node->childCount() == 0);
-        db::CentsTotal sum;
-        QList<QTreeWidgetItem *> items;
-        for (const RecordRow &r : rows) {
-            const double amount = amountOf(r.amount);
-            items << makeItem({QStringLiteral("k") + QString::number(r.num), dateText(r.date), required(r.kind),
-                               required(r.parent), required(r.leaf), posting::DecimalText(amount), text(r.remark),
-                               text(r.bank), text(r.direction).trimmed(), required(r.subId)});
-            sum.add(amount);
+        QList<RecordRow> rows = data().CategoryRecords(id, node->childCount() == 0);
+        for (RecordRow &r : rows)
+            r.direction = r.direction.trimmed();
+        {
+            Quiet quiet(m_codeSelect);
+            m_records->setRows(std::move(rows), bookkeeping::RecordListModel::AmountFormat::General);
         }
-        appendItems(items);
         keepSorted();
         m_sumMode = SumMode::Category;
-        Lbl_sum->setText(sum.fixedText());
+        Lbl_sum->setText(m_records->plainTotalFixed());
     } catch (const std::exception &e) {
         showFailure(descriptionOf(e), ui::Exclamation);
         return;
@@ -1013,28 +937,29 @@ void FrmDayAcount::Lvw_record_Click()
 {
     hideCalculator(true);
     resetBankLink();
-    if (Lvw_record->topLevelItemCount() == 0)
+    if (m_records->rowCount() == 0)
         return;
-    QTreeWidgetItem *item = selectedRecord();
-    if (!item)
+    const int row = selectedRecord();
+    if (row < 0)
         return;
-    Txt_bz->setPlainText(item->text(5));
-    Txt_je->setText(item->text(4));
-    const QDate day = QDate::fromString(item->text(0), QStringLiteral("yyyy-MM-dd"));
+    const posting::ListItemTexts item = m_records->texts(row);
+    Txt_bz->setPlainText(item.remark);
+    Txt_je->setText(item.amount);
+    const QDate day = QDate::fromString(item.date, QStringLiteral("yyyy-MM-dd"));
     if (day.isValid())
         setPickerDate(day);
     Toolbar1->findChild<QAction *>(QStringLiteral("kadd"))->setEnabled(false);
     Toolbar1->findChild<QAction *>(QStringLiteral("kedit"))->setEnabled(true);
-    const QString bank = item->text(6).trimmed();
+    const QString bank = item.bank.trimmed();
     if (!bank.isEmpty()) {
         Chk_yh->setChecked(true);
-        setDirection(item->text(7).trimmed() == QLatin1String("+"));
+        setDirection(item.direction.trimmed() == QLatin1String("+"));
         const int index = Cmb_yh->findText(bank);
         if (index >= 0)
             Cmb_yh->setCurrentIndex(index);
     }
     showWeekday();
-    if (QTreeWidgetItem *node = findNode(QStringLiteral("k") + item->text(8))) {
+    if (QTreeWidgetItem *node = findNode(QStringLiteral("k") + item.leafId)) {
         {
             Quiet quiet(m_codeSelect);
             Tvw_km->setCurrentItem(node);
@@ -1051,10 +976,10 @@ void FrmDayAcount::Lvw_record_Click()
 
 void FrmDayAcount::Lvw_record_DblClick()
 {
-    QTreeWidgetItem *item = selectedRecord();
-    if (Lvw_record->topLevelItemCount() == 0 || !item)
+    const int row = selectedRecord();
+    if (m_records->rowCount() == 0 || row < 0)
         return;
-    RecordDetails = posting::RecordDetailsText(itemTexts(item));
+    RecordDetails = posting::RecordDetailsText(m_records->texts(row));
     ui::MsgBox(RecordDetails + kBreak + kBreak, ui::Buttons::Ok, ui::Icon::Information);
 }
 
@@ -1092,18 +1017,16 @@ bool FrmDayAcount::eventFilter(QObject *watched, QEvent *event)
             Tvw_km_MouseDown(me->button());
             if (me->button() == Qt::RightButton)
                 return true; // the category commands act on the node selected before
-            m_treePress = true;
-        } else if (release) {
-            m_treePress = false;
+            m_treeClickRan = false;
         }
     } else if (watched == Lvw_record->viewport()) {
         if (press) {
             m_listPress = true;
             m_listClickRan = false;
             if (me->button() == Qt::RightButton) {
-                QTreeWidgetItem *item = Lvw_record->itemAt(me->position().toPoint());
-                if (item && item != selectedRecord()) {
-                    selectRecordByCode(item);
+                const QModelIndex at = Lvw_record->indexAt(me->position().toPoint());
+                if (at.isValid() && at.row() != selectedRecord()) {
+                    selectRecordByCode(at.row());
                     Lvw_record_Click();
                 }
                 m_listPress = false;
@@ -1126,8 +1049,31 @@ bool FrmDayAcount::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == DTPicker1 && press) {
         hideCalculator(false);
     } else if (watched == Chk_yh && press) {
-        // Before the click toggles the box.
-        SetYHDirection();
+        // Before the click toggles the box. Without a category below the top
+        // level the warning waits until the button is released: a box opened
+        // inside the press would take the release and the box would never
+        // toggle.
+        if (pathCount() < 2)
+            m_bankWarningPending = true;
+        else
+            SetYHDirection();
+    } else if (watched == Txt_je && type == QEvent::FocusIn) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        // Taken by a click: the whole amount is selected once the click is
+        // done (the press places the caret). By Tab the line edit selects it.
+        m_selectAmountOnRelease = reason == Qt::MouseFocusReason;
+    } else if (watched == Txt_je && release && m_selectAmountOnRelease) {
+        m_selectAmountOnRelease = false;
+        Txt_je->selectAll();
+    } else if (watched == DTPicker1 && type == QEvent::KeyPress) {
+        // Tab leaves the date for the next field of the panel, as the
+        // date picker does; the arrow keys move between its parts.
+        const auto *ke = static_cast<QKeyEvent *>(event);
+        if ((ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab)
+            && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            focusNextPrevChild(ke->key() == Qt::Key_Tab && !(ke->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
     } else if (watched == Img_move) {
         if (press)
             Img_move_MouseDown();
@@ -1222,9 +1168,9 @@ void FrmDayAcount::Toolbar1_ButtonMenuClick(QAction *item)
         else if (key == QLatin1String("m_all"))
             Pall();
         else if (key == QLatin1String("ksubprint"))
-            bookkeeping::PrintRecordList(listConnection(), *Lvw_record, this);
+            bookkeeping::PrintRecordList(listConnection(), *m_records, this);
         else if (key == QLatin1String("ksubexcel"))
-            bookkeeping::ExportRecordListToExcel(listConnection(), *Lvw_record);
+            bookkeeping::ExportRecordListToExcel(listConnection(), *m_records);
     } catch (const std::exception &e) {
         showFailure(descriptionOf(e), ui::Exclamation);
     }
@@ -1301,10 +1247,7 @@ void FrmDayAcount::Pall()
 {
     ShowBusyPointer();
     try {
-        ConnectionPtr conn = OpenClientConnection();
-        const QList<RecordRow> rows =
-            bookkeeping::BookkeepingData(*conn, CurrentUserId.trimmed().toLongLong()).AllRecords();
-        FillRecordList(rows);
+        FillRecordList(data().AllRecords());
         ShowNetTotal();
     } catch (const std::exception &e) {
         showFailure(descriptionOf(e));
@@ -1402,9 +1345,14 @@ void FrmDayAcount::AddRecord()
 
     const posting::Outcome o = posting::PostingEngine().AddEntry(e, posting::AskWithMessageBox);
     if (o.status == posting::Status::Ok) {
-        QTreeWidgetItem *item = appendItem(o.item);
+        int added = 0;
+        {
+            Quiet quiet(m_codeSelect);
+            added = m_records->append(o.item);
+        }
+        // The new entry is selected wherever the list's order puts it.
+        selectRecordByCode(added);
         keepSorted();
-        selectRecordByCode(item);
         adjustTotal(o.totalDelta, o.item.kind, o.item.leaf);
         if (o.clearAmountAndRemark) {
             Txt_je->clear();
@@ -1422,19 +1370,18 @@ void FrmDayAcount::DeleteRecord()
     if (reloadIfSetReplaced())
         return;
     posting::EntryRemoval r;
-    QTreeWidgetItem *item = selectedRecord();
-    r.listHasItems = Lvw_record->topLevelItemCount() > 0;
-    r.itemSelected = item != nullptr;
-    r.item = itemTexts(item);
+    const int row = selectedRecord();
+    r.listHasItems = m_records->rowCount() > 0;
+    r.itemSelected = row >= 0;
+    r.item = m_records->texts(row);
     const posting::Outcome o = posting::PostingEngine().DeleteEntry(r, posting::AskWithMessageBox);
     if (!o.recordDetails.isEmpty())
         RecordDetails = o.recordDetails;
-    if (o.status == posting::Status::Ok && item) {
+    if (o.status == posting::Status::Ok && row >= 0) {
         adjustTotal(o.totalDelta, r.item.kind, r.item.leaf);
         Quiet quiet(m_codeSelect);
-        delete item;
-        Lvw_record->setCurrentItem(nullptr);
-        Lvw_record->clearSelection();
+        m_records->remove(row);
+        Lvw_record->selectionModel()->clear();
     }
     posting::ShowMessages(o.messages);
 }
@@ -1444,10 +1391,10 @@ void FrmDayAcount::EditRecord()
     if (reloadIfSetReplaced())
         return;
     posting::EntryChange c;
-    QTreeWidgetItem *item = selectedRecord();
-    c.listHasItems = Lvw_record->topLevelItemCount() > 0;
-    c.itemSelected = item != nullptr;
-    c.item = itemTexts(item);
+    const int row = selectedRecord();
+    c.listHasItems = m_records->rowCount() > 0;
+    c.itemSelected = row >= 0;
+    c.item = m_records->texts(row);
     c.amountText = Txt_je->text();
     c.remark = Txt_bz->toPlainText();
     c.linked = Chk_yh->isChecked();
@@ -1455,13 +1402,9 @@ void FrmDayAcount::EditRecord()
     c.bankId = Cmb_yh->currentIndex() >= 0 ? Cmb_yh->currentData().toLongLong() : -1;
     c.deposit = Opt_put->isChecked();
     const posting::Outcome o = posting::PostingEngine().ChangeEntry(c, posting::AskWithMessageBox);
-    if (o.status == posting::Status::Ok && item) {
+    if (o.status == posting::Status::Ok && row >= 0) {
         adjustTotal(o.totalDelta, c.item.kind, c.item.leaf);
-        item->setText(0, o.item.date);
-        item->setText(4, o.item.amount);
-        item->setText(5, o.item.remark);
-        item->setText(6, o.item.bank);
-        item->setText(7, o.item.direction);
+        m_records->change(row, o.item);
         keepSorted();
     }
     posting::ShowMessages(o.messages);
@@ -1489,9 +1432,7 @@ void FrmDayAcount::SetYH()
 {
     Cmb_yh->clear();
     try {
-        ConnectionPtr conn = OpenClientConnection();
-        const qlonglong user = CurrentUserId.trimmed().toLongLong();
-        for (const bookkeeping::BankItem &b : bookkeeping::BookkeepingData(*conn, user).Banks())
+        for (const bookkeeping::BankItem &b : data().Banks())
             Cmb_yh->addItem(b.name, b.id);
     } catch (const std::exception &e) {
         showFailure(descriptionOf(e));

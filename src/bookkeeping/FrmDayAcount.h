@@ -27,10 +27,12 @@ class QMenu;
 class QPlainTextEdit;
 class QRadioButton;
 class QToolBar;
+class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace bookkeeping {
+class RecordListModel;
 struct CategorySelection;
 struct CategoryChange;
 
@@ -63,6 +65,8 @@ public:
 
     // The window's menu 查询 (its menu bar and both context menus).
     QMenu *findMenu() const { return m_find; }
+    // The record list's rows (print and export read them).
+    const bookkeeping::RecordListModel &records() const { return *m_records; }
     // The selected entry as text (the details box and the delete build it).
     QString recordDetails() const { return RecordDetails; }
 
@@ -123,15 +127,12 @@ private:
 
     // list
     void LoadTodayList();
-    void FillRecordList(const QList<bookkeeping::RecordRow> &rows);
+    void FillRecordList(QList<bookkeeping::RecordRow> rows);
+    void clearRecordList();
     void ShowNetTotal();
     void ListCategoryRecords();
-    QTreeWidgetItem *makeItem(const posting::ListItemTexts &texts);
-    QTreeWidgetItem *appendItem(const posting::ListItemTexts &texts);
-    void appendItems(QList<QTreeWidgetItem *> &items);
-    posting::ListItemTexts itemTexts(QTreeWidgetItem *item) const;
-    QTreeWidgetItem *selectedRecord() const;
-    void selectRecordByCode(QTreeWidgetItem *item);
+    int selectedRecord() const;
+    void selectRecordByCode(int row);
     void Lvw_record_Click();
     void Lvw_record_DblClick();
     void Lvw_record_ColumnClick();
@@ -179,7 +180,9 @@ private:
     SumMode m_sumMode = SumMode::Plain;
     int m_settingDate = 0;
     int m_codeSelect = 0;
-    bool m_treePress = false;
+    bool m_treeClickRan = false;
+    bool m_bankWarningPending = false;
+    bool m_selectAmountOnRelease = false;
     bool m_listPress = false;
     bool m_listClickRan = false;
     bool m_sortOn = false;
@@ -209,7 +212,9 @@ private:
     QTreeWidget *Tvw_km = nullptr;
     QWidget *Img_move = nullptr;
     QWidget *Pic_move = nullptr;
-    QTreeWidget *Lvw_record = nullptr;
+    QTreeView *Lvw_record = nullptr;
+    bookkeeping::RecordListModel *m_records = nullptr;
+    bookkeeping::CategoryNames m_categoryNames;
     QWidget *Picture1 = nullptr;
     ClickLabel *Image2 = nullptr;
     QMenu *m_find = nullptr;

@@ -125,6 +125,8 @@ void FrmDayAcount::applyCategoryChange(const bookkeeping::CategoryChange &change
 {
     if (!change.done)
         return;
+    // The record lists read the category names again when they next list.
+    m_categoryNames.clear();
     for (const bookkeeping::NewCategoryNode &n : change.added) {
         QTreeWidgetItem *parent = findNode(n.parentKey);
         if (!parent)
@@ -136,7 +138,7 @@ void FrmDayAcount::applyCategoryChange(const bookkeeping::CategoryChange &change
     if (selected && !change.renamedText.isNull())
         selected->setText(0, change.renamedText);
     if (change.clearList)
-        Lvw_record->clear();
+        clearRecordList();
     if (selected && change.removeSelected)
         delete selected;
     if (change.rebuildTree)

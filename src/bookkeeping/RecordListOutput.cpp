@@ -1,12 +1,12 @@
 #include "bookkeeping/RecordListOutput.h"
 
+#include "bookkeeping/RecordListModel.h"
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
 #include "platform/ui/MessageBox.h"
 #include "startup/Connections.h"
 #include "startup/ReportPreparation.h"
 
-#include <QTreeWidget>
 
 namespace bookkeeping {
 
@@ -45,18 +45,17 @@ QString descriptionOf(const std::exception &e)
 
 } // namespace
 
-void WithRecordListInScratch(db::Connection &connection, const QTreeWidget &list,
+void WithRecordListInScratch(db::Connection &connection, const RecordListModel &list,
                              const std::function<void(db::Connection &)> &read)
 {
     connection.beginTrans();
     try {
         connection.execute(QStringLiteral("delete from inandout_excel"));
         db::Params texts(kCopiedColumns);
-        const int n = list.topLevelItemCount();
+        const int n = list.rowCount();
         for (int i = 0; i < n; ++i) {
-            const QTreeWidgetItem *item = list.topLevelItem(i);
             for (int c = 0; c < kCopiedColumns; ++c)
-                texts[c] = item->text(c);
+                texts[c] = list.text(i, c);
             connection.execute(kInsertSql, texts);
         }
         read(connection);
@@ -132,7 +131,7 @@ std::unique_ptr<report::Report> MakeRecordListReport()
     return r;
 }
 
-std::unique_ptr<report::Report> PrepareRecordListReport(db::Connection &connection, const QTreeWidget &list)
+std::unique_ptr<report::Report> PrepareRecordListReport(db::Connection &connection, const RecordListModel &list)
 {
     db::Recordset rows;
     WithRecordListInScratch(connection, list, [&rows](db::Connection &c) { rows = c.query(kRecordListPrintSql); });
@@ -143,7 +142,7 @@ std::unique_ptr<report::Report> PrepareRecordListReport(db::Connection &connecti
     return r;
 }
 
-ExcelExportResult WriteRecordListWorkbook(db::Connection &connection, const QTreeWidget &list)
+ExcelExportResult WriteRecordListWorkbook(db::Connection &connection, const RecordListModel &list)
 {
     ExcelExportResult result;
     WithRecordListInScratch(connection, list, [&result](db::Connection &c) {
@@ -152,7 +151,7 @@ ExcelExportResult WriteRecordListWorkbook(db::Connection &connection, const QTre
     return result;
 }
 
-void PrintRecordList(db::Connection &connection, const QTreeWidget &list, QWidget *parent)
+void PrintRecordList(db::Connection &connection, const RecordListModel &list, QWidget *parent)
 {
     ShowBusyPointer();
     try {
@@ -166,7 +165,7 @@ void PrintRecordList(db::Connection &connection, const QTreeWidget &list, QWidge
     }
 }
 
-void ExportRecordListToExcel(db::Connection &connection, const QTreeWidget &list)
+void ExportRecordListToExcel(db::Connection &connection, const RecordListModel &list)
 {
     if (ui::MsgBox(QStringLiteral("当前查询信息将被导出到EXCEL中!\r\n\r\n是否继续？"), ui::Buttons::YesNo,
                    ui::Icon::Question, ui::programName())

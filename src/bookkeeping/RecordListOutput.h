@@ -10,7 +10,6 @@
 #include <functional>
 #include <memory>
 
-class QTreeWidget;
 class QWidget;
 
 namespace report {
@@ -18,6 +17,8 @@ class Report;
 }
 
 namespace bookkeeping {
+
+class RecordListModel;
 
 // The statements that read the scratch table back, in the order its rows
 // were written.
@@ -28,7 +29,7 @@ extern const QString kRecordListExportSql;
 // lets read() read it back, all in one transaction on the connection; the
 // rows stay afterwards. read() must show no box and open nothing. A failure
 // rolls the whole transaction back and is rethrown.
-void WithRecordListInScratch(db::Connection &connection, const QTreeWidget &list,
+void WithRecordListInScratch(db::Connection &connection, const RecordListModel &list,
                              const std::function<void(db::Connection &)> &read);
 
 // The report 收支存明细 (Drp_qx1), landscape, without a data source.
@@ -36,16 +37,16 @@ std::unique_ptr<report::Report> MakeRecordListReport();
 
 // The list's rows read back from the scratch table, ready to print: the
 // report with its data source, set landscape and fitted to the page.
-std::unique_ptr<report::Report> PrepareRecordListReport(db::Connection &connection, const QTreeWidget &list);
+std::unique_ptr<report::Report> PrepareRecordListReport(db::Connection &connection, const RecordListModel &list);
 
 // The list's rows written to a new workbook (first half of the export; the
 // caller finishes it with FinishExcelExport once nothing is open).
-ExcelExportResult WriteRecordListWorkbook(db::Connection &connection, const QTreeWidget &list);
+ExcelExportResult WriteRecordListWorkbook(db::Connection &connection, const RecordListModel &list);
 
 // The window's two commands: a modal print preview, and after the user's Yes
 // a workbook opened on the desktop. Every failure shows
 // "本次任务执行失败！详细请参考：" and its description (exclamation icon).
-void PrintRecordList(db::Connection &connection, const QTreeWidget &list, QWidget *parent);
-void ExportRecordListToExcel(db::Connection &connection, const QTreeWidget &list);
+void PrintRecordList(db::Connection &connection, const RecordListModel &list, QWidget *parent);
+void ExportRecordListToExcel(db::Connection &connection, const RecordListModel &list);
 
 } // namespace bookkeeping

@@ -13,16 +13,35 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <memory>
 
 namespace fixture {
+
+// Types characters the way a keyboard sends them, Chinese ones included.
+inline void typeText(QWidget *w, const QString &text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+// The first value of a statement as a number.
+inline qlonglong count(db::Connection &c, const QString &sql, const db::Params &p = {})
+{
+    return c.scalar(sql, p).toLongLong();
+}
 
 struct DayWindow {
     std::unique_ptr<TempProgramFolder> folder = std::make_unique<TempProgramFolder>();
@@ -61,7 +80,7 @@ struct DayWindow {
     }
     QTreeWidget *tree() const { return get<QTreeWidget>("Tvw_km"); }
     QTreeWidget *path() const { return get<QTreeWidget>("Tvw_current_km"); }
-    QTreeWidget *list() const { return get<QTreeWidget>("Lvw_record"); }
+    QTreeView *list() const { return get<QTreeView>("Lvw_record"); }
     QString sum() const { return get<QLabel>("Lbl_sum")->text(); }
     QAction *action(const char *name) const { return get<QAction>(name); }
 
@@ -80,22 +99,50 @@ struct DayWindow {
     }
     void clickNode(qlonglong id) const { clickItem(tree(), node(id)); }
 
-    QTreeWidgetItem *row(int i) const { return list()->topLevelItem(i); }
-    void clickRow(int i) const { clickItem(list(), row(i)); }
+    // One row of the record list as the screen shows it.
+    struct ListRow {
+        QTreeView *view = nullptr;
+        int row = -1;
+        QModelIndex index(int c = 0) const { return view->model()->index(row, c); }
+        QString text(int c) const { return index(c).data().toString(); }
+        QVariant data(int c, int role) const { return index(c).data(role); }
+        bool isSelected() const { return view->selectionModel()->isRowSelected(row, {}); }
+    };
+    ListRow row(int i) const { return {list(), i}; }
+    int rowCount() const { return list()->model()->rowCount(); }
+    // Where row i shows, scrolled into view.
+    QPoint rowCentre(int i) const
+    {
+        list()->scrollTo(row(i).index());
+        return list()->visualRect(row(i).index()).center();
+    }
+    void clickRow(int i, Qt::MouseButton button = Qt::LeftButton) const
+    {
+        QTest::mouseClick(list()->viewport(), button, {}, rowCentre(i));
+    }
+    // The selected rows, top to bottom.
+    QList<int> selectedRows() const
+    {
+        QList<int> rows;
+        for (int i = 0; i < rowCount(); ++i)
+            if (row(i).isSelected())
+                rows << i;
+        return rows;
+    }
 
     // The list's numbers ("k" keys without the k), top to bottom.
     QList<qlonglong> listed() const
     {
         QList<qlonglong> n;
-        for (int i = 0; i < list()->topLevelItemCount(); ++i)
-            n << row(i)->data(0, FrmDayAcount::KeyRole).toString().mid(1).toLongLong();
+        for (int i = 0; i < rowCount(); ++i)
+            n << row(i).data(0, FrmDayAcount::KeyRole).toString().mid(1).toLongLong();
         return n;
     }
     QStringList column(int c) const
     {
         QStringList t;
-        for (int i = 0; i < list()->topLevelItemCount(); ++i)
-            t << row(i)->text(c);
+        for (int i = 0; i < rowCount(); ++i)
+            t << row(i).text(c);
         return t;
     }
     QStringList pathTexts() const

@@ -1,5 +1,6 @@
 #include "BookkeepingFixture.h"
 #include "bookkeeping/BookkeepingData.h"
+#include "posting/PostingRules.h"
 
 #include <QtTest>
 
@@ -96,11 +97,11 @@ private slots:
                              QVariant(), 3}); // another user
         const QList<bookkeeping::RecordRow> rows = BookkeepingData(m_conn, 2).DayRecords(QDate(2024, 3, 15));
         QCOMPARE(nums(rows), (QList<qlonglong>{5, 7, 8}));
-        QCOMPARE(rows[1].parent.toString(), QStringLiteral("A固定收入"));
-        QCOMPARE(rows[1].leaf.toString(), QStringLiteral("工资"));
-        QCOMPARE(rows[1].kind.toString(), QStringLiteral("收入"));
-        QCOMPARE(rows[1].subId.toLongLong(), income.id);
-        QCOMPARE(rows[1].amount.toDouble(), 100.0);
+        QCOMPARE(rows[1].parent, QStringLiteral("A固定收入"));
+        QCOMPARE(rows[1].leaf, QStringLiteral("工资"));
+        QCOMPARE(rows[1].kind, QStringLiteral("收入"));
+        QCOMPARE(rows[1].subId, income.id);
+        QCOMPARE(rows[1].amount, 100.0);
     }
 
     void allEntriesOldestFirst()
@@ -182,6 +183,75 @@ private slots:
         QCOMPARE(b.LoadNote(day), QString());
     }
 
+    // The lists take the category names from the user's categories held
+    // apart: the same rows and texts as the statement that joins them, an
+    // entry on a category made after the names were read included.
+    void listsGiveTheRowsOfTheJoinedStatement()
+    {
+        const Node income = m_books->a.leaves.value(QStringLiteral("income"));
+        const Node expense = m_books->a.leaves.value(QStringLiteral("expense"));
+        m_conn.execute(QStringLiteral("update project_IDtable set project_name=' 餐饮 ' where sub_id=?"), {expense.id});
+        insertEntry(m_conn, {1, "2024-01-02", income, 10.25, QStringLiteral("备注"), QStringLiteral(" 银行 "), "+"});
+        insertEntry(m_conn, {2, "2024-01-02", expense, 3});
+        insertEntry(m_conn, {3, "2024-1-3", m_books->seventh, 4, QVariant()}); // a seventh-level category
+        Node stray = income;
+        stray.id = 99999; // no such category
+        insertEntry(m_conn, {4, "2024-01-04", stray, 5});
+        insertEntry(m_conn, {5, "2024-01-04", m_books->b.leaves.value(QStringLiteral("income")), 6}); // user 3's
+        m_conn.execute(QStringLiteral("update inandout set userid=2 where num=5"));
+        m_conn.execute(QStringLiteral("update inandout set je='7.5元' where num=2"));
+
+        bookkeeping::CategoryNames names;
+        BookkeepingData d(m_conn, 2, &names);
+        d.CategoryTree();
+        QVERIFY(names.contains(m_books->seventh.id));
+        // A category made afterwards, and an entry on it.
+        Builder k(m_folder->accountSetPath());
+        const Node late = k.addCategory(2, income, QStringLiteral("奖金"));
+        k.finish();
+        insertEntry(m_conn, {6, "2024-01-05", late, 8});
+
+        const auto texts = [](const bookkeeping::RecordRow &r) {
+            return QStringList{QString::number(r.num), r.date,   r.kind, r.parent,    r.leaf,
+                               QString::number(r.amount),        r.remark, r.bank, r.direction,
+                               QString::number(r.subId)};
+        };
+        QList<QStringList> listed;
+        for (const auto &r : d.AllRecords())
+            listed << texts(r);
+        QList<QStringList> joined;
+        for (const QVariantList &v :
+             m_conn
+                 .query(QStringLiteral("select a.num,a.cw_date,a.inorout,c.project_name,b.project_name,a.je,a.bz,"
+                                       "a.glyh,a.glyh_dir,a.subid from inandout a, project_idtable b, "
+                                       "project_idtable c where a.subid=b.sub_id and a.parentid=c.sub_id and "
+                                       "b.userid=2 and c.userid=2 and a.userid=2 order by a.cw_date, a.num"),
+                        {})
+                 .rows()) {
+            bookkeeping::RecordRow r;
+            r.num = v[0].toLongLong();
+            r.date = v[1].toString() == QLatin1String("2024-1-3") ? QStringLiteral("2024-01-03") : v[1].toString();
+            r.kind = v[2].toString();
+            r.parent = v[3].toString();
+            r.leaf = v[4].toString();
+            r.amount = v[5].typeId() == QMetaType::QString ? posting::LeadingNumber(v[5].toString()) : v[5].toDouble();
+            r.remark = v[6].toString();
+            r.bank = v[7].toString();
+            r.direction = v[8].toString();
+            r.subId = v[9].toLongLong();
+            joined << texts(r);
+        }
+        QCOMPARE(listed, joined);
+        QCOMPARE(listed.size(), 4); // 1, 2, 3 and 6; not 4 (no category) nor 5 (another user's category)
+        QCOMPARE(listed[1][4], QStringLiteral(" 餐饮 "));
+        QCOMPARE(listed[1][5], QStringLiteral("7.5"));
+
+        // A category without a name cannot be listed.
+        m_conn.execute(QStringLiteral("update project_IDtable set project_name=null where sub_id=?"), {late.id});
+        names.clear();
+        QVERIFY_THROWS_EXCEPTION(db::Error, d.AllRecords());
+    }
+
     void displayColumnsAreFoundByName()
     {
         const db::Recordset rs(
@@ -193,9 +263,9 @@ private slots:
         const auto rows = bookkeeping::RecordRowsFromDisplayColumns(rs);
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0].num, 5);
-        QCOMPARE(rows[0].subId.toInt(), 12);
+        QCOMPARE(rows[0].subId, 12LL);
         QVERIFY(rows[0].remark.isNull());
-        QCOMPARE(rows[0].direction.toString(), QStringLiteral("+"));
+        QCOMPARE(rows[0].direction, QStringLiteral("+"));
         const db::Recordset missing({QStringLiteral("编号")}, {});
         QVERIFY_THROWS_EXCEPTION(db::Error, bookkeeping::RecordRowsFromDisplayColumns(missing));
     }

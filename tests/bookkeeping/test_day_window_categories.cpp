@@ -112,7 +112,7 @@ private slots:
         DayWindow d;
         d.add(d.entry(1, QDate::currentDate(), "income", 10));
         d.open();
-        QVERIFY(d.list()->topLevelItemCount() > 0);
+        QVERIFY(d.rowCount() > 0);
         const Node increase = d.books->a.leaves.value("increase");
         const Node profit = d.books->a.leaves.value("profit");
         d.clickNode(increase.parentId);
@@ -129,7 +129,7 @@ private slots:
         QCOMPARE(shownTexts().last(), QStringLiteral("修改完毕！"));
         QCOMPARE(d.node(increase.parentId)->text(0), QStringLiteral("债券"));
         QCOMPARE(d.node(profit.parentId)->text(0), QStringLiteral("债券"));
-        QCOMPARE(d.list()->topLevelItemCount(), 0);
+        QCOMPARE(d.rowCount(), 0);
     }
 
     void deletingAPersonRemovesItsNodes()

@@ -45,7 +45,7 @@ private slots:
         QCOMPARE(d.get<QPlainTextEdit>("Txt_jsb")->toPlainText(), QStringLiteral("今天"));
         QCOMPARE(d.get<QLabel>("Lbl_week")->text(), weekday(today));
         // The first row is loaded into the panel.
-        QVERIFY(d.row(0)->isSelected());
+        QVERIFY(d.row(0).isSelected());
         QCOMPARE(d.get<QLineEdit>("Txt_je")->text(), QStringLiteral("30.00"));
         QVERIFY(!d.action("kadd")->isEnabled());
         QVERIFY(d.action("kedit")->isEnabled());
@@ -60,11 +60,32 @@ private slots:
         picker->setDate(today);
         QCOMPARE(d.listed(), (QList<qlonglong>{5, 7}));
         QCOMPARE(d.sum(), QStringLiteral("130"));
-        QVERIFY(d.list()->selectedItems().isEmpty());
+        QVERIFY(d.selectedRows().isEmpty());
         // An empty day totals 0.
         picker->setDate(QDate(2001, 1, 1));
-        QCOMPARE(d.list()->topLevelItemCount(), 0);
+        QCOMPARE(d.rowCount(), 0);
         QCOMPARE(d.sum(), QStringLiteral("0"));
+    }
+
+    // Opening the window, listing, clicking a category and refreshing the
+    // banks all go through one keyed handle: the window opens no second one
+    // beside its own.
+    void theWindowWorksOnOneKeyedHandle()
+    {
+        DayWindow d;
+        d.add(d.entry(1, QDate(2024, 5, 1), QStringLiteral("income"), 100));
+        const QString path = d.folder->accountSetPath();
+        db::pool::closeFile(path);
+        QCOMPARE(db::pool::idleCount(path), 0);
+        d.open();
+        d.action("m_all")->trigger();
+        d.clickNode(d.books->a.leaves.value(QStringLiteral("income")).id);
+        d.action("kfind")->trigger();
+        QVERIFY(QMetaObject::invokeMethod(d.w.get(), "SetYH"));
+        QCOMPARE(d.listed(), QList<qlonglong>{1});
+        QCOMPARE(db::pool::idleCount(path), 0); // the window holds its handle
+        d.w.reset();
+        QCOMPARE(db::pool::idleCount(path), 1);
     }
 
     void amountsShowTwoDecimalsAndTheTotalItsGeneralText()
@@ -118,7 +139,7 @@ private slots:
         // The note and the weekday stay with the picker's day.
         QCOMPARE(d.get<QPlainTextEdit>("Txt_jsb")->toPlainText(), QStringLiteral("笔记"));
         QCOMPARE(d.get<QLabel>("Lbl_week")->text(), weekday(today));
-        QVERIFY(d.list()->selectedItems().isEmpty());
+        QVERIFY(d.selectedRows().isEmpty());
         d.action("m_find_all")->trigger();
         QCOMPARE(d.sum(), QStringLiteral("400"));
     }
@@ -221,7 +242,7 @@ private slots:
         d.add(d.entry(200, first.addDays(50), QStringLiteral("income"), 7));
         d.action("m_tj")->trigger();
         QVERIFY(asked);
-        QCOMPARE(d.list()->topLevelItemCount(), 101);
+        QCOMPARE(d.rowCount(), 101);
         QVERIFY(d.listed().contains(200) && d.listed().contains(51) && !d.listed().contains(50));
         QCOMPARE(d.column(0).first(), bookkeeping::DayText(first.addDays(149)));
         double net = 7;
@@ -331,7 +352,7 @@ private slots:
         d.action("m_all")->trigger();
         d.clickRow(0);
         ui::testing::clearShown();
-        QTest::mouseDClick(d.list()->viewport(), Qt::LeftButton, {}, d.list()->visualItemRect(d.row(0)).center());
+        QTest::mouseDClick(d.list()->viewport(), Qt::LeftButton, {}, d.rowCentre(0));
         QCOMPARE(shownTexts().value(0), QStringLiteral("日期:2022-06-05\r\n支出/收入:支出\r\n父科目:日常\r\n子科目:餐饮\r\n"
                                                      "金额:3.00\r\n备注:\r\n关联银行:\r\n\r\n"));
         QCOMPARE(shownMessages().value(0).icon, ui::Icon::Information);
@@ -362,8 +383,8 @@ private slots:
         d.add(d.entry(1, QDate(2009, 9, 30), QStringLiteral("income"), 1));
         d.open();
         d.action("m_all")->trigger();
-        DayWindow::clickItem(d.list(), d.row(0), Qt::RightButton);
-        QVERIFY(d.row(0)->isSelected());
+        d.clickRow(0, Qt::RightButton);
+        QVERIFY(d.row(0).isSelected());
         QCOMPARE(d.get<QLineEdit>("Txt_je")->text(), QStringLiteral("1.00"));
         QStringList shown;
         for (QAction *a : d.w->findMenu()->actions())

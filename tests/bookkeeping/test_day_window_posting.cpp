@@ -11,21 +11,6 @@ using namespace fixture;
 class DayWindowPostingTest : public QObject {
     Q_OBJECT
 
-    static qlonglong count(db::Connection &c, const QString &sql, const db::Params &p = {})
-    {
-        return c.scalar(sql, p).toLongLong();
-    }
-
-    // Types characters the way a keyboard sends them, Chinese ones included.
-    static void typeText(QWidget *w, const QString &text)
-    {
-        for (QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(w, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(w, &release);
-        }
-    }
 
 private slots:
     void init() { ui::testing::clearShown(); }
@@ -44,22 +29,22 @@ private slots:
         ui::testing::clearShown();
         d.action("kadd")->trigger();
         QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
-        QCOMPARE(d.list()->topLevelItemCount(), 2);
-        QTreeWidgetItem *item = d.row(1);
-        QVERIFY(item->isSelected());
-        QCOMPARE(item->text(1), QStringLiteral("支出"));
-        QCOMPARE(item->text(2), QStringLiteral("日常"));
-        QCOMPARE(item->text(3), QStringLiteral("餐饮"));
-        QCOMPARE(item->text(4), QStringLiteral("12.348"));
-        QCOMPARE(item->text(5), QStringLiteral("it's 午饭"));
-        QCOMPARE(item->text(8), QString::number(expense.id));
+        QCOMPARE(d.rowCount(), 2);
+        const DayWindow::ListRow item = d.row(1);
+        QVERIFY(item.isSelected());
+        QCOMPARE(item.text(1), QStringLiteral("支出"));
+        QCOMPARE(item.text(2), QStringLiteral("日常"));
+        QCOMPARE(item.text(3), QStringLiteral("餐饮"));
+        QCOMPARE(item.text(4), QStringLiteral("12.348"));
+        QCOMPARE(item.text(5), QStringLiteral("it's 午饭"));
+        QCOMPARE(item.text(8), QString::number(expense.id));
         QCOMPARE(d.sum(), QStringLiteral("112.35"));
         QCOMPARE(d.get<QLineEdit>("Txt_je")->text(), QString());
         QCOMPARE(d.get<QPlainTextEdit>("Txt_bz")->toPlainText(), QString());
         QCOMPARE(d.pathTexts().last(), QStringLiteral("餐饮"));
         QCOMPARE(d.tree()->currentItem(), d.node(expense.id));
         QCOMPARE(d.get<QDateEdit>("DTPicker1")->date(), QDate(2024, 3, 15));
-        const qlonglong num = item->data(0, FrmDayAcount::KeyRole).toString().mid(1).toLongLong();
+        const qlonglong num = item.data(0, FrmDayAcount::KeyRole).toString().mid(1).toLongLong();
         QCOMPARE(d.conn.scalar(QStringLiteral("select bz from inandout where num=?"), {num}).toString(),
                  QStringLiteral("it's 午饭"));
         QCOMPARE(d.conn.scalar(QStringLiteral("select cw_date from inandout where num=?"), {num}).toString(),
@@ -82,10 +67,10 @@ private slots:
         d.get<QComboBox>("Cmb_yh")->setCurrentIndex(1);
         d.get<QLineEdit>("Txt_je")->setText(QStringLiteral("50"));
         d.action("kadd")->trigger();
-        QTreeWidgetItem *item = d.list()->selectedItems().value(0);
-        QVERIFY(item);
-        QCOMPARE(item->text(6), d.books->a.banks[1].name);
-        QCOMPARE(item->text(7), QStringLiteral("-"));
+        QCOMPARE(d.selectedRows().size(), 1);
+        const DayWindow::ListRow item = d.row(d.selectedRows().first());
+        QCOMPARE(item.text(6), d.books->a.banks[1].name);
+        QCOMPARE(item.text(7), QStringLiteral("-"));
         QVERIFY(chk->isChecked());
         QCOMPARE(d.get<QComboBox>("Cmb_yh")->currentIndex(), 1);
         QCOMPARE(count(d.conn, QStringLiteral("select count(*) from inandout where glJLID is not null")), 1);
@@ -123,7 +108,7 @@ private slots:
         QCOMPARE(shownTexts(), QStringList{message});
         QCOMPARE(counterValue(d.conn), counter);
         QCOMPARE(count(d.conn, QStringLiteral("select count(*) from inandout")), 0);
-        QCOMPARE(d.list()->topLevelItemCount(), 0);
+        QCOMPARE(d.rowCount(), 0);
         QCOMPARE(d.get<QLineEdit>("Txt_je")->text(), amount);
     }
 
@@ -139,7 +124,7 @@ private slots:
         d.get<QLineEdit>("Txt_je")->setText(QStringLiteral("120"));
         ui::testing::queueAnswer(ui::Answer::Yes);
         d.action("kedit")->trigger();
-        QCOMPARE(d.row(0)->text(4), QStringLiteral("120"));
+        QCOMPARE(d.row(0).text(4), QStringLiteral("120"));
         QCOMPARE(d.sum(), QStringLiteral("150"));
         QCOMPARE(d.conn.scalar(QStringLiteral("select je from inandout where num=1")).toDouble(), 120.0);
         QCOMPARE(shownTexts().last(), QStringLiteral("修改成功！"));

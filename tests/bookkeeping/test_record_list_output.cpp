@@ -19,10 +19,10 @@ class RecordListOutputTest : public QObject {
     static Rows listRows(const DayWindow &d)
     {
         Rows rows;
-        for (int i = 0; i < d.list()->topLevelItemCount(); ++i) {
+        for (int i = 0; i < d.rowCount(); ++i) {
             QStringList r;
             for (int c = 0; c < 8; ++c)
-                r << d.row(i)->text(c);
+                r << d.row(i).text(c);
             rows << r;
         }
         return rows;
@@ -230,7 +230,7 @@ private slots:
         DayWindow d;
         d.conn.execute(QStringLiteral("insert into inandout_excel(cw_date) values('旧')"));
         d.open();
-        QCOMPARE(d.list()->topLevelItemCount(), 0);
+        QCOMPARE(d.rowCount(), 0);
         int printedRows = -1;
         ui::testing::queueModalHandler([&](QDialog *dialog) {
             printedRows = static_cast<report::PreviewDialog *>(dialog)->report()->dataSource()->rowCount();
@@ -309,8 +309,8 @@ private slots:
                           i + 1));
         d.open();
         d.action("m_all")->trigger();
-        QCOMPARE(d.list()->topLevelItemCount(), 100);
-        std::unique_ptr<report::Report> r = bookkeeping::PrepareRecordListReport(d.conn, *d.list());
+        QCOMPARE(d.rowCount(), 100);
+        std::unique_ptr<report::Report> r = bookkeeping::PrepareRecordListReport(d.conn, d.w->records());
         QCOMPARE(r->bottomMargin, 58);
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("list.pdf"));

@@ -176,7 +176,10 @@ Error engineError(sqlite3 *h, int rc)
 sqlite3 *openKeyed(const QString &path, const QString &password, bool create)
 {
     sqlite3 *h = nullptr;
-    int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    // A handle serves one connection at a time, and a connection is used by
+    // one thread at a time: the engine's own per-handle mutex is left out
+    // (every call would take and give it back for nothing).
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     QByteArray p = path.toUtf8();
     int rc = sqlite3_open_v2(p.constData(), &h, flags, nullptr);
     if (rc != SQLITE_OK) {

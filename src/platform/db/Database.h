@@ -83,7 +83,8 @@ private:
     int m_pos = 0;
 };
 
-// One connection to one database file. Non-copyable, movable. Its handle
+// One connection to one database file, used by one thread at a time (its
+// handle has no mutex of its own). Non-copyable, movable. Its handle
 // comes from the pool and goes back to it when the connection closes, unless
 // a transaction was left open (the handle is then rolled back and closed).
 // When the file at its path has been replaced (another program restored the

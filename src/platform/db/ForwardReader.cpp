@@ -86,13 +86,21 @@ double ForwardReader::number(int column) const
     return sqlite3_column_double(m_stmt, column);
 }
 
-QByteArray ForwardReader::utf8(int column) const
+QByteArray ForwardReader::utf8(int column) const { return utf8View(column).toByteArray(); }
+
+QString ForwardReader::text(int column) const { return QString::fromUtf8(utf8(column)); }
+
+qint64 ForwardReader::integer(int column) const
+{
+    requireRow(column);
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+QByteArrayView ForwardReader::utf8View(int column) const
 {
     requireRow(column);
     const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
-    return t ? QByteArray(t, sqlite3_column_bytes(m_stmt, column)) : QByteArray();
+    return t ? QByteArrayView(t, sqlite3_column_bytes(m_stmt, column)) : QByteArrayView();
 }
-
-QString ForwardReader::text(int column) const { return QString::fromUtf8(utf8(column)); }
 
 } // namespace db

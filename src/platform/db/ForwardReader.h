@@ -9,6 +9,7 @@
 
 #include "platform/db/Database.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -45,6 +46,11 @@ public:
     // engine writes them).
     QByteArray utf8(int column) const;
     QString text(int column) const;
+    // The column as a 64-bit integer (0 for null), and its text as UTF-8
+    // bytes that stay valid only until the next call on this reader: for
+    // long lists that keep rows of their own, without a copy per value.
+    qint64 integer(int column) const;
+    QByteArrayView utf8View(int column) const;
 
     // Finalizes the statement; the reader then reports the end.
     void close();

@@ -1,0 +1,162 @@
+#include "bookkeeping/RecordListModel.h"
+
+#include <QItemSelectionModel>
+#include <QSignalSpy>
+#include <QtTest>
+
+using bookkeeping::RecordListModel;
+using bookkeeping::RecordRow;
+
+// The record list's rows: the texts of each column, the totals from the
+// cents kept with the rows, sorting by date with ties, and the header.
+class RecordListModelTest : public QObject {
+    Q_OBJECT
+
+    static RecordRow row(qlonglong num, const QString &date, const QString &kind, double amount,
+                         const QString &leaf = QStringLiteral("叶"))
+    {
+        RecordRow r;
+        r.num = num;
+        r.date = date;
+        r.kind = kind;
+        r.parent = QStringLiteral("父");
+        r.leaf = leaf;
+        r.amount = amount;
+        r.subId = num * 10;
+        return r;
+    }
+    static QList<qlonglong> nums(const RecordListModel &m)
+    {
+        QList<qlonglong> n;
+        for (int i = 0; i < m.rowCount(); ++i)
+            n << m.data(m.index(i, 0), RecordListModel::KeyRole).toString().mid(1).toLongLong();
+        return n;
+    }
+
+private slots:
+    void amountsShowInTheListsFormat_data()
+    {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("fixed");
+        QTest::addColumn<QString>("general");
+        QTest::newRow("whole") << 100.0 << "100.00" << "100";
+        QTest::newRow("one decimal") << 12.5 << "12.50" << "12.5";
+        QTest::newRow("half a cent") << 1.005 << "1.01" << "1.005";
+        QTest::newRow("three decimals") << 12.348 << "12.35" << "12.348";
+        QTest::newRow("negative") << -0.5 << "-0.50" << "-0.5";
+    }
+    void amountsShowInTheListsFormat()
+    {
+        QFETCH(double, amount);
+        QFETCH(QString, fixed);
+        QFETCH(QString, general);
+        RecordListModel m;
+        m.setRows({row(1, QStringLiteral("2024-01-01"), QStringLiteral("收入"), amount)},
+                  RecordListModel::AmountFormat::Fixed);
+        QCOMPARE(m.data(m.index(0, RecordListModel::Amount)).toString(), fixed);
+        QCOMPARE(m.data(m.index(0, RecordListModel::Amount), Qt::TextAlignmentRole).value<Qt::Alignment>(),
+                 Qt::AlignRight | Qt::AlignVCenter);
+        m.setRows({row(1, QStringLiteral("2024-01-01"), QStringLiteral("收入"), amount)},
+                  RecordListModel::AmountFormat::General);
+        QCOMPARE(m.text(0, RecordListModel::Amount), general);
+        QCOMPARE(m.text(0, RecordListModel::LeafId), QStringLiteral("10"));
+        // A posted row shows its amount as the posting returned it.
+        posting::ListItemTexts t = m.texts(0);
+        t.key = QStringLiteral("k7");
+        t.amount = QStringLiteral("12.348");
+        QCOMPARE(m.append(t), 1);
+        QCOMPARE(m.text(1, RecordListModel::Amount), QStringLiteral("12.348"));
+        QCOMPARE(m.texts(1).key, QStringLiteral("k7"));
+        QCOMPARE(m.texts(1).leafId, QStringLiteral("10"));
+    }
+
+    // Every total adds whole cents: no binary noise, half cents rounded as
+    // each amount is shown.
+    void totalsAddWholeCents()
+    {
+        RecordListModel m;
+        QList<RecordRow> rows;
+        for (int i = 0; i < 100; ++i)
+            rows << row(i, QStringLiteral("2024-01-01"), QStringLiteral("收入"), 0.1);
+        rows << row(100, QStringLiteral("2024-01-01"), QStringLiteral("支出"), 0.3);
+        rows << row(101, QStringLiteral("2024-01-01"), QStringLiteral("投资收益"), 1.005, QStringLiteral("盈利"));
+        rows << row(102, QStringLiteral("2024-01-01"), QStringLiteral("投资收益"), 2, QStringLiteral("亏损"));
+        rows << row(103, QStringLiteral("2024-01-01"), QStringLiteral("应收帐款"), 1000);
+        m.setRows(rows, RecordListModel::AmountFormat::Fixed);
+        QCOMPARE(m.plainTotalText(), QStringLiteral("1013.31")); // 10 + 0.3 + 1.01 + 2 + 1000
+        QCOMPARE(m.plainTotalFixed(), QStringLiteral("1013.31"));
+        QCOMPARE(m.netTotalText(), QStringLiteral("8.71")); // 10 - 0.3 + 1.01 - 2
+        m.remove(103);
+        QCOMPARE(m.rowCount(), 103);
+        QCOMPARE(m.plainTotalText(), QStringLiteral("13.31"));
+        m.clear();
+        QCOMPARE(m.rowCount(), 0);
+        QCOMPARE(m.netTotalText(), QStringLiteral("0"));
+    }
+
+    // Sorting by the date text: equal dates keep the order they had, and a
+    // view's selection and current row stay with their rows.
+    void sortingKeepsTiesAndTheSelection()
+    {
+        RecordListModel m;
+        m.setRows({row(1, QStringLiteral("2024-01-02"), QStringLiteral("收入"), 1),
+                   row(2, QStringLiteral("2024-01-01"), QStringLiteral("收入"), 2),
+                   row(3, QStringLiteral("2024-01-02"), QStringLiteral("收入"), 3),
+                   row(4, QStringLiteral("2023-12-31"), QStringLiteral("收入"), 4),
+                   row(5, QStringLiteral("2024-01-01"), QStringLiteral("收入"), 5)},
+                  RecordListModel::AmountFormat::Fixed);
+        QItemSelectionModel selection(&m);
+        selection.setCurrentIndex(m.index(2, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m.sortByDate(Qt::DescendingOrder);
+        QCOMPARE(nums(m), (QList<qlonglong>{1, 3, 2, 5, 4}));
+        QCOMPARE(selection.currentIndex().row(), 1);
+        QVERIFY(selection.isRowSelected(1, {}));
+        QCOMPARE(selection.selectedRows().size(), 1);
+        m.sortByDate(Qt::AscendingOrder);
+        QCOMPARE(nums(m), (QList<qlonglong>{4, 2, 5, 1, 3}));
+        QCOMPARE(selection.currentIndex().row(), 4);
+        m.sortByDate(Qt::DescendingOrder);
+        QCOMPARE(nums(m), (QList<qlonglong>{1, 3, 2, 5, 4}));
+    }
+
+    void aChangeTakesTheNewTexts()
+    {
+        RecordListModel m;
+        m.setRows({row(1, QStringLiteral("2024-01-02"), QStringLiteral("支出"), 1)}, RecordListModel::AmountFormat::Fixed);
+        QSignalSpy changed(&m, &QAbstractItemModel::dataChanged);
+        posting::ListItemTexts t;
+        t.date = QStringLiteral("2024-02-03");
+        t.amount = QStringLiteral("120");
+        t.remark = QStringLiteral("改");
+        t.bank = QStringLiteral("银行");
+        t.direction = QStringLiteral("-");
+        m.change(0, t);
+        QCOMPARE(changed.size(), 1);
+        const posting::ListItemTexts now = m.texts(0);
+        QCOMPARE((QStringList{now.date, now.kind, now.amount, now.remark, now.bank, now.direction}),
+                 (QStringList{"2024-02-03", "支出", "120", "改", "银行", "-"}));
+        QCOMPARE(m.plainTotalText(), QStringLiteral("120"));
+    }
+
+    void theHeaderNamesItsColumnsAndTakesPictures()
+    {
+        RecordListModel m;
+        QStringList captions;
+        for (int c = 0; c < m.columnCount(); ++c)
+            captions << m.headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(captions, (QStringList{"日期", "支出/收入", "父科目", "子科目", "金额", "备注", "关联银行", "关联方向", ""}));
+        QCOMPARE(m.headerData(8, Qt::Horizontal, RecordListModel::KeyRole).toString(), QStringLiteral("ksubid"));
+        QCOMPARE(m.headerData(0, Qt::Horizontal, RecordListModel::KeyRole).toString(), QStringLiteral("k日期"));
+        QVERIFY(m.headerData(0, Qt::Horizontal, Qt::DecorationRole).value<QIcon>().isNull());
+        QSignalSpy spy(&m, &QAbstractItemModel::headerDataChanged);
+        QPixmap p(8, 8);
+        p.fill(Qt::red);
+        m.setHeaderIcon(4, QIcon(p));
+        QCOMPARE(spy.size(), 1);
+        QVERIFY(!m.headerData(4, Qt::Horizontal, Qt::DecorationRole).value<QIcon>().isNull());
+        QVERIFY(m.headerData(3, Qt::Horizontal, Qt::DecorationRole).value<QIcon>().isNull());
+    }
+};
+
+QTEST_MAIN(RecordListModelTest)
+#include "test_record_list_model.moc"
