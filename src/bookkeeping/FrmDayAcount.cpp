@@ -563,10 +563,19 @@ void FrmDayAcount::layoutTwips()
     // The path and the panel keep their height in twips unless the panel's
     // controls need more (fonts and styles differ from the twips' screen);
     // the tree and the list then start that much lower.
+    // The toolbar's buttons show their pictures beside their captions where
+    // the panel is wide enough for them; a narrower window shows the captions
+    // alone, so that no button is pushed off the toolbar.
+    const int entryWidth = qMax(0, px(width - m_splitter));
+    const QMargins margins = m_entryFrame->layout()->contentsMargins();
+    const int room = entryWidth - margins.left() - margins.right() - 2 * m_entryFrame->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    if (Toolbar1->sizeHint().width() > room)
+        Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
     const int panelHeight = qMax(px(m_treeTop - 60), m_entryFrame->minimumSizeHint().height());
     const int top = panelHeight + px(60);
     m_pathFrame->setGeometry(0, 0, px(m_splitter - 40), panelHeight);
-    m_entryFrame->setGeometry(px(m_splitter), 0, qMax(0, px(width - m_splitter)), panelHeight);
+    m_entryFrame->setGeometry(px(m_splitter), 0, entryWidth, panelHeight);
     const int listHeight = qMax(0, this->height() - top);
     const bookkeeping::SplitterLayout l = bookkeeping::ApplySplitterPosition(m_splitter, width);
     Tvw_km->setGeometry(0, top, px(l.treeWidth), listHeight);

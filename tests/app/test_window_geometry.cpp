@@ -666,10 +666,6 @@ void WindowGeometryTest::everyControlShows()
     }
     for (const QString &f : found)
         qInfo().noquote() << f;
-    // The bookkeeping window's panel is being laid out anew on another
-    // branch; until that lands its findings are expected (and listed).
-    // Once they are gone this mark fails as an unexpected pass: remove it.
-    QEXPECT_FAIL("记账 FrmDayAcount", "the bookkeeping window's layout is mended separately", Continue);
     QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1 controls cannot be seen whole (listed above)").arg(found.size())));
 }
 

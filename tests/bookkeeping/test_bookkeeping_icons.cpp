@@ -95,9 +95,10 @@ private slots:
             QVERIFY2(panel->rect().contains(inPanel), qPrintable(key));
         }
         QVERIFY(bar->height() >= bar->sizeHint().height());
-        QTreeWidgetItem *header = d.list()->headerItem();
+        const QAbstractItemModel *header = d.list()->model();
         for (int c = 0; c < 9; ++c)
-            QCOMPARE(imageOf(header->icon(c), 16), imageOf(bookkeeping::ListviewHeaderIcon(c), 16));
+            QCOMPARE(imageOf(header->headerData(c, Qt::Horizontal, Qt::DecorationRole).value<QIcon>(), 16),
+                     imageOf(bookkeeping::ListviewHeaderIcon(c), 16));
         // The program's icon is the window's own, also where no
         // application icon is set.
         QVERIFY(QApplication::windowIcon().isNull());

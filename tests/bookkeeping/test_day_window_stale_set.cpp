@@ -69,7 +69,7 @@ private slots:
                                                           "请刷新科目树后重新记帐！")});
         QCOMPARE(int(shownMessages().first().icon), int(ui::Icon::Warning));
         QCOMPARE(everyRow(d.conn), before);
-        QCOMPARE(d.list()->topLevelItemCount(), 0);
+        QCOMPARE(d.rowCount(), 0);
         QVERIFY(!d.node(income.id));
         QVERIFY(d.node(income.parentId));
     }
@@ -89,7 +89,7 @@ private slots:
         }
         d.add(d.entry(1, QDate::currentDate(), QStringLiteral("income"), 100));
         d.open();
-        QCOMPARE(d.list()->topLevelItemCount(), 1);
+        QCOMPARE(d.rowCount(), 1);
         QVERIFY(d.node(bonus.id));
         press(d, "kclear"); // 开始增加
         d.clickNode(bonus.id);
@@ -105,7 +105,7 @@ private slots:
                                                           "科目树和记录列表已重新读取，请核对后重新操作！")});
         QCOMPARE(everyRow(d.conn), before);
         QVERIFY(!d.node(bonus.id));
-        QCOMPARE(d.list()->topLevelItemCount(), 0);
+        QCOMPARE(d.rowCount(), 0);
 
         const Node expense = d.books->a.leaves.value(QStringLiteral("expense"));
         d.clickNode(expense.id);
@@ -113,7 +113,7 @@ private slots:
         ui::testing::clearShown();
         press(d, "kadd");
         QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
-        QCOMPARE(d.list()->topLevelItemCount(), 1);
+        QCOMPARE(d.rowCount(), 1);
         QCOMPARE(d.conn.scalar(QStringLiteral("select subid from inandout where userid=2")).toLongLong(), expense.id);
     }
 
