@@ -1,7 +1,7 @@
 #include "balances/DetailList.h"
 
 #include "platform/db/Cents.h"
-#include "platform/db/RowReader.h"
+#include "platform/db/ForwardReader.h"
 
 #include <QHash>
 #include <bit>
@@ -112,7 +112,7 @@ bool DetailRows::isNull(const DetailRow &row, int column) const
 
 DetailRows ReadDetailRows(db::Connection &connection, const DetailQuery &query)
 {
-    db::RowReader reader(connection, query.sql, query.params);
+    db::ForwardReader reader(connection, query.sql, query.params);
     DetailRows out;
     out.columns = reader.columns();
     for (const QString &c : out.columns)
@@ -125,7 +125,7 @@ DetailRows ReadDetailRows(db::Connection &connection, const DetailQuery &query)
         for (int c = 0; c < n; ++c) {
             const DetailField f = out.fields[c];
             if (f != DetailField::Amount) {
-                const QByteArrayView bytes = reader.utf8(c);
+                const QByteArrayView bytes = reader.utf8View(c);
                 if (!bytes.data())
                     continue; // null
                 LastText &l = last[c];
@@ -140,7 +140,7 @@ DetailRows ReadDetailRows(db::Connection &connection, const DetailQuery &query)
             }
             if (reader.isNull(c))
                 continue;
-            const double v = reader.real(c);
+            const double v = reader.number(c);
             qint64 cents = 0;
             if (toCents(v, cents)) {
                 row.amount = cents;

@@ -1,12 +1,12 @@
-#include "platform/db/RowReader.h"
+#include "platform/db/ForwardReader.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
-// The bulk row reader: rows in the statement's order with bound values, each
-// column read in place as a number or as UTF-8 bytes, nulls told apart from
-// empty texts, and the engine's errors.
-class RowReaderTest : public QObject {
+// The forward reader's in-place reads for long lists: rows in the statement's
+// order with bound values, each column read in place as a number or as UTF-8
+// bytes, nulls told apart from empty texts, and the engine's errors.
+class ForwardReaderInPlaceTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
@@ -23,7 +23,7 @@ private slots:
 
     void readsColumnsInPlace()
     {
-        db::RowReader r(m_conn, QStringLiteral("select id as 编号,name,amount,format(amount,'0.00') from t "
+        db::ForwardReader r(m_conn, QStringLiteral("select id as 编号,name,amount,format(amount,'0.00') from t "
                                                "where id<=? order by id desc"),
                         {4});
         QCOMPARE(r.columns(), (QStringList{"编号", "name", "amount", "format(amount,'0.00')"}));
@@ -32,10 +32,10 @@ private slots:
             QVERIFY(r.isNumber(0));
             QVERIFY(!r.isNumber(1));
             QVERIFY(!r.isNumber(3));
-            const QString name = r.isNull(1) ? QStringLiteral("<null>") : QString::fromUtf8(r.utf8(1));
-            const QString amount = r.isNull(2) ? QStringLiteral("<null>") : QString::number(r.real(2), 'g', QLocale::FloatingPointShortest);
+            const QString name = r.isNull(1) ? QStringLiteral("<null>") : QString::fromUtf8(r.utf8View(1));
+            const QString amount = r.isNull(2) ? QStringLiteral("<null>") : QString::number(r.number(2), 'g', QLocale::FloatingPointShortest);
             seen << QStringLiteral("%1|%2|%3|%4").arg(r.integer(0)).arg(name, amount,
-                                                                       QString::fromUtf8(r.utf8(3)));
+                                                                       QString::fromUtf8(r.utf8View(3)));
         }
         QCOMPARE(seen, (QStringList{"4|n'4|1e+15|1000000000000000.00", "3|<null>|-0.05|-0.05",
                                     "2||<null>|", "1|现金|12.5|12.50"}));
@@ -44,23 +44,23 @@ private slots:
 
     void aNullHasNoBytesAndAnEmptyTextIsNotNull()
     {
-        db::RowReader r(m_conn, QStringLiteral("select name,amount from t where id in (2,3) order by id"));
+        db::ForwardReader r(m_conn, QStringLiteral("select name,amount from t where id in (2,3) order by id"));
         QVERIFY(r.next());
         QVERIFY(!r.isNull(0));
-        QVERIFY(r.utf8(0).isEmpty());
-        QVERIFY(r.utf8(0).data() != nullptr);
+        QVERIFY(r.utf8View(0).isEmpty());
+        QVERIFY(r.utf8View(0).data() != nullptr);
         QVERIFY(r.isNull(1));
         QVERIFY(!r.isNumber(1));
         QVERIFY(r.next());
         QVERIFY(r.isNull(0));
-        QVERIFY(r.utf8(0).isEmpty());
-        QVERIFY(r.utf8(0).data() == nullptr);
+        QVERIFY(r.utf8View(0).isEmpty());
+        QVERIFY(r.utf8View(0).data() == nullptr);
         QVERIFY(!r.next());
     }
 
     void boundValuesAreValuesNotText()
     {
-        db::RowReader r(m_conn, QStringLiteral("select id from t where name=?"), {QStringLiteral("' or '1'='1")});
+        db::ForwardReader r(m_conn, QStringLiteral("select id from t where name=?"), {QStringLiteral("' or '1'='1")});
         QCOMPARE(r.columns().size(), 1);
         QVERIFY(!r.next());
     }
@@ -68,15 +68,15 @@ private slots:
     void errorsCarryTheEnginesText()
     {
         try {
-            db::RowReader r(m_conn, QStringLiteral("select nosuch from t"));
+            db::ForwardReader r(m_conn, QStringLiteral("select nosuch from t"));
             QFAIL("a statement naming a missing column prepared");
         } catch (const db::Error &e) {
             QVERIFY2(e.description().contains(QStringLiteral("nosuch")), qPrintable(e.description()));
         }
         db::Connection closed;
-        QVERIFY_THROWS_EXCEPTION(db::Error, db::RowReader(closed, QStringLiteral("select 1")));
+        QVERIFY_THROWS_EXCEPTION(db::Error, db::ForwardReader(closed, QStringLiteral("select 1")));
     }
 };
 
-QTEST_GUILESS_MAIN(RowReaderTest)
-#include "test_row_reader.moc"
+QTEST_GUILESS_MAIN(ForwardReaderInPlaceTest)
+#include "test_forward_reader_in_place.moc"
