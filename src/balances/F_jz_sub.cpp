@@ -4,6 +4,7 @@
 #include "balances/DetailList.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/TextCellDelegate.h"
 #include "shell/KeyToolbar.h"
 #include "startup/Connections.h"
 #include "startup/ExcelExport.h"
@@ -66,6 +67,7 @@ F_jz_sub::F_jz_sub(QWidget *parent) : QDialog(parent)
     DataGrid1->verticalHeader()->setDefaultSectionSize(18);
     DataGrid1->setWordWrap(false);
     DataGrid1->setModel(m_rows);
+    ui::useTextCellDelegate(DataGrid1);
 
     auto *top = new QHBoxLayout;
     top->addWidget(DTP_from);

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QHash>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace bookkeeping {
@@ -219,9 +220,34 @@ QList<CategoryNode> BookkeepingData::CategoryTree()
     return out;
 }
 
-void BookkeepingData::records(const QString &where, const db::Params &params, const QString &order,
-                              QList<RecordRow> &out)
+namespace {
+
+// The number yyyymmdd of a date written 'yyyy-mm-dd'; -1 for any other
+// text. Such texts sort as their numbers do.
+int DayNumber(QByteArrayView t)
 {
+    if (t.size() != 10)
+        return -1;
+    int n = 0;
+    for (int i = 0; i < 10; ++i) {
+        if (i == 4 || i == 7) {
+            if (t[i] != '-')
+                return -1;
+            continue;
+        }
+        if (t[i] < '0' || t[i] > '9')
+            return -1;
+        n = n * 10 + (t[i] - '0');
+    }
+    return n;
+}
+
+} // namespace
+
+bool BookkeepingData::records(const QString &where, const db::Params &params, const QString &order,
+                              QList<RecordRow> &out, QList<OrderKey> *keys)
+{
+    bool orderable = true;
     db::Params all{m_user};
     all << params;
     CategoryNames *known = &names();
@@ -251,10 +277,14 @@ void BookkeepingData::records(const QString &where, const db::Params &params, co
             continue;
         if (r.isNull(1) || r.isNull(2) || !*leaf || !*parent)
             nullUsed();
+        // The storage classes are read before any value is (a read may
+        // convert it).
+        const bool typedForKey = keys && orderable && r.isInteger(0) && r.isText(1);
         RecordRow row;
         row.num = r.integer(0);
         row.subId = subId;
         const QByteArrayView day = r.utf8View(1);
+        const int dayKey = keys ? DayNumber(day) : -1;
         row.date = day.size() == 10 && day[4] == '-' && day[7] == '-' ? days.get(day) : dayTextOf(r.text(1));
         row.kind = kinds.get(r.utf8View(2));
         row.amount = r.isNumber(3) ? r.number(3) : posting::LeadingNumber(r.text(3));
@@ -266,8 +296,43 @@ void BookkeepingData::records(const QString &where, const db::Params &params, co
             row.direction = directions.get(r.utf8View(6));
         row.parent = **parent;
         row.leaf = **leaf;
+        if (keys) {
+            keys->append(OrderKey{r.integer(8), dayKey, row.num});
+            orderable = orderable && typedForKey && dayKey >= 0;
+        }
         out.append(std::move(row));
     }
+    return orderable;
+}
+
+bool BookkeepingData::recordsOrderedInMemory(const QString &where, const db::Params &params,
+                                             const QHash<qlonglong, int> *parentRank, QList<RecordRow> &out)
+{
+    // The engine's sort of a long list costs more than reading it; the
+    // rows' keys are ordered here instead, the same way: dates written
+    // 'yyyy-mm-dd' sort as their numbers, then the entry numbers.
+    QList<RecordRow> rows;
+    QList<OrderKey> keys;
+    if (!records(where, params, QString(), rows, &keys))
+        return false;
+    std::vector<int> order(rows.size());
+    std::vector<int> rank(rows.size(), 0);
+    for (int i = 0; i < int(order.size()); ++i) {
+        order[i] = i;
+        if (parentRank)
+            rank[i] = parentRank->value(keys[i].parent, INT_MAX);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        if (rank[a] != rank[b])
+            return rank[a] < rank[b];
+        if (keys[a].day != keys[b].day)
+            return keys[a].day < keys[b].day;
+        return keys[a].num < keys[b].num;
+    });
+    out.reserve(out.size() + rows.size());
+    for (int i : order)
+        out.append(std::move(rows[i]));
+    return true;
 }
 
 QList<RecordRow> BookkeepingData::DayRecords(const QDate &day)
@@ -280,7 +345,8 @@ QList<RecordRow> BookkeepingData::DayRecords(const QDate &day)
 QList<RecordRow> BookkeepingData::AllRecords()
 {
     QList<RecordRow> out;
-    records(QString(), {}, QStringLiteral(" order by a.cw_date, a.num"), out);
+    if (!recordsOrderedInMemory(QString(), {}, nullptr, out))
+        records(QString(), {}, QStringLiteral(" order by a.cw_date, a.num"), out);
     return out;
 }
 
@@ -309,8 +375,34 @@ QList<RecordRow> BookkeepingData::CategoryRecords(qlonglong nodeId, bool isLeaf)
     };
     visit(nodeId, 0);
 
-    // One statement a node, in the order visited; each node's entries come
-    // by date from the (userid, parentid) side of the index.
+    // The entries of all the nodes in a few statements (the engine reads a
+    // large subtree's entries in one pass over the table), then node by node
+    // in the order visited, each node's by date and number.
+    constexpr int kIdsPerStatement = 500;
+    QList<RecordRow> rows;
+    bool inMemory = true;
+    for (int from = 0; inMemory && from < parents.size(); from += kIdsPerStatement) {
+        const int n = std::min<int>(kIdsPerStatement, int(parents.size()) - from);
+        QString marks;
+        marks.reserve(2 * n);
+        db::Params ids;
+        ids.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            marks += i ? QStringLiteral(",?") : QStringLiteral("?");
+            ids << parents[from + i];
+        }
+        QList<RecordRow> part;
+        inMemory = recordsOrderedInMemory(QStringLiteral("and a.parentid in (") + marks + QStringLiteral(") "), ids,
+                                          &position, part);
+        rows.append(std::move(part));
+    }
+    // Each statement takes the next nodes in the order visited, so the parts
+    // follow one another in that order.
+    if (inMemory)
+        return rows;
+
+    // A date or number the engine orders otherwise: one statement a node,
+    // each node's entries by date from the (parentid, userid) index.
     for (qlonglong parent : parents)
         records(QStringLiteral("and a.parentid=? "), {parent}, QStringLiteral(" order by a.cw_date, a.num"), out);
     return out;

@@ -126,7 +126,24 @@ public:
     void SaveNote(const QDate &day, const QString &text);
 
 private:
-    void records(const QString &where, const db::Params &params, const QString &order, QList<RecordRow> &out);
+    // Where an entry falls in a list ordered by parent, date and number.
+    struct OrderKey {
+        qlonglong parent = 0;
+        int day = 0; // yyyymmdd
+        qlonglong num = 0;
+    };
+    // Appends the rows the statement returns to out. With keys, also
+    // appends each row's key and returns false when some row's date or
+    // number is not held as the engine orders it the same way in memory (a
+    // 'yyyy-mm-dd' text and an integer): such a list must be ordered by the
+    // engine.
+    bool records(const QString &where, const db::Params &params, const QString &order, QList<RecordRow> &out,
+                 QList<OrderKey> *keys = nullptr);
+    // Reads the rows of where, unordered, and orders them as "order by
+    // a.cw_date, a.num" would, after the rank of their parent in parentRank
+    // when given. False (and out untouched) when the engine must order them.
+    bool recordsOrderedInMemory(const QString &where, const db::Params &params,
+                                const QHash<qlonglong, int> *parentRank, QList<RecordRow> &out);
     CategoryNames &names();
     void reloadNames();
 

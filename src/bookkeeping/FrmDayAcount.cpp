@@ -8,6 +8,7 @@
 #include "platform/db/Cents.h"
 #include "platform/db/TopRows.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/TextCellDelegate.h"
 #include "posting/PostingRules.h"
 #include "shell/ClickLabel.h"
 #include "startup/Commands.h"
@@ -368,6 +369,7 @@ void FrmDayAcount::buildControls()
     Lvw_record->setSelectionBehavior(QAbstractItemView::SelectRows);
     Lvw_record->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Lvw_record->setModel(m_records);
+    ui::useTextCellDelegate(Lvw_record);
     for (int c = 0; c < m_records->columnCount(); ++c)
         m_records->setHeaderIcon(c, bookkeeping::ListviewHeaderIcon(c));
     Lvw_record->setColumnWidth(1, px(1500));

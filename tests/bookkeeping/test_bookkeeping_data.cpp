@@ -2,7 +2,10 @@
 #include "bookkeeping/BookkeepingData.h"
 #include "posting/PostingRules.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace fixture;
 using bookkeeping::BookkeepingData;
@@ -181,6 +184,87 @@ private slots:
         QCOMPARE(a.LoadNote(day.addDays(1)), QString());
         m_conn.execute(QStringLiteral("update usernote set bz=null where userid=3"));
         QCOMPARE(b.LoadNote(day), QString());
+    }
+
+    // Long lists are ordered here rather than by the engine; they come in
+    // the order the engine's statements give: node by node as the tree
+    // shows them, each node's entries by date and same-day entries by
+    // number. A subtree wider than one statement's ids, and dates or numbers
+    // held otherwise than 'yyyy-mm-dd' texts and integers, included.
+    void longListsComeInTheEnginesOrder()
+    {
+        const Node top = m_books->branch[0]; // L2
+        QList<Node> nodes{top};
+        {
+            Builder k(m_folder->accountSetPath());
+            for (int i = 0; i < 620; ++i) {
+                // Three levels under L2: each new node under one made before.
+                const Node &parent = nodes[i < 12 ? 0 : (i < 60 ? 1 + i % 12 : 13 + i % 47)];
+                nodes << k.addCategory(2, parent, QStringLiteral("W%1").arg(i));
+            }
+        }
+        QRandomGenerator rng(20261214);
+        QList<qlonglong> numbers;
+        for (qlonglong n = 1; n <= 1500; ++n)
+            numbers << n * 7 + 3;
+        std::shuffle(numbers.begin(), numbers.end(), rng);
+        m_conn.beginTrans();
+        for (qlonglong num : numbers) {
+            const Node &on = nodes[1 + rng.bounded(int(nodes.size()) - 1)];
+            const QString day = QDate(2024, 1, 1).addDays(rng.bounded(40)).toString(QStringLiteral("yyyy-MM-dd"));
+            insertEntry(m_conn, {num, day, on, double(rng.bounded(10000)) / 100, QStringLiteral(""), QString(),
+                                 QString(), rng.bounded(10) == 0 ? QVariant(0) : QVariant()});
+        }
+        m_conn.commitTrans();
+
+        const auto engineOrder = [this](const QString &where, const db::Params &params) {
+            QList<qlonglong> n;
+            db::Params all{2};
+            all << params;
+            for (const QVariantList &r :
+                 m_conn
+                     .query(QStringLiteral("select num from inandout where userid=? ") + where +
+                                QStringLiteral(" and (ifvisible is null or ifvisible=1) order by cw_date, num"),
+                            all)
+                     .rows())
+                n << r.value(0).toLongLong();
+            return n;
+        };
+        const auto check = [&] {
+            BookkeepingData d(m_conn, 2);
+            QSet<qlonglong> under{top.id};
+            QList<qlonglong> expected;
+            for (const bookkeeping::CategoryNode &n : d.CategoryTree()) {
+                if (n.id != top.id && !under.contains(n.parentId))
+                    continue;
+                under.insert(n.id);
+                expected << engineOrder(QStringLiteral("and parentid=?"), {n.id});
+            }
+            QVERIFY(expected.size() > 1000);
+            QCOMPARE(nums(d.CategoryRecords(top.id, false)), expected);
+            QCOMPARE(nums(d.AllRecords()), engineOrder(QString(), {}));
+        };
+        check();
+        // Odd values the engine orders its own way: a date not written
+        // 'yyyy-mm-dd' (after all the others), a number held as a text
+        // (after every integer) and one held as a real.
+        // Each alone takes the list to the engine's order.
+        const struct {
+            const char *change, *undo;
+        } odd[] = {
+            {"update inandout set cw_date='2024-1-3' where num=?", "update inandout set cw_date='2024-01-09' where num=?"},
+            {"update inandout set num='x', cw_date='2024-01-05' where num=?",
+             "update inandout set num=? where num='x'"},
+            {"update inandout set num=2.25, cw_date='2024-01-05' where num=?",
+             "update inandout set num=? where num=2.25"},
+        };
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(m_conn.execute(QString::fromLatin1(odd[i].change), {numbers[i]}), 1);
+            check();
+            if (QTest::currentTestFailed())
+                return;
+            QCOMPARE(m_conn.execute(QString::fromLatin1(odd[i].undo), {numbers[i]}), 1);
+        }
     }
 
     // The lists take the category names from the user's categories held

@@ -58,6 +58,22 @@ private slots:
         QVERIFY(!r.next());
     }
 
+    // The storage class as the engine holds it, never converted: an integer
+    // is not a text, a real not an integer, a null neither.
+    void storageClassesAreToldApart()
+    {
+        db::ForwardReader r(m_conn, QStringLiteral("select id,name,amount,cast(id as text) from t where id in (2,3,5) "
+                                                   "order by id"));
+        QStringList seen;
+        while (r.next()) {
+            QString line;
+            for (int c = 0; c < 4; ++c)
+                line += r.isInteger(c) ? QLatin1Char('i') : r.isText(c) ? QLatin1Char('t') : QLatin1Char('-');
+            seen << line;
+        }
+        QCOMPARE(seen, (QStringList{"it-t", "i--t", "it-t"}));
+    }
+
     void boundValuesAreValuesNotText()
     {
         db::ForwardReader r(m_conn, QStringLiteral("select id from t where name=?"), {QStringLiteral("' or '1'='1")});

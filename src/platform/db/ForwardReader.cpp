@@ -80,6 +80,18 @@ bool ForwardReader::isNumber(int column) const
     return t == SQLITE_INTEGER || t == SQLITE_FLOAT;
 }
 
+bool ForwardReader::isInteger(int column) const
+{
+    requireRow(column);
+    return sqlite3_column_type(m_stmt, column) == SQLITE_INTEGER;
+}
+
+bool ForwardReader::isText(int column) const
+{
+    requireRow(column);
+    return sqlite3_column_type(m_stmt, column) == SQLITE_TEXT;
+}
+
 double ForwardReader::number(int column) const
 {
     requireRow(column);

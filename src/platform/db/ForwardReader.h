@@ -41,6 +41,10 @@ public:
     bool isNull(int column) const;
     // True when the engine holds a number (integer or real) in the column.
     bool isNumber(int column) const;
+    // True when the engine holds an integer, or a text, in the column (as
+    // stored: no conversion).
+    bool isInteger(int column) const;
+    bool isText(int column) const;
     double number(int column) const;
     // The column's text as UTF-8 bytes, without conversion (numbers as the
     // engine writes them).
