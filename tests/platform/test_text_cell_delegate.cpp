@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QTreeView>
 #include <QtTest>
 
@@ -82,6 +83,31 @@ private slots:
             kept.save(qEnvironmentVariable("ZF_SHOTS_DIR") + QStringLiteral("/cells-kept.png"));
         }
         QVERIFY2(differing == 0, qPrintable(QStringLiteral("%1 pixels differ").arg(differing)));
+    }
+
+    // Where the view wraps words, a text too long for its cell is broken
+    // into lines as the standard delegate breaks it.
+    void wrappedCellsArePaintedAsTheStandardDelegatePaintsThem()
+    {
+        QStandardItemModel model(2, 2);
+        model.setItem(0, 0, new QStandardItem(QStringLiteral("工商银行 活期 存款 利息 转入 一月")));
+        model.setItem(0, 1, new QStandardItem(QStringLiteral("12.50")));
+        model.setItem(1, 0, new QStandardItem(QStringLiteral("现金")));
+        QTableView table;
+        table.setWordWrap(true);
+        table.setModel(&model);
+        table.setColumnWidth(0, 90);
+        table.setRowHeight(0, 60);
+        table.resize(300, 160);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        const auto grab = [&table] {
+            table.viewport()->repaint();
+            return table.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage standard = grab();
+        ui::useTextCellDelegate(&table);
+        QCOMPARE(grab(), standard);
     }
 
     void aLongTextIsCutInsideItsColumn()

@@ -41,6 +41,7 @@ const TextCellDelegate::Kept &TextCellDelegate::kept(const QString &text, int wi
     // The line's own size: a line with characters of a fallback font (the
     // Chinese ones) is taller than the font's own height.
     k.size = k.text.size();
+    k.elided = shown != text;
     return m_kept.insert(std::move(key), std::move(k)).value();
 }
 
@@ -56,21 +57,31 @@ void TextCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     }
     const QWidget *widget = opt.widget;
     QStyle *style = widget ? widget->style() : QApplication::style();
+    const QString text = opt.text;
+    const Kept *shaped = nullptr;
+    QRect area;
+    if (!text.isEmpty()) {
+        // The text inside the style's margins.
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        area = opt.rect.adjusted(margin, 0, -margin, 0);
+        shaped = &kept(text, area.width(), opt.textElideMode, opt.font);
+        if (shaped->elided && (opt.features & QStyleOptionViewItem::WrapText)) {
+            // The standard delegate breaks it into lines.
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+    }
 
     // The cell's background and selection, as the style paints them.
-    const QString text = opt.text;
     opt.text.clear();
     opt.features &= ~QStyleOptionViewItem::HasDisplay;
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
 
-    if (!text.isEmpty()) {
-        // The text inside the style's margins, aligned as the model asks,
-        // in the colour the style gives a text of a selected or plain row.
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-        const QRect area = opt.rect.adjusted(margin, 0, -margin, 0);
-        const Kept &k = kept(text, area.width(), opt.textElideMode, opt.font);
+    if (shaped) {
+        const Kept &k = *shaped;
         // Placed as the style places a laid-out line: vertically in whole
-        // pixels, across to the fraction of a pixel.
+        // pixels, across to the fraction of a pixel; in the colour the style
+        // gives a text of a selected or plain row.
         const QRect line = QStyle::alignedRect(opt.direction, opt.displayAlignment,
                                                QSize(area.width(), int(k.size.height())), area);
         const Qt::Alignment across = QStyle::visualAlignment(opt.direction, opt.displayAlignment);

@@ -5,8 +5,9 @@
 // rows repaints its visible rows at every change of selection or row, and
 // laying out each cell's text was most of that work.
 //
-// Cells with an icon, a check box or a text of several lines are painted
-// by the standard delegate, as is the editing of a cell.
+// Cells with an icon, a check box or a text of several lines, and a text
+// too long for its cell where the view wraps words, are painted by the
+// standard delegate, as is the editing of a cell.
 
 #include <QFont>
 #include <QHash>
@@ -38,7 +39,8 @@ private:
     };
     struct Kept {
         QStaticText text;
-        QSizeF size; // of its line
+        QSizeF size;         // of its line
+        bool elided = false; // cut to fit
     };
     const Kept &kept(const QString &text, int width, Qt::TextElideMode mode, const QFont &font) const;
 
