@@ -119,6 +119,36 @@ int rawSubtree(sqlite3 *h, qlonglong node)
     return rows;
 }
 
+// The same rows in one statement, as the window reads a large subtree
+// (unordered: the window orders them itself).
+int rawSubtreeOneStatement(sqlite3 *h, qlonglong node)
+{
+    std::vector<qlonglong> nodes{node};
+    std::function<void(qlonglong, int)> visit = [&](qlonglong id, int generation) {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(h, "select sub_id from project_IDtable where parentid=? and userId=?", -1, &st, nullptr);
+        sqlite3_bind_int64(st, 1, id);
+        sqlite3_bind_int64(st, 2, g.user);
+        std::vector<qlonglong> children;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            children.push_back(sqlite3_column_int64(st, 0));
+        sqlite3_finalize(st);
+        for (qlonglong c : children) {
+            nodes.push_back(c);
+            if (generation < 4)
+                visit(c, generation + 1);
+        }
+    };
+    visit(node, 0);
+    std::string marks;
+    QVariantList values{g.user};
+    for (qlonglong n : nodes) {
+        marks += marks.empty() ? "?" : ",?";
+        values << n;
+    }
+    return rawq::rows(h, rawSql(("and a.parentid in (" + marks + ") ").c_str(), "").c_str(), values);
+}
+
 int rawLeaf(sqlite3 *h)
 {
     return rawq::rows(h, rawSql("and a.subid=? ", " order by a.cw_date, a.num").c_str(),
@@ -183,6 +213,10 @@ void BM_Ours_Leaf(benchmark::State &s)
              [](db::Connection &c) { return int(data(c).CategoryRecords(g.bigLeaf, true).size()); });
 }
 void BM_Raw_Kind(benchmark::State &s) { withRaw(s, "raw_kind", [](sqlite3 *h) { return rawSubtree(h, g.kind); }); }
+void BM_Raw_KindOneStatement(benchmark::State &s)
+{
+    withRaw(s, "raw_kind_one", [](sqlite3 *h) { return rawSubtreeOneStatement(h, g.kind); });
+}
 void BM_Ours_Kind(benchmark::State &s)
 {
     withData(s, "kind", "raw_kind", [](db::Connection &c) { return int(data(c).CategoryRecords(g.kind, false).size()); });
@@ -307,6 +341,8 @@ void BM_Window_Kind(benchmark::State &s)
     });
     if (g_medians.count("window_kind_first"))
         s.counters["first_vs_later"] = g_medians["window_kind_first"] / g_medians["window_kind"];
+    if (g_medians.count("raw_kind_one"))
+        s.counters["ratio_one_statement"] = g_medians["window_kind"] / g_medians["raw_kind_one"];
 }
 void BM_Window_All(benchmark::State &s)
 {
@@ -495,6 +531,7 @@ BENCHMARK(BM_Raw_Leaf)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_Ours_Leaf)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_Window_Leaf)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_Raw_Kind)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Raw_KindOneStatement)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Ours_Kind)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Window_Kind)->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(BM_Raw_All)->Unit(benchmark::kMillisecond)->Iterations(10);

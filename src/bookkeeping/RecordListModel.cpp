@@ -3,11 +3,16 @@
 #include "platform/db/Cents.h"
 #include "posting/PostingRules.h"
 
+#include <QThreadPool>
+
 #include <algorithm>
 
 namespace bookkeeping {
 
 namespace {
+
+// From this many rows on, a list that is replaced is freed aside.
+constexpr int kRowsFreedAside = 5000;
 
 const char *const kCaptions[] = {"日期", "支出/收入", "父科目", "子科目", "金额", "备注", "关联银行", "关联方向", ""};
 
@@ -139,7 +144,12 @@ void RecordListModel::setRows(QList<RecordRow> rows, AmountFormat format)
     m_amountTexts.clear();
     m_format = format;
     endResetModel();
-    // The old rows go after the views have let go of them.
+    // The old rows go after the views have let go of them; a long list is
+    // freed on a worker thread, so that the new list shows without waiting
+    // for tens of thousands of rows to be freed. Their texts are shared
+    // only through atomically counted references.
+    if (rows.size() >= kRowsFreedAside)
+        QThreadPool::globalInstance()->start([old = std::move(rows)]() mutable { old = {}; });
 }
 
 void RecordListModel::clear() { setRows({}, m_format); }
