@@ -2,6 +2,9 @@
 
 #include <QImage>
 #include <QStandardItemModel>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QTreeView>
 #include <QtTest>
 
@@ -86,6 +89,37 @@ private slots:
         m_standard.verticalScrollBar()->setValue(bar->value());
         QCOMPARE(shot(bar), shot(m_standard.verticalScrollBar()));
         QCOMPARE(cachedBar()->picturesPainted(), painted + 1);
+    }
+
+    // Another style paints the bar anew, even one that places its parts
+    // where the first did.
+    void anotherStylePaintsItAnew()
+    {
+        class Flat : public QProxyStyle {
+        public:
+            Flat() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+            void drawComplexControl(ComplexControl cc, const QStyleOptionComplex *opt, QPainter *p,
+                                    const QWidget *w) const override
+            {
+                if (cc != CC_ScrollBar)
+                    return QProxyStyle::drawComplexControl(cc, opt, p, w);
+                p->fillRect(opt->rect, Qt::darkCyan);
+                p->fillRect(subControlRect(cc, opt, SC_ScrollBarSlider, w), Qt::yellow);
+            }
+        };
+        Flat flat;
+        QScrollBar *bar = m_cached.verticalScrollBar();
+        bar->setValue(bar->maximum() / 3);
+        m_standard.verticalScrollBar()->setValue(bar->value());
+        const QImage before = shot(bar);
+        bar->setStyle(&flat);
+        m_standard.verticalScrollBar()->setStyle(&flat);
+        const QImage after = shot(bar);
+        QVERIFY(after != before);
+        QCOMPARE(after, shot(m_standard.verticalScrollBar()));
+        bar->setStyle(nullptr);
+        m_standard.verticalScrollBar()->setStyle(nullptr);
+        QCOMPARE(shot(bar), before);
     }
 
     // A click below the handle pages the list down, as on any list.

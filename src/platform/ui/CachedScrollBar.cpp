@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -41,6 +42,14 @@ void CachedScrollBar::paintEvent(QPaintEvent *event)
     }
     QPainter p(this);
     p.drawPixmap(0, 0, m_picture);
+}
+
+void CachedScrollBar::changeEvent(QEvent *event)
+{
+    // Another style (the visual styles switched) paints it otherwise.
+    if (event->type() == QEvent::StyleChange)
+        m_picture = QPixmap();
+    QScrollBar::changeEvent(event);
 }
 
 void useCachedScrollBars(QAbstractScrollArea *area)
