@@ -72,10 +72,15 @@ void TextCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         }
     }
 
-    // The cell's background and selection, as the style paints them.
-    opt.text.clear();
-    opt.features &= ~QStyleOptionViewItem::HasDisplay;
-    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+    // The cell's background and selection, as the style paints them. A
+    // cell neither selected, nor under the mouse, nor with a background of
+    // its own has none to paint (the row's is painted by the view).
+    if ((opt.state & (QStyle::State_Selected | QStyle::State_MouseOver))
+        || opt.backgroundBrush.style() != Qt::NoBrush) {
+        opt.text.clear();
+        opt.features &= ~QStyleOptionViewItem::HasDisplay;
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+    }
 
     if (shaped) {
         const Kept &k = *shaped;
@@ -93,14 +98,23 @@ void TextCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
         if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
             group = QPalette::Inactive;
-        painter->save();
+        const QPen pen = painter->pen();
+        const QFont font = painter->font();
+        const bool clip = k.size.width() > area.width();
+        if (clip) {
+            painter->save();
+            painter->setClipRect(opt.rect, Qt::IntersectClip);
+        }
         painter->setFont(opt.font);
         painter->setPen(opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText
                                                                                     : QPalette::Text));
-        if (k.size.width() > area.width())
-            painter->setClipRect(opt.rect, Qt::IntersectClip);
         painter->drawStaticText(QPointF(x, line.top()), k.text);
-        painter->restore();
+        if (clip) {
+            painter->restore();
+        } else {
+            painter->setPen(pen);
+            painter->setFont(font);
+        }
     }
 
     if (opt.state & QStyle::State_HasFocus) {
