@@ -1359,6 +1359,9 @@ void FrmDayAcount::AddRecord()
     const posting::Outcome o = posting::PostingEngine().AddEntry(e, posting::AskWithMessageBox);
     if (o.status == posting::Status::Ok) {
         int added = 0;
+        // The list is painted once, when the new entry shows selected: not
+        // also scrolled on the screen to it first.
+        Lvw_record->viewport()->setUpdatesEnabled(false);
         {
             Quiet quiet(m_codeSelect);
             added = m_records->append(o.item);
@@ -1366,6 +1369,7 @@ void FrmDayAcount::AddRecord()
         // The new entry is selected wherever the list's order puts it.
         selectRecordByCode(added);
         keepSorted();
+        Lvw_record->viewport()->setUpdatesEnabled(true);
         adjustTotal(o.totalDelta, o.item.kind, o.item.leaf);
         if (o.clearAmountAndRemark) {
             Txt_je->clear();

@@ -3,6 +3,9 @@
 #include "platform/ui/BusyPointer.h"
 
 #include <QtTest>
+#include <QScreen>
+#include <QToolBar>
+#include <QScrollBar>
 
 using namespace fixture;
 
@@ -54,6 +57,44 @@ private slots:
         d.get<QLineEdit>("Txt_je")->setText(QStringLiteral("12.5"));
         d.action("kadd")->trigger();
         QCOMPARE(d.sum(), QStringLiteral("12.5"));
+    }
+
+    // On a day with more entries than the list shows, the new entry is
+    // scrolled into view and painted selected at the bottom of the list.
+    void aPostingOnALongDayShowsTheNewEntrySelected()
+    {
+        DayWindow d;
+        const QDate day(2024, 3, 15);
+        d.conn.beginTrans();
+        for (int i = 1; i <= 80; ++i)
+            d.add(d.entry(i, day, QStringLiteral("income"), i));
+        d.conn.commitTrans();
+        d.open();
+        QVERIFY(QTest::qWaitForWindowExposed(d.w.get()));
+        d.get<QDateEdit>("DTPicker1")->setDate(day);
+        QCOMPARE(d.rowCount(), 80);
+        QTreeView *list = d.list();
+        QTRY_VERIFY(list->verticalScrollBar()->isVisible());
+        list->scrollToTop();
+        d.clickNode(d.books->a.leaves.value(QStringLiteral("expense")).id);
+        d.get<QLineEdit>("Txt_je")->setText(QStringLiteral("9.5"));
+        QToolBar *bar = d.get<QToolBar>("Toolbar1");
+        QWidget *button = bar->widgetForAction(d.action("kadd"));
+        QVERIFY(button && button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(d.rowCount(), 81);
+        const QModelIndex added = list->model()->index(80, 4);
+        QVERIFY(list->selectionModel()->isRowSelected(80, {}));
+        const QRect cell = list->visualRect(added);
+        QVERIFY2(list->viewport()->rect().contains(cell), "the new entry is out of view");
+        // The screen shows it: its row in the selection's colour (read from
+        // what the window put on the screen, not painted anew for the test).
+        const QPoint at = list->viewport()->mapTo(d.w.get(), QPoint(cell.left() + 2, cell.center().y()));
+        const QImage screen = d.w->screen()->grabWindow(d.w->winId()).toImage();
+        const QColor highlight = list->palette().color(QPalette::Active, QPalette::Highlight);
+        QCOMPARE(screen.pixelColor(at * screen.devicePixelRatio()).rgb(), highlight.rgb());
+        QCOMPARE(list->model()->index(80, 4).data().toString(), QStringLiteral("9.5"));
     }
 
     void aLinkedPostingKeepsTheLink()
