@@ -1359,17 +1359,22 @@ void FrmDayAcount::AddRecord()
     const posting::Outcome o = posting::PostingEngine().AddEntry(e, posting::AskWithMessageBox);
     if (o.status == posting::Status::Ok) {
         int added = 0;
-        // The list is painted once, when the new entry shows selected: not
-        // also scrolled on the screen to it first.
-        Lvw_record->viewport()->setUpdatesEnabled(false);
         {
-            Quiet quiet(m_codeSelect);
-            added = m_records->append(o.item);
+            // The list is painted once, when the new entry shows selected:
+            // not also scrolled on the screen to it first.
+            struct PaintOnce {
+                QWidget *w;
+                explicit PaintOnce(QWidget *widget) : w(widget) { w->setUpdatesEnabled(false); }
+                ~PaintOnce() { w->setUpdatesEnabled(true); }
+            } paintOnce(Lvw_record->viewport());
+            {
+                Quiet quiet(m_codeSelect);
+                added = m_records->append(o.item);
+            }
+            // The new entry is selected wherever the list's order puts it.
+            selectRecordByCode(added);
+            keepSorted();
         }
-        // The new entry is selected wherever the list's order puts it.
-        selectRecordByCode(added);
-        keepSorted();
-        Lvw_record->viewport()->setUpdatesEnabled(true);
         adjustTotal(o.totalDelta, o.item.kind, o.item.leaf);
         if (o.clearAmountAndRemark) {
             Txt_je->clear();
