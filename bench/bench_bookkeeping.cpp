@@ -94,34 +94,9 @@ int rawDay(sqlite3 *h)
 
 int rawBanks(sqlite3 *h) { return rawq::rows(h, "select id,mc from myyh where userId=?", {g.user}); }
 
-// The entries under a node, node by node depth first, one statement a node.
-int rawSubtree(sqlite3 *h, qlonglong node)
-{
-    int rows = rawq::rows(h, rawSql("and a.parentid=? ", " order by a.cw_date, a.num").c_str(),
-                          {g.user, node});
-    std::function<void(qlonglong, int)> visit = [&](qlonglong id, int generation) {
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(h, "select sub_id from project_IDtable where parentid=? and userId=?", -1, &st, nullptr);
-        sqlite3_bind_int64(st, 1, id);
-        sqlite3_bind_int64(st, 2, g.user);
-        std::vector<qlonglong> children;
-        while (sqlite3_step(st) == SQLITE_ROW)
-            children.push_back(sqlite3_column_int64(st, 0));
-        sqlite3_finalize(st);
-        for (qlonglong c : children) {
-            rows += rawq::rows(h, rawSql("and a.parentid=? ", " order by a.cw_date, a.num").c_str(),
-                               {g.user, c});
-            if (generation < 4)
-                visit(c, generation + 1);
-        }
-    };
-    visit(node, 0);
-    return rows;
-}
-
-// The same rows in one statement, as the window reads a large subtree
-// (unordered: the window orders them itself).
-int rawSubtreeOneStatement(sqlite3 *h, qlonglong node)
+// The node and its descendants down to the fifth generation, depth first,
+// each node's children read from the category table as they are reached.
+std::vector<qlonglong> rawSubtreeNodes(sqlite3 *h, qlonglong node)
 {
     std::vector<qlonglong> nodes{node};
     std::function<void(qlonglong, int)> visit = [&](qlonglong id, int generation) {
@@ -140,9 +115,25 @@ int rawSubtreeOneStatement(sqlite3 *h, qlonglong node)
         }
     };
     visit(node, 0);
+    return nodes;
+}
+
+// The entries under a node, node by node depth first, one statement a node.
+int rawSubtree(sqlite3 *h, qlonglong node)
+{
+    int rows = 0;
+    for (qlonglong n : rawSubtreeNodes(h, node))
+        rows += rawq::rows(h, rawSql("and a.parentid=? ", " order by a.cw_date, a.num").c_str(), {g.user, n});
+    return rows;
+}
+
+// The same rows in one statement, as the window reads a large subtree
+// (unordered: the window orders them itself).
+int rawSubtreeOneStatement(sqlite3 *h, qlonglong node)
+{
     std::string marks;
     QVariantList values{g.user};
-    for (qlonglong n : nodes) {
+    for (qlonglong n : rawSubtreeNodes(h, node)) {
         marks += marks.empty() ? "?" : ",?";
         values << n;
     }

@@ -279,7 +279,7 @@ bool BookkeepingData::records(const QString &where, const db::Params &params, co
             nullUsed();
         // The storage classes are read before any value is (a read may
         // convert it).
-        const bool typedForKey = keys && orderable && r.isInteger(0) && r.isText(1);
+        const bool typedForKey = keys && r.isInteger(0) && r.isText(1);
         RecordRow row;
         row.num = r.integer(0);
         row.subId = subId;
@@ -379,7 +379,6 @@ QList<RecordRow> BookkeepingData::CategoryRecords(qlonglong nodeId, bool isLeaf)
     // large subtree's entries in one pass over the table), then node by node
     // in the order visited, each node's by date and number.
     constexpr int kIdsPerStatement = 500;
-    QList<RecordRow> rows;
     bool inMemory = true;
     for (int from = 0; inMemory && from < parents.size(); from += kIdsPerStatement) {
         const int n = std::min<int>(kIdsPerStatement, int(parents.size()) - from);
@@ -391,18 +390,17 @@ QList<RecordRow> BookkeepingData::CategoryRecords(qlonglong nodeId, bool isLeaf)
             marks += i ? QStringLiteral(",?") : QStringLiteral("?");
             ids << parents[from + i];
         }
-        QList<RecordRow> part;
+        // Each statement takes the next nodes in the order visited, so the
+        // parts follow one another in that order.
         inMemory = recordsOrderedInMemory(QStringLiteral("and a.parentid in (") + marks + QStringLiteral(") "), ids,
-                                          &position, part);
-        rows.append(std::move(part));
+                                          &position, out);
     }
-    // Each statement takes the next nodes in the order visited, so the parts
-    // follow one another in that order.
     if (inMemory)
-        return rows;
+        return out;
 
     // A date or number the engine orders otherwise: one statement a node,
     // each node's entries by date from the (parentid, userid) index.
+    out.clear();
     for (qlonglong parent : parents)
         records(QStringLiteral("and a.parentid=? "), {parent}, QStringLiteral(" order by a.cw_date, a.num"), out);
     return out;
