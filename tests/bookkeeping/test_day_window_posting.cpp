@@ -77,7 +77,11 @@ private slots:
         QTRY_VERIFY(list->verticalScrollBar()->isVisible());
         list->scrollToTop();
         d.clickNode(d.books->a.leaves.value(QStringLiteral("expense")).id);
-        d.get<QLineEdit>("Txt_je")->setText(QStringLiteral("9.5"));
+        QLineEdit *amount = d.get<QLineEdit>("Txt_je");
+        QTest::mouseClick(amount, Qt::LeftButton, {}, amount->rect().center());
+        QTRY_VERIFY(amount->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("9.5"));
+        QCOMPARE(amount->text(), QStringLiteral("9.5"));
         QToolBar *bar = d.get<QToolBar>("Toolbar1");
         QWidget *button = bar->widgetForAction(d.action("kadd"));
         QVERIFY(button && button->isVisible());
