@@ -1,5 +1,6 @@
 #include "balances/F_jz_pd.h"
 
+#include "balances/AmountField.h"
 #include "balances/FundCheck.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MessageBox.h"
@@ -41,6 +42,9 @@ F_jz_pd::F_jz_pd(QWidget *parent) : QDialog(parent)
     Txt_write->setFont(f);
     Txt_write->setGeometry(-1000, -1000, 10, 10); // outside the visible area until a click
     Txt_write->hide();
+    // The editor opens on a cell with the cell's text selected: typing
+    // replaces the amount shown.
+    balances::SelectWholeAmountOnFocus(Txt_write);
     Toolbar1 = MakeKeyToolbar(this, {{QStringLiteral("ksave"), QStringLiteral("更新帐簿余额")},
                                      {QStringLiteral("kexit"), QStringLiteral("关闭")}});
     Toolbar1->findChild<QAction *>(QStringLiteral("ksave"))->setToolTip(QStringLiteral("更新结存金额"));

@@ -1,0 +1,133 @@
+// What the user types, pastes and sees in the amount and bank fields of the
+// opening-balance window and the fund check: a click or Tab into an amount
+// replaces it, what is stored is what is shown, figures show whole.
+
+#include "BalanceWindowFixture.h"
+#include "balances/F_jz.h"
+#include "balances/F_jz_pd.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QtTest>
+
+namespace {
+
+QWidget *focused() { return QApplication::focusWidget(); }
+
+// Presses a toolbar button with the mouse.
+void pressButton(QToolBar *bar, const QString &key)
+{
+    QWidget *button = bar->widgetForAction(bar->findChild<QAction *>(key));
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+}
+
+QVariantList cashRow(const BalanceWindowRun &run)
+{
+    db::Connection c = run.open();
+    return c.query(QStringLiteral("select qcje,jcje from qcjz where id=0 and userid=2")).rows().value(0);
+}
+
+} // namespace
+
+class AmountInputTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The user selects 现金 (300.00), clicks somewhere into the amount or
+    // reaches it with Tab, types 100 and saves: 100 is stored and shown.
+    void typingIntoTheOpeningAmountReplacesIt_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("click at the start") << "start";
+        QTest::newRow("click in the middle") << "middle";
+        QTest::newRow("click after the text") << "end";
+        QTest::newRow("Tab from the list") << "tab";
+    }
+    void typingIntoTheOpeningAmountReplacesIt()
+    {
+        QFETCH(QString, how);
+        BalanceWindowRun run;
+        F_jz w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        clickRow(w.Lvw_record, rowNamed(w.Lvw_record, QStringLiteral("现金")));
+        QCOMPARE(w.txt_qcje->text(), QStringLiteral("300.00"));
+        if (how == QLatin1String("tab")) {
+            QCOMPARE(focused(), w.Lvw_record);
+            QTest::keyClick(w.Lvw_record, Qt::Key_Tab);
+        } else {
+            const int x = how == QLatin1String("start")  ? 2
+                          : how == QLatin1String("end") ? w.txt_qcje->width() - 4
+                                                          : w.txt_qcje->width() / 3;
+            QTest::mouseClick(w.txt_qcje, Qt::LeftButton, {}, QPoint(x, w.txt_qcje->height() / 2));
+        }
+        QCOMPARE(focused(), w.txt_qcje);
+        QTest::keyClicks(focused(), QStringLiteral("100"));
+        QCOMPARE(w.txt_qcje->text(), QStringLiteral("100"));
+        pressButton(w.Toolbar1, QStringLiteral("ksave"));
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+        QCOMPARE(cashRow(run), (QVariantList{100.0, 100.0}));
+        QCOMPARE(listRows(w.Lvw_record).filter(QStringLiteral("现金|")), QStringList{QStringLiteral("现金|100|100|")});
+        // 100 + 1000 + 250.5 opening, 100 + 1000 + 300.5 running.
+        QCOMPARE(listRows(w.Lvw_record).last(), QStringLiteral("合计| 1350.50| 1400.50|盈亏:     50.00"));
+
+        // A second click into the field that has the focus places the caret.
+        QTest::mouseClick(w.txt_qcje, Qt::LeftButton, {}, QPoint(w.txt_qcje->width() - 4, w.txt_qcje->height() / 2));
+        QTest::keyClicks(focused(), QStringLiteral("5"));
+        QCOMPARE(w.txt_qcje->text(), QStringLiteral("1005"));
+    }
+
+    // A drag inside the field keeps the part the user chose.
+    void aDragInTheOpeningAmountKeepsItsSelection()
+    {
+        BalanceWindowRun run;
+        F_jz w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        clickRow(w.Lvw_record, rowNamed(w.Lvw_record, QStringLiteral("现金")));
+        QLineEdit *e = w.txt_qcje;
+        const int y = e->height() / 2;
+        const QPoint from(2, y);
+        const QPoint to(e->fontMetrics().horizontalAdvance(QStringLiteral("300")) + 4, y);
+        QTest::mousePress(e, Qt::LeftButton, {}, from);
+        QTest::mouseMove(e, to);
+        QTest::mouseRelease(e, Qt::LeftButton, {}, to);
+        QVERIFY(e->hasSelectedText());
+        QVERIFY2(e->selectedText() != QStringLiteral("300.00"), qPrintable(e->selectedText()));
+    }
+
+    // The fund check's editor opens over the counted amount with the amount
+    // selected: typing replaces it and the save stores what was typed.
+    void typingIntoTheCountedAmountReplacesIt()
+    {
+        BalanceWindowRun run;
+        F_jz_pd w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QTableWidget *grid = w.MSFlexGrid1;
+        int cash = -1;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->item(r, 0)->text() == QStringLiteral("现金"))
+                cash = r;
+        QVERIFY(cash >= 0);
+        QCOMPARE(grid->item(cash, 4)->text(), QStringLiteral("300.00"));
+        const QRect cell = grid->visualRect(grid->model()->index(cash, 4));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(focused(), w.Txt_write);
+        QTest::keyClicks(focused(), QStringLiteral("100"));
+        QCOMPARE(grid->item(cash, 4)->text(), QStringLiteral("100"));
+        pressButton(w.Toolbar1, QStringLiteral("ksave"));
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("盘点完毕!")});
+        db::Connection c = run.open();
+        QCOMPARE(c.scalar(QStringLiteral("select jcje from qcjz where id=0 and userid=2")).toDouble(), 100.0);
+    }
+
+};
+
+QTEST_MAIN(AmountInputTest)
+#include "test_amount_input.moc"
