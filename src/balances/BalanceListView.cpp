@@ -11,7 +11,9 @@
 #include "startup/yanlanFrm.h"
 
 #include <QAction>
+#include <QAbstractItemDelegate>
 #include <QHeaderView>
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -134,6 +136,27 @@ void AppendTotalsRow(QTreeWidget *list, const TotalsCells &cells)
     }
     item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void ShowFiguresWhole(QTreeWidget *list)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(list);
+    option.widget = list;
+    QTreeWidgetItem *totals = FindItemByKey(list, kTotalsKey);
+    for (int c : {1, 2, 3}) {
+        int width = list->columnWidth(c);
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *item = list->topLevelItem(i);
+            // The remark column holds the user's remarks and one figure.
+            if (c == 3 && item != totals)
+                continue;
+            const QModelIndex index = list->indexFromItem(item, c);
+            width = qMax(width, list->itemDelegateForIndex(index)->sizeHint(option, index).width());
+        }
+        if (width != list->columnWidth(c))
+            list->setColumnWidth(c, width);
+    }
 }
 
 QTreeWidgetItem *SelectedItem(QTreeWidget *list)

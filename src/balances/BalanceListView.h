@@ -43,6 +43,10 @@ QList<BalanceRow> ShownBalanceRows(QTreeWidget *list);
 void RemoveTotalsRow(QTreeWidget *list);
 // Appends the totals row "合计", bold in its colour.
 void AppendTotalsRow(QTreeWidget *list, const TotalsCells &cells);
+// Widens the amount columns to their widest figure and the remark column to
+// the totals row's figure, so that no figure the list shows is cut; a column
+// wide enough already keeps its width.
+void ShowFiguresWhole(QTreeWidget *list);
 // The selected item, or nullptr.
 QTreeWidgetItem *SelectedItem(QTreeWidget *list);
 // Leaves the list without a current or selected row.

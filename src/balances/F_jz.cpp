@@ -235,6 +235,7 @@ void F_jz::Form_Load()
         ShowBalanceTotals(true);
         GridHelper()->getGridWidth(kWindowName, Lvw_record, true);
         GridHelper()->getGridWidth(kWindowName, Lvw_yh, true);
+        balances::ShowFiguresWhole(Lvw_record);
         showBankTexts();
     } catch (const db::Error &e) {
         ShowNormalPointer();
@@ -270,6 +271,7 @@ void F_jz::ShowBalanceTotals(bool firstBuild)
     const balances::AssetSums sums = balances::ComputeAssetSums(balances::ShownBalanceRows(Lvw_record));
     balances::AppendTotalsRow(Lvw_record, balances::OpeningWindowTotals(sums));
     txtMsg->setPlainText(balances::AssetSummaryText(sums));
+    balances::ShowFiguresWhole(Lvw_record);
 }
 
 void F_jz::RefreshDayAcount()

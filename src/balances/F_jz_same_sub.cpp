@@ -50,6 +50,7 @@ void F_jz_same_sub::LoadBalanceList()
         balances::LoadBalanceItems(Lvw_record, OwnConnection);
         ShowBalanceTotals(true);
         GridHelper()->getGridWidth(kWindowName, Lvw_record, true);
+        balances::ShowFiguresWhole(Lvw_record);
     } catch (const db::Error &e) {
         ShowNormalPointer();
         ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Exclamation, QString(), this);
@@ -64,6 +65,7 @@ void F_jz_same_sub::ShowBalanceTotals(bool firstBuild)
     if (!firstBuild)
         balances::RemoveTotalsRow(Lvw_record);
     balances::AppendTotalsRow(Lvw_record, balances::ReadOnlyTotals(balances::ShownBalanceRows(Lvw_record)));
+    balances::ShowFiguresWhole(Lvw_record);
 }
 
 void F_jz_same_sub::resizeEvent(QResizeEvent *event)

@@ -5,6 +5,8 @@
 #include "BalanceWindowFixture.h"
 #include "balances/F_jz.h"
 #include "balances/F_jz_pd.h"
+#include "balances/F_jz_same_sub.h"
+#include "startup/yanlanFrm.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -24,6 +26,28 @@ void pressButton(QToolBar *bar, const QString &key)
     QWidget *button = bar->widgetForAction(bar->findChild<QAction *>(key));
     QVERIFY(button);
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+}
+
+// Every figure the program put into a balance list shows whole in its cell:
+// the empty cells and the user's remarks aside, each amount cell and the
+// totals row's cells. Returns the first one cut, or an empty text.
+QString cutFigure(QTreeWidget *list)
+{
+    const int margin = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = list->topLevelItem(i);
+        const bool totals = item->text(0) == QStringLiteral("合计");
+        for (int c = 1; c < list->columnCount(); ++c) {
+            if (c == 3 && !totals)
+                continue;
+            const QString text = item->text(c);
+            const int needed = QFontMetrics(item->font(c)).horizontalAdvance(text) + margin;
+            const int shown = list->visualRect(list->indexFromItem(item, c)).width();
+            if (!text.isEmpty() && needed > shown)
+                return QStringLiteral("%1 (%2 px in %3 px)").arg(text).arg(needed).arg(shown);
+        }
+    }
+    return QString();
 }
 
 QVariantList cashRow(const BalanceWindowRun &run)
@@ -127,6 +151,47 @@ private slots:
         QCOMPARE(c.scalar(QStringLiteral("select jcje from qcjz where id=0 and userid=2")).toDouble(), 100.0);
     }
 
+    // A household with ten years of figures: the totals row shows the sums
+    // and the 盈亏 figure whole, also when the user had narrowed the columns
+    // and after a save makes the sums larger still.
+    void largeTotalsShowWhole()
+    {
+        BalanceWindowRun run;
+        {
+            db::Connection c = run.open();
+            c.execute(QStringLiteral("update qcjz set qcje=12000000.25, jcje=12000000.25 where id=0 and userid=2"));
+            c.execute(QStringLiteral("update qcjz set jcje=54024123.45 where id=? and userid=2"), {run.u2.banks[0].id});
+        }
+        {
+            F_jz w;
+            w.show();
+            QCOMPARE(listRows(w.Lvw_record).last(),
+                     QStringLiteral("合计|12001250.75|66024424.20|盈亏:54023173.45"));
+            QCOMPARE(cutFigure(w.Lvw_record), QString());
+            // The user narrows every column; the widths are kept.
+            for (int c = 1; c < 4; ++c)
+                w.Lvw_record->setColumnWidth(c, 30);
+            w.close();
+        }
+        F_jz w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QCOMPARE(cutFigure(w.Lvw_record), QString());
+        clickRow(w.Lvw_record, rowNamed(w.Lvw_record, QStringLiteral("现金")));
+        w.txt_qcje->selectAll();
+        QTest::keyClicks(w.txt_qcje, QStringLiteral("987654321.12"));
+        pressButton(w.Toolbar1, QStringLiteral("ksave"));
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+        QCOMPARE(listRows(w.Lvw_record).last(),
+                 QStringLiteral("合计|987655571.62|1041678745.07|盈亏:54023173.45"));
+        QCOMPARE(cutFigure(w.Lvw_record), QString());
+
+        // The read-only list of the same rows.
+        F_jz_same_sub readOnly;
+        readOnly.show();
+        QVERIFY(listRows(readOnly.Lvw_record).last().startsWith(QStringLiteral("合计|987655571.62|")));
+        QCOMPARE(cutFigure(readOnly.Lvw_record), QString());
+    }
 };
 
 QTEST_MAIN(AmountInputTest)
