@@ -1,5 +1,8 @@
 #include "balances/AmountField.h"
 
+#include "posting/PostingRules.h"
+#include "startup/KeyFilters.h"
+
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -8,6 +11,36 @@
 namespace balances {
 
 namespace {
+
+// Full-width digits, point and minus sign as their half-width characters.
+QString halfWidthNumber(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out) {
+        const char16_t u = c.unicode();
+        if (u >= 0xFF10 && u <= 0xFF19)
+            c = QChar(u'0' + (u - 0xFF10));
+        else if (u == 0xFF0E)
+            c = QLatin1Char('.');
+        else if (u == 0xFF0D)
+            c = QLatin1Char('-');
+    }
+    return out;
+}
+
+// The text typed key by key into 金额 would have been taken whole.
+bool withinAmountLimits(const QString &text)
+{
+    QString typed;
+    for (QChar c : text) {
+        short key = KeyAsciiOf(c);
+        NumericKeyFilter(key, typed, kAmountMaxLength, kAmountDecimals);
+        if (key == 0)
+            return false;
+        typed += c;
+    }
+    return true;
+}
 
 // Selects the whole amount when the field takes the focus.
 class WholeAmountSelection : public QObject {
@@ -56,6 +89,23 @@ private:
 };
 
 } // namespace
+
+AmountReading ReadAmountText(const QString &typed)
+{
+    AmountReading r;
+    const QString text = halfWidthNumber(typed).trimmed();
+    if (!posting::IsAmountText(text) || !withinAmountLimits(text))
+        return r;
+    r.ok = true;
+    r.text = text;
+    r.value = posting::AmountValue(text) + 0.0; // -0 is stored as 0
+    return r;
+}
+
+QString AmountRefusalText()
+{
+    return QStringLiteral("金额只能填写不超过12位的数字（可带负号和一个小数点，小数最多3位），请重新填写！");
+}
 
 void SelectWholeAmountOnFocus(QLineEdit *field) { new WholeAmountSelection(field); }
 

@@ -1,10 +1,32 @@
 #pragma once
-// The amount fields of the balance windows: how a field that shows a
-// formatted amount takes the focus.
+// The amount fields of the balance windows: what a typed amount reads as,
+// and how a field that shows a formatted amount takes the focus.
+
+#include <QString>
 
 class QLineEdit;
 
 namespace balances {
+
+// The amount fields keep the bookkeeping window's limits of 金额: at most
+// 12 characters, 3 of them decimals.
+constexpr short kAmountMaxLength = 12;
+constexpr short kAmountDecimals = 3;
+
+// A typed amount as it is stored and shown. Full-width digits, point and
+// minus sign (an input method's full-width mode) are read as the characters
+// they stand for; leading and trailing blanks are dropped. Anything else
+// that is not part of a plain decimal number (thousands separators,
+// currency signs, units, an exponent) makes the text no amount.
+struct AmountReading {
+    bool ok = false;
+    QString text;       // the amount as it is shown after saving
+    double value = 0.0; // the amount stored; never -0
+};
+AmountReading ReadAmountText(const QString &typed);
+
+// The refusal of a text that is no amount.
+QString AmountRefusalText();
 
 // A field that shows a formatted amount takes the focus with its whole text
 // selected, so that typing replaces the amount instead of adding to it: by

@@ -1,5 +1,6 @@
 #include "balances/BalanceEngine.h"
 
+#include "balances/AmountField.h"
 #include "balances/BalanceTotals.h"
 #include "platform/db/Database.h"
 #include "startup/Connections.h"
@@ -108,8 +109,14 @@ OpeningOutcome BalanceEngine::SaveOpeningAmount(const OpeningSave &save) const
         return refused<OpeningOutcome>({QStringLiteral("请您输入期初金额！"), ui::Exclamation, QString()});
     if (CellNumber(save.shownOpening) != CellNumber(save.shownRunning))
         return refused<OpeningOutcome>(info(OpeningLockedText()));
+    // The figure stored is the figure shown: a text that does not read
+    // whole as an amount within 金额's limits is refused.
+    const AmountReading amount = ReadAmountText(save.amountText);
+    if (!amount.ok)
+        return refused<OpeningOutcome>({AmountRefusalText(), ui::Exclamation, QString()});
     OpeningOutcome o;
-    o.amount = CellNumber(save.amountText);
+    o.amount = amount.value;
+    o.amountText = amount.text;
     try {
         // By id and user: the list key names exactly one row.
         m_conn.execute(QStringLiteral("update qcjz set qcje=?, jcje=?, bz=? where id=? and userId=?"),

@@ -36,6 +36,7 @@ struct OpeningOutcome {
     Status status = Status::Refused;
     QList<Message> messages;
     double amount = 0.0; // the value written
+    QString amountText;  // the amount as the row shows it afterwards
 };
 
 // The bank fields and the selected bank of Lvw_yh.

@@ -357,8 +357,9 @@ void F_jz::saveOpeningAmount()
     const balances::OpeningOutcome o =
         balances::BalanceEngine(*OwnConnection, CurrentUserId.toLongLong()).SaveOpeningAmount(save);
     if (o.status == posting::Status::Ok) {
-        item->setText(1, txt_qcje->text());
-        item->setText(2, txt_qcje->text());
+        txt_qcje->setText(o.amountText);
+        item->setText(1, o.amountText);
+        item->setText(2, o.amountText);
         item->setText(3, txt_bz->toPlainText());
         item->setForeground(3, controls::oleColorToQColor(kSavedRemarkColour));
         ShowBalanceTotals(false);

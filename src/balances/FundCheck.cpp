@@ -1,5 +1,6 @@
 #include "balances/FundCheck.h"
 
+#include "balances/AmountField.h"
 #include "balances/BalanceTotals.h"
 #include "platform/db/Database.h"
 #include "startup/Connections.h"
@@ -38,6 +39,20 @@ QString CheckTimeText(const QDateTime &at)
 FundCheckOutcome SaveFundCheck(const QList<FundRow> &rows, qlonglong user, const QDateTime &at)
 {
     FundCheckOutcome o;
+    // A counted amount is stored as the figure it shows, or not at all; an
+    // emptied cell counts as 0.
+    QList<double> counted;
+    for (const FundRow &row : rows) {
+        const AmountReading amount = ReadAmountText(row.counted);
+        if (!amount.ok && !row.counted.trimmed().isEmpty()) {
+            o.messages << posting::Message{QStringLiteral("科目【") + row.project.trimmed()
+                                               + QStringLiteral("】的实际结存金额【") + row.counted.trimmed()
+                                               + QStringLiteral("】无效：") + AmountRefusalText(),
+                                           ui::Exclamation, QString()};
+            return o;
+        }
+        counted << amount.value;
+    }
     ConnectionPtr trans;
     OpenTransactionConnection(trans);
     if (!trans)
@@ -46,18 +61,18 @@ FundCheckOutcome SaveFundCheck(const QList<FundRow> &rows, qlonglong user, const
     const QString adjustedRemark = QStringLiteral("调整日期：") + o.checkTime;
     try {
         trans->beginTrans();
-        for (const FundRow &row : rows) {
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const FundRow &row = rows[i];
             const double book = CellNumber(row.book);
-            const double counted = CellNumber(row.counted);
-            if (book == counted)
+            if (book == counted[i])
                 continue;
             const QString project = row.project.trimmed();
             trans->execute(QStringLiteral("insert into qcjz_盘点(project,qcje,jcje,jcje_new,bz,userid,rq_time,new_bz) "
                                           "values(?,?,?,?,?,?,?,?)"),
-                           {project, CellNumber(row.opening), book, counted, row.remark.trimmed(), user, o.checkTime,
+                           {project, CellNumber(row.opening), book, counted[i], row.remark.trimmed(), user, o.checkTime,
                             row.note.trimmed()});
             trans->execute(QStringLiteral("update qcjz set jcje=?, bz=? where project=? and userId=?"),
-                           {counted, adjustedRemark, project, user});
+                           {counted[i], adjustedRemark, project, user});
             ++o.adjusted;
         }
         trans->commitTrans();

@@ -44,7 +44,9 @@ struct FundCheckOutcome {
 // Adjusts every row whose counted amount differs from its book balance (both
 // read as numbers) in one transaction on a connection of its own: a history
 // row, then the running balance and the remark "调整日期：" + the check time.
-// Ends with "盘点完毕!", or, on an error, rolls back with "保存失败！".
+// Ends with "盘点完毕!", or, on an error, rolls back with "保存失败！". A
+// counted amount that is not empty and does not read whole as an amount is
+// refused before anything is written.
 FundCheckOutcome SaveFundCheck(const QList<FundRow> &rows, qlonglong user, const QDateTime &at);
 
 struct HistoryQuery {

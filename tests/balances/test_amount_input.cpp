@@ -106,6 +106,89 @@ private slots:
         QCOMPARE(w.txt_qcje->text(), QStringLiteral("1005"));
     }
 
+    // The user selects 现金, clicks into the amount and types or pastes a
+    // text, then saves: the figure stored is the figure the row shows, or
+    // the text is refused with a message and nothing is stored.
+    void typedAndPastedOpeningAmounts_data()
+    {
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("shown"); // empty: refused
+        QTest::addColumn<double>("stored");
+        const QList<std::tuple<const char *, const char *, double>> cases = {
+            {"100", "100", 100.0},
+            {"0.005", "0.005", 0.005},
+            {"-0", "-0", 0.0},
+            {"123456789.12", "123456789.12", 123456789.12},
+            {"５００", "500", 500.0},
+            {"1,000.50", "", 0.0},
+            {"￥500", "", 0.0},
+            {"1e308", "", 0.0},
+            {"99999999999999999999", "", 0.0},
+            {".5.", "", 0.0},
+            {"inf", "", 0.0},
+            {"12.5元", "", 0.0},
+        };
+        for (bool paste : {false, true}) {
+            for (const auto &[input, shown, stored] : cases)
+                QTest::addRow("%s %s", paste ? "pasted" : "typed", input)
+                    << paste << QString::fromUtf8(input) << QString::fromUtf8(shown) << stored;
+        }
+    }
+    void typedAndPastedOpeningAmounts()
+    {
+        QFETCH(bool, paste);
+        QFETCH(QString, input);
+        QFETCH(QString, shown);
+        QFETCH(double, stored);
+        BalanceWindowRun run;
+        F_jz w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        clickRow(w.Lvw_record, rowNamed(w.Lvw_record, QStringLiteral("现金")));
+        QTest::mouseClick(w.txt_qcje, Qt::LeftButton, {}, QPoint(2, w.txt_qcje->height() / 2));
+        QCOMPARE(focused(), w.txt_qcje);
+        if (paste) {
+            QApplication::clipboard()->setText(input);
+            QTest::keyClick(focused(), Qt::Key_V, Qt::ControlModifier);
+        } else {
+            typeText(focused(), input);
+        }
+        QCOMPARE(w.txt_qcje->text(), input);
+        const QStringList rowsBefore = listRows(w.Lvw_record);
+        pressButton(w.Toolbar1, QStringLiteral("ksave"));
+        if (shown.isEmpty()) {
+            QCOMPARE(shownTexts(),
+                     QStringList{QStringLiteral("金额只能填写不超过12位的数字（可带负号和一个小数点，小数最多3位），请重新填写！")});
+            QCOMPARE(cashRow(run), (QVariantList{300.0, 300.0}));
+            QCOMPARE(listRows(w.Lvw_record), rowsBefore);
+            QCOMPARE(w.txt_qcje->text(), input); // left for the user to mend
+            return;
+        }
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+        QCOMPARE(cashRow(run), (QVariantList{stored, stored}));
+        QTreeWidgetItem *cash = rowNamed(w.Lvw_record, QStringLiteral("现金"));
+        QCOMPARE(cash->text(1), shown);
+        QCOMPARE(cash->text(2), shown);
+        QCOMPARE(w.txt_qcje->text(), shown);
+    }
+
+    // Pasting into the amount of a row whose opening and running balance
+    // differ is refused as typing is, and the field keeps its amount.
+    void pastingIntoALockedAmountIsRefused()
+    {
+        BalanceWindowRun run;
+        F_jz w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        clickRow(w.Lvw_record, rowNamed(w.Lvw_record, QStringLiteral("U2建设银行")));
+        QTest::mouseClick(w.txt_qcje, Qt::LeftButton, {}, QPoint(2, w.txt_qcje->height() / 2));
+        QApplication::clipboard()->setText(QStringLiteral("999"));
+        QTest::keyClick(focused(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.txt_qcje->text(), QStringLiteral("250.50"));
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("您好，只有在期初金额和结存金额相等的情况下才可以调整期初金额！")});
+    }
+
     // A drag inside the field keeps the part the user chose.
     void aDragInTheOpeningAmountKeepsItsSelection()
     {

@@ -10,6 +10,8 @@
 
 #include <QtTest>
 
+#include <cmath>
+
 using balances::BalanceRow;
 using posting::Status;
 
@@ -254,7 +256,7 @@ private slots:
         balances::BalanceEngine engine(m_db, 2);
         const auto o = engine.SaveOpeningAmount({true, QStringLiteral("0"), QStringLiteral("现金"),
                                                  QStringLiteral("300.00"), QStringLiteral("300"),
-                                                 QStringLiteral("12.5元"), QStringLiteral("新的")});
+                                                 QStringLiteral("12.5"), QStringLiteral("新的")});
         QCOMPARE(int(o.status), int(Status::Ok));
         QVERIFY(o.messages.isEmpty());
         QCOMPARE(tableRows(m_db, QStringLiteral("select qcje,jcje,bz from qcjz where userid=2 and id=0")),
@@ -263,15 +265,65 @@ private slots:
         QCOMPARE(tableRows(m_db, QStringLiteral("select * from qcjz where userid=2 and id<>0 order by id")), otherRows);
     }
 
-    void openingSaveWithoutLeadingNumberWritesZero()
+    // The amount text is stored as the figure it shows, or refused with a
+    // message and nothing written: 金额's limits of 12 characters and 3
+    // decimals; full-width digits, point and minus read as they stand.
+    void openingAmountTexts_data()
     {
-        balances::BalanceEngine engine(m_db, 2);
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("whole number") << "1500" << true << 1500.0 << "1500";
+        QTest::newRow("blanks around") << " 12.5 " << true << 12.5 << "12.5";
+        QTest::newRow("three decimals") << "0.005" << true << 0.005 << "0.005";
+        QTest::newRow("negative") << "-20.5" << true << -20.5 << "-20.5";
+        QTest::newRow("minus zero") << "-0" << true << 0.0 << "-0";
+        QTest::newRow("point at the end") << "100." << true << 100.0 << "100.";
+        QTest::newRow("twelve characters") << "123456789.12" << true << 123456789.12 << "123456789.12";
+        QTest::newRow("full-width digits") << "５００" << true << 500.0 << "500";
+        QTest::newRow("full-width sign and point") << "－１２．５" << true << -12.5 << "-12.5";
+        QTest::newRow("thousands separator") << "1,000.50" << false << 0.0 << "";
+        QTest::newRow("currency sign") << "￥500" << false << 0.0 << "";
+        QTest::newRow("unit after") << "12.5元" << false << 0.0 << "";
+        QTest::newRow("no number") << "元" << false << 0.0 << "";
+        QTest::newRow("exponent") << "1e308" << false << 0.0 << "";
+        QTest::newRow("twenty digits") << "99999999999999999999" << false << 0.0 << "";
+        QTest::newRow("ten whole digits") << "1234567890" << false << 0.0 << "";
+        QTest::newRow("four decimals") << "1.2345" << false << 0.0 << "";
+        QTest::newRow("two points") << ".5." << false << 0.0 << "";
+        QTest::newRow("infinity") << "inf" << false << 0.0 << "";
+        QTest::newRow("minus alone") << "-" << false << 0.0 << "";
+        QTest::newRow("minus inside") << "1-2" << false << 0.0 << "";
+    }
+    void openingAmountTexts()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, taken);
+        QFETCH(double, stored);
+        QFETCH(QString, shown);
         const QString bank = QString::number(m_u2.banks[0].id);
+        const QStringList before = snapshot(m_db);
+        balances::BalanceEngine engine(m_db, 2);
         const auto o = engine.SaveOpeningAmount({true, bank, m_u2.banks[0].name, QStringLiteral("1000.00"),
-                                                 QStringLiteral("1000.00"), QStringLiteral("元"), QString()});
+                                                 QStringLiteral("1000.00"), typed, QString()});
+        if (!taken) {
+            QCOMPARE(int(o.status), int(Status::Refused));
+            QCOMPARE(o.messages.size(), 1);
+            QCOMPARE(o.messages[0].text,
+                     QStringLiteral("金额只能填写不超过12位的数字（可带负号和一个小数点，小数最多3位），请重新填写！"));
+            QCOMPARE(int(o.messages[0].icon), int(ui::Exclamation));
+            QCOMPARE(snapshot(m_db), before);
+            return;
+        }
         QCOMPARE(int(o.status), int(Status::Ok));
-        QCOMPARE(tableRows(m_db, QStringLiteral("select qcje,jcje from qcjz where userid=2 and id=") + bank),
-                 QStringList{QStringLiteral("0|0")});
+        QCOMPARE(o.amountText, shown);
+        QCOMPARE(balances::CellNumber(o.amountText), stored);
+        const QVariantList row =
+            m_db.query(QStringLiteral("select qcje,jcje from qcjz where userid=2 and id=") + bank).rows().value(0);
+        QCOMPARE(row, (QVariantList{stored, stored}));
+        if (stored == 0.0)
+            QVERIFY(!std::signbit(row[0].toDouble())); // no "-0" in the book
     }
 
     // ----------------------------------------------------------------- banks

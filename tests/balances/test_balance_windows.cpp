@@ -188,11 +188,11 @@ private slots:
         F_jz w;
         w.show();
         clickRow(w.Lvw_record, rowNamed(w.Lvw_record, QStringLiteral("现金")));
-        w.txt_qcje->setText(QStringLiteral("12.5元"));
+        w.txt_qcje->setText(QStringLiteral("12.5"));
         w.txt_bz->setPlainText(QStringLiteral("零钱"));
         w.Toolbar1_ButtonClick(QStringLiteral("ksave"));
         QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
-        QCOMPARE(listRows(w.Lvw_record).filter(QStringLiteral("现金|")), QStringList{QStringLiteral("现金|12.5元|12.5元|零钱")});
+        QCOMPARE(listRows(w.Lvw_record).filter(QStringLiteral("现金|")), QStringList{QStringLiteral("现金|12.5|12.5|零钱")});
         QCOMPARE(listRows(w.Lvw_record).last(), QStringLiteral("合计| 1263.00| 1313.00|盈亏:     50.00"));
         db::Connection c = run.open();
         QCOMPARE(c.query("select qcje,jcje,bz from qcjz where id=0 and userid=2").rows().value(0),

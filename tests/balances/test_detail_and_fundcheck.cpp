@@ -325,7 +325,7 @@ private slots:
         rows[0].counted = QStringLiteral("1234.5"); // unchanged as a number
         rows[1].counted = QString();                // emptied: counts as 0
         rows[1].note = QStringLiteral("  少了 ");
-        rows[2].counted = QStringLiteral("7.25元");
+        rows[2].counted = QStringLiteral("７.２５"); // full-width digits read as they stand
         const QDateTime at(QDate(2024, 5, 6), QTime(7, 8, 9));
         const balances::FundCheckOutcome o = balances::SaveFundCheck(rows, 7, at);
         QCOMPARE(int(o.status), int(Status::Ok));
@@ -362,6 +362,34 @@ private slots:
         QCOMPARE(int(again.status), int(Status::Ok));
         QCOMPARE(again.adjusted, 0);
         QCOMPARE(m_db.scalar("select count(*) from qcjz_盘点").toInt(), historyRows);
+    }
+
+    // A counted amount that does not read whole as an amount is refused
+    // with a message naming the row, and nothing at all is written.
+    void fundCheckRefusesACountThatIsNoAmount_data()
+    {
+        QTest::addColumn<QString>("counted");
+        for (const char *text : {"1,000.50", "￥500", "1e308", "99999999999999999999", "7.25元", ".5.", "inf", "1.2345"})
+            QTest::newRow(text) << QString::fromUtf8(text);
+    }
+    void fundCheckRefusesACountThatIsNoAmount()
+    {
+        QFETCH(QString, counted);
+        m_db.execute("delete from qcjz where userid=17");
+        m_db.execute("insert into qcjz(id,project,qcje,jcje,bz,userid) values(0,'现金',10,20,'旧',17),"
+                     "(201,'甲行',0,80,null,17)");
+        QList<balances::FundRow> rows = balances::LoadFundRows(m_db, 17);
+        rows[0].counted = QStringLiteral("15");
+        rows[1].counted = counted;
+        const QStringList before = resultRows(m_db, "select * from qcjz where userid=17 order by id", {});
+        const int history = m_db.scalar("select count(*) from qcjz_盘点").toInt();
+        const balances::FundCheckOutcome o = balances::SaveFundCheck(rows, 17, QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
+        QCOMPARE(int(o.status), int(Status::Refused));
+        QCOMPARE(o.messages.size(), 1);
+        QVERIFY2(o.messages[0].text.startsWith(QStringLiteral("科目【甲行】的实际结存金额【") + counted + QStringLiteral("】无效：")),
+                 qPrintable(o.messages[0].text));
+        QCOMPARE(resultRows(m_db, "select * from qcjz where userid=17 order by id", {}), before);
+        QCOMPARE(m_db.scalar("select count(*) from qcjz_盘点").toInt(), history);
     }
 
     void shortfallOfFortyCentsShows()
