@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -62,6 +63,34 @@ QString fieldText(QWidget *w)
 }
 
 QString KeyOf(const QTreeWidgetItem *item) { return balances::ItemKey(item); }
+
+// The most GBK bytes each bank field holds: the name, the account number
+// and the remark alike.
+constexpr short kBankTextBytes = 50;
+
+// Sends an editable combo's paste keys to its line edit, so that the line
+// edit's key filter sees the pasted text.
+class PasteKeysToLineEdit : public QObject {
+public:
+    explicit PasteKeysToLineEdit(QComboBox *combo) : QObject(combo), m_combo(combo)
+    {
+        combo->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_combo && event->type() == QEvent::KeyPress && m_combo->lineEdit()
+            && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste)) {
+            QApplication::sendEvent(m_combo->lineEdit(), event);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QComboBox *m_combo;
+};
 } // namespace
 
 F_jz::F_jz(QWidget *parent) : QDialog(parent)
@@ -174,10 +203,6 @@ F_jz::F_jz(QWidget *parent) : QDialog(parent)
         if (keyAscii == 39)
             keyAscii = 0;
     };
-    // The editable combo keeps the focus and hands keys to its line edit
-    // directly, past any filter there: it is watched itself as well.
-    new KeyPressHook(Txt_mc, dropApostrophe);
-    new KeyPressHook(Txt_mc->lineEdit(), dropApostrophe);
     new KeyPressHook(txt_bz, dropApostrophe);
     new KeyPressHook(txt_qcje, [this](short &keyAscii) {
         if (keyAscii == 39)
@@ -185,17 +210,26 @@ F_jz::F_jz(QWidget *parent) : QDialog(parent)
         else
             txt_qcje_KeyPress(keyAscii);
     });
-    for (QWidget *field : {static_cast<QWidget *>(Txt_zh), static_cast<QWidget *>(Txt_yhbz)}) {
-        new KeyPressHook(field, [field](short &keyAscii) {
-            if (keyAscii == 39) {
-                keyAscii = 0;
+    // The bank's name, account number and remark take no apostrophe and at
+    // most 50 bytes, typed or pasted alike.
+    const auto bankFieldKeys = [dropApostrophe](QWidget *field) {
+        return [field, dropApostrophe](short &keyAscii) {
+            dropApostrophe(keyAscii);
+            if (keyAscii == 0)
                 return;
-            }
             QString text = fieldText(field);
-            short maxBytes = 50;
+            short maxBytes = kBankTextBytes;
             TextKeyFilter(text, maxBytes, keyAscii);
-        });
-    }
+        };
+    };
+    // The editable combo keeps the focus and hands keys to its line edit
+    // directly, past any filter there: it is watched itself as well, and
+    // its paste keys go to the line edit, whose filter takes the paste.
+    new KeyPressHook(Txt_mc, bankFieldKeys(Txt_mc));
+    new KeyPressHook(Txt_mc->lineEdit(), bankFieldKeys(Txt_mc));
+    new PasteKeysToLineEdit(Txt_mc);
+    for (QWidget *field : {static_cast<QWidget *>(Txt_zh), static_cast<QWidget *>(Txt_yhbz)})
+        new KeyPressHook(field, bankFieldKeys(field));
     connect(txt_qcje, &QLineEdit::textChanged, lbl_jcje, &QLabel::setText);
     connect(Lvw_record, &QTreeWidget::itemSelectionChanged, this, &F_jz::Lvw_record_RowChanged);
     // A click on the row already selected copies it again as well.

@@ -6,12 +6,17 @@
 #include "balances/F_jz.h"
 #include "balances/F_jz_pd.h"
 #include "balances/F_jz_same_sub.h"
+#include "startup/KeyFilters.h"
 #include "startup/yanlanFrm.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QtTest>
@@ -187,6 +192,101 @@ private slots:
         QTest::keyClick(focused(), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(w.txt_qcje->text(), QStringLiteral("250.50"));
         QCOMPARE(shownTexts(), QStringList{QStringLiteral("您好，只有在期初金额和结存金额相等的情况下才可以调整期初金额！")});
+    }
+
+    // Text pasted into a bank field obeys the rules typing does: no
+    // apostrophe and at most 50 bytes; the bank added stores what the
+    // field shows. The paste keys, the context menu and the middle button
+    // reach the name the same way.
+    void pastedBankFieldsKeepTheTypingRules_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("how");
+        for (const char *field : {"Txt_mc", "Txt_zh", "Txt_yhbz"}) {
+            QTest::addRow("%s Ctrl+V", field) << field << "ctrl+v";
+            QTest::addRow("%s Shift+Insert", field) << field << "shift+insert";
+        }
+    }
+    void pastedBankFieldsKeepTheTypingRules()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, how);
+        BalanceWindowRun run;
+        F_jz w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        w.Txt_mc->setEditText(QStringLiteral("华夏银行"));
+        QWidget *target = w.findChild<QWidget *>(field);
+        QVERIFY(target);
+        target->setFocus();
+        if (field == QLatin1String("Txt_mc"))
+            w.Txt_mc->setEditText(QString());
+        const auto paste = [&](const QString &text) {
+            QApplication::clipboard()->setText(text);
+            if (how == QLatin1String("ctrl+v"))
+                QTest::keyClick(focused(), Qt::Key_V, Qt::ControlModifier);
+            else
+                QTest::keyClick(focused(), Qt::Key_Insert, Qt::ShiftModifier);
+        };
+        const auto text = [&] {
+            if (field == QLatin1String("Txt_mc"))
+                return w.Txt_mc->currentText();
+            if (field == QLatin1String("Txt_zh"))
+                return w.Txt_zh->text();
+            return w.Txt_yhbz->toPlainText();
+        };
+        // An apostrophe is not taken.
+        paste(QStringLiteral("一'"));
+        QVERIFY2(!text().contains(QLatin1Char('\'')), qPrintable(text()));
+        QVERIFY(text().startsWith(QStringLiteral("一")));
+        // 10,000 characters stop at 50 bytes (51 with a last double-byte one).
+        paste(QString(10000, QChar(0x884C)));
+        QVERIFY2(AnsiByteLength(text()) >= 50 && AnsiByteLength(text()) <= 51, qPrintable(text()));
+        const QString shown = text();
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+        QTest::mouseClick(w.Cmd_add, Qt::LeftButton);
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+        db::Connection c = run.open();
+        const QString column = field == QLatin1String("Txt_mc") ? QStringLiteral("mc")
+                               : field == QLatin1String("Txt_zh") ? QStringLiteral("zh")
+                                                                   : QStringLiteral("bz");
+        const QVariant stored =
+            c.scalar(QStringLiteral("select ") + column + QStringLiteral(" from myyh where userid=2 and id=(select max(id) from myyh)"));
+        QCOMPARE(stored.toString(), shown.trimmed());
+    }
+
+    // The bank name's context menu and middle button paste through the
+    // same filter.
+    void theBankNameMenuAndMiddleButtonPasteFiltered()
+    {
+        BalanceWindowRun run;
+        F_jz w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QLineEdit *name = w.Txt_mc->lineEdit();
+        w.Txt_mc->setEditText(QString());
+        if (QApplication::clipboard()->supportsSelection()) {
+            QApplication::clipboard()->setText(QStringLiteral("甲'乙"), QClipboard::Selection);
+            QTest::mouseClick(name, Qt::MiddleButton, {}, QPoint(2, name->height() / 2));
+            QVERIFY2(!w.Txt_mc->currentText().contains(QLatin1Char('\'')), qPrintable(w.Txt_mc->currentText()));
+        }
+        w.Txt_mc->setEditText(QString());
+        QApplication::clipboard()->setText(QString(200, QLatin1Char('x')));
+        bool pasted = false;
+        QTimer::singleShot(0, [&] {
+            QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            if (QAction *p = PasteActionOf(menu)) {
+                p->trigger();
+                pasted = true;
+            }
+            menu->close();
+        });
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(2, 2), name->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(name, &menuEvent);
+        QVERIFY(pasted);
+        QCOMPARE(w.Txt_mc->currentText(), QString(50, QLatin1Char('x')));
     }
 
     // A drag inside the field keeps the part the user chose.
