@@ -138,11 +138,16 @@ void AppendTotalsRow(QTreeWidget *list, const TotalsCells &cells)
     item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
 }
 
-void ShowFiguresWhole(QTreeWidget *list)
+int CellWidthHint(QAbstractItemView *view, const QModelIndex &index)
 {
     QStyleOptionViewItem option;
-    option.initFrom(list);
-    option.widget = list;
+    option.initFrom(view);
+    option.widget = view;
+    return view->itemDelegateForIndex(index)->sizeHint(option, index).width();
+}
+
+void ShowFiguresWhole(QTreeWidget *list)
+{
     QTreeWidgetItem *totals = FindItemByKey(list, kTotalsKey);
     for (int c : {1, 2, 3}) {
         int width = list->columnWidth(c);
@@ -151,8 +156,7 @@ void ShowFiguresWhole(QTreeWidget *list)
             // The remark column holds the user's remarks and one figure.
             if (c == 3 && item != totals)
                 continue;
-            const QModelIndex index = list->indexFromItem(item, c);
-            width = qMax(width, list->itemDelegateForIndex(index)->sizeHint(option, index).width());
+            width = qMax(width, CellWidthHint(list, list->indexFromItem(item, c)));
         }
         if (width != list->columnWidth(c))
             list->setColumnWidth(c, width);

@@ -8,7 +8,10 @@
 
 #include <QList>
 #include <QString>
+#include <initializer_list>
 
+class QAbstractItemView;
+class QModelIndex;
 class QTableWidget;
 class QToolBar;
 class QTreeWidget;
@@ -43,10 +46,24 @@ QList<BalanceRow> ShownBalanceRows(QTreeWidget *list);
 void RemoveTotalsRow(QTreeWidget *list);
 // Appends the totals row "合计", bold in its colour.
 void AppendTotalsRow(QTreeWidget *list, const TotalsCells &cells);
+// The width a cell's text needs to show whole, as the view's delegate
+// measures it.
+int CellWidthHint(QAbstractItemView *view, const QModelIndex &index);
 // Widens the amount columns to their widest figure and the remark column to
 // the totals row's figure, so that no figure the list shows is cut; a column
 // wide enough already keeps its width.
 void ShowFiguresWhole(QTreeWidget *list);
+// Widens the columns to their contents; a column wide enough keeps its
+// width. For tree and table views alike.
+template <typename View> void WidenColumnsToContents(View *view, std::initializer_list<int> columns)
+{
+    for (int c : columns) {
+        const int width = view->columnWidth(c);
+        view->resizeColumnToContents(c);
+        if (view->columnWidth(c) < width)
+            view->setColumnWidth(c, width);
+    }
+}
 // The selected item, or nullptr.
 QTreeWidgetItem *SelectedItem(QTreeWidget *list);
 // Leaves the list without a current or selected row.

@@ -285,11 +285,7 @@ void F_jz::showBankTexts()
 {
     // The bank's name and account number show whole: a column narrower
     // than its widest text widens to it.
-    for (int c : {0, 1}) {
-        const int width = Lvw_yh->columnWidth(c);
-        Lvw_yh->resizeColumnToContents(c);
-        Lvw_yh->setColumnWidth(c, qMax(width, Lvw_yh->columnWidth(c)));
-    }
+    balances::WidenColumnsToContents(Lvw_yh, {0, 1});
 }
 
 void F_jz::addBankRow(QTreeWidget *list, const QStringList &texts, const QString &key)

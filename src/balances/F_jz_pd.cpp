@@ -1,6 +1,7 @@
 #include "balances/F_jz_pd.h"
 
 #include "balances/AmountField.h"
+#include "balances/BalanceListView.h"
 #include "balances/FundCheck.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MessageBox.h"
@@ -91,6 +92,8 @@ void F_jz_pd::Form_Load()
     } catch (const db::Error &e) {
         ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Exclamation, QString(), this);
     }
+    // The amounts show whole.
+    balances::WidenColumnsToContents(MSFlexGrid1, {1, 2, 4});
 }
 
 QString F_jz_pd::cellText(int row, int col) const

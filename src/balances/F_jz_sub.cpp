@@ -141,6 +141,24 @@ void layoutColumns(QTableView *grid, const balances::DetailModel *model, const Q
         if (c >= 0)
             grid->setColumnWidth(c, twips / kTwipsPerPixel);
     }
+    // The amount column widens to its widest figure: the largest amount or
+    // the most negative one, whichever text is longer.
+    const balances::DetailRows &detail = model->detail();
+    const int amountColumn = int(detail.fields.indexOf(balances::DetailField::Amount));
+    if (amountColumn < 0 || detail.rows.isEmpty())
+        return;
+    qsizetype highest = 0, lowest = 0;
+    for (qsizetype r = 1; r < detail.rows.size(); ++r) {
+        const double v = detail.rows[r].amountValue();
+        if (v > detail.rows[highest].amountValue())
+            highest = r;
+        if (v < detail.rows[lowest].amountValue())
+            lowest = r;
+    }
+    int width = grid->columnWidth(amountColumn);
+    for (qsizetype r : {highest, lowest})
+        width = qMax(width, balances::CellWidthHint(grid, model->index(int(r), amountColumn)));
+    grid->setColumnWidth(amountColumn, width);
 }
 } // namespace
 

@@ -78,6 +78,13 @@ void pdmx::ShowHistory()
                                                    {QStringLiteral("备注"), 1500}};
         for (const auto &[heading, twips] : widths)
             balances::SetGridColumnTwips(DataGrid1, heading, twips);
+        // The amounts show whole.
+        for (const QString &heading : {QStringLiteral("帐簿余额"), QStringLiteral("实际余额"), QStringLiteral("盘盈"),
+                                       QStringLiteral("盘亏")}) {
+            const int c = balances::GridColumn(DataGrid1, heading);
+            if (c >= 0)
+                balances::WidenColumnsToContents(DataGrid1, {c});
+        }
     } catch (const db::Error &e) {
         ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Exclamation, QString(), this);
     }

@@ -6,6 +6,8 @@
 #include "balances/F_jz.h"
 #include "balances/F_jz_pd.h"
 #include "balances/F_jz_same_sub.h"
+#include "balances/F_jz_sub.h"
+#include "balances/pdmx.h"
 #include "startup/KeyFilters.h"
 #include "startup/yanlanFrm.h"
 
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QtTest>
@@ -374,6 +377,76 @@ private slots:
         readOnly.show();
         QVERIFY(listRows(readOnly.Lvw_record).last().startsWith(QStringLiteral("合计|987655571.62|")));
         QCOMPARE(cutFigure(readOnly.Lvw_record), QString());
+    }
+
+    // The fund check and its history show large amounts whole.
+    void fundCheckAmountsShowWhole()
+    {
+        BalanceWindowRun run;
+        const QString now = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("  10:00:00");
+        {
+            db::Connection c = run.open();
+            c.execute(QStringLiteral("update qcjz set qcje=-123456789.12, jcje=987654321.12 where id=0 and userid=2"));
+            c.execute(QStringLiteral("insert into qcjz_盘点(project,qcje,jcje,jcje_new,bz,userid,rq_time,new_bz) "
+                                     "values('现金',0,987654321.12,-123456789.12,'',2,?,'')"),
+                      {now});
+        }
+        const auto cut = [](QTableView *grid, const QList<int> &columns) {
+            const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+            for (int r = 0; r < grid->model()->rowCount(); ++r) {
+                for (int c : columns) {
+                    const QString text = grid->model()->index(r, c).data().toString();
+                    if (grid->fontMetrics().horizontalAdvance(text) + margin > grid->columnWidth(c))
+                        return text;
+                }
+            }
+            return QString();
+        };
+        F_jz_pd check;
+        check.show();
+        QCOMPARE(cut(check.MSFlexGrid1, {1, 2, 4}), QString());
+        QVERIFY(check.MSFlexGrid1->findItems(QStringLiteral("-123456789.12"), Qt::MatchExactly).size() == 1);
+        pdmx history;
+        history.show();
+        QCOMPARE(history.DataGrid1->model()->rowCount(), 1);
+        QCOMPARE(cut(history.DataGrid1, {1, 2, 3, 4}), QString());
+        QCOMPARE(history.DataGrid1->model()->index(0, 4).data().toString(), QStringLiteral("1111111110.24"));
+    }
+
+    // A bank's detail shows its largest and its most negative amount whole.
+    void detailAmountsShowWhole()
+    {
+        BalanceWindowRun run;
+        const fixture::Bank &bank = run.u2.banks[0];
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        {
+            db::Connection c = run.open();
+            const QString insert = QStringLiteral(
+                "insert into inandout(num,cw_date,inorout,parentid,subid,je,bz,userid) values(?,?,'银行存款',?,?,?,'',2)");
+            c.execute(insert, {1, today, bank.id, bank.deposit.id, 987654321.12});
+            c.execute(insert, {2, today, bank.id, bank.withdrawal.id, -123456789.12});
+            c.execute(insert, {3, today, bank.id, bank.deposit.id, 5});
+        }
+        F_jz_sub w;
+        w.proId = QString::number(bank.id);
+        w.Pproject_f_jz_sub = bank.name;
+        w.show();
+        QTableView *grid = w.DataGrid1;
+        const int amount = 2;
+        QCOMPARE(grid->model()->headerData(amount, Qt::Horizontal).toString(), QStringLiteral("金额"));
+        QCOMPARE(grid->model()->rowCount(), 3);
+        const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+        QStringList texts;
+        for (int r = 0; r < grid->model()->rowCount(); ++r) {
+            const QModelIndex index = grid->model()->index(r, amount);
+            const QString text = index.data().toString();
+            texts << text;
+            const int needed = grid->fontMetrics().horizontalAdvance(text) + margin;
+            QVERIFY2(needed <= grid->columnWidth(amount),
+                     qPrintable(QStringLiteral("%1: %2 px in %3 px").arg(text).arg(needed).arg(grid->columnWidth(amount))));
+        }
+        std::sort(texts.begin(), texts.end());
+        QCOMPARE(texts, (QStringList{"-123456789.12", "5.00", "987654321.12"}));
     }
 };
 
