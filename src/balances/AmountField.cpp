@@ -28,7 +28,8 @@ QString halfWidthNumber(const QString &text)
     return out;
 }
 
-// The text typed key by key into 金额 would have been taken whole.
+// Typed key by key into the bookkeeping window's 金额, the text would
+// have been taken whole: the same key filter with the same limits.
 bool withinAmountLimits(const QString &text)
 {
     QString typed;
