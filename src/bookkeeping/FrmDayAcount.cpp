@@ -524,12 +524,16 @@ bool FrmDayAcount::reloadIfSetReplaced()
     if (now == m_setReplacements)
         return false;
     m_setReplacements = now;
+    readSetAgain();
+    ui::MsgBox(posting::SetReplacedText(), ui::Buttons::Ok, ui::Icon::Warning);
+    return true;
+}
+
+void FrmDayAcount::readSetAgain()
+{
     ShowTreeKm();
     SetYH();
     listDay(DTPicker1->date());
-    ui::MsgBox(QStringLiteral("帐套文件已被替换（可能已被其他用户恢复），科目树和记录列表已重新读取，请核对后重新操作！"),
-               ui::Buttons::Ok, ui::Icon::Warning);
-    return true;
 }
 
 void FrmDayAcount::Form_Load()
@@ -1396,6 +1400,8 @@ void FrmDayAcount::DeleteRecord()
     r.listHasItems = m_records->rowCount() > 0;
     r.itemSelected = row >= 0;
     r.item = m_records->texts(row);
+    if (row >= 0)
+        r.listedAmount = m_records->record(row).amount;
     const posting::Outcome o = posting::PostingEngine().DeleteEntry(r, posting::AskWithMessageBox);
     if (!o.recordDetails.isEmpty())
         RecordDetails = o.recordDetails;
@@ -1405,6 +1411,9 @@ void FrmDayAcount::DeleteRecord()
         m_records->remove(row);
         Lvw_record->selectionModel()->clear();
     }
+    // The list showed an entry the set no longer holds as shown.
+    if (o.entryChanged)
+        readSetAgain();
     posting::ShowMessages(o.messages);
 }
 
@@ -1417,6 +1426,8 @@ void FrmDayAcount::EditRecord()
     c.listHasItems = m_records->rowCount() > 0;
     c.itemSelected = row >= 0;
     c.item = m_records->texts(row);
+    if (row >= 0)
+        c.listedAmount = m_records->record(row).amount;
     c.amountText = Txt_je->text();
     c.remark = Txt_bz->toPlainText();
     c.linked = Chk_yh->isChecked();
@@ -1429,6 +1440,8 @@ void FrmDayAcount::EditRecord()
         m_records->change(row, o.item);
         keepSorted();
     }
+    if (o.entryChanged)
+        readSetAgain();
     posting::ShowMessages(o.messages);
     if (o.categoriesGone)
         ShowTreeKm();
