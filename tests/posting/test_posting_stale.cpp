@@ -1,4 +1,5 @@
-// What the engine checks again inside its transaction: an entry stored
+// What the engine checks again inside its transaction: a category deleted
+// after the early check refuses a saving or a change; an entry stored
 // otherwise than the list item the user confirmed is neither deleted nor
 // changed; what the list shows of an older writer's entry (a third decimal,
 // a day written with slashes) is that entry.
@@ -34,6 +35,12 @@ private:
         return s;
     }
 
+    static QString goneText(const QString &leaf)
+    {
+        return QStringLiteral("科目【") + leaf +
+               QStringLiteral("】已经不存在（可能已被其他用户删除或帐套已恢复），请刷新科目树后重新记帐！");
+    }
+
 private slots:
     void init()
     {
@@ -51,6 +58,48 @@ private slots:
         posting::testing::beforeTransaction({});
         m_read.close();
         m_folder.reset();
+    }
+
+    // Another program deletes the category after the engine's early check
+    // and before its transaction: the check inside the transaction refuses
+    // the saving or the change, and no entry or balance moves.
+    void aCategoryDeletedBetweenTheChecksRefuses_data()
+    {
+        QTest::addColumn<bool>("change");
+        QTest::addColumn<bool>("linked");
+        QTest::newRow("saving") << false << false;
+        QTest::newRow("saving, linked") << false << true;
+        QTest::newRow("change") << true << false;
+        QTest::newRow("change, linked") << true << true;
+    }
+    void aCategoryDeletedBetweenTheChecksRefuses()
+    {
+        QFETCH(bool, change);
+        QFETCH(bool, linked);
+        const Node leaf = m_books.leaves.value(QStringLiteral("lend"));
+        const Bank *bank = linked ? &bankA() : nullptr;
+        posting::ListItemTexts listed;
+        if (change)
+            listed = post(m_engine, m_books, QStringLiteral("lend"), QStringLiteral("40"), bank);
+        const QStringList before = state();
+        int calls = 0;
+        posting::testing::beforeTransaction([&] {
+            ++calls;
+            m_read.execute(QStringLiteral("delete from project_IDtable where sub_id=? and userid=2"), {leaf.id});
+        });
+        const posting::Outcome o = change ? m_engine.ChangeEntry(changeOf(listed, QStringLiteral("45"), bank), yes)
+                                          : m_engine.AddEntry(entryFor(leaf, QStringLiteral("40"), bank), yes);
+        QCOMPARE(calls, 1);
+        QCOMPARE(int(o.status), int(Status::Refused));
+        QVERIFY(o.categoriesGone);
+        QVERIFY(!o.entryChanged);
+        QCOMPARE(o.messages.size(), 1);
+        QCOMPARE(o.messages[0].text, goneText(leaf.text));
+        QCOMPARE(int(o.messages[0].icon), int(ui::Icon::Warning));
+        QVERIFY(o.item.key.isEmpty());
+        QCOMPARE(o.totalDelta, 0.0);
+        QCOMPARE(state(), before);
+        QVERIFY(!m_read.inTransaction());
     }
 
     // The stored entry differs from the list item in one detail by the time
