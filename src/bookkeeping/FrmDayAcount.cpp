@@ -85,6 +85,15 @@ QString descriptionOf(const std::exception &e)
     return QString::fromLocal8Bit(e.what());
 }
 
+// The posting engine on the window's own connection: the first posting of a
+// session needs no new keyed handle beside it.
+posting::PostingEngine postingEngine(const ConnectionPtr &windowConnection)
+{
+    posting::PostingEngine engine;
+    engine.setConnection(windowConnection.get());
+    return engine;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- splitter
@@ -1360,7 +1369,7 @@ void FrmDayAcount::AddRecord()
     e.bankId = Cmb_yh->currentIndex() >= 0 ? Cmb_yh->currentData().toLongLong() : -1;
     e.deposit = Opt_put->isChecked();
 
-    const posting::Outcome o = posting::PostingEngine().AddEntry(e, posting::AskWithMessageBox);
+    const posting::Outcome o = postingEngine(WindowConnection).AddEntry(e, posting::AskWithMessageBox);
     if (o.status == posting::Status::Ok) {
         int added = 0;
         {
@@ -1402,7 +1411,7 @@ void FrmDayAcount::DeleteRecord()
     r.item = m_records->texts(row);
     if (row >= 0)
         r.listedAmount = m_records->record(row).amount;
-    const posting::Outcome o = posting::PostingEngine().DeleteEntry(r, posting::AskWithMessageBox);
+    const posting::Outcome o = postingEngine(WindowConnection).DeleteEntry(r, posting::AskWithMessageBox);
     if (!o.recordDetails.isEmpty())
         RecordDetails = o.recordDetails;
     if (o.status == posting::Status::Ok && row >= 0) {
@@ -1434,7 +1443,7 @@ void FrmDayAcount::EditRecord()
     c.bankName = Cmb_yh->currentText();
     c.bankId = Cmb_yh->currentIndex() >= 0 ? Cmb_yh->currentData().toLongLong() : -1;
     c.deposit = Opt_put->isChecked();
-    const posting::Outcome o = posting::PostingEngine().ChangeEntry(c, posting::AskWithMessageBox);
+    const posting::Outcome o = postingEngine(WindowConnection).ChangeEntry(c, posting::AskWithMessageBox);
     if (o.status == posting::Status::Ok && row >= 0) {
         adjustTotal(o.totalDelta, c.item.kind, c.item.leaf);
         m_records->change(row, o.item);
