@@ -45,11 +45,7 @@ private slots:
     void init()
     {
         m_folder = std::make_unique<TempProgramFolder>();
-        {
-            Builder b(m_folder->accountSetPath());
-            b.addUser(2, QStringLiteral("甲"));
-            m_books = b.addBooks(2, QStringLiteral("U2"));
-        }
+        m_books = userTwoBooks(m_folder->accountSetPath());
         m_read.open(m_folder->accountSetPath(), DatabasePassword());
         m_engine = posting::PostingEngine(QStringLiteral("2"));
     }

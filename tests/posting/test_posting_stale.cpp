@@ -35,21 +35,11 @@ private:
         return s;
     }
 
-    static QString goneText(const QString &leaf)
-    {
-        return QStringLiteral("科目【") + leaf +
-               QStringLiteral("】已经不存在（可能已被其他用户删除或帐套已恢复），请刷新科目树后重新记帐！");
-    }
-
 private slots:
     void init()
     {
         m_folder = std::make_unique<TempProgramFolder>();
-        {
-            Builder b(m_folder->accountSetPath());
-            b.addUser(2, QStringLiteral("甲"));
-            m_books = b.addBooks(2, QStringLiteral("U2"));
-        }
+        m_books = userTwoBooks(m_folder->accountSetPath());
         m_read.open(m_folder->accountSetPath(), DatabasePassword());
     }
 
@@ -94,7 +84,7 @@ private slots:
         QVERIFY(o.categoriesGone);
         QVERIFY(!o.entryChanged);
         QCOMPARE(o.messages.size(), 1);
-        QCOMPARE(o.messages[0].text, goneText(leaf.text));
+        QCOMPARE(o.messages[0].text, categoryGoneText(leaf.text));
         QCOMPARE(int(o.messages[0].icon), int(ui::Icon::Warning));
         QVERIFY(o.item.key.isEmpty());
         QCOMPARE(o.totalDelta, 0.0);

@@ -106,12 +106,6 @@ SetState stateOf(const QString &path)
     return {entryRows(c, 2), balances(c, 2), counterValue(c)};
 }
 
-QString goneText(const QString &leaf)
-{
-    return QStringLiteral("科目【") + leaf +
-           QStringLiteral("】已经不存在（可能已被其他用户删除或帐套已恢复），请刷新科目树后重新记帐！");
-}
-
 QByteArray bytesOf(const QString &path)
 {
     QFile f(path);
@@ -127,11 +121,7 @@ private slots:
     void init()
     {
         m_folder = std::make_unique<TempProgramFolder>();
-        {
-            Builder b(m_folder->accountSetPath());
-            b.addUser(2, QStringLiteral("甲"));
-            m_books = b.addBooks(2, QStringLiteral("U"));
-        }
+        m_books = userTwoBooks(m_folder->accountSetPath(), QStringLiteral("U"));
         db::pool::closeAll();
         db::setBusyTimeoutMs(5000);
     }
@@ -300,7 +290,7 @@ private slots:
         QCOMPARE(int(o.status), int(posting::Status::Refused));
         QVERIFY(o.categoriesGone);
         QCOMPARE(o.messages.size(), 1);
-        QCOMPARE(o.messages[0].text, goneText(node.text));
+        QCOMPARE(o.messages[0].text, categoryGoneText(node.text));
         QCOMPARE(int(o.messages[0].icon), int(ui::Icon::Warning));
         QVERIFY(stateOf(m_folder->accountSetPath()) == before);
     }
@@ -351,7 +341,7 @@ private slots:
         posting::Outcome o = engine.AddEntry(entryFor(bonus, QStringLiteral("77")), yes);
         QCOMPARE(int(o.status), int(posting::Status::Refused));
         QVERIFY(o.categoriesGone);
-        QCOMPARE(o.messages.value(0).text, goneText(QStringLiteral("奖金")));
+        QCOMPARE(o.messages.value(0).text, categoryGoneText(QStringLiteral("奖金")));
 
         // The restored counter is behind: the next category takes 奖金's id.
         Node medical;
@@ -373,7 +363,7 @@ private slots:
         o = engine.ChangeEntry(changeOf(first.item, QStringLiteral("60")), yes);
         QCOMPARE(int(o.status), int(posting::Status::Refused));
         QVERIFY(o.categoriesGone);
-        QCOMPARE(o.messages.value(0).text, goneText(QStringLiteral("奖金")));
+        QCOMPARE(o.messages.value(0).text, categoryGoneText(QStringLiteral("奖金")));
         QVERIFY(stateOf(m_folder->accountSetPath()) == withReused);
         db::Connection c;
         c.open(m_folder->accountSetPath(), DatabasePassword());
@@ -467,7 +457,7 @@ private slots:
         const posting::Outcome o = engine().ChangeEntry(changeOf(item, QStringLiteral("45")), yes);
         QCOMPARE(int(o.status), int(posting::Status::Refused));
         QVERIFY(o.categoriesGone);
-        QCOMPARE(o.messages.value(0).text, goneText(QStringLiteral("工资")));
+        QCOMPARE(o.messages.value(0).text, categoryGoneText(QStringLiteral("工资")));
         QVERIFY(stateOf(m_folder->accountSetPath()) == before);
     }
 
