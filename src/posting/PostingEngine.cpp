@@ -273,6 +273,7 @@ Stale staleness(db::Connection &conn, qlonglong user, const StoredEntry &s, cons
     return Stale::No;
 }
 
+// The tests' hook, run right before each transaction (testing::beforeTransaction).
 std::function<void()> g_beforeTransaction;
 
 // The caller's connection when it can take the engine's work: open, with no
@@ -303,6 +304,7 @@ void giveBack(db::Connection *lent)
     try {
         lent->open(path, password);
     } catch (const db::Error &) {
+        // Left closed: the owner's next statement reports it.
     }
 }
 
