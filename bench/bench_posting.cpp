@@ -2,19 +2,34 @@
 // engine and as the same statements sent straight to SQLCipher on a keyed raw
 // handle. Each posting is timed on its own; the counters give the median per
 // posting (all, unlinked, linked).
+//
+// And the first posting of a session: no idle keyed handle in the pool, the
+// shared connection and the bookkeeping window's connection open, as after
+// the login and the opening of 记账; through the engine, and through the
+// shown window on a copy of the standard ten-year set.
 
 #include "../tests/posting/PostingFixture.h"
+#include "BenchSet.h"
 #include "RawQuery.h"
 #include "TestSupport.h"
+#include "bookkeeping/FrmDayAcount.h"
+#include "platform/ui/MessageBox.h"
 #include "posting/PostingEngine.h"
+#include "startup/Connections.h"
 #include "startup/DatabasePassword.h"
 #include "startup/LoginState.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>
 
-#include <QCoreApplication>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTreeWidget>
 #include <chrono>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -74,6 +89,111 @@ void BM_EnginePosting(benchmark::State &state)
     report(state, unlinked, linked);
     SharedConnection.reset();
     db::pool::closeFile(s.path);
+}
+
+// Each iteration is a new session: the pool is emptied, the shared
+// connection and the window's connection are opened (their keys derived
+// outside the timing), then two postings are timed: the session's first
+// (median_first_ms) and the next (median_later_ms). Argument 1: the engine
+// runs on the window's connection, as the bookkeeping window has it; 0: on
+// connections of its own.
+void BM_FirstPostingOfASession(benchmark::State &state)
+{
+    const Setup s = makeBooks(*g_folder, QStringLiteral("data/first%1.dll").arg(state.range(0)));
+    AccountSetPath = s.path;
+    AccountSetConnectionString = BuildConnectionString(s.path, DatabasePassword());
+    const fixture::Node income = s.books.leaves.value(QStringLiteral("income"));
+    const fixture::Node expense = s.books.leaves.value(QStringLiteral("expense"));
+    std::vector<double> first, later;
+    for (auto _ : state) {
+        SharedConnection.reset();
+        db::pool::closeAll();
+        SharedConnection = OpenClientConnection();
+        ConnectionPtr window = OpenClientConnection();
+        posting::PostingEngine engine(QStringLiteral("2"));
+        if (state.range(0))
+            engine.setConnection(window.get());
+        for (std::vector<double> *times : {&first, &later}) {
+            const posting::NewEntry e = times == &first
+                                            ? fixture::entryFor(income, QStringLiteral("50"))
+                                            : fixture::entryFor(expense, QStringLiteral("12.5"), &s.books.banks[1]);
+            const auto t0 = std::chrono::steady_clock::now();
+            const posting::Outcome o = engine.AddEntry(e, fixture::yes);
+            const auto t1 = std::chrono::steady_clock::now();
+            if (o.status != posting::Status::Ok) {
+                state.SkipWithError("posting failed");
+                return;
+            }
+            times->push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        }
+        window.reset();
+    }
+    state.counters["median_first_ms"] = rawq::median(first);
+    state.counters["median_later_ms"] = rawq::median(later);
+    SharedConnection.reset();
+    db::pool::closeFile(s.path);
+}
+
+// The same through the shown bookkeeping window, opened anew for each
+// session on the standard set, its day listed: the toolbar's 确定增加 from
+// the press to the new row painted, for the session's first posting and the
+// next. The category is the expense most posted to.
+void BM_Window_FirstPostingOfASession(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const int user = 2;
+    const QString path = rawq::logInToCopy(benchset::standard(true).path, dir.path(), user);
+    if (path.isEmpty()) {
+        state.SkipWithError("no standard set");
+        return;
+    }
+    qlonglong leafId = 0;
+    {
+        db::Connection c;
+        c.open(path, DatabasePassword());
+        leafId = c.scalar(QStringLiteral("select subid from inandout where userid=? and inorout='支出' and "
+                                         "glJLID is null group by subid order by count(*) desc limit 1"),
+                          {user})
+                     .toLongLong();
+    }
+    ui::testing::startRecording();
+    std::vector<double> first, later;
+    for (auto _ : state) {
+        SharedConnection.reset();
+        db::pool::closeAll();
+        ReopenSharedConnection();
+        auto w = std::make_unique<FrmDayAcount>();
+        w->resize(1200, 800);
+        w->show();
+        QApplication::processEvents();
+        auto *tree = w->findChild<QTreeWidget *>(QStringLiteral("Tvw_km"));
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->data(0, FrmDayAcount::KeyRole).toString() == QStringLiteral("k%1").arg(leafId))
+                tree->setCurrentItem(*it);
+        auto *amount = w->findChild<QLineEdit *>(QStringLiteral("Txt_je"));
+        auto *add = w->findChild<QAction *>(QStringLiteral("kadd"));
+        auto *startNew = w->findChild<QAction *>(QStringLiteral("kclear"));
+        auto *list = w->findChild<QAbstractItemView *>(QStringLiteral("Lvw_record"));
+        const int rows = list->model()->rowCount();
+        ui::testing::clearShown();
+        for (std::vector<double> *times : {&first, &later}) {
+            startNew->trigger(); // 开始增加: the posting selects its new row
+            amount->setText(QStringLiteral("12.5"));
+            const auto t0 = std::chrono::steady_clock::now();
+            add->trigger();
+            QApplication::processEvents();
+            times->push_back(rawq::msSince(t0));
+        }
+        if (!ui::testing::shown().isEmpty() || list->model()->rowCount() != rows + 2) {
+            state.SkipWithError("the window did not post");
+            break;
+        }
+        w.reset();
+    }
+    state.counters["median_first_ms"] = rawq::median(first);
+    state.counters["median_later_ms"] = rawq::median(later);
+    SharedConnection.reset();
+    db::pool::closeAll();
 }
 
 // The same statements, bound the same way, on a raw handle.
@@ -177,10 +297,13 @@ void BM_RawPosting(benchmark::State &state)
 // the bookkeeping window has it; 0: without.
 BENCHMARK(BM_EnginePosting)->Arg(1)->Arg(0)->Iterations(kPostings)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawPosting)->Iterations(kPostings)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstPostingOfASession)->Arg(1)->Arg(0)->Iterations(21)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Window_FirstPostingOfASession)->Iterations(11)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     TempProgramFolder folder;
     g_folder = &folder;
     benchmark::Initialize(&argc, argv);

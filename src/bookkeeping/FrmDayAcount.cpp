@@ -85,6 +85,15 @@ QString descriptionOf(const std::exception &e)
     return QString::fromLocal8Bit(e.what());
 }
 
+// The posting engine on the window's own connection: the first posting of a
+// session needs no new keyed handle beside it.
+posting::PostingEngine postingEngine(const ConnectionPtr &windowConnection)
+{
+    posting::PostingEngine engine;
+    engine.setConnection(windowConnection.get());
+    return engine;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- splitter
@@ -524,12 +533,16 @@ bool FrmDayAcount::reloadIfSetReplaced()
     if (now == m_setReplacements)
         return false;
     m_setReplacements = now;
+    readSetAgain();
+    ui::MsgBox(posting::SetReplacedText(), ui::Buttons::Ok, ui::Icon::Warning);
+    return true;
+}
+
+void FrmDayAcount::readSetAgain()
+{
     ShowTreeKm();
     SetYH();
     listDay(DTPicker1->date());
-    ui::MsgBox(QStringLiteral("帐套文件已被替换（可能已被其他用户恢复），科目树和记录列表已重新读取，请核对后重新操作！"),
-               ui::Buttons::Ok, ui::Icon::Warning);
-    return true;
 }
 
 void FrmDayAcount::Form_Load()
@@ -1356,7 +1369,7 @@ void FrmDayAcount::AddRecord()
     e.bankId = Cmb_yh->currentIndex() >= 0 ? Cmb_yh->currentData().toLongLong() : -1;
     e.deposit = Opt_put->isChecked();
 
-    const posting::Outcome o = posting::PostingEngine().AddEntry(e, posting::AskWithMessageBox);
+    const posting::Outcome o = postingEngine(WindowConnection).AddEntry(e, posting::AskWithMessageBox);
     if (o.status == posting::Status::Ok) {
         int added = 0;
         {
@@ -1396,7 +1409,9 @@ void FrmDayAcount::DeleteRecord()
     r.listHasItems = m_records->rowCount() > 0;
     r.itemSelected = row >= 0;
     r.item = m_records->texts(row);
-    const posting::Outcome o = posting::PostingEngine().DeleteEntry(r, posting::AskWithMessageBox);
+    if (row >= 0)
+        r.listedAmount = m_records->record(row).amount;
+    const posting::Outcome o = postingEngine(WindowConnection).DeleteEntry(r, posting::AskWithMessageBox);
     if (!o.recordDetails.isEmpty())
         RecordDetails = o.recordDetails;
     if (o.status == posting::Status::Ok && row >= 0) {
@@ -1405,6 +1420,9 @@ void FrmDayAcount::DeleteRecord()
         m_records->remove(row);
         Lvw_record->selectionModel()->clear();
     }
+    // The list showed an entry the set no longer holds as shown.
+    if (o.entryChanged)
+        readSetAgain();
     posting::ShowMessages(o.messages);
 }
 
@@ -1417,18 +1435,22 @@ void FrmDayAcount::EditRecord()
     c.listHasItems = m_records->rowCount() > 0;
     c.itemSelected = row >= 0;
     c.item = m_records->texts(row);
+    if (row >= 0)
+        c.listedAmount = m_records->record(row).amount;
     c.amountText = Txt_je->text();
     c.remark = Txt_bz->toPlainText();
     c.linked = Chk_yh->isChecked();
     c.bankName = Cmb_yh->currentText();
     c.bankId = Cmb_yh->currentIndex() >= 0 ? Cmb_yh->currentData().toLongLong() : -1;
     c.deposit = Opt_put->isChecked();
-    const posting::Outcome o = posting::PostingEngine().ChangeEntry(c, posting::AskWithMessageBox);
+    const posting::Outcome o = postingEngine(WindowConnection).ChangeEntry(c, posting::AskWithMessageBox);
     if (o.status == posting::Status::Ok && row >= 0) {
         adjustTotal(o.totalDelta, c.item.kind, c.item.leaf);
         m_records->change(row, o.item);
         keepSorted();
     }
+    if (o.entryChanged)
+        readSetAgain();
     posting::ShowMessages(o.messages);
     if (o.categoriesGone)
         ShowTreeKm();

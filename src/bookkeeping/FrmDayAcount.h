@@ -101,6 +101,7 @@ private:
     bookkeeping::BookkeepingData data();
     void showFailure(const QString &description, ui::Icon icon = ui::Icon::Warning);
     bool reloadIfSetReplaced();
+    void readSetAgain();
 
     // tree
     QTreeWidgetItem *addTreeNode(QTreeWidget *tree, QTreeWidgetItem *parent, const QString &key,

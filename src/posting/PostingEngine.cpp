@@ -2,7 +2,9 @@
 
 #include "platform/db/Database.h"
 #include "startup/Connections.h"
+#include "startup/DatabasePassword.h"
 
+#include <QRegularExpression>
 #include <utility>
 
 namespace posting {
@@ -110,6 +112,7 @@ struct StoredEntry {
     double amount = 0.0;
     QString remark;
     QString bank;      // trimmed; empty when not linked
+    QString direction; // trimmed
     QString leafText;  // the leaf's name, trimmed
     QString leafTag;   // the leaf's tag as stored
     QString ownBank;   // the parent's name, trimmed (the own bank of 银行存款)
@@ -121,13 +124,20 @@ QVariant categoryField(db::Connection &conn, qlonglong id, qlonglong user, const
                        {id, user});
 }
 
+// A stored amount as the lists read it: a number as it is, a text (an older
+// writer's) by the number it begins with.
+double storedAmount(const QVariant &v)
+{
+    return v.metaType().id() == QMetaType::QString ? LeadingNumber(v.toString()) : v.toDouble();
+}
+
 // Reads the entry (not a counter-entry) by its number and owner inside the
 // transaction; throws when it no longer exists. A category row that is gone
 // falls back to what the list showed.
 StoredEntry readStoredEntry(db::Connection &conn, qlonglong num, qlonglong user, const ListItemTexts &shown)
 {
     const db::Recordset rs = conn.query(
-        QStringLiteral("select cw_date,inorout,parentid,subid,je,bz,glyh from inandout "
+        QStringLiteral("select cw_date,inorout,parentid,subid,je,bz,glyh,glyh_dir from inandout "
                        "where num=? and userId=? and glJLID is null"),
         {num, user});
     if (rs.RecordCount() == 0)
@@ -137,9 +147,10 @@ StoredEntry readStoredEntry(db::Connection &conn, qlonglong num, qlonglong user,
     e.kind = rs.value(0, 1).toString().trimmed();
     e.parentId = rs.value(0, 2).toLongLong();
     e.subId = rs.value(0, 3).toLongLong();
-    e.amount = rs.value(0, 4).toDouble();
+    e.amount = storedAmount(rs.value(0, 4));
     e.remark = rs.value(0, 5).toString();
     e.bank = rs.value(0, 6).toString().trimmed();
+    e.direction = rs.value(0, 7).toString().trimmed();
 
     const db::Recordset leaf =
         conn.query(QStringLiteral("select project_name,tag from project_IDtable where sub_id=? and userId=?"),
@@ -156,13 +167,21 @@ StoredEntry readStoredEntry(db::Connection &conn, qlonglong num, qlonglong user,
     return e;
 }
 
+// Why a posting is refused inside its transaction.
+enum class Stale {
+    No,
+    CategoryGone, // the entry's category is no longer the user's
+    EntryChanged, // the stored entry is not the one the list showed
+};
+
 // A posting stopped inside its transaction for a reason the user can act on:
 // the transaction is rolled back and this message shown instead of the
 // failure text.
 class Refusal : public std::runtime_error {
 public:
-    explicit Refusal(Message m) : std::runtime_error("refused"), message(std::move(m)) {}
+    Refusal(Message m, Stale why) : std::runtime_error("refused"), message(std::move(m)), why(why) {}
     Message message;
+    Stale why;
 };
 
 // Whether leaf and parent are still the user's categories on the path the
@@ -196,17 +215,135 @@ Message categoryGone(const QString &leafText)
                    QStringLiteral("】已经不存在（可能已被其他用户删除或帐套已恢复），请刷新科目树后重新记帐！"));
 }
 
-// The same test before any number is drawn, on a connection of its own: a
-// category already gone costs no number. A failure to read here is left to
-// the transaction, which reads again and reports it.
-bool categoryPathGoneBeforehand(qlonglong user, const QString &kind, qlonglong leafId, qlonglong parentId)
+Message refusalFor(Stale why, const QString &leafText)
+{
+    return why == Stale::CategoryGone ? categoryGone(leafText) : warning(SetReplacedText());
+}
+
+// The day of a date text: 'yyyy-mm-dd', or as an older writer stored it
+// ('2024/1/5'); the lists show every day 'yyyy-mm-dd'.
+QDate dayOf(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("^(\\d{4})[-/](\\d{1,2})[-/](\\d{1,2})"));
+    const QRegularExpressionMatch m = re.match(text.trimmed());
+    return m.hasMatch() ? QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()) : QDate();
+}
+
+bool sameDay(const QString &stored, const QString &shown)
+{
+    if (stored.trimmed() == shown.trimmed())
+        return true;
+    const QDate day = dayOf(stored);
+    return day.isValid() && day == dayOf(shown);
+}
+
+// Whether the stored entry is the one the user confirmed: the list item's
+// day, kind, category, amount, remark, bank and direction. The amount is
+// compared as the list holds it when it is given (exactly: both were read
+// from, or written as, the same stored number), else as its text shows it,
+// in whole cents. With categoryMustStand the entry's category must still be
+// the user's on its stored path; a list item whose own category is gone is
+// reported so as well.
+Stale staleness(db::Connection &conn, qlonglong user, const StoredEntry &s, const ListItemTexts &item,
+                const std::optional<double> &listedAmount, bool categoryMustStand)
+{
+    const QString shownLeafId = item.leafId.trimmed();
+    const bool sameCategory =
+        s.kind == item.kind.trimmed() && (shownLeafId.isEmpty() || shownLeafId.toLongLong() == s.subId);
+    if (categoryMustStand) {
+        if (!sameCategory) {
+            if (shownLeafId.isEmpty())
+                return Stale::CategoryGone;
+            const qlonglong leafId = shownLeafId.toLongLong();
+            const QVariant parent = categoryField(conn, leafId, user, QStringLiteral("parentid"));
+            const bool shownStands = parent.isValid() && !parent.isNull() &&
+                                     categoryPathStored(conn, user, item.kind, leafId, parent.toLongLong());
+            return shownStands ? Stale::EntryChanged : Stale::CategoryGone;
+        }
+        if (!categoryPathStored(conn, user, s.kind, s.subId, s.parentId))
+            return Stale::CategoryGone;
+    }
+    if (!sameCategory)
+        return Stale::EntryChanged;
+    const bool sameAmount = listedAmount ? *listedAmount == s.amount
+                                         : RoundCents(s.amount) == RoundCents(LeadingNumber(item.amount));
+    if (!sameAmount || !sameDay(s.day, item.date) || s.remark != item.remark || s.bank != item.bank.trimmed() ||
+        s.direction != item.direction.trimmed())
+        return Stale::EntryChanged;
+    return Stale::No;
+}
+
+// The tests' hook, run right before each transaction (testing::beforeTransaction).
+std::function<void()> g_beforeTransaction;
+
+// The caller's connection when it can take the engine's work: open, with no
+// transaction of its own open.
+db::Connection *usable(db::Connection *lent)
+{
+    return lent && lent->isOpen() && !lent->inTransaction() ? lent : nullptr;
+}
+
+// A lent connection goes back to its owner with no transaction open: one that
+// a failed rollback left open is rolled back again, else closed and opened
+// afresh on the set.
+void giveBack(db::Connection *lent)
+{
+    if (!lent || !lent->inTransaction())
+        return;
+    try {
+        lent->rollbackTrans();
+    } catch (const db::Error &) {
+    }
+    if (!lent->inTransaction())
+        return;
+    const QString path = lent->path();
+    lent->close();
+    QString setPath, password;
+    if (!ParseConnectionString(AccountSetConnectionString, &setPath, &password))
+        return;
+    try {
+        lent->open(path, password);
+    } catch (const db::Error &) {
+        // Left closed: the owner's next statement reports it.
+    }
+}
+
+// Reads on the lent connection when it can take them, else on a client
+// connection of its own. Throws db::Error.
+template <typename Work>
+auto onConnection(db::Connection *lent, Work work)
+{
+    if (db::Connection *conn = usable(lent))
+        return work(*conn);
+    ConnectionPtr own = OpenClientConnection();
+    return work(*own);
+}
+
+// The same test before any number is drawn: a category already gone costs no
+// number. A failure to read here is left to the transaction, which reads
+// again and reports it.
+bool categoryPathGoneBeforehand(db::Connection *lent, qlonglong user, const QString &kind, qlonglong leafId,
+                                qlonglong parentId)
 {
     try {
-        ConnectionPtr conn = OpenClientConnection();
-        return !categoryPathStored(*conn, user, kind, leafId, parentId);
+        return onConnection(lent, [&](db::Connection &conn) {
+            return !categoryPathStored(conn, user, kind, leafId, parentId);
+        });
     } catch (const db::Error &) {
         return false;
     }
+}
+
+// Numbers of the entry counter, drawn and committed in a transaction of their
+// own before the posting's transaction begins.
+QStringList drawNumbers(db::Connection *lent, int count, QString *error)
+{
+    db::Connection *conn = usable(lent);
+    if (!conn)
+        return NextTableIds(QStringLiteral("inandout"), count, error);
+    const QStringList ids = NextTableIds(*conn, QStringLiteral("inandout"), count, error);
+    giveBack(conn);
+    return ids;
 }
 
 bool parseEntryNumber(const QString &key, qlonglong *num)
@@ -216,44 +353,52 @@ bool parseEntryNumber(const QString &key, qlonglong *num)
     return ok && *num > 0;
 }
 
-// Opens the posting connection, runs work inside one transaction and commits.
-// On an error the transaction is rolled back and the failure is appended to
-// messages; a Refusal appends its own message and sets refused. Returns
-// whether the work was committed.
-bool runTransaction(const std::function<void(db::Connection &)> &work, QList<Message> &messages,
-                    bool *refused = nullptr)
+// Runs work inside one transaction on the lent connection when it can take
+// it, else on a posting connection of its own, and commits. On an error the
+// transaction is rolled back and the failure is appended to messages; a
+// Refusal appends its own message and tells why. Returns whether the work was
+// committed.
+bool runTransaction(db::Connection *lent, const std::function<void(db::Connection &)> &work,
+                    QList<Message> &messages, Stale *refused = nullptr)
 {
-    ConnectionPtr conn;
-    OpenTransactionConnection(conn); // shows its own box when it fails
-    if (!conn)
-        return false;
+    if (g_beforeTransaction)
+        g_beforeTransaction();
+    ConnectionPtr own;
+    db::Connection *conn = usable(lent);
+    if (!conn) {
+        OpenTransactionConnection(own); // shows its own box when it fails
+        if (!own)
+            return false;
+        conn = own.get();
+    }
+    const auto rollBack = [&] {
+        try {
+            conn->rollbackTrans();
+        } catch (const db::Error &) {
+        }
+        if (own)
+            own.reset();
+        else
+            giveBack(conn);
+    };
     try {
         conn->beginTrans();
         work(*conn);
         conn->commitTrans();
     } catch (const Refusal &r) {
-        try {
-            conn->rollbackTrans();
-        } catch (const db::Error &) {
-        }
-        conn.reset();
+        rollBack();
         messages << r.message;
         if (refused)
-            *refused = true;
+            *refused = r.why;
         return false;
     } catch (const std::exception &e) {
         const QString description =
             dynamic_cast<const db::Error *>(&e) ? static_cast<const db::Error &>(e).description()
                                                  : QString::fromLocal8Bit(e.what());
-        try {
-            conn->rollbackTrans();
-        } catch (const db::Error &) {
-        }
-        conn.reset();
+        rollBack();
         messages << insideTransactionFailure(description);
         return false;
     }
-    conn.reset();
     return true;
 }
 
@@ -284,6 +429,13 @@ QString BankSubCategoryId(db::Connection &conn, qlonglong bankId, const QString 
         return QString();
     return QString::number(id.toLongLong());
 }
+
+QString SetReplacedText()
+{
+    return QStringLiteral("帐套文件已被替换（可能已被其他用户恢复），科目树和记录列表已重新读取，请核对后重新操作！");
+}
+
+void testing::beforeTransaction(std::function<void()> hook) { g_beforeTransaction = std::move(hook); }
 
 QString RecordDetailsText(const ListItemTexts &item)
 {
@@ -334,7 +486,7 @@ Outcome PostingEngine::AddEntry(const NewEntry &e, const AskFunction &ask) const
             return Outcome{};
     }
 
-    if (categoryPathGoneBeforehand(m_user, e.kind, e.leafId, e.parentId)) {
+    if (categoryPathGoneBeforehand(m_conn, m_user, e.kind, e.leafId, e.parentId)) {
         Outcome gone = refused(categoryGone(e.leafText));
         gone.categoriesGone = true;
         return gone;
@@ -346,7 +498,7 @@ Outcome PostingEngine::AddEntry(const NewEntry &e, const AskFunction &ask) const
     Outcome o;
     // Every number is drawn before the posting transaction writes.
     QString idError;
-    const QStringList ids = NextTableIds(QStringLiteral("inandout"), e.linked ? 2 : 1, &idError);
+    const QStringList ids = drawNumbers(m_conn, e.linked ? 2 : 1, &idError);
     if (ids.isEmpty()) {
         ShowNormalPointer();
         o.status = Status::Failed;
@@ -359,13 +511,14 @@ Outcome PostingEngine::AddEntry(const NewEntry &e, const AskFunction &ask) const
     const QString glyh = e.linked ? bankName : QString(QLatin1String(""));
     const QString direction = e.linked ? (e.deposit ? kDeposit : kWithdrawal) : QString(QLatin1String(""));
 
-    bool gone = false;
+    Stale gone = Stale::No;
     const bool committed = runTransaction(
+        m_conn,
         [&](db::Connection &conn) {
             // Checked again under the write lock: nothing can remove the
             // categories between this read and the commit.
             if (!categoryPathStored(conn, m_user, e.kind, e.leafId, e.parentId))
-                throw Refusal(categoryGone(e.leafText));
+                throw Refusal(categoryGone(e.leafText), Stale::CategoryGone);
             Balances b(conn, m_user);
             conn.execute(QStringLiteral("insert into InAndOut(num,cw_date,inorout,parentid,subid,je,bz,userid,glyh,"
                                         "glyh_dir) values(?,?,?,?,?,?,?,?,?,?)"),
@@ -390,8 +543,8 @@ Outcome PostingEngine::AddEntry(const NewEntry &e, const AskFunction &ask) const
         o.messages, &gone);
     ShowNormalPointer();
     if (!committed) {
-        o.status = gone ? Status::Refused : Status::Failed;
-        o.categoriesGone = gone;
+        o.status = gone != Stale::No ? Status::Refused : Status::Failed;
+        o.categoriesGone = gone == Stale::CategoryGone;
         return o;
     }
 
@@ -433,10 +586,17 @@ Outcome PostingEngine::DeleteEntry(const EntryRemoval &r, const AskFunction &ask
                       ui::Icon::Question, QString()}))
         return o;
 
+    Stale stale = Stale::No;
     const bool committed = runTransaction(
+        m_conn,
         [&](db::Connection &conn) {
-            // The reversal follows the stored entry, not the list's texts.
+            // Only the entry the user confirmed is deleted: the number alone
+            // may name another entry by now (another program, an older copy
+            // of the set put in its place). The reversal follows the stored
+            // entry.
             const StoredEntry s = readStoredEntry(conn, num, m_user, r.item);
+            if (staleness(conn, m_user, s, r.item, r.listedAmount, false) != Stale::No)
+                throw Refusal(warning(SetReplacedText()), Stale::EntryChanged);
             Balances b(conn, m_user);
             conn.execute(QStringLiteral("delete from inandout where num=? and userId=? and glJLID is null"),
                          {num, m_user});
@@ -458,9 +618,10 @@ Outcome PostingEngine::DeleteEntry(const EntryRemoval &r, const AskFunction &ask
                 b.deleteCounterEntry(num);
             }
         },
-        o.messages);
+        o.messages, &stale);
     if (!committed) {
-        o.status = Status::Failed;
+        o.status = stale != Stale::No ? Status::Refused : Status::Failed;
+        o.entryChanged = stale == Stale::EntryChanged;
         return o;
     }
     o.status = Status::Ok;
@@ -514,38 +675,30 @@ Outcome PostingEngine::ChangeEntry(const EntryChange &c, const AskFunction &ask)
         o.messages << beforeTransactionFailure(QStringLiteral("记帐信息的编号无效：") + c.item.key);
         return o;
     }
-    // The entry must still stand on the category the list shows, and that
-    // category must still be the user's; else the change is refused before
-    // a number is drawn.
-    const auto shownCategoryGone = [&](db::Connection &conn) {
-        const db::Recordset rs = conn.query(QStringLiteral("select inorout,parentid,subid from inandout "
-                                                           "where num=? and userId=? and glJLID is null"),
-                                            {num, m_user});
-        if (rs.RecordCount() == 0)
-            return false; // reported as a missing entry inside the transaction
-        const QString kind = rs.value(0, 0).toString().trimmed();
-        const qlonglong parentId = rs.value(0, 1).toLongLong();
-        const qlonglong leafId = rs.value(0, 2).toLongLong();
-        const QString shownLeafId = c.item.leafId.trimmed();
-        if (kind != c.item.kind.trimmed() || (!shownLeafId.isEmpty() && shownLeafId.toLongLong() != leafId))
-            return true;
-        return !categoryPathStored(conn, m_user, kind, leafId, parentId);
+    // The stored entry must still be the one the list shows, on a category
+    // that is still the user's; else the change is refused before a number
+    // is drawn, and again inside the transaction.
+    const auto staleChange = [&](db::Connection &conn) {
+        return staleness(conn, m_user, readStoredEntry(conn, num, m_user, c.item), c.item, c.listedAmount, true);
+    };
+    const auto refuse = [&](Stale why) {
+        o.status = Status::Refused;
+        o.categoriesGone = why == Stale::CategoryGone;
+        o.entryChanged = why == Stale::EntryChanged;
+        o.messages << refusalFor(why, c.item.leaf);
+        return o;
     };
     try {
-        ConnectionPtr conn = OpenClientConnection();
-        if (shownCategoryGone(*conn)) {
-            o.status = Status::Refused;
-            o.categoriesGone = true;
-            o.messages << categoryGone(c.item.leaf);
-            return o;
-        }
+        if (const Stale why = onConnection(m_conn, staleChange); why != Stale::No)
+            return refuse(why);
     } catch (const db::Error &) {
-        // Left to the transaction, which reads again and reports it.
+        // A missing entry or a failed read: left to the transaction, which
+        // reads again and reports it.
     }
     // The number of a counter-entry that the change may write, drawn before
     // the transaction whether or not it is needed.
     QString idError;
-    const QStringList ids = NextTableIds(QStringLiteral("inandout"), 1, &idError);
+    const QStringList ids = drawNumbers(m_conn, 1, &idError);
     if (ids.isEmpty()) {
         o.status = Status::Failed;
         o.messages << noNumberFailure(idError);
@@ -556,13 +709,14 @@ Outcome PostingEngine::ChangeEntry(const EntryChange &c, const AskFunction &ask)
     const QString linkText = c.linked ? newBank : QString(QLatin1String(""));
     const QString direction = c.linked ? (c.deposit ? kDeposit : kWithdrawal) : QString(QLatin1String(""));
     QString storedDay;
-    bool gone = false;
+    Stale stale = Stale::No;
 
     const bool committed = runTransaction(
+        m_conn,
         [&](db::Connection &conn) {
             const StoredEntry s = readStoredEntry(conn, num, m_user, c.item);
-            if (shownCategoryGone(conn))
-                throw Refusal(categoryGone(c.item.leaf));
+            if (const Stale why = staleness(conn, m_user, s, c.item, c.listedAmount, true); why != Stale::No)
+                throw Refusal(refusalFor(why, c.item.leaf), why);
             const PostingRule *rule = FindPostingRule(s.kind, s.leafText, s.leafTag);
             if (!rule)
                 throw db::Error(QStringLiteral("记帐信息的科目【") + s.leafText + QStringLiteral("】无法识别。"));
@@ -605,10 +759,11 @@ Outcome PostingEngine::ChangeEntry(const EntryChange &c, const AskFunction &ask)
             else if (rule->categorySign != 0)
                 b.byName(rule->categoryRow, rule->categorySign * difference);
         },
-        o.messages, &gone);
+        o.messages, &stale);
     if (!committed) {
-        o.status = gone ? Status::Refused : Status::Failed;
-        o.categoriesGone = gone;
+        o.status = stale != Stale::No ? Status::Refused : Status::Failed;
+        o.categoriesGone = stale == Stale::CategoryGone;
+        o.entryChanged = stale == Stale::EntryChanged;
         return o;
     }
     o.status = Status::Ok;

@@ -16,6 +16,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace db {
 class Connection;
@@ -92,12 +93,17 @@ struct EntryChange {
     QString bankName;               // Cmb_yh's text
     qlonglong bankId = -1;
     bool deposit = false;           // Opt_put
+    // The amount the list holds for the item, unrounded, as the set gave it
+    // or as it was saved; without it the item's 金额 text is compared with
+    // the stored amount in whole cents.
+    std::optional<double> listedAmount;
 };
 
 struct EntryRemoval {
     bool listHasItems = false;
     bool itemSelected = false;
     ListItemTexts item;
+    std::optional<double> listedAmount; // as in EntryChange
 };
 
 enum class Status {
@@ -124,6 +130,12 @@ struct Outcome {
     // Saving and changing: the category (or the entry's category) is no
     // longer in the set; the window rebuilds its tree.
     bool categoriesGone = false;
+    // Deleting and changing: the stored entry is no longer the one the list
+    // item shows (another program changed it, or put an older copy of the set
+    // in its place and gave its number to another entry). Nothing was
+    // written; the window reads its tree, banks and list again, then shows
+    // the messages (SetReplacedText).
+    bool entryChanged = false;
     // Deleting: the description kept in the window's RecordDetails (set
     // whenever a selected item was read, also when the answer is No).
     QString recordDetails;
@@ -144,9 +156,19 @@ public:
     // changing (the windows rely on it; benchmarks may turn it off).
     void setReopenSharedConnection(bool on) { m_reopenShared = on; }
 
+    // A connection the caller holds open on the set (the bookkeeping
+    // window's own): the engine reads, draws its numbers (in a transaction of
+    // their own, committed first) and runs its transaction on it whenever no
+    // transaction is open on it, and gives it back with none open. A new
+    // keyed handle costs a key derivation; this one is already keyed. It must
+    // outlive the calls. Without one, or while it has a transaction open,
+    // the engine opens connections of its own.
+    void setConnection(db::Connection *conn) { m_conn = conn; }
+
 private:
     qlonglong m_user;
     bool m_reopenShared = true;
+    db::Connection *m_conn = nullptr;
 };
 
 // The `sub_id` of a bank's "存款" or "取款" sub-category as text, or the empty
@@ -156,5 +178,18 @@ QString BankSubCategoryId(db::Connection &conn, qlonglong bankId, const QString 
 // The description of a list item, as the delete confirmation and the details
 // box show it.
 QString RecordDetailsText(const ListItemTexts &item);
+
+// What a window says after it found the set changed under it and read its
+// tree and list again: another file in the set's place, or an entry it
+// listed stored otherwise now.
+QString SetReplacedText();
+
+namespace testing {
+// Runs hook after the checks that come before a saving, deleting or
+// changing transaction and right before the transaction begins (tests
+// change the set there, as another program could); an empty function
+// removes it.
+void beforeTransaction(std::function<void()> hook);
+} // namespace testing
 
 } // namespace posting

@@ -86,17 +86,32 @@ QStringList NextTableIds(const QString &counterName, int count, QString *errorTe
     ConnectionPtr conn;
     try {
         conn = OpenConnection();
-        conn->beginTrans();
-        const int changed = conn->execute(QStringLiteral("update aid set maxid=maxid+? where tablename=?"),
+    } catch (const db::Error &e) {
+        if (errorText)
+            *errorText = e.description();
+        return {};
+    }
+    return NextTableIds(*conn, counterName, count, errorText);
+}
+
+QStringList NextTableIds(db::Connection &conn, const QString &counterName, int count, QString *errorText)
+{
+    if (errorText)
+        errorText->clear();
+    if (count < 1)
+        return {};
+    try {
+        conn.beginTrans();
+        const int changed = conn.execute(QStringLiteral("update aid set maxid=maxid+? where tablename=?"),
                                           {count, counterName});
         if (changed != 1) {
             // No row (or, against the rules, several): nothing is handed out.
-            conn->rollbackTrans();
+            conn.rollbackTrans();
             return {};
         }
         const QVariant last =
-            conn->scalar(QStringLiteral("select max(maxid) from Aid where tablename=?"), {counterName});
-        conn->commitTrans();
+            conn.scalar(QStringLiteral("select max(maxid) from Aid where tablename=?"), {counterName});
+        conn.commitTrans();
         if (!last.isValid() || last.isNull())
             return {};
         const qlonglong top = last.toLongLong();
@@ -107,9 +122,9 @@ QStringList NextTableIds(const QString &counterName, int count, QString *errorTe
     } catch (const db::Error &e) {
         if (errorText)
             *errorText = e.description();
-        if (conn && conn->inTransaction()) {
+        if (conn.inTransaction()) {
             try {
-                conn->rollbackTrans();
+                conn.rollbackTrans();
             } catch (const db::Error &) {
             }
         }

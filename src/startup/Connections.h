@@ -32,6 +32,10 @@ QString NextTableId(const QString &counterName, QString *errorText = nullptr);
 // Several consecutive ids of one counter in one short transaction; an empty
 // list on failure.
 QStringList NextTableIds(const QString &counterName, int count, QString *errorText = nullptr);
+// The same on a connection the caller holds, which has no transaction open:
+// the ids' transaction is its own there, committed (or rolled back) before
+// this returns.
+QStringList NextTableIds(db::Connection &conn, const QString &counterName, int count, QString *errorText = nullptr);
 
 // Appends one row to System_log. An empty userName means CurrentUserName;
 // conn may be empty, and is closed and emptied afterwards.

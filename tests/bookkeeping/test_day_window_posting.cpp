@@ -1,6 +1,7 @@
 #include "DayWindowFixture.h"
 
 #include "platform/ui/BusyPointer.h"
+#include "startup/Connections.h"
 
 #include <QtTest>
 #include <QScreen>
@@ -186,6 +187,54 @@ private slots:
         ui::testing::clearShown();
         d.action("k_delrecord")->trigger();
         QCOMPARE(shownTexts(), QStringList{QStringLiteral("请您 选择要删除的记帐信息！")});
+    }
+
+    // Saving, changing and deleting from the window run on the window's own
+    // connection: no keyed handle is opened beside it and the shared one
+    // (a new one costs a key derivation, which made the first posting of a
+    // session slow).
+    void postingsOpenNoKeyedHandleBesideTheWindows()
+    {
+        DayWindow d;
+        QVERIFY(ReopenSharedConnection());
+        d.open();
+        const QString path = d.folder->accountSetPath();
+        db::pool::closeAll();
+        QCOMPARE(db::pool::idleCount(path), 0);
+        auto *je = d.get<QLineEdit>("Txt_je");
+        const auto press = [&](const char *action) {
+            QWidget *button = d.get<QToolBar>("Toolbar1")->widgetForAction(d.action(action));
+            QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        };
+        const auto type = [&](const QString &amount) {
+            je->setFocus();
+            je->selectAll();
+            QTest::keyClicks(je, amount);
+        };
+
+        d.clickNode(d.books->a.leaves.value(QStringLiteral("expense")).id);
+        type(QStringLiteral("30"));
+        ui::testing::clearShown();
+        press("kadd");
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+        QCOMPARE(d.rowCount(), 1);
+        QCOMPARE(db::pool::idleCount(path), 0);
+
+        d.clickRow(0);
+        type(QStringLiteral("35"));
+        ui::testing::queueAnswer(ui::Answer::Yes);
+        press("kedit");
+        QCOMPARE(shownTexts().last(), QStringLiteral("修改成功！"));
+        QCOMPARE(d.conn.scalar(QStringLiteral("select je from inandout")).toDouble(), 35.0);
+        QCOMPARE(db::pool::idleCount(path), 0);
+
+        d.clickRow(0);
+        ui::testing::queueAnswer(ui::Answer::Yes);
+        press("kdelete");
+        QCOMPARE(shownTexts().last(), QStringLiteral("已成功删除！"));
+        QCOMPARE(count(d.conn, QStringLiteral("select count(*) from inandout")), 0);
+        QCOMPARE(db::pool::idleCount(path), 0);
+        SharedConnection.reset();
     }
 
     void aNetTotalMovesByTheKindsRule_data()

@@ -117,6 +117,66 @@ private slots:
         QCOMPARE(d.conn.scalar(QStringLiteral("select subid from inandout where userid=2")).toLongLong(), expense.id);
     }
 
+    // An older copy is written over the set in place (the same inode, so no
+    // replacement is seen) while the window lists an entry, and another
+    // program's posting draws that entry's number. 删除记录 and 保存修改 on
+    // the listed row are refused with the replaced-set message, the other's
+    // entry is left as it is, and the window lists the set as it now is; the
+    // other's entry, once listed, is deleted as a user asks.
+    void aRowListedBeforeAnOlderCopyWasWrittenOverTheSetIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("删除记录") << "kdelete";
+        QTest::newRow("保存修改") << "kedit";
+    }
+    void aRowListedBeforeAnOlderCopyWasWrittenOverTheSetIsLeftAlone()
+    {
+        QFETCH(QString, button);
+        DayWindow d;
+        const QString live = d.folder->accountSetPath();
+        const QString backup = d.folder->path(QStringLiteral("older.dll"));
+        CopyAccountSetFile(live, backup, DatabasePassword());
+        d.open();
+        const Node expense = d.books->a.leaves.value(QStringLiteral("expense"));
+        d.clickNode(expense.id);
+        typeAmount(d, QStringLiteral("12.5"));
+        press(d, "kadd");
+        QCOMPARE(d.rowCount(), 1);
+        const qlonglong num = d.listed().first();
+
+        QVERIFY(copyInPlace(backup, live));
+        // The other program's posting: the same day and category, another
+        // amount, and the number the restored counter hands out again.
+        QCOMPARE(counterValue(d.conn) + 1, num);
+        Entry theirs = d.entry(num, QDate::currentDate(), QStringLiteral("expense"), 9);
+        d.add(theirs);
+        d.conn.execute(QStringLiteral("update qcjz set jcje=jcje-9 where id=0 and userid=2"));
+        const QStringList before = everyRow(d.conn);
+
+        d.clickRow(0);
+        QCOMPARE(d.row(0).text(4), QStringLiteral("12.5"));
+        typeAmount(d, QStringLiteral("60"));
+        ui::testing::clearShown();
+        ui::testing::queueAnswer(ui::Answer::Yes);
+        press(d, qPrintable(button));
+        QCOMPARE(shownTexts().last(), posting::SetReplacedText());
+        QCOMPARE(int(shownMessages().last().icon), int(ui::Icon::Warning));
+        QVERIFY(!shownTexts().contains(QStringLiteral("已成功删除！")));
+        QVERIFY(!shownTexts().contains(QStringLiteral("修改成功！")));
+        QCOMPARE(everyRow(d.conn), before);
+        // The list shows what the set holds now: the other's entry.
+        QCOMPARE(d.listed(), QList<qlonglong>{num});
+        QCOMPARE(d.row(0).text(4), QStringLiteral("9.00"));
+
+        d.clickRow(0);
+        ui::testing::clearShown();
+        ui::testing::queueAnswer(ui::Answer::Yes);
+        press(d, "kdelete");
+        QCOMPARE(shownTexts().last(), QStringLiteral("已成功删除！"));
+        QCOMPARE(d.rowCount(), 0);
+        QCOMPARE(count(d.conn, QStringLiteral("select count(*) from inandout")), 0);
+    }
+
     // The set is damaged under the window: the day's list that reaches the
     // damaged pages says so in Chinese before the engine's words, never in
     // the engine's words alone; a posting then writes nothing to the file.

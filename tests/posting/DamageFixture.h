@@ -1,6 +1,7 @@
 #pragma once
-// A set with damaged data pages: many long entries of one day, then three
-// pages in the middle of them overwritten.
+// A set changed under the program: damaged data pages (many long entries of
+// one day, then three pages in the middle of them overwritten), or an older
+// copy written over it in place.
 
 #include "PostingFixture.h"
 
@@ -39,6 +40,17 @@ inline void damage(const QString &path)
         f.write(QByteArray(1024, char(0x5a)));
     }
     f.close();
+}
+
+// Writes source's bytes over target the way cp does: the target keeps its
+// inode, so no program sees another file in its place.
+inline bool copyInPlace(const QString &source, const QString &target)
+{
+    QFile in(source);
+    const QByteArray bytes = in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    QFile out(target);
+    return !bytes.isEmpty() && out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           out.write(bytes) == bytes.size();
 }
 
 inline QByteArray digestOf(const QString &path)

@@ -160,6 +160,21 @@ private:
     qlonglong m_nextId = 0;
 };
 
+// A fresh set's user 2 ("甲") with a full set of books.
+inline Books userTwoBooks(const QString &path, const QString &prefix = QStringLiteral("U2"))
+{
+    Builder b(path);
+    b.addUser(2, QStringLiteral("甲"));
+    return b.addBooks(2, prefix);
+}
+
+// The engine's refusal of a category that is no longer the user's.
+inline QString categoryGoneText(const QString &leaf)
+{
+    return QStringLiteral("科目【") + leaf +
+           QStringLiteral("】已经不存在（可能已被其他用户删除或帐套已恢复），请刷新科目树后重新记帐！");
+}
+
 // The entry panel for a leaf.
 inline posting::NewEntry entryFor(const Node &leaf, const QString &amount, const Bank *bank = nullptr,
                                   bool deposit = false)

@@ -10,6 +10,9 @@
 //       and stops when its input ends; prints "posted <n>". (Without any
 //       pause a writer in rollback-journal mode can keep readers out for
 //       longer than their busy timeout; no person posts that fast.)
+//   post-one <path> <user> <leafId> <amount> <remark>
+//       posts one unlinked entry on the leaf through the posting engine;
+//       prints "posted <number>".
 //   restore <backup> <live>
 //       copies the backup over the live set; prints "restored".
 //   copy-wait <source> <target>
@@ -144,6 +147,31 @@ int post(const QStringList &a)
     return 0;
 }
 
+int postOne(const QStringList &a)
+{
+    AccountSetPath = a[0];
+    AccountSetConnectionString = BuildConnectionString(a[0], DatabasePassword());
+    const qlonglong user = a[1].toLongLong();
+    posting::NewEntry e;
+    {
+        db::Connection c;
+        c.open(a[0], DatabasePassword());
+        e = panelFor(c, user, a[2].toLongLong());
+    }
+    e.amountText = a[3];
+    e.remark = a[4];
+    posting::PostingEngine engine(QString::number(user));
+    engine.setReopenSharedConnection(false);
+    const posting::Outcome o = engine.AddEntry(e, [](const posting::Question &) { return true; });
+    if (o.status != posting::Status::Ok) {
+        for (const posting::Message &m : o.messages)
+            std::fprintf(stderr, "%s\n", m.text.toUtf8().constData());
+        return 1;
+    }
+    std::printf("posted %lld\n", o.entryNumber);
+    return 0;
+}
+
 int restore(const QStringList &a)
 {
     try {
@@ -217,6 +245,8 @@ int main(int argc, char **argv)
         return hold(args);
     if (mode == QLatin1String("post") && args.size() == 5)
         return post(args);
+    if (mode == QLatin1String("post-one") && args.size() == 5)
+        return postOne(args);
     if (mode == QLatin1String("restore") && args.size() == 2)
         return restore(args);
     if (mode == QLatin1String("copy-wait") && args.size() == 2)

@@ -52,11 +52,7 @@ private slots:
     void init()
     {
         m_folder = std::make_unique<TempProgramFolder>();
-        {
-            Builder b(m_folder->accountSetPath());
-            b.addUser(2, QStringLiteral("甲"));
-            m_books = b.addBooks(2, QStringLiteral("U2"));
-        }
+        m_books = userTwoBooks(m_folder->accountSetPath());
         m_read.open(m_folder->accountSetPath(), DatabasePassword());
     }
 
@@ -270,18 +266,21 @@ private slots:
         QCOMPARE(balances(m_read, 2), start);
     }
 
-    // The list says unlinked, the stored entry is linked: the reversal undoes
-    // the stored link.
-    void reversalsUseStoredLink()
+    // The list says unlinked 收入, the stored entry is a linked loan: the list
+    // shows another entry than the one stored, and the delete is refused
+    // rather than reversing either.
+    void aListDisagreeingWithTheStoredLinkIsRefused()
     {
-        const auto start = balances(m_read, 2);
         auto item = post(QStringLiteral("lend"), QStringLiteral("30"), &bankA());
+        const auto posted = balances(m_read, 2);
+        const QStringList rows = entryRows(m_read, 2);
         item.bank.clear();
         item.kind = QStringLiteral("收入");
         const posting::Outcome d = m_engine.DeleteEntry({true, true, item}, yes);
-        QCOMPARE(int(d.status), int(Status::Ok));
-        QCOMPARE(balances(m_read, 2), start);
-        QCOMPARE(m_read.scalar(QStringLiteral("select count(*) from inandout")).toInt(), 0);
+        QCOMPARE(int(d.status), int(Status::Refused));
+        QVERIFY(d.entryChanged);
+        QCOMPARE(balances(m_read, 2), posted);
+        QCOMPARE(entryRows(m_read, 2), rows);
     }
 
     void oneCentChange()

@@ -45,12 +45,9 @@ private slots:
     void init()
     {
         m_folder = std::make_unique<TempProgramFolder>();
-        {
-            Builder b(m_folder->accountSetPath());
-            b.addUser(2, QStringLiteral("甲"));
-            m_books = b.addBooks(2, QStringLiteral("U2"));
-        }
+        m_books = userTwoBooks(m_folder->accountSetPath());
         m_read.open(m_folder->accountSetPath(), DatabasePassword());
+        m_engine = posting::PostingEngine(QStringLiteral("2"));
     }
 
     void cleanup()
@@ -94,18 +91,27 @@ private slots:
     }
 
     // A statement that fails halfway (after the entry insert and the first
-    // balance line) leaves nothing behind.
+    // balance line) leaves nothing behind, also on a connection the caller
+    // lent the engine, which gets it back with no transaction open.
     void failingBalanceLineRollsBack_data()
     {
         QTest::addColumn<QString>("operation");
-        QTest::newRow("add") << "add";
-        QTest::newRow("delete") << "delete";
-        QTest::newRow("change") << "change";
+        QTest::addColumn<bool>("lent");
+        for (bool lent : {false, true}) {
+            const char *on = lent ? ", lent connection" : "";
+            QTest::addRow("add%s", on) << "add" << lent;
+            QTest::addRow("delete%s", on) << "delete" << lent;
+            QTest::addRow("change%s", on) << "change" << lent;
+        }
     }
 
     void failingBalanceLineRollsBack()
     {
         QFETCH(QString, operation);
+        QFETCH(bool, lent);
+        db::Connection held;
+        held.open(m_folder->accountSetPath(), DatabasePassword());
+        m_engine.setConnection(lent ? &held : nullptr);
         const auto item = post(QStringLiteral("borrow"), QStringLiteral("50"), &m_books.banks[0]);
         m_read.execute(QStringLiteral("create trigger refuse_cash before update on qcjz when new.id=? begin "
                                       "select raise(abort,'余额行被锁定'); end")
@@ -125,6 +131,10 @@ private slots:
         checkRolledBack(o, before, rows);
         QCOMPARE(o.messages.size(), 1);
         QCOMPARE(o.messages[0].text, kFailed + QStringLiteral("余额行被锁定"));
+        m_engine.setConnection(nullptr);
+        QVERIFY(held.isOpen());
+        QVERIFY(!held.inTransaction());
+        QCOMPARE(balances(held, 2), before);
     }
 
     // Deleted behind the engine's back: neither a delete nor a change reverses

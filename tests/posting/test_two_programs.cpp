@@ -3,7 +3,7 @@
 // other posts are whole, a restore by the other is followed, and a program
 // that ends with its shared connection open ends cleanly.
 
-#include "PostingFixture.h"
+#include "DamageFixture.h"
 #include "TestSupport.h"
 #include "startup/AccountSet.h"
 #include "startup/AccountSetFiles.h"
@@ -106,12 +106,6 @@ SetState stateOf(const QString &path)
     return {entryRows(c, 2), balances(c, 2), counterValue(c)};
 }
 
-QString goneText(const QString &leaf)
-{
-    return QStringLiteral("科目【") + leaf +
-           QStringLiteral("】已经不存在（可能已被其他用户删除或帐套已恢复），请刷新科目树后重新记帐！");
-}
-
 QByteArray bytesOf(const QString &path)
 {
     QFile f(path);
@@ -127,11 +121,7 @@ private slots:
     void init()
     {
         m_folder = std::make_unique<TempProgramFolder>();
-        {
-            Builder b(m_folder->accountSetPath());
-            b.addUser(2, QStringLiteral("甲"));
-            m_books = b.addBooks(2, QStringLiteral("U"));
-        }
+        m_books = userTwoBooks(m_folder->accountSetPath(), QStringLiteral("U"));
         db::pool::closeAll();
         db::setBusyTimeoutMs(5000);
     }
@@ -300,7 +290,7 @@ private slots:
         QCOMPARE(int(o.status), int(posting::Status::Refused));
         QVERIFY(o.categoriesGone);
         QCOMPARE(o.messages.size(), 1);
-        QCOMPARE(o.messages[0].text, goneText(node.text));
+        QCOMPARE(o.messages[0].text, categoryGoneText(node.text));
         QCOMPARE(int(o.messages[0].icon), int(ui::Icon::Warning));
         QVERIFY(stateOf(m_folder->accountSetPath()) == before);
     }
@@ -351,7 +341,7 @@ private slots:
         posting::Outcome o = engine.AddEntry(entryFor(bonus, QStringLiteral("77")), yes);
         QCOMPARE(int(o.status), int(posting::Status::Refused));
         QVERIFY(o.categoriesGone);
-        QCOMPARE(o.messages.value(0).text, goneText(QStringLiteral("奖金")));
+        QCOMPARE(o.messages.value(0).text, categoryGoneText(QStringLiteral("奖金")));
 
         // The restored counter is behind: the next category takes 奖金's id.
         Node medical;
@@ -373,11 +363,87 @@ private slots:
         o = engine.ChangeEntry(changeOf(first.item, QStringLiteral("60")), yes);
         QCOMPARE(int(o.status), int(posting::Status::Refused));
         QVERIFY(o.categoriesGone);
-        QCOMPARE(o.messages.value(0).text, goneText(QStringLiteral("奖金")));
+        QCOMPARE(o.messages.value(0).text, categoryGoneText(QStringLiteral("奖金")));
         QVERIFY(stateOf(m_folder->accountSetPath()) == withReused);
         db::Connection c;
         c.open(m_folder->accountSetPath(), DatabasePassword());
         QVERIFY(balancesAgree(c, 2));
+    }
+
+    // An older copy is written over the set in place (the same inode: no
+    // replacement is seen), and the other program posts an entry that draws
+    // the number of an entry this program still lists. Deleting or changing
+    // the listed entry never acts on the other one: it is refused with the
+    // replaced-set message and nothing moves, unless the stored entry is the
+    // listed one to the last detail.
+    void anEntryListedBeforeAnOlderCopyWasWrittenOverTheSetIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("other"); // the other's posting: leaf, amount, remark
+        QTest::addColumn<bool>("same");     // it is what this program lists
+        QTest::newRow("same category, other amount") << "expense 9 备注" << false;
+        QTest::newRow("same amount, other remark") << "expense 12.5 午饭" << false;
+        QTest::newRow("other category") << "income 12.5 备注" << false;
+        QTest::newRow("the same entry") << "expense 12.5 备注" << true;
+    }
+    void anEntryListedBeforeAnOlderCopyWasWrittenOverTheSetIsLeftAlone()
+    {
+        QFETCH(QString, other);
+        QFETCH(bool, same);
+        const QStringList theirs = other.split(QLatin1Char(' '));
+        const QString live = m_folder->accountSetPath();
+        const QString backup = m_folder->path(QStringLiteral("backup.dll"));
+        CopyAccountSetFile(live, backup, DatabasePassword());
+        // This program holds a connection, as its bookkeeping window does,
+        // and posts on it.
+        db::Connection held;
+        held.open(live, DatabasePassword());
+        posting::PostingEngine engine = this->engine();
+        engine.setConnection(&held);
+        const posting::ListItemTexts listed = post(engine, m_books, QStringLiteral("expense"), QStringLiteral("12.5"));
+
+        const db::FileIdentity file = db::FileIdentity::of(live);
+        const quint64 replacements = db::pool::replacements(live);
+        QVERIFY(copyInPlace(backup, live));
+        QVERIFY(db::FileIdentity::of(live) == file);
+        QCOMPARE(db::pool::replacements(live), replacements);
+        QProcess p;
+        p.start(QStringLiteral(ZF_OTHER_PROGRAM),
+                {QStringLiteral("post-one"), live, QStringLiteral("2"),
+                 QString::number(m_books.leaves.value(theirs[0]).id), theirs[1], theirs[2]});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(p.readAllStandardOutput().trimmed(), "posted " + listed.key.mid(1).toUtf8());
+        const SetState withTheOthers = stateOf(live);
+
+        posting::EntryChange change = changeOf(listed, QStringLiteral("60"));
+        change.listedAmount = 12.5;
+        const posting::EntryRemoval removal{true, true, listed, 12.5};
+        if (same) {
+            // Nothing tells the two apart: the one entry of that number is
+            // changed, then deleted, with all it moved.
+            posting::Outcome o = engine.ChangeEntry(change, yes);
+            QCOMPARE(int(o.status), int(posting::Status::Ok));
+            o = engine.DeleteEntry({true, true, o.item, 60.0}, yes);
+            QCOMPARE(int(o.status), int(posting::Status::Ok));
+            db::Connection c;
+            c.open(live, DatabasePassword());
+            QCOMPARE(visibleEntries(c), 0);
+            QVERIFY(balancesAgree(c, 2));
+            return;
+        }
+        for (bool deleting : {true, false}) {
+            const posting::Outcome o = deleting ? engine.DeleteEntry(removal, yes) : engine.ChangeEntry(change, yes);
+            QCOMPARE(int(o.status), int(posting::Status::Refused));
+            QVERIFY(o.entryChanged);
+            QVERIFY(!o.categoriesGone);
+            QVERIFY(!o.removeItem);
+            QCOMPARE(o.messages.size(), 1);
+            QCOMPARE(o.messages[0].text, posting::SetReplacedText());
+            QCOMPARE(int(o.messages[0].icon), int(ui::Icon::Warning));
+            // Not a row, a balance or the counter moved.
+            QVERIFY(stateOf(live) == withTheOthers);
+        }
+        QVERIFY(!held.inTransaction());
     }
 
     // An entry whose category the other program removed (a set an older
@@ -391,7 +457,7 @@ private slots:
         const posting::Outcome o = engine().ChangeEntry(changeOf(item, QStringLiteral("45")), yes);
         QCOMPARE(int(o.status), int(posting::Status::Refused));
         QVERIFY(o.categoriesGone);
-        QCOMPARE(o.messages.value(0).text, goneText(QStringLiteral("工资")));
+        QCOMPARE(o.messages.value(0).text, categoryGoneText(QStringLiteral("工资")));
         QVERIFY(stateOf(m_folder->accountSetPath()) == before);
     }
 
