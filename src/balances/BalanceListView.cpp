@@ -185,10 +185,10 @@ void ShowDetailOfSelectedRow(QTreeWidget *list, QWidget *parent)
     const QString id = ItemKey(item).mid(1);
     if (id == kTotalsId)
         return;
-    F_jz_sub detail(parent);
-    detail.proId = id;
-    detail.Pproject_f_jz_sub = item->text(0);
-    ui::runModal(&detail);
+    ui::ModalDialog<F_jz_sub> detail(parent);
+    detail->proId = id;
+    detail->Pproject_f_jz_sub = item->text(0);
+    ui::runModal(detail);
 }
 
 void FillGrid(QTableWidget *grid, const db::Recordset &rs)

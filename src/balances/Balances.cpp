@@ -17,8 +17,8 @@ void showModal()
     QWidget *parent = MDIForm1::existing();
     if (!parent)
         parent = QApplication::activeWindow();
-    Window window(parent);
-    ui::runModal(&window);
+    ui::ModalDialog<Window> window(parent);
+    ui::runModal(window);
 }
 } // namespace
 

@@ -86,14 +86,14 @@ void FrmDayAcount::AddCategoryCommand()
     const bookkeeping::CategorySelection s = categorySelection();
     if (!engine.MayAddUnder(s))
         return;
-    FrmDayAcount_sub dialog(
+    ui::ModalDialog<FrmDayAcount_sub> dialog(
         engine, s,
         [this] {
             QTreeWidgetItem *node = Tvw_km->currentItem();
             return node ? node->text(0) : QString();
         },
         [this, key = s.key](const bookkeeping::CategoryChange &change) { applyCategoryChange(change, key); }, this);
-    ui::runModal(&dialog);
+    ui::runModal(dialog);
 }
 
 void FrmDayAcount::RenameCategoryCommand()
@@ -105,10 +105,10 @@ void FrmDayAcount::RenameCategoryCommand()
     if (!conns)
         return;
     bookkeeping::CategoryMaintenance engine(*conns->window, *conns->shared, CurrentUserId.trimmed().toLongLong());
-    FrmDayAcount_edit dialog(
+    ui::ModalDialog<FrmDayAcount_edit> dialog(
         engine, s,
         [this, key = s.key](const bookkeeping::CategoryChange &change) { applyCategoryChange(change, key); }, this);
-    ui::runModal(&dialog);
+    ui::runModal(dialog);
 }
 
 void FrmDayAcount::DeleteCategoryCommand()

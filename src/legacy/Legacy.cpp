@@ -8,7 +8,7 @@
 void RegisterLegacy()
 {
     RegisterCommand(QStringLiteral("F_kmsz"), [] {
-        F_kmsz dialog(MDIForm1::existing());
-        ui::runModal(&dialog);
+        ui::ModalDialog<F_kmsz> dialog(MDIForm1::existing());
+        ui::runModal(dialog);
     });
 }

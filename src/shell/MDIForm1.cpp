@@ -318,6 +318,12 @@ void MDIForm1::closeEvent(QCloseEvent *event)
     }
     m_unloading = true;
     closeAllChildWindows();
+    if (ui::modalRunning()) {
+        // Closed while dialogs run: deleted once their runs have returned,
+        // not from within their loops.
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        ui::deleteWhenModalsEnd(this);
+    }
     SharedConnection.reset();
     ReleaseGridHelper();
     if (CurrentWindowTabHost() == this)
@@ -465,8 +471,8 @@ void MDIForm1::runMenuCommand(const QString &name)
     if (name == QLatin1String("AX001exchange_user")) {
         exchangeUser(true);
     } else if (name == QLatin1String("AMENU_set")) {
-        F_menu_reset dialog(menuControls(), this);
-        ui::runModal(&dialog);
+        ui::ModalDialog<F_menu_reset> dialog(menuControls(), this);
+        ui::runModal(dialog);
     } else if (name == QLatin1String("AX002modify_password")) {
         ReopenSharedConnection();
         invokeHandler(name, caption);
@@ -498,8 +504,8 @@ void MDIForm1::runMenuCommand(const QString &name)
     } else if (name == QLatin1String("Emenu_note")) {
         desktop::startTextEditor();
     } else if (name == QLatin1String("Eabout")) {
-        frmAbout about(this);
-        ui::runModal(&about);
+        ui::ModalDialog<frmAbout> about(this);
+        ui::runModal(about);
     } else if (name == QLatin1String("dataempty")) {
         dataempty_Click();
     }
@@ -616,9 +622,11 @@ void MDIForm1::exchangeUser(bool reopen)
 {
     if (reopen)
         ReopenSharedConnection();
-    pass login(this);
-    ui::runModal(&login);
-    Menu_Ini();
+    const QPointer<MDIForm1> self(this);
+    ui::ModalDialog<pass> login(this);
+    ui::runModal(login);
+    if (self)
+        Menu_Ini();
 }
 
 void MDIForm1::showUserEditor()
@@ -726,14 +734,38 @@ void MDIForm1::closeChildWindow(const QString &objectName)
 
 void MDIForm1::closeAllChildWindows()
 {
-    while (!m_mdi->subWindowList().isEmpty()) {
-        QMdiSubWindow *sub = m_mdi->currentSubWindow();
+    // Asked while dialogs run (the program told to end meanwhile): the
+    // dialogs close as their cancel does, and the children, whose methods may
+    // be on the stack below the dialogs' runs, are deleted once the runs have
+    // returned rather than from within the dialogs' loops.
+    ui::closeRunningModals();
+    const bool deferred = ui::modalRunning();
+    QList<QPointer<QMdiSubWindow>> closing;
+    for (QMdiSubWindow *sub : m_mdi->subWindowList()) {
+        if (sub != m_mdi->currentSubWindow())
+            closing << sub;
+    }
+    // The active child first.
+    if (QMdiSubWindow *current = m_mdi->currentSubWindow())
+        closing << current;
+    while (!closing.isEmpty()) {
+        const QPointer<QMdiSubWindow> sub = closing.takeLast();
         if (!sub)
-            sub = m_mdi->subWindowList().last();
+            continue;
+        if (deferred) {
+            sub->setAttribute(Qt::WA_DeleteOnClose, false);
+            if (QWidget *w = sub->widget())
+                w->setAttribute(Qt::WA_DeleteOnClose, false);
+        }
         // Every child goes, also one that would refuse its close.
-        QPointer<QMdiSubWindow> guard(sub);
         sub->close();
-        delete guard.data();
+        if (!sub)
+            continue;
+        if (deferred) {
+            sub->hide();
+            m_mdi->removeSubWindow(sub);
+        }
+        ui::deleteWhenModalsEnd(sub);
     }
 }
 

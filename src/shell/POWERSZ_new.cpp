@@ -292,8 +292,8 @@ void POWERSZ_new::CmdSave_Click()
 
 void POWERSZ_new::adduser_Click()
 {
-    passadd dialog(TreeView1, this);
-    ui::runModal(&dialog);
+    ui::ModalDialog<passadd> dialog(TreeView1, this);
+    ui::runModal(dialog);
 }
 
 void POWERSZ_new::del_Click()
@@ -362,10 +362,12 @@ void POWERSZ_new::m_editName_Click()
                    ui::Buttons::Ok, ui::Icon::Warning, QStringLiteral("警告！"), this);
         return;
     }
-    FrmEditName dialog(this);
-    dialog.prepare(QStringLiteral("将用户[") + oldName + QStringLiteral("]修改为"), oldName);
-    ui::runModal(&dialog);
-    const QString newName = dialog.NewName;
+    ui::ModalDialog<FrmEditName> dialog(this);
+    dialog->prepare(QStringLiteral("将用户[") + oldName + QStringLiteral("]修改为"), oldName);
+    ui::runModal(dialog);
+    if (!dialog)
+        return;
+    const QString newName = dialog->NewName;
     if (newName.isEmpty())
         return;
     if (ui::MsgBox(QStringLiteral("用户名[") + oldName + QStringLiteral("]将被修改为 [") + newName

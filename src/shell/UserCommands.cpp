@@ -20,20 +20,20 @@ void ShowUserManagement(QWidget *parent)
 void ShowChangePassword(QWidget *parent)
 {
     ReopenSharedConnection();
-    passxg dialog(parent);
-    ui::runModal(&dialog);
+    ui::ModalDialog<passxg> dialog(parent);
+    ui::runModal(dialog);
 }
 
 void ShowUserEditor(QWidget *parent)
 {
     ReopenSharedConnection();
-    POWERSZ_new dialog(parent);
-    ui::runModal(&dialog);
+    ui::ModalDialog<POWERSZ_new> dialog(parent);
+    ui::runModal(dialog);
 }
 
 void ShowOwnRights(QWidget *parent)
 {
     ReopenSharedConnection();
-    USER_POWER dialog(parent);
-    ui::runModal(&dialog);
+    ui::ModalDialog<USER_POWER> dialog(parent);
+    ui::runModal(dialog);
 }

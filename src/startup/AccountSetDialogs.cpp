@@ -19,20 +19,20 @@ void ShowDataBackup(QWidget *parent, const QString &activeChildCaption)
 {
     if (RefuseWhileChildOpen(activeChildCaption, parent))
         return;
-    DataBackup dialog(parent);
-    ui::runModal(&dialog);
+    ui::ModalDialog<DataBackup> dialog(parent);
+    ui::runModal(dialog);
 }
 
 void ShowDataRestore(QWidget *parent, const QString &activeChildCaption)
 {
     if (RefuseWhileChildOpen(activeChildCaption, parent))
         return;
-    DataRestore dialog(parent);
-    ui::runModal(&dialog);
+    ui::ModalDialog<DataRestore> dialog(parent);
+    ui::runModal(dialog);
 }
 
 void ShowNewAccountSet(QWidget *parent)
 {
-    ZTinfor dialog(parent);
-    ui::runModal(&dialog);
+    ui::ModalDialog<ZTinfor> dialog(parent);
+    ui::runModal(dialog);
 }

@@ -100,9 +100,9 @@ bool LoadDefaultAccountSet()
 
 bool RunAccountSetSelection()
 {
-    ZT_select dialog;
-    ui::runModal(&dialog);
-    if (!dialog.choiceRecorded())
+    ui::ModalDialog<ZT_select> dialog;
+    ui::runModal(dialog);
+    if (!dialog || !dialog->choiceRecorded())
         return false;
     if (g_accountSetChosen)
         g_accountSetChosen();

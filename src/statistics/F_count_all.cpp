@@ -159,8 +159,8 @@ void F_count_all::ListView1_DblClick()
         return;
     }
     const qlonglong id = item->data(0, KeyRole).toString().mid(1).toLongLong();
-    F_count_all_sub detail(m_last.userId, m_last.userName, id, m_last.from, m_last.to, this);
-    ui::runModal(&detail);
+    ui::ModalDialog<F_count_all_sub> detail(m_last.userId, m_last.userName, id, m_last.from, m_last.to, this);
+    ui::runModal(detail);
 }
 
 QList<QStringList> F_count_all::ListRows() const

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -67,6 +68,65 @@ private slots:
         // With no handler while recording, nothing blocks and the run is noted.
         QCOMPARE(ui::runModal(&dialog), int(QDialog::Rejected));
         QCOMPARE(ui::testing::modalsRun().count(QStringLiteral("ZT_select")), 3);
+    }
+
+    // The window that opened a dialog deleted while the dialog runs: the
+    // dialog goes with it, the run gives Rejected and the holder is empty.
+    void dialogGoesWithItsParent()
+    {
+        auto *window = new QWidget;
+        QPointer<QWidget> windowGuard(window);
+        ui::ModalDialog<QDialog> dialog(window);
+        QPointer<QDialog> dialogGuard(dialog.get());
+        ui::testing::queueModalHandler([window](QDialog *d) {
+            QVERIFY(d->isVisible());
+            delete window;
+        });
+        QCOMPARE(ui::runModal(dialog), int(QDialog::Rejected));
+        QVERIFY(!windowGuard);
+        QVERIFY(!dialogGuard);
+        QVERIFY(!dialog);
+        QVERIFY(!ui::modalRunning());
+    }
+
+    // What is to be deleted while dialogs run waits until the outermost run
+    // has returned and the event loop takes over; running dialogs close as
+    // their cancel does, the innermost first.
+    void deletionWaitsForTheRuns()
+    {
+        QPointer<QObject> now = new QObject;
+        ui::deleteWhenModalsEnd(now);
+        QVERIFY(!now);
+
+        QPointer<QObject> later = new QObject;
+        QDialog outer, inner;
+        outer.setObjectName(QStringLiteral("outer"));
+        inner.setObjectName(QStringLiteral("inner"));
+        QStringList rejected;
+        connect(&outer, &QDialog::rejected, this, [&] { rejected << QStringLiteral("outer"); });
+        connect(&inner, &QDialog::rejected, this, [&] { rejected << QStringLiteral("inner"); });
+        bool aliveInside = false;
+        int innerResult = -1;
+        ui::testing::queueModalHandler([&](QDialog *) {
+            QVERIFY(ui::modalRunning());
+            ui::testing::queueModalHandler([&](QDialog *) {
+                ui::deleteWhenModalsEnd(later);
+                ui::closeRunningModals();
+                QVERIFY(!inner.isVisible());
+                QVERIFY(!outer.isVisible());
+            });
+            innerResult = ui::runModal(&inner);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            aliveInside = !later.isNull();
+        });
+        QCOMPARE(ui::runModal(&outer), int(QDialog::Rejected));
+        QCOMPARE(innerResult, int(QDialog::Rejected));
+        QCOMPARE(rejected, (QStringList{QStringLiteral("inner"), QStringLiteral("outer")}));
+        QVERIFY(aliveInside);
+        QVERIFY(!ui::modalRunning());
+        QVERIFY(later);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!later);
     }
 
     void fileDialogAnswers()

@@ -45,8 +45,8 @@ bool preview(Report &report, QWidget *parent, QString *error)
     }
     QPrinter printer(QPrinter::HighResolution);
     preparePrinter(report, &printer);
-    PreviewDialog dialog(report, &printer, parent);
-    ui::runModal(&dialog);
+    ui::ModalDialog<PreviewDialog> dialog(report, &printer, parent);
+    ui::runModal(dialog);
     return true;
 }
 

@@ -1,9 +1,11 @@
 #include "platform/ui/FileDialog.h"
 
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Modal.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPointer>
 #include <deque>
 
 namespace ui {
@@ -30,16 +32,21 @@ QString ask(bool save, QWidget *parent, const QString &caption, const QString &d
     }
     if (testing::isRecording())
         return QString();
-    if (!save)
-        return QFileDialog::getOpenFileName(parent, caption, dir, filter);
-    // The windows ask their own question before they overwrite a file.
-    QFileDialog dialog(parent, caption, dir, filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setDefaultSuffix(suffix);
-    if (dialog.exec() != QDialog::Accepted)
-        return QString();
-    return withSuffix(dialog.selectedFiles().value(0), suffix);
+    // Made on the heap: a parent deleted while the dialog runs takes the
+    // dialog with it, which then counts as cancelled.
+    QPointer<QFileDialog> dialog = new QFileDialog(parent, caption, dir, filter);
+    if (save) {
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        // The windows ask their own question before they overwrite a file.
+        dialog->setOption(QFileDialog::DontConfirmOverwrite);
+        dialog->setDefaultSuffix(suffix);
+    } else {
+        dialog->setFileMode(QFileDialog::ExistingFile);
+    }
+    const bool accepted = execModal(dialog) == QDialog::Accepted && dialog;
+    const QString chosen = accepted ? dialog->selectedFiles().value(0) : QString();
+    delete dialog.data();
+    return save ? withSuffix(chosen, suffix) : chosen;
 }
 } // namespace
 

@@ -1,11 +1,13 @@
 #include "platform/ui/MessageBox.h"
 
 #include "platform/ui/BusyPointer.h"
+#include "platform/ui/Modal.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <deque>
 
@@ -103,23 +105,27 @@ Answer MsgBox(const QString &text, Buttons buttons, Icon icon, const QString &ti
         g_shown << m;
         return m.answer;
     }
-    QMessageBox box(qtIcon(icon), m.title, text, QMessageBox::NoButton, parent);
+    // Made on the heap: a parent deleted while the box runs takes the box with
+    // it, and the box then gives its cancelling answer.
+    QPointer<QMessageBox> box = new QMessageBox(qtIcon(icon), m.title, text, QMessageBox::NoButton, parent);
     QList<QPair<QAbstractButton *, Answer>> map;
     for (const auto &[answer, caption] : buttonsOf(buttons)) {
-        QPushButton *b = box.addButton(caption, QMessageBox::ActionRole);
+        QPushButton *b = box->addButton(caption, QMessageBox::ActionRole);
         map << qMakePair(static_cast<QAbstractButton *>(b), answer);
         if (answer == Answer::Cancel || answer == Answer::No || buttons == Buttons::Ok)
-            box.setEscapeButton(b);
+            box->setEscapeButton(b);
     }
     if (!map.isEmpty())
-        box.setDefaultButton(static_cast<QPushButton *>(map.first().first));
-    box.exec();
+        box->setDefaultButton(static_cast<QPushButton *>(map.first().first));
+    execModal(box);
+    QAbstractButton *clicked = box ? box->clickedButton() : nullptr;
+    delete box.data();
     m.answer = firstButton(buttons);
     for (const auto &[btn, answer] : map)
-        if (box.clickedButton() == btn)
+        if (clicked == btn)
             m.answer = answer;
     // A box closed without a button gives its cancelling answer.
-    if (!box.clickedButton()) {
+    if (!clicked) {
         for (const auto &[answer, caption] : buttonsOf(buttons))
             if (answer == Answer::Cancel || answer == Answer::No)
                 m.answer = answer;

@@ -6,12 +6,38 @@
 #include <QPointer>
 #include <QPushButton>
 #include <deque>
+#include <vector>
 
 namespace ui {
 
 namespace {
 std::deque<testing::ModalHandler> g_handlers;
 QStringList g_run;
+
+// The dialogs running, outermost first, and what waits for them to end.
+std::vector<QPointer<QDialog>> g_running;
+QList<QPointer<QObject>> g_waiting;
+
+// Marks one dialog's run. When the last run ends, what waited is deleted
+// from the event loop: the window whose method made the run is still on the
+// stack here.
+class RunScope {
+public:
+    explicit RunScope(QDialog *dialog) { g_running.emplace_back(dialog); }
+    ~RunScope()
+    {
+        g_running.pop_back();
+        if (!g_running.empty())
+            return;
+        const QList<QPointer<QObject>> waiting = std::exchange(g_waiting, {});
+        for (const QPointer<QObject> &o : waiting) {
+            if (o)
+                o->deleteLater();
+        }
+    }
+    RunScope(const RunScope &) = delete;
+    RunScope &operator=(const RunScope &) = delete;
+};
 } // namespace
 
 int runModal(QDialog *dialog)
@@ -25,6 +51,7 @@ int runModal(QDialog *dialog)
         auto handler = std::move(g_handlers.front());
         g_handlers.pop_front();
         QPointer<QDialog> guard(dialog);
+        RunScope run(dialog);
         dialog->setResult(QDialog::Rejected);
         dialog->setModal(true);
         dialog->show();
@@ -35,7 +62,39 @@ int runModal(QDialog *dialog)
             dialog->reject();
         return dialog->result();
     }
+    return execModal(dialog);
+}
+
+int execModal(QDialog *dialog)
+{
+    if (!dialog)
+        return QDialog::Rejected;
+    RunScope run(dialog);
     return dialog->exec();
+}
+
+bool modalRunning() { return !g_running.empty(); }
+
+void closeRunningModals()
+{
+    // A copy: closing one may end or start others.
+    const std::vector<QPointer<QDialog>> running = g_running;
+    for (auto it = running.crbegin(); it != running.crend(); ++it) {
+        if (*it && (*it)->isVisible())
+            (*it)->reject();
+    }
+}
+
+void deleteWhenModalsEnd(QObject *object)
+{
+    if (!object)
+        return;
+    if (g_running.empty()) {
+        delete object;
+        return;
+    }
+    if (!g_waiting.contains(object))
+        g_waiting << object;
 }
 
 void clearDefaultButtons(QWidget *window)

@@ -1,19 +1,73 @@
 #pragma once
 // Runs a dialog modally. Tests queue handlers that get the dialog, drive its
 // controls and close it; no test blocks on a modal loop.
+//
+// While a dialog runs, the program may be told to end (a logout, a desktop
+// shutdown, the main window closed from outside): that request is handled
+// inside the dialog's loop, with the window that opened the dialog still on
+// the stack below it. So the windows the program closes then are deleted only
+// once every run has returned (deleteWhenModalsEnd), the running dialogs are
+// closed as their cancel does (closeRunningModals), and dialogs are made on
+// the heap (ModalDialog), so that a parent deleted under a run takes its
+// dialog with it instead of freeing a stack object.
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
 
 class QDialog;
+class QObject;
 class QWidget;
 
 namespace ui {
 
 // Shows the dialog modally and returns its result code (QDialog::Accepted or
-// Rejected, or what done() was given).
+// Rejected, or what done() was given). A dialog deleted during its run gives
+// Rejected.
 int runModal(QDialog *dialog);
+
+// Runs the dialog's own modal loop, without the test hook: the message box
+// and the file dialog run theirs through it. It counts as a running dialog.
+int execModal(QDialog *dialog);
+
+// True while a dialog runs through runModal or execModal.
+bool modalRunning();
+
+// Closes the dialogs that run, the innermost first, as their cancel does;
+// each run returns once the events now being handled have been.
+void closeRunningModals();
+
+// Deletes the object now when no dialog runs; otherwise once the outermost
+// run has returned and the calls that made it have unwound.
+void deleteWhenModalsEnd(QObject *object);
+
+// A dialog made on the heap for one run, deleted with this holder. When its
+// parent is deleted during the run, the dialog goes with the parent and the
+// holder is empty afterwards: code after the run checks it before reading
+// the dialog.
+//   ui::ModalDialog<passadd> dialog(users, this);
+//   ui::runModal(dialog);
+//   if (dialog && dialog->...)
+template <typename Dialog>
+class ModalDialog {
+public:
+    template <typename... Args>
+    explicit ModalDialog(Args &&...args) : m_dialog(new Dialog(std::forward<Args>(args)...))
+    {
+    }
+    ~ModalDialog() { delete m_dialog.data(); }
+    ModalDialog(const ModalDialog &) = delete;
+    ModalDialog &operator=(const ModalDialog &) = delete;
+
+    Dialog *get() const { return m_dialog.data(); }
+    Dialog *operator->() const { return m_dialog.data(); }
+    operator Dialog *() const { return m_dialog.data(); }
+
+private:
+    QPointer<Dialog> m_dialog;
+};
 
 // No push button of the window is a default button, nor becomes one when it
 // takes the focus: Enter in a field then does nothing beyond the field's own
