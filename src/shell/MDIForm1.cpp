@@ -28,6 +28,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 constexpr int px(int twips) { return twips / 15; }
 MDIForm1 *g_instance = nullptr;
@@ -688,8 +690,15 @@ void MDIForm1::Em_help_Click()
 QMdiSubWindow *MDIForm1::showChildWindow(QWidget *window, bool withTab)
 {
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // The window's own size (set by its constructor) is the size its frame
+    // restores to. A frame shown maximised without ever having a normal size
+    // would shrink to a bare title bar when the user restores it.
+    const QSize normal = window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint();
     QMdiSubWindow *sub = m_mdi->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    if (normal.isValid())
+        sub->resize(normal.grownBy(sub->contentsMargins()).expandedTo(sub->minimumSizeHint()));
+    placeNewFrame(sub);
     new FrameFollower(window, sub);
     if (withTab) {
         const QString caption = window->windowTitle();
@@ -700,6 +709,20 @@ QMdiSubWindow *MDIForm1::showChildWindow(QWidget *window, bool withTab)
     m_mdi->setActiveSubWindow(sub);
     window->setFocus();
     return sub;
+}
+
+void MDIForm1::placeNewFrame(QMdiSubWindow *sub)
+{
+    // Cascaded below the frames already open, each a title bar's height
+    // further down and right, so that every title stays in sight when the
+    // windows are restored; back at the top left when the next step would
+    // no longer fit in the area.
+    const int step = std::max(sub->contentsMargins().top(), 1);
+    const int others = int(m_mdi->subWindowList().size()) - 1;
+    const QSize room = m_mdi->viewport()->size() - sub->size();
+    const int steps = room.width() >= 0 && room.height() >= 0 ? std::min(room.width(), room.height()) / step + 1 : 1;
+    const int offset = step * (others % steps);
+    sub->move(offset, offset);
 }
 
 QWidget *MDIForm1::childWindow(const QString &objectName) const
