@@ -3,7 +3,6 @@
 
 #include "controls/ImgOneLabel.h"
 #include "controls/frmMsgBox.h"
-#include "platform/desktop/Desktop.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "shell/DataClearing.h"
@@ -498,7 +497,7 @@ void MDIForm1::runMenuCommand(const QString &name)
     } else if (name == QLatin1String("Em_help")) {
         Em_help_Click();
     } else if (name == QLatin1String("Emenu_note")) {
-        desktop::startTextEditor();
+        ShowNotepad(this);
     } else if (name == QLatin1String("Eabout")) {
         frmAbout about(this);
         ui::runModal(&about);
@@ -679,11 +678,7 @@ void MDIForm1::dataempty_Click()
         ui::MsgBox(error, ui::Buttons::Ok, ui::Icon::Warning);
 }
 
-void MDIForm1::Em_help_Click()
-{
-    // A document that cannot be opened gives no message.
-    desktop::openDocument(HelpDocumentPath());
-}
+void MDIForm1::Em_help_Click() { ShowHelpDocument(false, this); }
 
 // --------------------------------------------------------- child windows
 
