@@ -102,6 +102,8 @@ public:
     int picInWidth() const override;
     QList<ImgOneLabel *> FrmCmd() const { return m_frmCmd; }
 
+    QMenu *createPopupMenu() override;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
