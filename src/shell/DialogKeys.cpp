@@ -4,6 +4,16 @@
 
 #include <QLineEdit>
 
+namespace {
+// The byte limit: a key other than Enter and Backspace is dropped once the
+// trimmed text counts maxBytes GBK bytes.
+void dropWhenFull(const QString &fieldText, short maxBytes, short &keyAscii)
+{
+    QString text = fieldText;
+    TextKeyFilter(text, maxBytes, keyAscii);
+}
+} // namespace
+
 void AttachDialogKeys(QLineEdit *field, short maxBytes)
 {
     new KeyPressHook(field, [field, maxBytes](short &keyAscii) {
@@ -15,10 +25,19 @@ void AttachDialogKeys(QLineEdit *field, short maxBytes)
             keyAscii = 0; // the Enter itself goes no further
             return;
         }
-        if (maxBytes > 0) {
-            QString text = field->text();
-            short limit = maxBytes;
-            TextKeyFilter(text, limit, keyAscii);
-        }
+        if (maxBytes > 0)
+            dropWhenFull(field->text(), maxBytes, keyAscii);
     });
+}
+
+void MakePasswordField(QLineEdit *field)
+{
+    field->setEchoMode(QLineEdit::Password);
+    field->setMaxLength(kPasswordMaxBytes);
+}
+
+void LimitPasswordKey(const QString &fieldText, short &keyAscii)
+{
+    if (keyAscii != 0)
+        dropWhenFull(fieldText, kPasswordMaxBytes, keyAscii);
 }
