@@ -3,6 +3,7 @@
 #include "startup/KeyFilters.h"
 
 #include <QLineEdit>
+#include <QValidator>
 
 namespace {
 // The byte limit: a key other than Enter and Backspace is dropped once the
@@ -12,6 +13,28 @@ void dropWhenFull(const QString &fieldText, short maxBytes, short &keyAscii)
     QString text = fieldText;
     TextKeyFilter(text, maxBytes, keyAscii);
 }
+
+// Drops a half of a surrogate pair, which the field's length limit leaves
+// when it cuts a pasted or typed character outside the basic plane.
+class WholeCharacters : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &pos) const override
+    {
+        for (int i = 0; i < input.size();) {
+            if (input.at(i).isHighSurrogate() && i + 1 < input.size() && input.at(i + 1).isLowSurrogate()) {
+                i += 2;
+            } else if (input.at(i).isSurrogate()) {
+                input.remove(i, 1);
+                if (pos > i)
+                    --pos;
+            } else {
+                ++i;
+            }
+        }
+        return Acceptable;
+    }
+};
 } // namespace
 
 void AttachDialogKeys(QLineEdit *field, short maxBytes)
@@ -30,10 +53,16 @@ void AttachDialogKeys(QLineEdit *field, short maxBytes)
     });
 }
 
+void LimitLength(QLineEdit *field, int units)
+{
+    field->setMaxLength(units);
+    field->setValidator(new WholeCharacters(field));
+}
+
 void MakePasswordField(QLineEdit *field)
 {
     field->setEchoMode(QLineEdit::Password);
-    field->setMaxLength(kPasswordMaxBytes);
+    LimitLength(field, kPasswordMaxBytes);
 }
 
 void LimitPasswordKey(const QString &fieldText, short &keyAscii)

@@ -9,6 +9,11 @@ class QString;
 
 void AttachDialogKeys(QLineEdit *field, short maxBytes = 0);
 
+// A field's maximum length in UTF-16 units that never splits a character:
+// a character outside the basic plane (an emoji) that does not fit whole is
+// left out rather than stored as half of it.
+void LimitLength(QLineEdit *field, int units);
+
 // The password fields of the login, 修改密码 and 添加用户 keep the same text
 // from the same keys: at most 10 characters, and no further character once
 // the trimmed text counts 10 GBK bytes (a Chinese character counts two). A

@@ -38,7 +38,7 @@ passadd::passadd(QTreeWidget *userTree, QWidget *parent) : QDialog(parent), m_us
     const QPalette::ColorRole face = QPalette::Button;
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setMaxLength(8);
+    LimitLength(Text1, 8);
     Text1->setFrame(false);
     Text1->setFont(QFont(QStringLiteral("宋体"), 12));
     Text1->setBackgroundRole(face);
