@@ -8,6 +8,7 @@
 #include "statistics/Statistics.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -97,6 +98,15 @@ void verifyRestored(QMdiSubWindow *sub, const Expected &e)
     QVERIFY2(outside.isEmpty(), qPrintable(name + QStringLiteral(": ") + outside.join(QStringLiteral("; "))));
 }
 
+// With ZF_SHOTS_DIR set, the main window is saved as a picture (for looking
+// at it under a real X server).
+void savePicture(MDIForm1 *main, const QString &name)
+{
+    const QString shots = qEnvironmentVariable("ZF_SHOTS_DIR");
+    if (!shots.isEmpty())
+        main->grab().save(QDir(shots).filePath(name + QStringLiteral(".png")));
+}
+
 QMdiSubWindow *frameOf(MDIForm1 *main, const char *objectName)
 {
     QWidget *w = main->childWindow(QString::fromLatin1(objectName));
@@ -145,6 +155,7 @@ private slots:
         QVERIFY(sub);
         QVERIFY(sub->isMaximized());
         QVERIFY(clickRestoreButton(main));
+        savePicture(main, QStringLiteral("restored_") + QString::fromLatin1(e.window));
         verifyRestored(sub, e);
     }
 
@@ -158,6 +169,7 @@ private slots:
             clickToolbar(main, QString::fromUtf8(e.button));
         QVERIFY(frameOf(main, three.last().window)->isMaximized());
         QVERIFY(clickRestoreButton(main));
+        savePicture(main, QStringLiteral("restored_three"));
         for (const Expected &e : three) {
             QMdiSubWindow *sub = frameOf(main, e.window);
             QVERIFY(sub);
