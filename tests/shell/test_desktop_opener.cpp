@@ -247,10 +247,14 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
         QVERIFY(desktop::openDocument(document));
-        // Lets the opener end.
+        QCOMPARE(desktop::testing::runningOpeners(), 1);
+        // Lets the opener end; its process object goes with it.
         QFile release(fifo);
         QVERIFY(release.open(QIODevice::WriteOnly));
         release.write("\n");
+        release.close();
+        QTRY_COMPARE(desktop::testing::runningOpeners(), 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
 

@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
+#include <QPointer>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTimer>
@@ -17,6 +18,7 @@ namespace {
 bool g_recording = false;
 bool g_answer = true;
 int g_openerWaitMs = 3000;
+int g_runningOpeners = 0;
 QString g_sysInfo;
 QList<testing::Request> g_requests;
 
@@ -66,10 +68,8 @@ QProcessEnvironment openerEnvironment()
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     const QString all = env.value(QStringLiteral("LC_ALL"));
-    const QString ctype = !all.isEmpty() ? all
-                          : env.contains(QStringLiteral("LC_CTYPE")) && !env.value(QStringLiteral("LC_CTYPE")).isEmpty()
-                              ? env.value(QStringLiteral("LC_CTYPE"))
-                              : env.value(QStringLiteral("LANG"));
+    const QString ctypeValue = env.value(QStringLiteral("LC_CTYPE"));
+    const QString ctype = !all.isEmpty() ? all : !ctypeValue.isEmpty() ? ctypeValue : env.value(QStringLiteral("LANG"));
     if (isUtf8Locale(ctype))
         return env;
     if (!all.isEmpty()) {
@@ -106,6 +106,7 @@ bool openWithDesktop(const QUrl &url)
         QObject::connect(process, &QProcess::finished, process,
                          [process, verdict](int code, QProcess::ExitStatus status) {
                              *verdict = status == QProcess::NormalExit && code == 0 ? Verdict::Opened : Verdict::Failed;
+                             --g_runningOpeners;
                              process->deleteLater();
                          });
         QObject::connect(process, &QProcess::finished, &loop, &QEventLoop::quit);
@@ -114,11 +115,14 @@ bool openWithDesktop(const QUrl &url)
             delete process;
             return false;
         }
-        if (*verdict == Verdict::Running) {
-            QTimer::singleShot(g_openerWaitMs, &loop, &QEventLoop::quit);
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
-        }
-        return *verdict != Verdict::Failed;
+        ++g_runningOpeners;
+        QPointer<QProcess> guard(process);
+        QTimer::singleShot(g_openerWaitMs, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        if (*verdict == Verdict::Running)
+            return true;
+        delete guard.data(); // ended: no need to wait for its deferred deletion
+        return *verdict == Verdict::Opened;
     }
 #endif
     return QDesktopServices::openUrl(url);
@@ -188,6 +192,7 @@ QList<Request> &requests() { return g_requests; }
 void setAnswer(bool succeeds) { g_answer = succeeds; }
 void setSystemInformationTool(const QString &command) { g_sysInfo = command; }
 void setOpenerWait(int milliseconds) { g_openerWaitMs = milliseconds; }
+int runningOpeners() { return g_runningOpeners; }
 } // namespace testing
 
 } // namespace desktop

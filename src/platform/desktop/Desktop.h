@@ -44,6 +44,8 @@ void setSystemInformationTool(const QString &command);
 // How long a call waits for the opener's verdict before it counts as
 // opened (3000 ms unless set). Applies also when not recording.
 void setOpenerWait(int milliseconds);
+// Openers started and not yet ended.
+int runningOpeners();
 } // namespace testing
 
 } // namespace desktop
