@@ -3,6 +3,39 @@
 #include "startup/KeyFilters.h"
 
 #include <QLineEdit>
+#include <QValidator>
+
+namespace {
+// The byte limit: a key other than Enter and Backspace is dropped once the
+// trimmed text counts maxBytes GBK bytes.
+void dropWhenFull(const QString &fieldText, short maxBytes, short &keyAscii)
+{
+    QString text = fieldText;
+    TextKeyFilter(text, maxBytes, keyAscii);
+}
+
+// Drops a half of a surrogate pair, which the field's length limit leaves
+// when it cuts a pasted or typed character outside the basic plane.
+class WholeCharacters : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &pos) const override
+    {
+        for (int i = 0; i < input.size();) {
+            if (input.at(i).isHighSurrogate() && i + 1 < input.size() && input.at(i + 1).isLowSurrogate()) {
+                i += 2;
+            } else if (input.at(i).isSurrogate()) {
+                input.remove(i, 1);
+                if (pos > i)
+                    --pos;
+            } else {
+                ++i;
+            }
+        }
+        return Acceptable;
+    }
+};
+} // namespace
 
 void AttachDialogKeys(QLineEdit *field, short maxBytes)
 {
@@ -15,10 +48,25 @@ void AttachDialogKeys(QLineEdit *field, short maxBytes)
             keyAscii = 0; // the Enter itself goes no further
             return;
         }
-        if (maxBytes > 0) {
-            QString text = field->text();
-            short limit = maxBytes;
-            TextKeyFilter(text, limit, keyAscii);
-        }
+        if (maxBytes > 0)
+            dropWhenFull(field->text(), maxBytes, keyAscii);
     });
+}
+
+void LimitLength(QLineEdit *field, int units)
+{
+    field->setMaxLength(units);
+    field->setValidator(new WholeCharacters(field));
+}
+
+void MakePasswordField(QLineEdit *field)
+{
+    field->setEchoMode(QLineEdit::Password);
+    LimitLength(field, kPasswordMaxBytes);
+}
+
+void LimitPasswordKey(const QString &fieldText, short &keyAscii)
+{
+    if (keyAscii != 0)
+        dropWhenFull(fieldText, kPasswordMaxBytes, keyAscii);
 }

@@ -5,5 +5,22 @@
 // bytes of the trimmed text) drops further characters without a message.
 
 class QLineEdit;
+class QString;
 
 void AttachDialogKeys(QLineEdit *field, short maxBytes = 0);
+
+// A field's maximum length in UTF-16 units that never splits a character:
+// a character outside the basic plane (an emoji) that does not fit whole is
+// left out rather than stored as half of it.
+void LimitLength(QLineEdit *field, int units);
+
+// The password fields of the login, 修改密码 and 添加用户 keep the same text
+// from the same keys: at most 10 characters, and no further character once
+// the trimmed text counts 10 GBK bytes (a Chinese character counts two). A
+// password is then typed back at the login as it was kept when it was set.
+constexpr short kPasswordMaxBytes = 10;
+// Makes the field a password field of that limit; its key handler applies
+// LimitPasswordKey (AttachDialogKeys with kPasswordMaxBytes does).
+void MakePasswordField(QLineEdit *field);
+// Drops a typed character (not Enter or Backspace) when the field is full.
+void LimitPasswordKey(const QString &fieldText, short &keyAscii);

@@ -18,7 +18,7 @@ FrmEditName::FrmEditName(QWidget *parent) : QDialog(parent)
     auto *label = new QLabel(QStringLiteral("新用户名："), this);
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setMaxLength(8);
+    LimitLength(Text1, 8);
     Text1->setFrame(false);
     // The name goes to the database; the apostrophe is refused as in the
     // other name fields.

@@ -3,7 +3,6 @@
 
 #include "controls/ImgOneLabel.h"
 #include "controls/frmMsgBox.h"
-#include "platform/desktop/Desktop.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "shell/DataClearing.h"
@@ -28,8 +27,26 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+// The pictures live in a static library: registered by hand before the
+// first use, outside any namespace as Qt requires.
+static void registerShellIconResource() { Q_INIT_RESOURCE(shell); }
+
 namespace {
 constexpr int px(int twips) { return twips / 15; }
+
+// The 图形显示 button's picture (Tango's presentation chart), in the sizes a
+// toolbar asks for: the style's own pictures for it come only small.
+QIcon chartPicture()
+{
+    static const bool registered = (registerShellIconResource(), true);
+    Q_UNUSED(registered);
+    QIcon icon;
+    for (int size : {16, 22, 24, 32})
+        icon.addFile(QStringLiteral(":/shell/%1/x-office-presentation.png").arg(size), QSize(size, size));
+    return icon;
+}
 MDIForm1 *g_instance = nullptr;
 
 const QString kSuperUser = QStringLiteral("超级用户");
@@ -215,7 +232,8 @@ void MDIForm1::buildMenus()
 
 void MDIForm1::buildToolbar()
 {
-    Toolbar1 = addToolBar(QStringLiteral("Toolbar1"));
+    // The toolbar stays: no menu offers to hide it (see createPopupMenu).
+    Toolbar1 = addToolBar(QStringLiteral("工具栏"));
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     Toolbar1->setMovable(false);
     Toolbar1->setFloatable(false);
@@ -225,7 +243,7 @@ void MDIForm1::buildToolbar()
         const char *caption;
         const char *key;
         const char *tip;
-        QStyle::StandardPixmap icon;
+        QStyle::StandardPixmap icon; // SP_CustomBase: the chart picture
         bool visible;
     };
     const QList<QList<Button>> groups = {
@@ -238,7 +256,7 @@ void MDIForm1::buildToolbar()
          {"收支记帐", "k收支记帐", "收支记帐", QStyle::SP_FileDialogContentsView, true}},
         {{"每日汇总", "k每日收支情况汇总", "每日收支情况汇总", QStyle::SP_FileDialogInfoView, true},
          {"综合统计", "k按科目统计汇总", "当前用户统计汇总", QStyle::SP_FileDialogDetailedView, true},
-         {"图形显示", "k图形显示每月收支情况", "图形显示每月收支情况", QStyle::SP_DesktopIcon, true}},
+         {"图形显示", "k图形显示每月收支情况", "图形显示每月收支情况", QStyle::SP_CustomBase, true}},
         {{"数据备份", "k_backup", "备份数据库", QStyle::SP_DialogSaveButton, true},
          {"数据恢复", "k_restore", "恢复数据库", QStyle::SP_DialogOpenButton, true}},
         {{"帮助", "khelp", "查看系统帮助", QStyle::SP_DialogHelpButton, true}},
@@ -250,13 +268,21 @@ void MDIForm1::buildToolbar()
         first = false;
         for (const Button &b : group) {
             const QString key = QString::fromUtf8(b.key);
-            QAction *a = Toolbar1->addAction(style()->standardIcon(b.icon), QString::fromUtf8(b.caption));
+            const QIcon icon = b.icon == QStyle::SP_CustomBase ? chartPicture() : style()->standardIcon(b.icon);
+            QAction *a = Toolbar1->addAction(icon, QString::fromUtf8(b.caption));
             a->setObjectName(key);
             a->setToolTip(QString::fromUtf8(b.tip));
             a->setVisible(b.visible);
             connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
         }
     }
+}
+
+QMenu *MDIForm1::createPopupMenu()
+{
+    // Right-clicking the toolbar or the menu bar shows no menu: Qt's own
+    // would offer to hide the toolbar, with no way to get it back.
+    return nullptr;
 }
 
 void MDIForm1::buildBottomBar()
@@ -502,7 +528,7 @@ void MDIForm1::runMenuCommand(const QString &name)
     } else if (name == QLatin1String("Em_help")) {
         Em_help_Click();
     } else if (name == QLatin1String("Emenu_note")) {
-        desktop::startTextEditor();
+        ShowNotepad(this);
     } else if (name == QLatin1String("Eabout")) {
         ui::ModalDialog<frmAbout> about(this);
         ui::runModal(about);
@@ -685,19 +711,22 @@ void MDIForm1::dataempty_Click()
         ui::MsgBox(error, ui::Buttons::Ok, ui::Icon::Warning);
 }
 
-void MDIForm1::Em_help_Click()
-{
-    // A document that cannot be opened gives no message.
-    desktop::openDocument(HelpDocumentPath());
-}
+void MDIForm1::Em_help_Click() { ShowHelpDocument(false, this); }
 
 // --------------------------------------------------------- child windows
 
 QMdiSubWindow *MDIForm1::showChildWindow(QWidget *window, bool withTab)
 {
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // The window's own size (set by its constructor) is the size its frame
+    // restores to. A frame shown maximised without ever having a normal size
+    // would shrink to a bare title bar when the user restores it.
+    const QSize normal = window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint();
     QMdiSubWindow *sub = m_mdi->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    if (normal.isValid())
+        sub->resize(normal.grownBy(sub->contentsMargins()).expandedTo(sub->minimumSizeHint()));
+    placeNewFrame(sub);
     new FrameFollower(window, sub);
     if (withTab) {
         const QString caption = window->windowTitle();
@@ -708,6 +737,20 @@ QMdiSubWindow *MDIForm1::showChildWindow(QWidget *window, bool withTab)
     m_mdi->setActiveSubWindow(sub);
     window->setFocus();
     return sub;
+}
+
+void MDIForm1::placeNewFrame(QMdiSubWindow *sub)
+{
+    // Cascaded below the frames already open, each a title bar's height
+    // further down and right, so that every title stays in sight when the
+    // windows are restored; back at the top left when the next step would
+    // no longer fit in the area.
+    const int step = std::max(sub->contentsMargins().top(), 1);
+    const int others = int(m_mdi->subWindowList().size()) - 1;
+    const QSize room = m_mdi->viewport()->size() - sub->size();
+    const int steps = room.width() >= 0 && room.height() >= 0 ? std::min(room.width(), room.height()) / step + 1 : 1;
+    const int offset = step * (others % steps);
+    sub->move(offset, offset);
 }
 
 QWidget *MDIForm1::childWindow(const QString &objectName) const

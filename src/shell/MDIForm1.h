@@ -58,7 +58,8 @@ public:
     void m_wypd_Click();
     void m_pdsl_Click();
 
-    // Shows a window as a maximised child window and gives it the focus. With
+    // Shows a window as a maximised child window and gives it the focus; its
+    // own size (from its constructor) is the size it is restored to. With
     // withTab it registers a window tab under its caption and removes it when
     // the window is destroyed. The window is deleted when it closes, and its
     // frame closes with it, also when the window closes itself or is deleted.
@@ -101,6 +102,8 @@ public:
     int picInWidth() const override;
     QList<ImgOneLabel *> FrmCmd() const { return m_frmCmd; }
 
+    QMenu *createPopupMenu() override;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -112,6 +115,7 @@ private:
     void loadWindow();
     void FrmCmd_Click(ImgOneLabel *tab);
     void onSubWindowActivated(QMdiSubWindow *sub);
+    void placeNewFrame(QMdiSubWindow *sub);
     void setItemEnabled(QAction *item, bool enabled);
 
     void dispatchToolbar(const QString &key);

@@ -1,7 +1,9 @@
 #include "shell/Shell.h"
 
+#include "platform/desktop/Desktop.h"
 #include "platform/profile/Profile.h"
 #include "platform/profile/ProgramFolder.h"
+#include "platform/ui/MessageBox.h"
 #include "shell/FrmFresh.h"
 #include "shell/MDIForm1.h"
 #include "shell/pass.h"
@@ -13,6 +15,9 @@
 #include "startup/Startup.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
 
 void RegisterShell()
 {
@@ -54,6 +59,27 @@ void ShowSplashAndLogin()
 }
 
 QString HelpDocumentPath() { return profile::belowProgramFolder(QStringLiteral("\\砚澜理财帮助文档.html")); }
+
+void ShowHelpDocument(bool asWebAddress, QWidget *parent)
+{
+    const QString path = HelpDocumentPath();
+    const bool opened = asWebAddress ? desktop::openWebAddress(QUrl::fromLocalFile(path).toString())
+                                     : desktop::openDocument(path);
+    if (opened)
+        return;
+    const QString shown = QDir::toNativeSeparators(path);
+    ui::MsgBox(QFileInfo::exists(path)
+                   ? QStringLiteral("你好，帮助文档：\r\n") + shown + QStringLiteral("\r\n没有找到可以打开它的程序。")
+                   : QStringLiteral("你好，没有找到帮助文档：\r\n") + shown,
+               ui::Buttons::Ok, ui::Icon::Warning, QString(), parent);
+}
+
+void ShowNotepad(QWidget *parent)
+{
+    if (!desktop::startTextEditor())
+        ui::MsgBox(QStringLiteral("你好，没有找到可以打开计事本的文本编辑程序。"), ui::Buttons::Ok, ui::Icon::Warning,
+                   QString(), parent);
+}
 
 QString UserEditorCode()
 {

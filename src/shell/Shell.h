@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QWidget;
+
 // Registers the loading splash and the login window with start-up, the
 // handling of a newly chosen default account set, and the commands of the
 // users and account-set dialogs. Call once before Main.
@@ -15,6 +17,12 @@ void ShowSplashAndLogin();
 
 // The help document below the program folder.
 QString HelpDocumentPath();
+// Opens the help document with the desktop's program for it, or as a web
+// address in the desktop's browser; when it is missing or no program opens
+// it, says so (warning icon, titled with the program's file name).
+void ShowHelpDocument(bool asWebAddress = false, QWidget *parent = nullptr);
+// Starts the desktop's text editor for the notes; says so when none is found.
+void ShowNotepad(QWidget *parent = nullptr);
 
 // The code that, typed as the login password, opens the users and rights
 // editor: "\zhangfang.ini" below the program folder, section "rights", key

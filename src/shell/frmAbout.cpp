@@ -13,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QUrl>
 
 namespace {
 constexpr int px(int twips) { return twips / 15; }
@@ -111,7 +110,7 @@ void frmAbout::cmdOK_Click() { accept(); }
 void frmAbout::cmdSysInfo_Click() { StartSysInfo(); }
 
 // The home page of this program is its help document below the program folder.
-void frmAbout::Label4_Click() { desktop::openWebAddress(QUrl::fromLocalFile(HelpDocumentPath()).toString()); }
+void frmAbout::Label4_Click() { ShowHelpDocument(true, this); }
 
 void frmAbout::StartSysInfo()
 {

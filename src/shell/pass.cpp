@@ -3,6 +3,7 @@
 #include "platform/profile/ProgramFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/ClickLabel.h"
+#include "shell/DialogKeys.h"
 #include "shell/MDIForm1.h"
 #include "startup/AccountSet.h"
 #include "startup/Comm_oper.h"
@@ -103,7 +104,7 @@ pass::pass(QWidget *parent) : QDialog(parent)
     Label3->setGeometry(px(600), px(1400), px(900), px(360));
     txtpassword = new QLineEdit(this);
     txtpassword->setObjectName(QStringLiteral("txtpassword"));
-    txtpassword->setEchoMode(QLineEdit::Password);
+    MakePasswordField(txtpassword);
     txtpassword->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(255,224,192); }"));
     txtpassword->setGeometry(px(1600), px(1360), px(3200), px(420));
     Image2 = new QLabel(this);
@@ -154,8 +155,12 @@ pass::pass(QWidget *parent) : QDialog(parent)
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->hide();
 
-    // The apostrophe never reaches the password; Enter anywhere logs in.
-    new KeyPressHook(txtpassword, [](short &key) { RejectApostrophe(key); });
+    // The apostrophe never reaches the password; Enter anywhere logs in. The
+    // password is kept as the dialogs that set it keep it.
+    new KeyPressHook(txtpassword, [this](short &key) {
+        RejectApostrophe(key);
+        LimitPasswordKey(txtpassword->text(), key);
+    });
     for (QWidget *w : {static_cast<QWidget *>(cmbUser), static_cast<QWidget *>(txtpassword)})
         w->installEventFilter(this);
     Label5->installEventFilter(this);

@@ -38,20 +38,19 @@ passadd::passadd(QTreeWidget *userTree, QWidget *parent) : QDialog(parent), m_us
     const QPalette::ColorRole face = QPalette::Button;
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setMaxLength(8);
+    LimitLength(Text1, 8);
     Text1->setFrame(false);
     Text1->setFont(QFont(QStringLiteral("宋体"), 12));
     Text1->setBackgroundRole(face);
     Text1->setStyleSheet(QStringLiteral("color: #FF00FF;"));
     Text2 = new QLineEdit(this);
     Text2->setObjectName(QStringLiteral("Text2"));
-    Text2->setMaxLength(10);
+    MakePasswordField(Text2);
     Text2->setFrame(false);
-    Text2->setEchoMode(QLineEdit::Password);
     Text2->setBackgroundRole(face);
     Text2->setStyleSheet(QStringLiteral("color: #FF0000;"));
     AttachDialogKeys(Text1);
-    AttachDialogKeys(Text2);
+    AttachDialogKeys(Text2, kPasswordMaxBytes);
 
     auto *grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("姓    名："), this), 0, 0);

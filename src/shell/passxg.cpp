@@ -19,9 +19,8 @@ QLineEdit *passwordField(const QString &name, QWidget *parent)
 {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(name);
-    edit->setEchoMode(QLineEdit::Password);
-    edit->setMaxLength(10);
-    AttachDialogKeys(edit, 10);
+    MakePasswordField(edit);
+    AttachDialogKeys(edit, kPasswordMaxBytes);
     return edit;
 }
 } // namespace

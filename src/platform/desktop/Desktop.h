@@ -11,9 +11,12 @@
 namespace desktop {
 
 // Opens a local file with the desktop's program for its type. False when
-// the desktop refused it (no such file, no program for the type).
+// the desktop refused it (no such file, no program for the type). Where the
+// desktop's opener reports its outcome only when it ends (xdg-open), the
+// call waits a few seconds at most for it, the windows still painted.
 bool openDocument(const QString &path);
-// Opens a web or mail address ("https://…", "mailto:…").
+// Opens a web or mail address ("https://…", "mailto:…", "file://…"), with
+// the same verdict as openDocument.
 bool openWebAddress(const QString &address);
 // Starts the desktop's plain-text editor. False when none is found.
 bool startTextEditor();
@@ -38,6 +41,11 @@ QList<Request> &requests();
 void setAnswer(bool succeeds);
 // Overrides systemInformationTool() while recording ("" = none).
 void setSystemInformationTool(const QString &command);
+// How long a call waits for the opener's verdict before it counts as
+// opened (3000 ms unless set). Applies also when not recording.
+void setOpenerWait(int milliseconds);
+// Openers started and not yet ended.
+int runningOpeners();
 } // namespace testing
 
 } // namespace desktop

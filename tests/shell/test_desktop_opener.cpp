@@ -1,0 +1,262 @@
+// Opening a workbook, the help page or the notes with the desktop's own
+// programs: when the desktop's opener (xdg-open, found on PATH) ends with a
+// failure because no program takes the document, or no text editor is
+// there, the user is told so. The opener gets the document as a
+// percent-encoded file URL and reads it in UTF-8 whatever the program's
+// locale.
+
+#include "ShellFixture.h"
+#include "platform/workbook/Workbook.h"
+#include "shell/ClickLabel.h"
+#include "startup/ExcelExport.h"
+
+#include <QFile>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QUrl>
+
+#include <sys/stat.h>
+
+namespace {
+
+// A folder that stands for PATH: it holds only the opener the test writes,
+// so no text editor and no real opener is found.
+class FakeDesktop {
+public:
+    FakeDesktop() : m_oldPath(qgetenv("PATH"))
+    {
+        qputenv("PATH", m_dir.path().toLocal8Bit());
+        desktop::testing::stopRecording();
+    }
+    ~FakeDesktop()
+    {
+        qputenv("PATH", m_oldPath);
+        desktop::testing::setOpenerWait(3000);
+        desktop::testing::startRecording();
+    }
+    // An xdg-open that notes that it ran, then runs the shell commands given.
+    void opener(const QByteArray &body) const
+    {
+        QFile f(m_dir.filePath(QStringLiteral("xdg-open")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n: > '" + QFile::encodeName(filePath(QStringLiteral("ran"))) + "'\n" + body + "\n");
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    }
+    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+    bool openerRan() const { return QFile::exists(filePath(QStringLiteral("ran"))); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_oldPath;
+};
+
+QString lastText() { return shownTexts().isEmpty() ? QString() : shownTexts().last(); }
+
+void clickToolbar(MDIForm1 *main, const QString &key)
+{
+    auto *bar = main->findChild<QToolBar *>(QStringLiteral("Toolbar1"));
+    QTest::mouseClick(bar->widgetForAction(bar->findChild<QAction *>(key)), Qt::LeftButton);
+}
+
+// Chooses a menu item as a user does: the top menu on the menu bar, then the
+// item in the menu that opens.
+void chooseMenu(MDIForm1 *main, const QString &top, const QString &item)
+{
+    QMenu *menu = main->topMenu(top);
+    QMenuBar *bar = main->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    QTRY_VERIFY(menu->isVisible());
+    QAction *a = main->menuItem(item);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+}
+
+void writeHelpDocument()
+{
+    QFile f(HelpDocumentPath());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("<html><body>帮助</body></html>");
+}
+
+} // namespace
+
+class TestDesktopOpener : public QObject {
+    Q_OBJECT
+
+private slots:
+    void helpWithoutProgram_data()
+    {
+        QTest::addColumn<QByteArray>("status");
+        QTest::addColumn<bool>("toolbar");
+        QTest::newRow("no method (3), 帮助 button") << QByteArray("3") << true;
+        QTest::newRow("action failed (4), 系统帮助 item") << QByteArray("4") << false;
+    }
+
+    void helpWithoutProgram()
+    {
+        QFETCH(QByteArray, status);
+        QFETCH(bool, toolbar);
+        ShellRun run;
+        MDIForm1 *main = startAndLogin(QStringLiteral("超级用户"), QStringLiteral("8"));
+        QVERIFY(main);
+        writeHelpDocument();
+        FakeDesktop desk;
+        desk.opener("exit " + status);
+        ui::testing::clearShown();
+        if (toolbar)
+            clickToolbar(main, QStringLiteral("khelp"));
+        else
+            chooseMenu(main, QStringLiteral("Emenu_help"), QStringLiteral("Em_help"));
+        QVERIFY(desk.openerRan());
+        QCOMPARE(shownTexts().size(), 1);
+        QVERIFY2(lastText().contains(QDir::toNativeSeparators(HelpDocumentPath())), qPrintable(lastText()));
+        QVERIFY2(lastText().contains(QStringLiteral("没有找到可以打开它的程序")), qPrintable(lastText()));
+    }
+
+    void helpOpenedSaysNothing()
+    {
+        ShellRun run;
+        MDIForm1 *main = startAndLogin(QStringLiteral("超级用户"), QStringLiteral("8"));
+        QVERIFY(main);
+        writeHelpDocument();
+        FakeDesktop desk;
+        desk.opener("exit 0");
+        ui::testing::clearShown();
+        clickToolbar(main, QStringLiteral("khelp"));
+        QVERIFY(desk.openerRan());
+        QVERIFY(shownTexts().isEmpty());
+    }
+
+    void missingHelpDocument()
+    {
+        ShellRun run;
+        MDIForm1 *main = startAndLogin(QStringLiteral("超级用户"), QStringLiteral("8"));
+        QVERIFY(main);
+        QFile::remove(HelpDocumentPath());
+        FakeDesktop desk;
+        desk.opener("exit 0");
+        ui::testing::clearShown();
+        clickToolbar(main, QStringLiteral("khelp"));
+        QCOMPARE(shownTexts().size(), 1);
+        QVERIFY2(lastText().contains(QStringLiteral("没有找到帮助文档")), qPrintable(lastText()));
+        QVERIFY(lastText().contains(QDir::toNativeSeparators(HelpDocumentPath())));
+    }
+
+    void notesWithoutEditor()
+    {
+        ShellRun run;
+        MDIForm1 *main = startAndLogin(QStringLiteral("超级用户"), QStringLiteral("8"));
+        QVERIFY(main);
+        FakeDesktop desk;
+        ui::testing::clearShown();
+        chooseMenu(main, QStringLiteral("Emenu_help"), QStringLiteral("Emenu_note"));
+        QCOMPARE(shownTexts().size(), 1);
+        QVERIFY2(lastText().contains(QStringLiteral("计事本")), qPrintable(lastText()));
+    }
+
+    void homePageWithoutProgram()
+    {
+        ShellRun run;
+        MDIForm1 *main = startAndLogin(QStringLiteral("超级用户"), QStringLiteral("8"));
+        QVERIFY(main);
+        writeHelpDocument();
+        FakeDesktop desk;
+        desk.opener("exit 3");
+        ui::testing::clearShown();
+        bool shown = false;
+        ui::testing::queueModalHandler([&shown](QDialog *about) {
+            shown = true;
+            QWidget *label = about->findChild<QWidget *>(QStringLiteral("Label4"));
+            QVERIFY(label);
+            QTest::mouseClick(label, Qt::LeftButton);
+            about->accept();
+        });
+        chooseMenu(main, QStringLiteral("Emenu_help"), QStringLiteral("Eabout"));
+        QVERIFY(shown);
+        QVERIFY(desk.openerRan());
+        QCOMPARE(shownTexts().size(), 1);
+        QVERIFY2(lastText().contains(QStringLiteral("没有找到可以打开它的程序")), qPrintable(lastText()));
+    }
+
+    void workbookWithoutProgram()
+    {
+        TempProgramFolder folder;
+        QTemporaryDir out;
+        workbook::setOutputFolder(out.path());
+        FakeDesktop desk;
+        desk.opener("exit 3");
+        ui::testing::clearShown();
+        const QVector<QVariantList> rows = {{QStringLiteral("2024-03-01"), 12.5}};
+        workbook::VariantRows source(rows);
+        ExportRowsToExcel({QStringLiteral("日期"), QStringLiteral("金额")}, source, 1, QStringLiteral("测试"));
+        workbook::setOutputFolder(QString());
+        QVERIFY(desk.openerRan());
+        QCOMPARE(shownTexts().size(), 1);
+        QVERIFY2(lastText().startsWith(QStringLiteral("你好，EXCEL文件已生成：")), qPrintable(lastText()));
+        QVERIFY2(lastText().endsWith(QStringLiteral("但没有找到可以打开它的程序。")), qPrintable(lastText()));
+        const QStringList written = QDir(out.path()).entryList({QStringLiteral("*.xlsx")});
+        QCOMPARE(written.size(), 1);
+        QVERIFY(lastText().contains(QDir::toNativeSeparators(QDir(out.path()).filePath(written.first()))));
+    }
+
+    // Under the C locale the opener still gets an ASCII URL of the Chinese
+    // file name, and a UTF-8 character set; the other categories stay.
+    void openerGetsEncodedUrlAndUtf8()
+    {
+        FakeDesktop desk;
+        const QString record = desk.filePath(QStringLiteral("opened.txt"));
+        desk.opener("printf '%s\\n%s\\n%s\\n%s\\n' \"$1\" \"$LC_ALL\" \"$LC_CTYPE\" \"$LC_MESSAGES\" > '"
+                    + record.toUtf8() + "'");
+        const QString document = desk.filePath(QStringLiteral("导出 表.xlsx"));
+        QFile f(document);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        const QByteArray oldAll = qgetenv("LC_ALL"), oldLang = qgetenv("LANG");
+        qputenv("LC_ALL", "C");
+        qputenv("LANG", "C");
+        const bool opened = desktop::openDocument(document);
+        qputenv("LC_ALL", oldAll);
+        qputenv("LANG", oldLang);
+        QVERIFY(opened);
+        QFile r(record);
+        QVERIFY(r.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = r.readAll().split('\n');
+        QVERIFY(lines.size() >= 4);
+        const QByteArray url = lines[0];
+        for (char c : url)
+            QVERIFY2(uchar(c) < 0x80 && c != ' ', url.constData());
+        QCOMPARE(QUrl::fromEncoded(url).toLocalFile(), document);
+        QCOMPARE(lines[1], QByteArray());
+        QCOMPARE(lines[2], QByteArray("C.UTF-8"));
+        QCOMPARE(lines[3], QByteArray("C"));
+    }
+
+    // An opener that is still running after the wait has found a program
+    // and runs it in the foreground: that counts as opened.
+    void openerStillRunningCountsAsOpened()
+    {
+        FakeDesktop desk;
+        const QString fifo = desk.filePath(QStringLiteral("release"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        desk.opener("read line < '" + fifo.toUtf8() + "'\nexit 4");
+        desktop::testing::setOpenerWait(50);
+        const QString document = desk.filePath(QStringLiteral("a.xlsx"));
+        QFile f(document);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QVERIFY(desktop::openDocument(document));
+        QCOMPARE(desktop::testing::runningOpeners(), 1);
+        // Lets the opener end; its process object goes with it.
+        QFile release(fifo);
+        QVERIFY(release.open(QIODevice::WriteOnly));
+        release.write("\n");
+        release.close();
+        QTRY_COMPARE(desktop::testing::runningOpeners(), 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+QTEST_MAIN(TestDesktopOpener)
+#include "test_desktop_opener.moc"
