@@ -48,18 +48,6 @@ QLabel *label(const QString &name, const QString &text, QWidget *parent)
     return l;
 }
 
-// The text of a field, whichever kind it is.
-QString fieldText(QWidget *w)
-{
-    if (auto *e = qobject_cast<QLineEdit *>(w))
-        return e->text();
-    if (auto *p = qobject_cast<QPlainTextEdit *>(w))
-        return p->toPlainText();
-    if (auto *c = qobject_cast<QComboBox *>(w))
-        return c->currentText();
-    return QString();
-}
-
 QString KeyOf(const QTreeWidgetItem *item) { return balances::ItemKey(item); }
 } // namespace
 
@@ -184,12 +172,12 @@ F_jz::F_jz(QWidget *parent) : QDialog(parent)
             txt_qcje_KeyPress(keyAscii);
     });
     for (QWidget *field : {static_cast<QWidget *>(Txt_zh), static_cast<QWidget *>(Txt_yhbz)}) {
-        new KeyPressHook(field, [field](short &keyAscii) {
+        new KeyPressHook(field, [](short &keyAscii, const QString &current) {
             if (keyAscii == 39) {
                 keyAscii = 0;
                 return;
             }
-            QString text = fieldText(field);
+            QString text = current;
             short maxBytes = 50;
             TextKeyFilter(text, maxBytes, keyAscii);
         });

@@ -441,20 +441,20 @@ void FrmDayAcount::buildControls()
     connect(m_find, &QMenu::triggered, this, &FrmDayAcount::menuItemClick);
 
     // Key filters of the text boxes.
-    new KeyPressHook(Txt_je, [this](short &key) {
+    new KeyPressHook(Txt_je, [](short &key, const QString &text) {
         try {
-            NumericKeyFilter(key, Txt_je->text().trimmed(), 12, 3);
+            NumericKeyFilter(key, text.trimmed(), 12, 3);
         } catch (const std::exception &e) {
             ui::MsgBox(descriptionOf(e), ui::Buttons::Ok, ui::Exclamation);
         }
     });
-    new KeyPressHook(Txt_bz, [this](short &key) {
-        QString t = Txt_bz->toPlainText();
+    new KeyPressHook(Txt_bz, [](short &key, const QString &text) {
+        QString t = text;
         short limit = 50;
         TextKeyFilter(t, limit, key);
     });
-    new KeyPressHook(Txt_jsb, [this](short &key) {
-        QString t = Txt_jsb->toPlainText().trimmed();
+    new KeyPressHook(Txt_jsb, [](short &key, const QString &text) {
+        QString t = text.trimmed();
         short limit = 50;
         TextKeyFilter(t, limit, key);
     });

@@ -6,7 +6,7 @@
 
 void AttachDialogKeys(QLineEdit *field, short maxBytes)
 {
-    new KeyPressHook(field, [field, maxBytes](short &keyAscii) {
+    new KeyPressHook(field, [maxBytes](short &keyAscii, const QString &fieldText) {
         RejectApostrophe(keyAscii);
         if (keyAscii == 0)
             return;
@@ -16,7 +16,7 @@ void AttachDialogKeys(QLineEdit *field, short maxBytes)
             return;
         }
         if (maxBytes > 0) {
-            QString text = field->text();
+            QString text = fieldText;
             short limit = maxBytes;
             TextKeyFilter(text, limit, keyAscii);
         }

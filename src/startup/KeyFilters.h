@@ -42,26 +42,40 @@ QAction *PasteActionOf(const QMenu *menu);
 // character outside the basic plane (an emoji) is one character. Enter
 // arrives as 13 and Backspace as 8; keys without a character (arrows,
 // Delete) do not reach the handler. Text that an input method commits is
-// offered character by character, each against the text with the commit's
-// earlier characters already in it, and stops at the first refused one, so
-// a byte limit holds as it does for typing. In a text box, text pasted (the
+// offered character by character, each judged against the field's text with
+// the commit's earlier characters already in it, and stops at the first
+// refused one, so a byte limit holds as it does for typing; the accepted
+// characters then enter the field at once. In a text box, text pasted (the
 // paste keys, the context menu's paste, the middle button) or dropped goes
 // the same way, its control characters dropped first (line breaks are kept
 // in a box of several lines).
 class KeyPressHook : public QObject {
     Q_OBJECT
 public:
+    // Judges a character by its code alone. While a paste or a commit is
+    // judged the field still holds the text it had before: a handler that
+    // needs the field's text takes the TextHandler form.
     using Handler = std::function<void(short &keyAscii)>;
+    // Judges a character against the field's text as it would stand with the
+    // character's predecessors of the same paste or commit in it (the text
+    // of a line, of a box of lines, or of an editable combo).
+    using TextHandler = std::function<void(short &keyAscii, const QString &text)>;
     KeyPressHook(QWidget *target, Handler handler);
+    KeyPressHook(QWidget *target, TextHandler handler);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void deliverCommitByCharacter(QObject *watched, const QInputMethodEvent &commit);
+    // The handler's verdict on one character given the field's text.
+    void judge(short &keyAscii, const QString &text);
+    // Judges the commit's characters in one pass and delivers those
+    // accepted in one commit.
+    void deliverCommit(QObject *watched, const QInputMethodEvent &commit);
     void insertFiltered(const QString &text);
 
     Handler m_handler;
+    TextHandler m_textHandler;
     QPointer<QWidget> m_target;
     bool m_deliveringCommit = false;
 };
