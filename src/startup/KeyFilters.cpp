@@ -81,6 +81,16 @@ short AnsiByteLength(const QString &text)
     return short(n);
 }
 
+bool IsTextCharacter(char32_t codePoint)
+{
+    // QChar::isPrint already refuses the control, format, private-use,
+    // surrogate and unassigned codes.
+    if (!QChar::isPrint(codePoint))
+        return false;
+    const QChar::Category category = QChar::category(codePoint);
+    return category != QChar::Separator_Line && category != QChar::Separator_Paragraph;
+}
+
 QString PrintableText(const QString &text, bool lineBreaks)
 {
     QString out;
@@ -91,10 +101,10 @@ QString PrintableText(const QString &text, bool lineBreaks)
         const char32_t cp = codePointOf(c);
         if (cp == U'\r' && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
             ++length; // CR LF is one line break
-        if (cp == U'\n' || cp == U'\r') {
+        if (cp == U'\n' || cp == U'\r' || cp == 0x2028 || cp == 0x2029) {
             if (lineBreaks)
                 out += QLatin1Char('\n');
-        } else if (QChar::isPrint(cp)) {
+        } else if (IsTextCharacter(cp)) {
             out += c;
         }
         i += length;
@@ -323,6 +333,13 @@ bool KeyPressHook::eventFilter(QObject *watched, QEvent *event)
         }
         const QString typed = ke->text();
         const QStringView first = QStringView(typed).left(typed.isEmpty() ? 0 : characterLength(typed, 0));
+        // A character that may not stand in a text goes no further: the
+        // widget would take a format character or a separator as typed. A
+        // control character (Escape, Tab, a Ctrl key) is left to the widget,
+        // which inserts none and may act on the key.
+        if (!first.isEmpty() && !IsTextCharacter(codePointOf(first))
+            && QChar::category(codePointOf(first)) != QChar::Other_Control)
+            return true;
         short code = 0;
         if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)
             code = 13;
@@ -345,7 +362,11 @@ bool KeyPressHook::eventFilter(QObject *watched, QEvent *event)
         auto *ie = static_cast<QInputMethodEvent *>(event);
         if (ie->commitString().isEmpty())
             return QObject::eventFilter(watched, event);
-        deliverCommit(watched, *ie);
+        // The characters a paste drops are dropped from a commit as well.
+        QInputMethodEvent commit(ie->preeditString(), ie->attributes());
+        commit.setCommitString(PrintableText(ie->commitString(), takesLineBreaks(field)), ie->replacementStart(),
+                               ie->replacementLength());
+        deliverCommit(watched, commit);
         return true;
     } else if (textBox && !isReadOnly(field)) {
         // Pasting from the context menu, the middle button and dropped text

@@ -30,8 +30,15 @@ short KeyAsciiOf(QChar c);
 // plane (an emoji) is its surrogate pair, one character with one code.
 short KeyAsciiOfCharacter(const QString &character);
 
-// The text without control characters; line breaks (CR LF, CR or LF) are
-// kept as LF when lineBreaks is true and dropped otherwise.
+// Whether a character may stand in a field's text: not a control or format
+// character (the bidirectional overrides, embeddings and isolates, zero-width
+// marks), not a line or paragraph separator, not a private-use, unassigned or
+// lone surrogate code.
+bool IsTextCharacter(char32_t codePoint);
+
+// The text without the characters IsTextCharacter refuses; line breaks (CR
+// LF, CR, LF and the line and paragraph separators) are kept as LF when
+// lineBreaks is true and dropped otherwise.
 QString PrintableText(const QString &text, bool lineBreaks);
 
 // The paste item of a text field's standard context menu, or nullptr.
@@ -41,14 +48,15 @@ QAction *PasteActionOf(const QMenu *menu);
 // character the handler gets its code and may discard it by setting 0; a
 // character outside the basic plane (an emoji) is one character. Enter
 // arrives as 13 and Backspace as 8; keys without a character (arrows,
-// Delete) do not reach the handler. Text that an input method commits is
-// offered character by character, each judged against the field's text with
+// Delete) do not reach the handler. A typed character that IsTextCharacter
+// refuses (a right-to-left override, a line separator) is discarded before
+// the handler sees it. Text that an input method commits, the characters
+// PrintableText drops dropped first, is offered character by character, each judged against the field's text with
 // the commit's earlier characters already in it, and stops at the first
 // refused one, so a byte limit holds as it does for typing; the accepted
 // characters then enter the field at once. In a text box, text pasted (the
 // paste keys, the context menu's paste, the middle button) or dropped goes
-// the same way, its control characters dropped first (line breaks are kept
-// in a box of several lines).
+// the same way (line breaks are kept in a box of several lines).
 class KeyPressHook : public QObject {
     Q_OBJECT
 public:

@@ -8,6 +8,7 @@
 
 #include <QAbstractScrollArea>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -378,6 +379,92 @@ private slots:
         QCOMPARE(textOf(hooked), textOf(plain));
         QCOMPARE(caretOf(hooked), caretOf(plain));
         QCOMPARE(pasteMessages, shownTexts());
+    }
+
+    // The bidirectional overrides, embeddings, isolates and marks, other
+    // format characters, the line and paragraph separators and control
+    // characters do not enter a filtered field, typed, pasted or committed
+    // by an input method: a name field (a line, or an editable combo as the
+    // bank name, whose keys reach the combo) and a box of lines, where a
+    // pasted separator is a line break.
+    void charactersThatMayNotStandInATextAreRefused_data()
+    {
+        QTest::addColumn<QString>("field"); // line, combo, box
+        QTest::addColumn<QString>("how");   // type, paste, commit
+        QTest::addColumn<QString>("character");
+        QTest::addColumn<QString>("after");
+        const char32_t characters[] = {0x202A, 0x202B, 0x202C, 0x202D, 0x202E, 0x2066, 0x2067, 0x2068, 0x2069,
+                                       0x200E, 0x200F, 0x061C, 0x200B, 0xFEFF, 0x2028, 0x2029, 0x0007, 0x001B,
+                                       0x007F, 0x0085, 0xE000};
+        const struct {
+            const char *field;
+            const char *how;
+        } ways[] = {{"line", "type"},  {"combo", "type"}, {"box", "type"},
+                    {"line", "paste"}, {"box", "paste"},  {"line", "commit"}};
+        for (const char32_t c : characters) {
+            const QString character = QString::fromUcs4(&c, 1);
+            const bool separator = c == 0x2028 || c == 0x2029;
+            for (const auto &w : ways) {
+                const bool lineBreak = separator && QByteArray(w.field) == "box" && QByteArray(w.how) == "paste";
+                QTest::addRow("U+%04X %s %s", unsigned(c), w.how, w.field)
+                    << w.field << w.how << character << (lineBreak ? "a\nb" : "ab");
+            }
+        }
+    }
+    void charactersThatMayNotStandInATextAreRefused()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, how);
+        QFETCH(QString, character);
+        QFETCH(QString, after);
+        QWidget window;
+        QWidget *edit = nullptr;
+        std::function<QString()> text;
+        // The name fields' filter: the apostrophe dropped.
+        const auto dropApostrophe = [](short &k) {
+            if (k == 39)
+                k = 0;
+        };
+        if (field == QLatin1String("box")) {
+            auto *box = new QPlainTextEdit(&window);
+            new KeyPressHook(box, dropApostrophe);
+            text = [box] { return box->toPlainText(); };
+            edit = box;
+        } else if (field == QLatin1String("combo")) {
+            auto *combo = new QComboBox(&window);
+            combo->setEditable(true);
+            new KeyPressHook(combo, dropApostrophe);
+            new KeyPressHook(combo->lineEdit(), dropApostrophe);
+            text = [combo] { return combo->currentText(); };
+            edit = combo;
+        } else {
+            auto *line = new QLineEdit(&window);
+            new KeyPressHook(line, dropApostrophe);
+            text = [line] { return line->text(); };
+            edit = line;
+        }
+        window.show();
+        QApplication::setActiveWindow(&window);
+        edit->setFocus();
+        const auto type = [](const QString &t) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, t);
+            QApplication::sendEvent(QApplication::focusWidget(), &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, t);
+            QApplication::sendEvent(QApplication::focusWidget(), &release);
+        };
+        if (how == QLatin1String("type")) {
+            type(QStringLiteral("a"));
+            type(character);
+            type(QStringLiteral("b"));
+        } else if (how == QLatin1String("paste")) {
+            QApplication::clipboard()->setText(QStringLiteral("a") + character + QStringLiteral("b"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(QStringLiteral("a") + character + QStringLiteral("b"));
+            QApplication::sendEvent(edit, &commit);
+        }
+        QCOMPARE(text(), after);
     }
 
     void apostropheRefusedInAField()
