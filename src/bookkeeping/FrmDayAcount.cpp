@@ -1,5 +1,6 @@
 #include "bookkeeping/FrmDayAcount.h"
 
+#include "bookkeeping/AmountLimits.h"
 #include "bookkeeping/Bookkeeping.h"
 #include "bookkeeping/BookkeepingIcons.h"
 #include "bookkeeping/CalculatorKeys.h"
@@ -443,7 +444,7 @@ void FrmDayAcount::buildControls()
     // Key filters of the text boxes.
     new KeyPressHook(Txt_je, [](short &key, const QString &text) {
         try {
-            NumericKeyFilter(key, text.trimmed(), 12, 3);
+            NumericKeyFilter(key, text.trimmed(), bookkeeping::kAmountLength, bookkeeping::kAmountDecimals);
         } catch (const std::exception &e) {
             ui::MsgBox(descriptionOf(e), ui::Buttons::Ok, ui::Exclamation);
         }

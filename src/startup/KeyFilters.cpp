@@ -179,6 +179,23 @@ void NumericKeyFilter(short &keyAscii, const QString &text, short maxLength, sho
     }
 }
 
+bool FitsNumericField(const QString &text, short maxLength, short decimals)
+{
+    QString typed;
+    typed.reserve(text.size());
+    for (const QChar c : text) {
+        short code = KeyAsciiOf(c);
+        // Enter and Backspace pass the filter but are no part of a number.
+        if (code == 13 || IsEditKey(code))
+            return false;
+        NumericKeyFilter(code, typed, maxLength, decimals);
+        if (code == 0)
+            return false;
+        typed += c;
+    }
+    return true;
+}
+
 short CharsToTwips(short &count)
 {
     const int twips = int(count) * 95;

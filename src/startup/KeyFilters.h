@@ -41,6 +41,11 @@ bool IsTextCharacter(char32_t codePoint);
 // lineBreaks is true and dropped otherwise.
 QString PrintableText(const QString &text, bool lineBreaks);
 
+// Whether a numeric field with these limits can hold text: typing it
+// character by character into the empty field, NumericKeyFilter takes every
+// character.
+bool FitsNumericField(const QString &text, short maxLength, short decimals);
+
 // The paste item of a text field's standard context menu, or nullptr.
 QAction *PasteActionOf(const QMenu *menu);
 
