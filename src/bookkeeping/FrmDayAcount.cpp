@@ -442,12 +442,18 @@ void FrmDayAcount::buildControls()
     connect(m_find, &QMenu::triggered, this, &FrmDayAcount::menuItemClick);
 
     // Key filters of the text boxes.
-    new KeyPressHook(Txt_je, [](short &key, const QString &text) {
+    auto *amountKeys = new KeyPressHook(Txt_je, [](short &key, const QString &text) {
         try {
             NumericKeyFilter(key, text.trimmed(), bookkeeping::kAmountLength, bookkeeping::kAmountDecimals);
         } catch (const std::exception &e) {
             ui::MsgBox(descriptionOf(e), ui::Buttons::Ok, ui::Exclamation);
         }
+    });
+    // A pasted amount enters whole or not at all: "1,000.50" is refused
+    // with a message rather than cut to 1 at the comma.
+    amountKeys->setWholePastes(posting::IsAmountText, [] {
+        ui::MsgBox(AmountPasteRefusedText(bookkeeping::kAmountLength, bookkeeping::kAmountDecimals),
+                   ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("提示!"));
     });
     new KeyPressHook(Txt_bz, [](short &key, const QString &text) {
         QString t = text;

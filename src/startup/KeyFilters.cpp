@@ -196,6 +196,15 @@ bool FitsNumericField(const QString &text, short maxLength, short decimals)
     return true;
 }
 
+QString AmountPasteRefusedText(short maxLength, short decimals)
+{
+    return QStringLiteral("粘贴的内容不是有效的金额，没有粘贴！\r\n\r\n金额只能填写数字（可带负号和一个小数点），"
+                          "小数点前最多%1位，小数点后最多%2位，共不超过%3位。")
+        .arg(maxLength - decimals)
+        .arg(decimals)
+        .arg(maxLength);
+}
+
 short CharsToTwips(short &count)
 {
     const int twips = int(count) * 95;
@@ -216,6 +225,12 @@ KeyPressHook::KeyPressHook(QWidget *target, Handler handler)
 KeyPressHook::KeyPressHook(QWidget *target, TextHandler handler) : KeyPressHook(target, Handler())
 {
     m_textHandler = std::move(handler);
+}
+
+void KeyPressHook::setWholePastes(std::function<bool(const QString &)> acceptable, std::function<void()> refused)
+{
+    m_pasteAcceptable = std::move(acceptable);
+    m_pasteRefused = std::move(refused);
 }
 
 void KeyPressHook::judge(short &keyAscii, const QString &text)
@@ -366,7 +381,7 @@ bool KeyPressHook::eventFilter(QObject *watched, QEvent *event)
                  && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             // Several characters in one key event are judged one by one.
             if (first.size() < typed.size() && textBox) {
-                insertFiltered(typed);
+                insertFiltered(typed, false);
                 return true;
             }
             code = keyAsciiOf(first);
@@ -425,20 +440,27 @@ bool KeyPressHook::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-void KeyPressHook::insertFiltered(const QString &text)
+void KeyPressHook::insertFiltered(const QString &text, bool paste)
 {
     QWidget *field = m_target;
     if (!field || isReadOnly(field))
         return;
-    const QString printable = PrintableText(text, takesLineBreaks(field));
+    const bool whole = paste && m_pasteRefused;
+    const QString given = whole ? text.trimmed() : text;
+    const QString printable = PrintableText(given, takesLineBreaks(field));
+    if (whole && !given.isEmpty()
+        && (printable != given || (m_pasteAcceptable && !m_pasteAcceptable(printable)))) {
+        m_pasteRefused();
+        return;
+    }
     if (printable.isEmpty())
         return;
     QInputMethodEvent commit;
     commit.setCommitString(printable);
-    deliverCommit(field, commit);
+    deliverCommit(field, commit, whole);
 }
 
-void KeyPressHook::deliverCommit(QObject *watched, const QInputMethodEvent &commit)
+void KeyPressHook::deliverCommit(QObject *watched, const QInputMethodEvent &commit, bool wholeOnly)
 {
     // Each character is judged against the field's text with the characters
     // of the same commit before it already entered, as typing them one by one
@@ -466,6 +488,11 @@ void KeyPressHook::deliverCommit(QObject *watched, const QInputMethodEvent &comm
         if (m_textHandler)
             point.enter(character);
         accepted += character.size();
+    }
+    if (refused && wholeOnly) {
+        if (m_pasteRefused)
+            m_pasteRefused();
+        return;
     }
     // The composition that follows the commit; a refused commit ends it.
     QInputMethodEvent delivered(refused ? QString() : commit.preeditString(),

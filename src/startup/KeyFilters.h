@@ -46,6 +46,10 @@ QString PrintableText(const QString &text, bool lineBreaks);
 // character.
 bool FitsNumericField(const QString &text, short maxLength, short decimals);
 
+// The message that refuses a paste into an amount field with these limits
+// (the text is not an amount, or more than the field holds).
+QString AmountPasteRefusedText(short maxLength, short decimals);
+
 // The paste item of a text field's standard context menu, or nullptr.
 QAction *PasteActionOf(const QMenu *menu);
 
@@ -76,6 +80,13 @@ public:
     KeyPressHook(QWidget *target, Handler handler);
     KeyPressHook(QWidget *target, TextHandler handler);
 
+    // Pastes and drops go in whole or not at all: the text, the blanks and
+    // line breaks around it dropped, enters only when it holds nothing a
+    // paste drops, acceptable(text) holds and the handler takes every
+    // character of it; otherwise nothing enters and refused() tells the user
+    // why (after any message of the handler's own).
+    void setWholePastes(std::function<bool(const QString &)> acceptable, std::function<void()> refused);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -83,12 +94,16 @@ private:
     // The handler's verdict on one character given the field's text.
     void judge(short &keyAscii, const QString &text);
     // Judges the commit's characters in one pass and delivers those
-    // accepted in one commit.
-    void deliverCommit(QObject *watched, const QInputMethodEvent &commit);
-    void insertFiltered(const QString &text);
+    // accepted in one commit; with wholeOnly a refused character refuses
+    // the whole commit.
+    void deliverCommit(QObject *watched, const QInputMethodEvent &commit, bool wholeOnly = false);
+    // Text pasted or dropped (paste) or typed in one key event.
+    void insertFiltered(const QString &text, bool paste = true);
 
     Handler m_handler;
     TextHandler m_textHandler;
+    std::function<bool(const QString &)> m_pasteAcceptable;
+    std::function<void()> m_pasteRefused;
     QPointer<QWidget> m_target;
     bool m_deliveringCommit = false;
 };

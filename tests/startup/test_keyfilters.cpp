@@ -31,6 +31,15 @@ class KeyFiltersTest : public QObject {
         return KeyAsciiOf(key.at(0));
     }
 
+    // Types one character (an emoji is one) into the focused widget.
+    static void typeCharacter(const QString &character)
+    {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, character);
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, character);
+        QApplication::sendEvent(QApplication::focusWidget(), &release);
+    }
+
 private slots:
     void init() { ui::testing::startRecording(); ui::testing::clearShown(); }
 
@@ -220,10 +229,7 @@ private slots:
         if (how == QLatin1String("type")) {
             for (qsizetype i = 0; i < input.size();) {
                 const qsizetype n = input.at(i).isHighSurrogate() ? 2 : 1;
-                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, input.mid(i, n));
-                QApplication::sendEvent(QApplication::focusWidget(), &press);
-                QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, input.mid(i, n));
-                QApplication::sendEvent(QApplication::focusWidget(), &release);
+                typeCharacter(input.mid(i, n));
                 i += n;
             }
         } else if (how == QLatin1String("paste")) {
@@ -446,16 +452,10 @@ private slots:
         window.show();
         QApplication::setActiveWindow(&window);
         edit->setFocus();
-        const auto type = [](const QString &t) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, t);
-            QApplication::sendEvent(QApplication::focusWidget(), &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, t);
-            QApplication::sendEvent(QApplication::focusWidget(), &release);
-        };
         if (how == QLatin1String("type")) {
-            type(QStringLiteral("a"));
-            type(character);
-            type(QStringLiteral("b"));
+            typeCharacter(QStringLiteral("a"));
+            typeCharacter(character);
+            typeCharacter(QStringLiteral("b"));
         } else if (how == QLatin1String("paste")) {
             QApplication::clipboard()->setText(QStringLiteral("a") + character + QStringLiteral("b"));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
