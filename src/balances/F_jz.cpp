@@ -50,18 +50,6 @@ QLabel *label(const QString &name, const QString &text, QWidget *parent)
     return l;
 }
 
-// The text of a field, whichever kind it is.
-QString fieldText(QWidget *w)
-{
-    if (auto *e = qobject_cast<QLineEdit *>(w))
-        return e->text();
-    if (auto *p = qobject_cast<QPlainTextEdit *>(w))
-        return p->toPlainText();
-    if (auto *c = qobject_cast<QComboBox *>(w))
-        return c->currentText();
-    return QString();
-}
-
 QString KeyOf(const QTreeWidgetItem *item) { return balances::ItemKey(item); }
 
 // The most GBK bytes each bank field holds: the name, the account number
@@ -212,12 +200,12 @@ F_jz::F_jz(QWidget *parent) : QDialog(parent)
     });
     // The bank's name, account number and remark take no apostrophe and at
     // most 50 bytes, typed or pasted alike.
-    const auto bankFieldKeys = [dropApostrophe](QWidget *field) {
-        return [field, dropApostrophe](short &keyAscii) {
+    const auto bankFieldKeys = [dropApostrophe]() {
+        return [dropApostrophe](short &keyAscii, const QString &current) {
             dropApostrophe(keyAscii);
             if (keyAscii == 0)
                 return;
-            QString text = fieldText(field);
+            QString text = current;
             short maxBytes = kBankTextBytes;
             TextKeyFilter(text, maxBytes, keyAscii);
         };
@@ -225,11 +213,11 @@ F_jz::F_jz(QWidget *parent) : QDialog(parent)
     // The editable combo keeps the focus and hands keys to its line edit
     // directly, past any filter there: it is watched itself as well, and
     // its paste keys go to the line edit, whose filter takes the paste.
-    new KeyPressHook(Txt_mc, bankFieldKeys(Txt_mc));
-    new KeyPressHook(Txt_mc->lineEdit(), bankFieldKeys(Txt_mc));
+    new KeyPressHook(Txt_mc, bankFieldKeys());
+    new KeyPressHook(Txt_mc->lineEdit(), bankFieldKeys());
     new PasteKeysToLineEdit(Txt_mc);
     for (QWidget *field : {static_cast<QWidget *>(Txt_zh), static_cast<QWidget *>(Txt_yhbz)})
-        new KeyPressHook(field, bankFieldKeys(field));
+        new KeyPressHook(field, bankFieldKeys());
     connect(txt_qcje, &QLineEdit::textChanged, lbl_jcje, &QLabel::setText);
     connect(Lvw_record, &QTreeWidget::itemSelectionChanged, this, &F_jz::Lvw_record_RowChanged);
     // A click on the row already selected copies it again as well.

@@ -1,5 +1,6 @@
 #include "bookkeeping/FrmDayAcount.h"
 
+#include "bookkeeping/AmountLimits.h"
 #include "bookkeeping/Bookkeeping.h"
 #include "bookkeeping/BookkeepingIcons.h"
 #include "bookkeeping/CalculatorKeys.h"
@@ -450,20 +451,26 @@ void FrmDayAcount::buildControls()
     connect(m_find, &QMenu::triggered, this, &FrmDayAcount::menuItemClick);
 
     // Key filters of the text boxes.
-    new KeyPressHook(Txt_je, [this](short &key) {
+    auto *amountKeys = new KeyPressHook(Txt_je, [](short &key, const QString &text) {
         try {
-            NumericKeyFilter(key, Txt_je->text().trimmed(), 12, 3);
+            NumericKeyFilter(key, text.trimmed(), bookkeeping::kAmountLength, bookkeeping::kAmountDecimals);
         } catch (const std::exception &e) {
             ui::MsgBox(descriptionOf(e), ui::Buttons::Ok, ui::Exclamation);
         }
     });
-    new KeyPressHook(Txt_bz, [this](short &key) {
-        QString t = Txt_bz->toPlainText();
+    // A pasted amount enters whole or not at all: "1,000.50" is refused
+    // with a message rather than cut to 1 at the comma.
+    amountKeys->setWholePastes(posting::IsAmountText, [] {
+        ui::MsgBox(AmountPasteRefusedText(bookkeeping::kAmountLength, bookkeeping::kAmountDecimals),
+                   ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("提示!"));
+    });
+    new KeyPressHook(Txt_bz, [](short &key, const QString &text) {
+        QString t = text;
         short limit = 50;
         TextKeyFilter(t, limit, key);
     });
-    new KeyPressHook(Txt_jsb, [this](short &key) {
-        QString t = Txt_jsb->toPlainText().trimmed();
+    new KeyPressHook(Txt_jsb, [](short &key, const QString &text) {
+        QString t = text.trimmed();
         short limit = 50;
         TextKeyFilter(t, limit, key);
     });

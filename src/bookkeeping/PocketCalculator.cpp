@@ -1,13 +1,17 @@
 #include "bookkeeping/PocketCalculator.h"
 
+#include "bookkeeping/AmountLimits.h"
 #include "posting/PostingRules.h"
+#include "startup/KeyFilters.h"
 
 #include <cmath>
 
 namespace {
 const QString kZeroDivisor = QStringLiteral("除数不能为0！！！");
 const QString kOutOfRange = QStringLiteral("计算结果超出范围！！！");
-constexpr double kLimit = 1e15;
+
+using bookkeeping::kAmountDecimals;
+using bookkeeping::kAmountLength;
 
 bool isBinary(const QString &op)
 {
@@ -18,21 +22,23 @@ bool isBinary(const QString &op)
 
 QString PocketCalculator::figureText(double value)
 {
-    const double magnitude = std::fabs(value);
-    int integerDigits = 1;
-    for (double p = 10.0; p <= magnitude && integerDigits < 16; p *= 10.0)
-        ++integerDigits;
-    const int decimals = std::max(0, std::min(6, 15 - integerDigits));
-    QString s = QString::number(value, 'f', decimals);
-    if (s.contains(QLatin1Char('.'))) {
-        while (s.endsWith(QLatin1Char('0')))
-            s.chop(1);
-        if (s.endsWith(QLatin1Char('.')))
-            s.chop(1);
+    // Beyond this the field cannot hold the figure whatever its decimals.
+    if (!std::isfinite(value) || std::fabs(value) >= 1e12)
+        return QString();
+    for (int decimals = kAmountDecimals; decimals >= 0; --decimals) {
+        QString s = QString::number(value, 'f', decimals);
+        if (s.contains(QLatin1Char('.'))) {
+            while (s.endsWith(QLatin1Char('0')))
+                s.chop(1);
+            if (s.endsWith(QLatin1Char('.')))
+                s.chop(1);
+        }
+        if (s == QLatin1String("-0"))
+            s = QStringLiteral("0");
+        if (FitsNumericField(s, kAmountLength, kAmountDecimals))
+            return s;
     }
-    if (s == QLatin1String("-0"))
-        s = QStringLiteral("0");
-    return s;
+    return QString();
 }
 
 PocketCalculator::Result PocketCalculator::press(const QString &key, const QString &field)
@@ -60,6 +66,11 @@ PocketCalculator::Result PocketCalculator::digit(const QString &key, const QStri
         m_entryStarted = true;
         return {key, {}};
     }
+    // The field's limits hold as they do for typing.
+    short code = KeyAsciiOf(key.at(0));
+    NumericKeyFilter(code, field.trimmed(), kAmountLength, kAmountDecimals);
+    if (code == 0)
+        return {field, {}};
     return {field + key, {}};
 }
 
@@ -89,8 +100,7 @@ bool PocketCalculator::apply(const QString &field, Result &refused)
         }
         r = m_accumulator / v;
     }
-    // A figure that rounds to 16 integer digits is out of range as well.
-    if (!std::isfinite(r) || std::round(std::fabs(r)) >= kLimit) {
+    if (figureText(r).isEmpty()) {
         refused = clear(kOutOfRange);
         return false;
     }
@@ -134,9 +144,11 @@ PocketCalculator::Result PocketCalculator::negate(const QString &field)
 {
     m_entryStarted = true;
     const QString t = field.trimmed();
-    if (t.startsWith(QLatin1Char('-')))
-        return {t.mid(1), {}};
-    return {QStringLiteral("-") + t, {}};
+    const QString negated = t.startsWith(QLatin1Char('-')) ? t.mid(1) : QStringLiteral("-") + t;
+    // A sign that takes the field past its limits is ignored, as typing it.
+    if (!FitsNumericField(negated, kAmountLength, kAmountDecimals))
+        return {field, {}};
+    return {negated, {}};
 }
 
 PocketCalculator::Result PocketCalculator::backspace(const QString &field)

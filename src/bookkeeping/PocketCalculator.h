@@ -5,9 +5,12 @@
 // immediately, without precedence: each applies the operator pressed before
 // it to the running value and the number in the field.
 //
-// Figures are doubles; a figure is shown with at most 15 significant digits
-// and 6 decimals, rounded, without exponent or trailing zeros. A result of
-// 1E+15 or more in magnitude, like a zero divisor, clears the calculator.
+// The field takes from the calculator what its key filter takes from the
+// keyboard (12 characters, 3 decimals): a digit or the point that the filter
+// would refuse is ignored. Figures are doubles; a result is shown rounded to
+// at most 3 decimals, fewer when the field has no room for them, without
+// exponent or trailing zeros. A result the field cannot hold, like a zero
+// divisor, clears the calculator with a message.
 
 #include <QString>
 
@@ -22,7 +25,8 @@ public:
     // "←" or "Clear". Any other key changes nothing.
     Result press(const QString &key, const QString &field);
 
-    // The figure as the field shows it.
+    // The figure as the field shows it; the empty text when the field
+    // cannot hold it.
     static QString figureText(double value);
 
     double accumulator() const { return m_accumulator; }

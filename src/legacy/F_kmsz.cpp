@@ -60,8 +60,8 @@ QLabel *label(QWidget *parent, const QString &name, const QString &text, int x, 
 // GBK bytes, amount boxes take digits.
 void textFilter(QLineEdit *box, short limit)
 {
-    new KeyPressHook(box, [box, limit](short &key) {
-        QString text = box->text().trimmed();
+    new KeyPressHook(box, [limit](short &key, const QString &boxText) {
+        QString text = boxText.trimmed();
         short max = limit;
         TextKeyFilter(text, max, key);
     });
@@ -69,7 +69,7 @@ void textFilter(QLineEdit *box, short limit)
 
 void amountFilter(QLineEdit *box)
 {
-    new KeyPressHook(box, [box](short &key) { NumericKeyFilter(key, box->text().trimmed(), 10, 2); });
+    new KeyPressHook(box, [](short &key, const QString &text) { NumericKeyFilter(key, text.trimmed(), 10, 2); });
 }
 
 } // namespace

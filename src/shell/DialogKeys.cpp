@@ -39,7 +39,7 @@ public:
 
 void AttachDialogKeys(QLineEdit *field, short maxBytes)
 {
-    new KeyPressHook(field, [field, maxBytes](short &keyAscii) {
+    new KeyPressHook(field, [maxBytes](short &keyAscii, const QString &fieldText) {
         RejectApostrophe(keyAscii);
         if (keyAscii == 0)
             return;
@@ -49,7 +49,7 @@ void AttachDialogKeys(QLineEdit *field, short maxBytes)
             return;
         }
         if (maxBytes > 0)
-            dropWhenFull(field->text(), maxBytes, keyAscii);
+            dropWhenFull(fieldText, maxBytes, keyAscii);
     });
 }
 

@@ -157,9 +157,9 @@ pass::pass(QWidget *parent) : QDialog(parent)
 
     // The apostrophe never reaches the password; Enter anywhere logs in. The
     // password is kept as the dialogs that set it keep it.
-    new KeyPressHook(txtpassword, [this](short &key) {
+    new KeyPressHook(txtpassword, [](short &key, const QString &text) {
         RejectApostrophe(key);
-        LimitPasswordKey(txtpassword->text(), key);
+        LimitPasswordKey(text, key);
     });
     for (QWidget *w : {static_cast<QWidget *>(cmbUser), static_cast<QWidget *>(txtpassword)})
         w->installEventFilter(this);

@@ -5,6 +5,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -14,38 +15,31 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QStringEncoder>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QWidget>
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <type_traits>
+#include <utility>
 
 namespace {
 
-// The characters of a text, a surrogate pair as one.
-QStringList charactersOf(const QString &text)
+// The length of the character at i: a surrogate pair is one character.
+qsizetype characterLength(QStringView text, qsizetype i)
 {
-    QStringList out;
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size()
-                                         && text.at(i + 1).isLowSurrogate() ? 2 : 1;
-        out << text.mid(i, length);
-        i += length;
-    }
-    return out;
+    return text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
 }
 
-char32_t codePointOf(const QString &character)
+char32_t codePointOf(QStringView character)
 {
     if (character.size() == 2)
         return QChar::surrogateToUcs4(character.at(0), character.at(1));
     return character.isEmpty() ? 0 : character.at(0).unicode();
 }
 
-} // namespace
-
-short KeyAsciiOf(QChar c) { return KeyAsciiOfCharacter(QString(c)); }
-
-short KeyAsciiOfCharacter(const QString &character)
+short keyAsciiOf(QStringView character)
 {
     if (character.size() == 1 && character.at(0).unicode() < 0x80)
         return short(character.at(0).unicode());
@@ -58,6 +52,12 @@ short KeyAsciiOfCharacter(const QString &character)
     const quint16 code = quint16((static_cast<unsigned char>(bytes[0]) << 8) | static_cast<unsigned char>(bytes[1]));
     return static_cast<short>(code);
 }
+
+} // namespace
+
+short KeyAsciiOf(QChar c) { return keyAsciiOf(QStringView(&c, 1)); }
+
+short KeyAsciiOfCharacter(const QString &character) { return keyAsciiOf(character); }
 
 void EnterToTab(short &keyAscii)
 {
@@ -73,24 +73,41 @@ void EnterToTab(short &keyAscii)
 short AnsiByteLength(const QString &text)
 {
     int n = 0;
-    for (const QString &c : charactersOf(text))
-        n += KeyAsciiOfCharacter(c) < 0 ? 2 : 1;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = characterLength(text, i);
+        n += keyAsciiOf(QStringView(text).mid(i, length)) < 0 ? 2 : 1;
+        i += length;
+    }
     return short(n);
+}
+
+bool IsTextCharacter(char32_t codePoint)
+{
+    // QChar::isPrint already refuses the control, format, private-use,
+    // surrogate and unassigned codes.
+    if (!QChar::isPrint(codePoint))
+        return false;
+    const QChar::Category category = QChar::category(codePoint);
+    return category != QChar::Separator_Line && category != QChar::Separator_Paragraph;
 }
 
 QString PrintableText(const QString &text, bool lineBreaks)
 {
     QString out;
     out.reserve(text.size());
-    const QStringList characters = charactersOf(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
-    for (const QString &c : characters) {
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype length = characterLength(text, i);
+        const QStringView c = QStringView(text).mid(i, length);
         const char32_t cp = codePointOf(c);
-        if (cp == U'\n' || cp == U'\r') {
+        if (cp == U'\r' && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+            ++length; // CR LF is one line break
+        if (cp == U'\n' || cp == U'\r' || cp == 0x2028 || cp == 0x2029) {
             if (lineBreaks)
                 out += QLatin1Char('\n');
-        } else if (QChar::isPrint(cp)) {
+        } else if (IsTextCharacter(cp)) {
             out += c;
         }
+        i += length;
     }
     return out;
 }
@@ -162,6 +179,32 @@ void NumericKeyFilter(short &keyAscii, const QString &text, short maxLength, sho
     }
 }
 
+bool FitsNumericField(const QString &text, short maxLength, short decimals)
+{
+    QString typed;
+    typed.reserve(text.size());
+    for (const QChar c : text) {
+        short code = KeyAsciiOf(c);
+        // Enter and Backspace pass the filter but are no part of a number.
+        if (code == 13 || IsEditKey(code))
+            return false;
+        NumericKeyFilter(code, typed, maxLength, decimals);
+        if (code == 0)
+            return false;
+        typed += c;
+    }
+    return true;
+}
+
+QString AmountPasteRefusedText(short maxLength, short decimals)
+{
+    return QStringLiteral("粘贴的内容不是有效的金额，没有粘贴！\r\n\r\n金额只能填写数字（可带负号和一个小数点），"
+                          "小数点前最多%1位，小数点后最多%2位，共不超过%3位。")
+        .arg(maxLength - decimals)
+        .arg(decimals)
+        .arg(maxLength);
+}
+
 short CharsToTwips(short &count)
 {
     const int twips = int(count) * 95;
@@ -177,6 +220,25 @@ KeyPressHook::KeyPressHook(QWidget *target, Handler handler)
     // A text box's mouse, menu and drop events arrive at its viewport.
     if (auto *area = qobject_cast<QAbstractScrollArea *>(target))
         area->viewport()->installEventFilter(this);
+}
+
+KeyPressHook::KeyPressHook(QWidget *target, TextHandler handler) : KeyPressHook(target, Handler())
+{
+    m_textHandler = std::move(handler);
+}
+
+void KeyPressHook::setWholePastes(std::function<bool(const QString &)> acceptable, std::function<void()> refused)
+{
+    m_pasteAcceptable = std::move(acceptable);
+    m_pasteRefused = std::move(refused);
+}
+
+void KeyPressHook::judge(short &keyAscii, const QString &text)
+{
+    if (m_textHandler)
+        m_textHandler(keyAscii, text);
+    else if (m_handler)
+        m_handler(keyAscii);
 }
 
 namespace {
@@ -204,6 +266,63 @@ bool isReadOnly(QWidget *w)
 QMenu *standardMenu(QWidget *w)
 {
     return withTextWidget<QMenu *>(w, nullptr, [](auto *e) { return e->createStandardContextMenu(); });
+}
+
+QString textOf(QWidget *w)
+{
+    if (auto *c = qobject_cast<QComboBox *>(w))
+        return c->currentText();
+    return withTextWidget(w, QString(), [](auto *e) {
+        if constexpr (std::is_same_v<decltype(e), QLineEdit *>)
+            return e->text();
+        else
+            return e->toPlainText();
+    });
+}
+
+// Where a commit's text enters a field: the field's text with the selection
+// and the commit's replacement taken out, the position the text enters at
+// and the room left (a line's maximum length cuts what enters).
+struct InsertionPoint {
+    QString text;
+    qsizetype at = 0;
+    qsizetype room = std::numeric_limits<qsizetype>::max();
+
+    void enter(QStringView character)
+    {
+        const QStringView kept = character.left(std::min<qsizetype>(character.size(), std::max<qsizetype>(room, 0)));
+        text.insert(at, kept);
+        at += kept.size();
+        room -= kept.size();
+    }
+};
+
+InsertionPoint insertionPointOf(QWidget *w, const QInputMethodEvent &commit)
+{
+    if (auto *c = qobject_cast<QComboBox *>(w); c && c->lineEdit())
+        w = c->lineEdit();
+    InsertionPoint p;
+    p.text = textOf(w);
+    p.at = p.text.size();
+    using Span = std::pair<qsizetype, qsizetype>;
+    auto [from, to] = withTextWidget(w, Span{p.at, p.at}, [](auto *e) {
+        if constexpr (std::is_same_v<decltype(e), QLineEdit *>) {
+            if (e->hasSelectedText())
+                return Span{e->selectionStart(), e->selectionEnd()};
+            return Span{e->cursorPosition(), e->cursorPosition()};
+        } else {
+            const QTextCursor c = e->textCursor();
+            return Span{c.selectionStart(), c.selectionEnd()};
+        }
+    });
+    from = std::clamp<qsizetype>(from, 0, p.text.size());
+    to = std::clamp<qsizetype>(to, from, p.text.size());
+    p.text.remove(from, to - from);
+    p.at = std::clamp<qsizetype>(from + commit.replacementStart(), 0, p.text.size());
+    p.text.remove(p.at, std::clamp<qsizetype>(commit.replacementLength(), 0, p.text.size() - p.at));
+    if (auto *l = qobject_cast<QLineEdit *>(w))
+        p.room = l->maxLength() - p.text.size();
+    return p;
 }
 
 // Puts the caret where the mouse points (a drop, a middle click).
@@ -244,30 +363,42 @@ bool KeyPressHook::eventFilter(QObject *watched, QEvent *event)
             insertFiltered(QApplication::clipboard()->text(QClipboard::Clipboard));
             return true;
         }
-        const QStringList typed = charactersOf(ke->text());
+        const QString typed = ke->text();
+        const QStringView first = QStringView(typed).left(typed.isEmpty() ? 0 : characterLength(typed, 0));
+        // A character that may not stand in a text goes no further: the
+        // widget would take a format character or a separator as typed. A
+        // control character (Escape, Tab, a Ctrl key) is left to the widget,
+        // which inserts none and may act on the key.
+        if (!first.isEmpty() && !IsTextCharacter(codePointOf(first))
+            && QChar::category(codePointOf(first)) != QChar::Other_Control)
+            return true;
         short code = 0;
         if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)
             code = 13;
         else if (ke->key() == Qt::Key_Backspace)
             code = 8;
-        else if (!typed.isEmpty() && QChar::isPrint(codePointOf(typed.first()))
+        else if (!first.isEmpty() && QChar::isPrint(codePointOf(first))
                  && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             // Several characters in one key event are judged one by one.
-            if (typed.size() > 1 && textBox) {
-                insertFiltered(ke->text());
+            if (first.size() < typed.size() && textBox) {
+                insertFiltered(typed, false);
                 return true;
             }
-            code = KeyAsciiOfCharacter(typed.first());
+            code = keyAsciiOf(first);
         } else
             return QObject::eventFilter(watched, event);
-        m_handler(code);
+        judge(code, m_textHandler ? textOf(field) : QString());
         if (code == 0)
             return true;
     } else if (event->type() == QEvent::InputMethod && onField && !m_deliveringCommit) {
         auto *ie = static_cast<QInputMethodEvent *>(event);
         if (ie->commitString().isEmpty())
             return QObject::eventFilter(watched, event);
-        deliverCommitByCharacter(watched, *ie);
+        // The characters a paste drops are dropped from a commit as well.
+        QInputMethodEvent commit(ie->preeditString(), ie->attributes());
+        commit.setCommitString(PrintableText(ie->commitString(), takesLineBreaks(field)), ie->replacementStart(),
+                               ie->replacementLength());
+        deliverCommit(watched, commit);
         return true;
     } else if (textBox && !isReadOnly(field)) {
         // Pasting from the context menu, the middle button and dropped text
@@ -309,54 +440,67 @@ bool KeyPressHook::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-void KeyPressHook::insertFiltered(const QString &text)
+void KeyPressHook::insertFiltered(const QString &text, bool paste)
 {
     QWidget *field = m_target;
     if (!field || isReadOnly(field))
         return;
-    const QString printable = PrintableText(text, takesLineBreaks(field));
+    const bool whole = paste && m_pasteRefused;
+    const QString given = whole ? text.trimmed() : text;
+    const QString printable = PrintableText(given, takesLineBreaks(field));
+    if (whole && !given.isEmpty()
+        && (printable != given || (m_pasteAcceptable && !m_pasteAcceptable(printable)))) {
+        m_pasteRefused();
+        return;
+    }
     if (printable.isEmpty())
         return;
     QInputMethodEvent commit;
     commit.setCommitString(printable);
-    deliverCommitByCharacter(field, commit);
+    deliverCommit(field, commit, whole);
 }
 
-void KeyPressHook::deliverCommitByCharacter(QObject *watched, const QInputMethodEvent &commit)
+void KeyPressHook::deliverCommit(QObject *watched, const QInputMethodEvent &commit, bool wholeOnly)
 {
     // Each character is judged against the field's text with the characters
     // of the same commit before it already entered, as typing them one by one
-    // would be; the first refused character ends the commit. The accepted
-    // ones reach the field as commits of their own, the first taking over
-    // the commit's replacement of the text.
+    // would be; the first refused character ends the commit. The characters
+    // accepted then reach the field as one commit, which takes over the
+    // commit's replacement of the text: the field takes and lays out its new
+    // text once, however long the commit.
     const QString text = commit.commitString();
     QPointer<QObject> target(watched); // the hook is the target's child
+    InsertionPoint point;
+    if (m_textHandler)
+        point = insertionPointOf(m_target, commit);
     bool refused = false;
-    for (qsizetype i = 0; i < text.size() && target;) {
-        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        short code = KeyAsciiOfCharacter(text.mid(i, length));
-        m_handler(code);
-        if (!target)
+    qsizetype accepted = 0;
+    while (accepted < text.size()) {
+        const QStringView character = QStringView(text).mid(accepted, characterLength(text, accepted));
+        short code = keyAsciiOf(character);
+        judge(code, point.text);
+        if (!target || !m_target)
             return;
         if (code == 0) {
             refused = true;
             break;
         }
-        QInputMethodEvent piece;
-        piece.setCommitString(text.mid(i, length), i == 0 ? commit.replacementStart() : 0,
-                              i == 0 ? commit.replacementLength() : 0);
-        m_deliveringCommit = true;
-        QApplication::sendEvent(watched, &piece);
-        if (!target)
-            return;
-        m_deliveringCommit = false;
-        i += length;
+        if (m_textHandler)
+            point.enter(character);
+        accepted += character.size();
+    }
+    if (refused && wholeOnly) {
+        if (m_pasteRefused)
+            m_pasteRefused();
+        return;
     }
     // The composition that follows the commit; a refused commit ends it.
-    QInputMethodEvent rest(refused ? QString() : commit.preeditString(),
-                           refused ? QList<QInputMethodEvent::Attribute>() : commit.attributes());
+    QInputMethodEvent delivered(refused ? QString() : commit.preeditString(),
+                                refused ? QList<QInputMethodEvent::Attribute>() : commit.attributes());
+    if (accepted > 0)
+        delivered.setCommitString(text.left(accepted), commit.replacementStart(), commit.replacementLength());
     m_deliveringCommit = true;
-    QApplication::sendEvent(watched, &rest);
+    QApplication::sendEvent(watched, &delivered);
     if (target)
         m_deliveringCommit = false;
 }

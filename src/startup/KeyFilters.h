@@ -30,9 +30,25 @@ short KeyAsciiOf(QChar c);
 // plane (an emoji) is its surrogate pair, one character with one code.
 short KeyAsciiOfCharacter(const QString &character);
 
-// The text without control characters; line breaks (CR LF, CR or LF) are
-// kept as LF when lineBreaks is true and dropped otherwise.
+// Whether a character may stand in a field's text: not a control or format
+// character (the bidirectional overrides, embeddings and isolates, zero-width
+// marks), not a line or paragraph separator, not a private-use, unassigned or
+// lone surrogate code.
+bool IsTextCharacter(char32_t codePoint);
+
+// The text without the characters IsTextCharacter refuses; line breaks (CR
+// LF, CR, LF and the line and paragraph separators) are kept as LF when
+// lineBreaks is true and dropped otherwise.
 QString PrintableText(const QString &text, bool lineBreaks);
+
+// Whether a numeric field with these limits can hold text: typing it
+// character by character into the empty field, NumericKeyFilter takes every
+// character.
+bool FitsNumericField(const QString &text, short maxLength, short decimals);
+
+// The message that refuses a paste into an amount field with these limits
+// (the text is not an amount, or more than the field holds).
+QString AmountPasteRefusedText(short maxLength, short decimals);
 
 // The paste item of a text field's standard context menu, or nullptr.
 QAction *PasteActionOf(const QMenu *menu);
@@ -41,27 +57,53 @@ QAction *PasteActionOf(const QMenu *menu);
 // character the handler gets its code and may discard it by setting 0; a
 // character outside the basic plane (an emoji) is one character. Enter
 // arrives as 13 and Backspace as 8; keys without a character (arrows,
-// Delete) do not reach the handler. Text that an input method commits is
-// offered character by character, each against the text with the commit's
-// earlier characters already in it, and stops at the first refused one, so
-// a byte limit holds as it does for typing. In a text box, text pasted (the
+// Delete) do not reach the handler. A typed character that IsTextCharacter
+// refuses (a right-to-left override, a line separator) is discarded before
+// the handler sees it. Text that an input method commits, the characters
+// PrintableText drops dropped first, is offered character by character, each judged against the field's text with
+// the commit's earlier characters already in it, and stops at the first
+// refused one, so a byte limit holds as it does for typing; the accepted
+// characters then enter the field at once. In a text box, text pasted (the
 // paste keys, the context menu's paste, the middle button) or dropped goes
-// the same way, its control characters dropped first (line breaks are kept
-// in a box of several lines).
+// the same way (line breaks are kept in a box of several lines).
 class KeyPressHook : public QObject {
     Q_OBJECT
 public:
+    // Judges a character by its code alone. While a paste or a commit is
+    // judged the field still holds the text it had before: a handler that
+    // needs the field's text takes the TextHandler form.
     using Handler = std::function<void(short &keyAscii)>;
+    // Judges a character against the field's text as it would stand with the
+    // character's predecessors of the same paste or commit in it (the text
+    // of a line, of a box of lines, or of an editable combo).
+    using TextHandler = std::function<void(short &keyAscii, const QString &text)>;
     KeyPressHook(QWidget *target, Handler handler);
+    KeyPressHook(QWidget *target, TextHandler handler);
+
+    // Pastes and drops go in whole or not at all: the text, the blanks and
+    // line breaks around it dropped, enters only when it holds nothing a
+    // paste drops, acceptable(text) holds and the handler takes every
+    // character of it; otherwise nothing enters and refused() tells the user
+    // why (after any message of the handler's own).
+    void setWholePastes(std::function<bool(const QString &)> acceptable, std::function<void()> refused);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void deliverCommitByCharacter(QObject *watched, const QInputMethodEvent &commit);
-    void insertFiltered(const QString &text);
+    // The handler's verdict on one character given the field's text.
+    void judge(short &keyAscii, const QString &text);
+    // Judges the commit's characters in one pass and delivers those
+    // accepted in one commit; with wholeOnly a refused character refuses
+    // the whole commit.
+    void deliverCommit(QObject *watched, const QInputMethodEvent &commit, bool wholeOnly = false);
+    // Text pasted or dropped (paste) or typed in one key event.
+    void insertFiltered(const QString &text, bool paste = true);
 
     Handler m_handler;
+    TextHandler m_textHandler;
+    std::function<bool(const QString &)> m_pasteAcceptable;
+    std::function<void()> m_pasteRefused;
     QPointer<QWidget> m_target;
     bool m_deliveringCommit = false;
 };

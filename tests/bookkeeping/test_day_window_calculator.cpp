@@ -1,6 +1,8 @@
 #include "DayWindowFixture.h"
 
+#include <QDateEdit>
 #include <QPushButton>
+#include <QToolBar>
 #include <QtTest>
 
 using namespace fixture;
@@ -94,7 +96,71 @@ private slots:
         // 10 / 3 after the clear.
         for (const char *k : {"1", "0", "/", "3", "="})
             QTest::mouseClick(keyFor(d, QLatin1String(k)), Qt::LeftButton);
-        QCOMPARE(je->text(), QStringLiteral("3.333333"));
+        QCOMPARE(je->text(), QStringLiteral("3.333"));
+    }
+
+    // The calculator's digits stop where the amount field's filter stops
+    // typing (9 characters before the point), however many presses; the
+    // figure shown is the one posted, and the list, its total and the
+    // stored amount agree.
+    void digitsStopAtTheAmountFieldsLimit_data()
+    {
+        QTest::addColumn<int>("presses");
+        QTest::newRow("twenty nines") << 20;
+        QTest::newRow("four hundred nines") << 400;
+    }
+    void digitsStopAtTheAmountFieldsLimit()
+    {
+        QFETCH(int, presses);
+        DayWindow d;
+        d.open();
+        d.get<QDateEdit>("DTPicker1")->setDate(QDate(2024, 3, 15));
+        d.clickNode(d.books->a.leaves.value(QStringLiteral("expense")).id);
+        QTest::mouseClick(d.get<QWidget>("Img_computer"), Qt::LeftButton);
+        auto *je = d.get<QLineEdit>("Txt_je");
+        for (int i = 0; i < presses; ++i)
+            QTest::mouseClick(keyFor(d, QStringLiteral("9")), Qt::LeftButton);
+        QCOMPARE(je->text(), QStringLiteral("999999999"));
+        for (const char *k : {".", "9", "9", "9"})
+            QTest::mouseClick(keyFor(d, QLatin1String(k)), Qt::LeftButton);
+        QCOMPARE(je->text(), QStringLiteral("999999999.99"));
+        ui::testing::clearShown();
+        QTest::mouseClick(d.get<QToolBar>("Toolbar1")->widgetForAction(d.action("kadd")), Qt::LeftButton);
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+        QCOMPARE(d.rowCount(), 1);
+        QCOMPARE(d.row(0).text(4), QStringLiteral("999999999.99"));
+        QCOMPARE(d.sum(), QStringLiteral("999999999.99"));
+        QCOMPARE(d.conn.scalar(QStringLiteral("select je from inandout")).toDouble(), 999999999.99);
+    }
+
+    // A result the amount field cannot hold clears the calculator with a
+    // message; nothing is posted from the empty field.
+    void aResultBeyondTheFieldIsRefused()
+    {
+        DayWindow d;
+        d.open();
+        d.clickNode(d.books->a.leaves.value(QStringLiteral("expense")).id);
+        QTest::mouseClick(d.get<QWidget>("Img_computer"), Qt::LeftButton);
+        auto *je = d.get<QLineEdit>("Txt_je");
+        for (const char *k : {"9", "9", "9", "9", "9", "*", "9", "9", "9", "9", "9"})
+            QTest::mouseClick(keyFor(d, QLatin1String(k)), Qt::LeftButton);
+        QCOMPARE(je->text(), QStringLiteral("99999"));
+        QTest::mouseClick(keyFor(d, QStringLiteral("=")), Qt::LeftButton);
+        QCOMPARE(je->text(), QString());
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("计算结果超出范围！！！")});
+        ui::testing::clearShown();
+        QTest::mouseClick(d.get<QToolBar>("Toolbar1")->widgetForAction(d.action("kadd")), Qt::LeftButton);
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("请填写金额!")});
+        QCOMPARE(count(d.conn, QStringLiteral("select count(*) from inandout")), 0);
+        // The keys take what the keyboard takes: 9 digits, then a point
+        // and 2 more in 12 characters.
+        for (const char *k : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"})
+            QTest::mouseClick(keyFor(d, QLatin1String(k)), Qt::LeftButton);
+        QCOMPARE(je->text(), QStringLiteral("123456789"));
+        je->clear();
+        je->setFocus();
+        QTest::keyClicks(je, QStringLiteral("1234567890"));
+        QCOMPARE(je->text(), QStringLiteral("123456789"));
     }
 };
 

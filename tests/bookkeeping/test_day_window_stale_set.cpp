@@ -207,8 +207,8 @@ private slots:
         QCOMPARE(digestOf(d.folder->accountSetPath()), before);
     }
 
-    // The entry panel's remark (50 bytes, several lines) and amount take
-    // pasted text as they take typed text.
+    // The entry panel's remark (50 bytes, several lines) takes pasted text
+    // as it takes typed text; the amount takes an amount pasted whole.
     void theEntryPanelTakesPastedTextAsTyped_data()
     {
         QTest::addColumn<QString>("field");
@@ -219,7 +219,9 @@ private slots:
         QTest::newRow("Chinese at the remark's limit")
             << "Txt_bz" << QString(49, QLatin1Char('x')) + QStringLiteral("午饭") << QString(49, QLatin1Char('x')) + QStringLiteral("午");
         QTest::newRow("control characters in the remark") << "Txt_bz" << "午\t饭\x07\r\n晚" << "午饭\n晚";
-        QTest::newRow("emoji in the amount") << "Txt_je" << QStringLiteral("12😀5") << "12";
+        // The amount takes a paste whole or not at all.
+        QTest::newRow("emoji in the amount") << "Txt_je" << QStringLiteral("12😀5") << "";
+        QTest::newRow("an amount") << "Txt_je" << QStringLiteral("12.5") << "12.5";
     }
     void theEntryPanelTakesPastedTextAsTyped()
     {

@@ -27,7 +27,7 @@ private slots:
         row("sum then product", "", "1 2 + 3 = * 2 =", "1|12|12|3|15|15|2|30");
         row("chained operators apply at once", "", "1 + 2 +", "1|1|2|3");
         row("no precedence", "", "2 + 3 * 4 =", "2|2|3|5|4|20");
-        row("a third", "", "1 0 / 3 =", "1|10|10|3|3.333333");
+        row("a third", "", "1 0 / 3 =", "1|10|10|3|3.333");
         row("cents stay exact", "", "1 0 0 0 0 0 . 0 1 + 0 . 0 1 =",
             "1|10|100|1000|10000|100000|100000.|100000.0|100000.01|100000.01|0|0.|0.0|0.01|100000.02");
         row("beyond single precision", "", "1 2 3 4 5 6 7 8 * 1 0 =",
@@ -52,15 +52,32 @@ private slots:
         row("typed text is read by its leading number", "", "8 / @2元 =", "8|8|2元|4");
         row("divide by 0 at the next operator", "", "8 / 0 +", "8|8|0|", zero);
         row("negative results", "", "3 - 5 =", "3|3|5|-2");
-        row("rounded to six decimals", "", "2 / 3 =", "2|2|3|0.666667");
-        row("fifteen significant digits", "", "1 2 3 4 5 6 7 8 9 0 1 2 + . 1 2 3 4 5 =",
-            "1|12|123|1234|12345|123456|1234567|12345678|123456789|1234567890|12345678901|123456789012"
-            "|123456789012|.|.1|.12|.123|.1234|.12345|123456789012.123");
+        row("rounded to three decimals", "", "2 / 3 =", "2|2|3|0.667");
+        // The amount field's limits: 9 characters before the point while
+        // there is none, 3 decimals, 12 characters in all.
+        row("digits stop at the field's limits", "", "1 2 3 4 5 6 7 8 9 0 1 2 + . 1 2 3 4 5 =",
+            "1|12|123|1234|12345|123456|1234567|12345678|123456789|123456789|123456789|123456789"
+            "|123456789|.|.1|.12|.123|.123|.123|123456789.12");
+        row("twenty nines", "", "9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9",
+            "9|99|999|9999|99999|999999|9999999|99999999|999999999|999999999|999999999|999999999|999999999"
+            "|999999999|999999999|999999999|999999999|999999999|999999999|999999999");
+        row("a minus counts before the point", "", "+/- 1 2 3 4 5 6 7 8 9",
+            "-|-1|-12|-123|-1234|-12345|-123456|-1234567|-12345678|-12345678");
+        row("decimals stop at three", "", "1 . 2 3 4 5", "1|1.|1.2|1.23|1.234|1.234");
+        row("twelve characters with decimals", "", "1 2 3 4 5 6 7 8 9 . 1 2 3",
+            "1|12|123|1234|12345|123456|1234567|12345678|123456789|123456789.|123456789.1|123456789.12"
+            "|123456789.12");
+        row("a result with fewer decimals to fit", "123456789", "+ . 1 2 6 =",
+            "123456789|.|.1|.12|.126|123456789.13");
+        row("a sign past the limit is ignored", "123456789", "+/-", "123456789");
+        row("a sign within the limit", "12345678", "+/-", "-12345678");
         row("overflow", "", "9 9 9 9 9 9 9 9 * 9 9 9 9 9 9 9 9 =",
             "9|99|999|9999|99999|999999|9999999|99999999|99999999|9|99|999|9999|99999|999999|9999999|99999999|",
             range);
-        row("just below the limit", "999999999999999", "+ 0 =", "999999999999999|0|999999999999999");
-        row("the limit itself", "999999999999999", "+ 1 =", "999999999999999|1|", range);
+        row("just below the limit", "999999999", "+ 0 =", "999999999|0|999999999");
+        row("the limit itself", "999999999", "+ 1 =", "999999999|1|", range);
+        row("the negative limit", "-99999999", "- 1 =", "-99999999|1|", range);
+        row("a result that rounds past the limit", "999999999", "+ . 9 9 9 =", "999999999|.|.9|.99|.999|", range);
         row("unknown key", "12", "x", "12");
     }
 
@@ -119,11 +136,19 @@ private slots:
         QTest::newRow("tiny negative rounds to zero") << -1e-9 << "0";
         QTest::newRow("whole") << 30.0 << "30";
         QTest::newRow("no exponent") << 12345678.0 * 10 << "123456780";
-        QTest::newRow("six decimals") << 1.0 / 3 << "0.333333";
-        QTest::newRow("rounded up") << 2.0 / 3 << "0.666667";
-        QTest::newRow("fifteen digits") << 123456789012.123456 << "123456789012.123";
-        QTest::newRow("fourteen integer digits") << 12345678901234.56 << "12345678901234.6";
+        QTest::newRow("three decimals") << 1.0 / 3 << "0.333";
+        QTest::newRow("rounded up") << 2.0 / 3 << "0.667";
+        QTest::newRow("twelve characters") << 12345678.12345 << "12345678.123";
+        QTest::newRow("fewer decimals to fit") << -12345678.12345 << "-12345678.12";
+        QTest::newRow("nine integer digits") << 123456789.126 << "123456789.13";
         QTest::newRow("negative") << -0.125 << "-0.125";
+        // The field cannot hold these.
+        QTest::newRow("ten integer digits") << 1e9 << "";
+        QTest::newRow("rounds to ten integer digits") << 999999999.996 << "";
+        QTest::newRow("a minus and nine digits") << -100000000.0 << "";
+        QTest::newRow("twenty digits") << 1e20 << "";
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << "";
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << "";
     }
     void figureTexts()
     {

@@ -8,6 +8,7 @@
 
 #include <QAbstractScrollArea>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -28,6 +29,15 @@ class KeyFiltersTest : public QObject {
         if (key == QLatin1String("ENTER"))
             return 13;
         return KeyAsciiOf(key.at(0));
+    }
+
+    // Types one character (an emoji is one) into the focused widget.
+    static void typeCharacter(const QString &character)
+    {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, character);
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, character);
+        QApplication::sendEvent(QApplication::focusWidget(), &release);
     }
 
 private slots:
@@ -205,10 +215,10 @@ private slots:
             edit = line;
         }
         if (field == QLatin1String("amount"))
-            new KeyPressHook(edit, [&text](short &k) { NumericKeyFilter(k, text().trimmed(), 12, 3); });
+            new KeyPressHook(edit, [](short &k, const QString &t) { NumericKeyFilter(k, t.trimmed(), 12, 3); });
         else
-            new KeyPressHook(edit, [&text](short &k) {
-                QString t = text();
+            new KeyPressHook(edit, [](short &k, const QString &fieldText) {
+                QString t = fieldText;
                 short limit = 50;
                 TextKeyFilter(t, limit, k);
             });
@@ -219,10 +229,7 @@ private slots:
         if (how == QLatin1String("type")) {
             for (qsizetype i = 0; i < input.size();) {
                 const qsizetype n = input.at(i).isHighSurrogate() ? 2 : 1;
-                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, input.mid(i, n));
-                QApplication::sendEvent(QApplication::focusWidget(), &press);
-                QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, input.mid(i, n));
-                QApplication::sendEvent(QApplication::focusWidget(), &release);
+                typeCharacter(input.mid(i, n));
                 i += n;
             }
         } else if (how == QLatin1String("paste")) {
@@ -251,6 +258,213 @@ private slots:
         }
         QCOMPARE(text(), after);
         QCOMPARE(ui::testing::shown().size(), messages);
+    }
+
+    // A paste is judged in one pass and enters at once. It leaves what it
+    // left when its characters entered one at a time, each judged against
+    // the field's text as it then stood and the first refused one ending the
+    // paste: the reference below does that on a plain field of the same kind.
+    void pasteGivesThePerCharacterResult_data()
+    {
+        QTest::addColumn<QString>("field");  // line, box
+        QTest::addColumn<QString>("filter"); // see filterKey
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("from"); // the selection; the caret when from == to
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("maxLength"); // a line's most characters; 0 for the default
+        QTest::addColumn<QString>("pasted");
+        const QString a49(49, QLatin1Char('a'));
+        const QString emoji = QStringLiteral("😀");
+        QString mixed;
+        for (int i = 0; i < 12; ++i)
+            mixed += emoji + QStringLiteral("现a") + emoji + QStringLiteral("金");
+        QTest::newRow("an apostrophe ends a paste") << "line" << "apostrophe" << "" << 0 << 0 << 0 << "ab'cd'";
+        QTest::newRow("an apostrophe beyond a line's length")
+            << "line" << "apostrophe" << "" << 0 << 0 << 8 << "abcdefghij'k";
+        QTest::newRow("a quiet apostrophe inside a name") << "line" << "quiet" << "现金" << 1 << 1 << 0 << "x'y";
+        QTest::newRow("Chinese into ten bytes") << "line" << "bytes10" << "" << 0 << 0 << 0 << "一二三四五六";
+        QTest::newRow("ten bytes with the caret inside") << "line" << "bytes10" << "abXY" << 2 << 2 << 0 << "现金现金";
+        QTest::newRow("ten bytes over a selection")
+            << "line" << "bytes10" << "abcdef" << 1 << 4 << 0 << "现金现金现金";
+        QTest::newRow("the last character may pass the limit")
+            << "line" << "bytes10" << "abcdefghi" << 9 << 9 << 0 << "现金";
+        QTest::newRow("an apostrophe into a full field") << "line" << "bytes10" << "abcdefghij" << 10 << 10 << 0 << "'";
+        QTest::newRow("emoji at a box's limit") << "box" << "bytes50" << a49 << 49 << 49 << 0 << emoji + emoji;
+        QTest::newRow("emoji and Chinese into a box") << "box" << "bytes50" << "首行" << 1 << 1 << 0 << mixed;
+        QTest::newRow("blanks around do not count") << "box" << "bytes50" << "   " << 1 << 1 << 0 << QString(60, QLatin1Char('b'));
+        QTest::newRow("an apostrophe in a box") << "box" << "bytes50" << "ab" << 2 << 2 << 0 << "c'd";
+        QTest::newRow("digits into an amount") << "line" << "amount" << "" << 0 << 0 << 0 << "123456789012345";
+        QTest::newRow("an amount's decimals") << "line" << "amount" << "" << 0 << 0 << 0 << "12.3456";
+        QTest::newRow("digits before an amount's point") << "line" << "amount" << "5.25" << 0 << 0 << 0 << "1234567890";
+        QTest::newRow("an amount over a selection") << "line" << "amount" << "123.45" << 0 << 3 << 0 << "98765";
+        QTest::newRow("an emoji in an amount") << "line" << "amount" << "1" << 1 << 1 << 0 << "2" + emoji + "3";
+        QTest::newRow("a long name") << "line" << "quiet" << "" << 0 << 0 << 0 << QString(1000, QChar(0x540D));
+    }
+    void pasteGivesThePerCharacterResult()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, filter);
+        QFETCH(QString, before);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, maxLength);
+        QFETCH(QString, pasted);
+        const auto filterKey = [filter](short &k, const QString &text) {
+            if (filter == QLatin1String("apostrophe")) {
+                RejectApostrophe(k);
+            } else if (filter == QLatin1String("quiet")) {
+                if (k == 39)
+                    k = 0;
+            } else if (filter == QLatin1String("amount")) {
+                NumericKeyFilter(k, text.trimmed(), 12, 3);
+            } else {
+                QString t = text;
+                short limit = filter == QLatin1String("bytes10") ? 10 : 50;
+                TextKeyFilter(t, limit, k);
+            }
+        };
+        // A field of the row's kind holding before, with the row's selection.
+        const auto makeField = [&](QWidget *parent) -> QWidget * {
+            if (field == QLatin1String("box")) {
+                auto *box = new QPlainTextEdit(parent);
+                box->setPlainText(before);
+                QTextCursor c(box->document());
+                c.setPosition(from);
+                c.setPosition(to, QTextCursor::KeepAnchor);
+                box->setTextCursor(c);
+                return box;
+            }
+            auto *line = new QLineEdit(parent);
+            if (maxLength > 0)
+                line->setMaxLength(maxLength);
+            line->setText(before);
+            line->setSelection(from, to - from);
+            if (from == to)
+                line->setCursorPosition(from);
+            return line;
+        };
+        const auto textOf = [](QWidget *w) {
+            if (auto *line = qobject_cast<QLineEdit *>(w))
+                return line->text();
+            return qobject_cast<QPlainTextEdit *>(w)->toPlainText();
+        };
+        const auto caretOf = [](QWidget *w) {
+            if (auto *line = qobject_cast<QLineEdit *>(w))
+                return line->cursorPosition();
+            return qobject_cast<QPlainTextEdit *>(w)->textCursor().position();
+        };
+
+        QWidget window;
+        QWidget *hooked = makeField(&window);
+        // The code-only filters take the handler without the text.
+        if (filter == QLatin1String("apostrophe") || filter == QLatin1String("quiet"))
+            new KeyPressHook(hooked, [filterKey](short &k) { filterKey(k, QString()); });
+        else
+            new KeyPressHook(hooked, [filterKey](short &k, const QString &text) { filterKey(k, text); });
+        window.show();
+        QApplication::setActiveWindow(&window);
+        hooked->setFocus();
+        QApplication::clipboard()->setText(pasted);
+        QTest::keyClick(hooked, Qt::Key_V, Qt::ControlModifier);
+        const QStringList pasteMessages = shownTexts();
+
+        ui::testing::clearShown();
+        QWidget reference;
+        QWidget *plain = makeField(&reference);
+        for (qsizetype i = 0; i < pasted.size();) {
+            const qsizetype n = pasted.at(i).isHighSurrogate() ? 2 : 1;
+            short k = KeyAsciiOfCharacter(pasted.mid(i, n));
+            filterKey(k, textOf(plain));
+            if (k == 0)
+                break;
+            QInputMethodEvent piece;
+            piece.setCommitString(pasted.mid(i, n));
+            QApplication::sendEvent(plain, &piece);
+            i += n;
+        }
+        QCOMPARE(textOf(hooked), textOf(plain));
+        QCOMPARE(caretOf(hooked), caretOf(plain));
+        QCOMPARE(pasteMessages, shownTexts());
+    }
+
+    // The bidirectional overrides, embeddings, isolates and marks, other
+    // format characters, the line and paragraph separators and control
+    // characters do not enter a filtered field, typed, pasted or committed
+    // by an input method: a name field (a line, or an editable combo as the
+    // bank name, whose keys reach the combo) and a box of lines, where a
+    // pasted separator is a line break.
+    void charactersThatMayNotStandInATextAreRefused_data()
+    {
+        QTest::addColumn<QString>("field"); // line, combo, box
+        QTest::addColumn<QString>("how");   // type, paste, commit
+        QTest::addColumn<QString>("character");
+        QTest::addColumn<QString>("after");
+        const char32_t characters[] = {0x202A, 0x202B, 0x202C, 0x202D, 0x202E, 0x2066, 0x2067, 0x2068, 0x2069,
+                                       0x200E, 0x200F, 0x061C, 0x200B, 0xFEFF, 0x2028, 0x2029, 0x0007, 0x001B,
+                                       0x007F, 0x0085, 0xE000};
+        const struct {
+            const char *field;
+            const char *how;
+        } ways[] = {{"line", "type"},  {"combo", "type"}, {"box", "type"},
+                    {"line", "paste"}, {"box", "paste"},  {"line", "commit"}};
+        for (const char32_t c : characters) {
+            const QString character = QString::fromUcs4(&c, 1);
+            const bool separator = c == 0x2028 || c == 0x2029;
+            for (const auto &w : ways) {
+                const bool lineBreak = separator && QByteArray(w.field) == "box" && QByteArray(w.how) == "paste";
+                QTest::addRow("U+%04X %s %s", unsigned(c), w.how, w.field)
+                    << w.field << w.how << character << (lineBreak ? "a\nb" : "ab");
+            }
+        }
+    }
+    void charactersThatMayNotStandInATextAreRefused()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, how);
+        QFETCH(QString, character);
+        QFETCH(QString, after);
+        QWidget window;
+        QWidget *edit = nullptr;
+        std::function<QString()> text;
+        // The name fields' filter: the apostrophe dropped.
+        const auto dropApostrophe = [](short &k) {
+            if (k == 39)
+                k = 0;
+        };
+        if (field == QLatin1String("box")) {
+            auto *box = new QPlainTextEdit(&window);
+            new KeyPressHook(box, dropApostrophe);
+            text = [box] { return box->toPlainText(); };
+            edit = box;
+        } else if (field == QLatin1String("combo")) {
+            auto *combo = new QComboBox(&window);
+            combo->setEditable(true);
+            new KeyPressHook(combo, dropApostrophe);
+            new KeyPressHook(combo->lineEdit(), dropApostrophe);
+            text = [combo] { return combo->currentText(); };
+            edit = combo;
+        } else {
+            auto *line = new QLineEdit(&window);
+            new KeyPressHook(line, dropApostrophe);
+            text = [line] { return line->text(); };
+            edit = line;
+        }
+        window.show();
+        QApplication::setActiveWindow(&window);
+        edit->setFocus();
+        if (how == QLatin1String("type")) {
+            typeCharacter(QStringLiteral("a"));
+            typeCharacter(character);
+            typeCharacter(QStringLiteral("b"));
+        } else if (how == QLatin1String("paste")) {
+            QApplication::clipboard()->setText(QStringLiteral("a") + character + QStringLiteral("b"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(QStringLiteral("a") + character + QStringLiteral("b"));
+            QApplication::sendEvent(edit, &commit);
+        }
+        QCOMPARE(text(), after);
     }
 
     void apostropheRefusedInAField()
@@ -287,8 +501,8 @@ private slots:
         QFETCH(int, messages);
         QLineEdit edit;
         edit.setEchoMode(QLineEdit::Password);
-        new KeyPressHook(&edit, [&edit](short &k) {
-            QString text = edit.text();
+        new KeyPressHook(&edit, [](short &k, const QString &fieldText) {
+            QString text = fieldText;
             short limit = 10;
             TextKeyFilter(text, limit, k);
         });
