@@ -37,6 +37,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateEdit>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -540,6 +542,49 @@ void logInAsAUser()
         qFatal("the bench user's password is not 1");
 }
 
+// The first big list after a login followed by the pause a user makes
+// before asking for it (three seconds: the main window read, the
+// bookkeeping window opened, a category chosen), against the later lists of
+// the same window. Run last: it logs in anew, into a window of its own.
+void BM_Window_FirstBigListAfterPause(benchmark::State &s)
+{
+    std::vector<double> later;
+    double first = 0;
+    int rows = 0;
+    for (auto _ : s) {
+        s.PauseTiming();
+        db::pool::closeFile(g.path);
+        logInAsAUser();
+        QEventLoop pause;
+        QTimer::singleShot(3000, &pause, &QEventLoop::quit);
+        pause.exec();
+        FrmDayAcount w;
+        w.resize(1200, 800);
+        w.show();
+        settle(&w);
+        FrmDayAcount *main = g_window;
+        g_window = &w;
+        s.ResumeTiming();
+        for (int i = 0; i < 6; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            listKind();
+            rows = listed();
+            const double ms = rawq::msSince(t0);
+            if (i == 0)
+                first = ms;
+            else
+                later.push_back(ms);
+        }
+        s.PauseTiming();
+        g_window = main;
+        s.ResumeTiming();
+    }
+    s.counters["first_ms"] = first;
+    s.counters["later_median_ms"] = rawq::median(later);
+    s.counters["first_vs_later"] = first / rawq::median(later);
+    s.counters["rows"] = rows;
+}
+
 BENCHMARK(BM_Window_FirstBigList)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Raw_FirstKind)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Raw_Opening)->Unit(benchmark::kMillisecond)->Iterations(30);
@@ -565,6 +610,7 @@ BENCHMARK(BM_Raw_Newest100)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_Window_Newest100)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_Engine_Posting)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_Window_Posting)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_Window_FirstBigListAfterPause)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
