@@ -128,6 +128,21 @@ private slots:
         QVERIFY(db::pool::isDamaged(m_folder->accountSetPath()));
     }
 
+    // A whole set: no warning, and the handle the check read the file with
+    // goes back to the pool, its pages in memory for the first list.
+    void startUpCheckOfAWholeSetLeavesItsHandleInThePool()
+    {
+        ui::testing::clearShown();
+        db::pool::closeAll();
+        QCOMPARE(db::pool::idleCount(m_folder->accountSetPath()), 0);
+        SetAccountSetCheckQuietMs(0);
+        StartAccountSetCheck(m_folder->accountSetPath(), DatabasePassword());
+        QTRY_COMPARE(db::pool::idleCount(m_folder->accountSetPath()), 1);
+        SetAccountSetCheckQuietMs(1000);
+        QCOMPARE(shownMessages().size(), 0);
+        QVERIFY(!db::pool::isDamaged(m_folder->accountSetPath()));
+    }
+
     // Without the start-up check: the first list that reaches the damaged
     // page fails with the Chinese words before the engine's text, and from
     // then on nothing is written to the file.
