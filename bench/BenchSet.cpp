@@ -26,7 +26,7 @@ namespace {
 
 // Raised whenever the rows or tables written change, so that stale cached files are
 // never reused.
-constexpr int kVersion = 3;
+constexpr int kVersion = 4;
 const QDate kFirstDay(2015, 1, 1);
 const QDate kLastDay(2024, 12, 31);
 
@@ -110,6 +110,7 @@ using fixture::Node;
 // One user's categories, grouped by the leaves an entry may be posted to.
 struct Books {
     qlonglong user = 0;
+    Node breakfast, lunch, dinner; // the meals, posted to most days
     QList<Node> expense, income, lend, back, borrow, repay, increase, decrease, profit, loss;
     QList<Bank> banks;
 };
@@ -146,7 +147,12 @@ public:
             .run({user});
         Books k;
         k.user = user;
-        // Six levels counted from the top-level category down to the leaves.
+        // The meals hang two levels down; the rest of 支出 six levels counted
+        // from the top-level category down to the leaves.
+        const Node food = addCategory(k, top(posting::kExpense), QStringLiteral("餐饮"));
+        k.breakfast = addCategory(k, food, QStringLiteral("早餐"));
+        k.lunch = addCategory(k, food, QStringLiteral("午餐"));
+        k.dinner = addCategory(k, food, QStringLiteral("晚餐"));
         addTree(k, top(posting::kExpense), {6, 3, 2, 2, 2}, QStringLiteral("支出"), k.expense);
         addTree(k, top(posting::kIncome), {3, 2, 2, 2, 2}, QStringLiteral("收入"), k.income);
         for (int i = 1; i <= 4; ++i) {
@@ -195,15 +201,18 @@ public:
         m_books << k;
     }
 
-    // Posts count entries, spread evenly over the ten years and over the users.
+    // Posts count entries, spread evenly over the ten years and over the
+    // users. Each user's first entries go once through every kind of
+    // posting; after them the kinds come at random in a household's mix.
     void addEntries(int count)
     {
         const qint64 days = kFirstDay.daysTo(kLastDay) + 1;
         qlonglong num = scalar("select maxid from Aid where tablename='inandout'");
+        const int users = int(m_books.size());
         for (int i = 0; i < count; ++i) {
-            Books &k = m_books[i % m_books.size()];
+            Books &k = m_books[i % users];
             const QString day = kFirstDay.addDays(qint64(i) * days / count).toString(QStringLiteral("yyyy-MM-dd"));
-            post(k, day, num);
+            post(k, day, num, i / users < kKindCount ? Kind(i / users) : randomKind());
         }
         Statement(m_h, "update Aid set maxid=? where tablename='inandout'").run({num});
     }
@@ -282,53 +291,90 @@ private:
 
     const Node &pick(const QList<Node> &nodes) { return nodes[m_random.below(nodes.size())]; }
 
+    // The kinds of posting, and how many of a thousand entries are of each:
+    // nine in ten are spending, a third of them the day's meals, so that
+    // 午餐 gathers several thousand entries over ten years and 支出 some
+    // 45,000 of a user's 50,000.
+    enum Kind { Lunch, Dinner, Breakfast, Expense, Income, Deposit, Withdrawal, Lend, Back, Borrow, Repay,
+                Increase, Decrease, Profit, Loss, kKindCount };
+    static constexpr int kPerMille[kKindCount] = {150, 100, 80, 570, 45, 13, 12, 4, 4, 3, 3, 6, 4, 3, 3};
+
+    Kind randomKind()
+    {
+        int r = m_random.below(1000);
+        for (int kind = 0; kind < kKindCount; ++kind) {
+            if (r < kPerMille[kind])
+                return Kind(kind);
+            r -= kPerMille[kind];
+        }
+        return Expense;
+    }
+
     // One entry with its balance movements, in the order the posting engine
     // makes them, so the running balances come out bit for bit the same.
-    void post(Books &k, const QString &day, qlonglong &num)
+    void post(Books &k, const QString &day, qlonglong &num, Kind kind)
     {
         static const QStringList remarks = {QString(QLatin1String("")), QString(QLatin1String("")),
                                             QStringLiteral("超市"), QStringLiteral("网购"), QStringLiteral("早餐"),
                                             QStringLiteral("加油"), QStringLiteral("水电"), QStringLiteral("话费"),
                                             QStringLiteral("红包"), QStringLiteral("奖金")};
-        const int r = m_random.below(100);
         Node leaf;
         int linkPercent = 50;
         int lowCents = 10000, highCents = 500000;
         const Bank *ownBank = nullptr;
-        if (r < 66) {
+        switch (kind) {
+        case Lunch:
+        case Dinner:
+        case Breakfast:
+            leaf = kind == Lunch ? k.lunch : kind == Dinner ? k.dinner : k.breakfast;
+            linkPercent = 10;
+            lowCents = 300;
+            highCents = 20000;
+            break;
+        case Expense:
             leaf = pick(k.expense);
             linkPercent = 25;
             lowCents = 100;
             highCents = 50000;
-        } else if (r < 78) {
+            break;
+        case Income:
             leaf = pick(k.income);
             linkPercent = 40;
             lowCents = 10000;
             highCents = 2000000;
-        } else if (r < 83) {
+            break;
+        case Deposit:
+        case Withdrawal:
             ownBank = &k.banks[m_random.below(k.banks.size())];
-            leaf = m_random.percent(50) ? ownBank->deposit : ownBank->withdrawal;
+            leaf = kind == Deposit ? ownBank->deposit : ownBank->withdrawal;
             linkPercent = 30;
-        } else if (r < 85) {
+            break;
+        case Lend:
             leaf = pick(k.lend);
-        } else if (r < 87) {
+            break;
+        case Back:
             leaf = pick(k.back);
-        } else if (r < 89) {
+            break;
+        case Borrow:
             leaf = pick(k.borrow);
-        } else if (r < 90) {
+            break;
+        case Repay:
             leaf = pick(k.repay);
-        } else if (r < 93) {
+            break;
+        case Increase:
             leaf = pick(k.increase);
-        } else if (r < 95) {
+            break;
+        case Decrease:
             leaf = pick(k.decrease);
-        } else if (r < 98) {
-            leaf = pick(k.profit);
+            break;
+        case Profit:
+        case Loss:
+            leaf = pick(kind == Profit ? k.profit : k.loss);
             lowCents = 100;
             highCents = 100000;
-        } else {
-            leaf = pick(k.loss);
-            lowCents = 100;
-            highCents = 100000;
+            break;
+        case kKindCount:
+            fail(QStringLiteral("no such kind of posting"));
         }
         const posting::PostingRule *rule = posting::FindPostingRule(leaf.kind, leaf.text, leaf.tag);
         if (!rule)

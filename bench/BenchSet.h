@@ -13,10 +13,11 @@ struct Info {
     int entries = 0; // entries the users posted (their hidden counter-entries not counted)
 };
 
-// The 100,000-entry, 2-user account set over ten years (2015-01-01..2024-12-31):
-// a six-level category tree, banks, linked entries with counter-entries,
-// receivables, payables, investments with twins, balances consistent with the
-// entries. Made once into <build>/bench-data/ and reused by every benchmark
+// The 100,000-entry, 2-user account set over ten years (2015-01-01..2024-12-31),
+// a household's mix: nine in ten entries are spending (some 45,000 a user
+// under 支出), the meals most of all (午餐 about 7,500 a user); a six-level
+// category tree, banks, linked entries with counter-entries, receivables,
+// payables, investments with twins, balances consistent with the entries. Made once into <build>/bench-data/ and reused by every benchmark
 // program; withIndexes=false gives a copy without the lists' indexes (and
 // without planner statistics, as an older set has them), for comparisons.
 Info standard(bool withIndexes = true);

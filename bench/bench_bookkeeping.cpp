@@ -8,11 +8,12 @@
 // and, where it has a raw or engine counterpart, how many times that it takes
 // (ratio).
 //
-// Besides: the first big list after the login against the later ones, the
-// first opening of the window after the login (one warm pooled handle, as the
-// login leaves it), a day listed right after all entries (the 50,000 rows
-// cleared), and the peak memory that listing all entries adds to the open
-// window.
+// Besides: the first big list right after the login (the set's start-up
+// check started behind the login window, as the program starts) against the
+// later ones, the first opening of the window after the login (one warm
+// pooled handle, as the login leaves it), a day listed right after all
+// entries (the 50,000 rows cleared), and the peak memory that listing all
+// entries adds to the open window.
 
 #include "BenchSet.h"
 #include "RawQuery.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/MessageBox.h"
 #include "posting/PostingEngine.h"
 #include "startup/AccountSet.h"
+#include "startup/Connections.h"
 #include "startup/DatabasePassword.h"
 #include "startup/LoginState.h"
 #include "statistics/qvsystem_cmmseach.h"
@@ -35,6 +37,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateEdit>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -86,11 +90,20 @@ int rawTree(sqlite3 *h)
                       {g.user});
 }
 
-int rawDay(sqlite3 *h)
+// The days the day benchmarks list one after another: each listing a day
+// not listed just before, spread over the ten years.
+QDate dayOf(int i)
 {
-    return rawq::rows(h, rawSql("and a.cw_date=? ", " order by a.num").c_str(),
-                      {g.user, bookkeeping::DayText(g.day)});
+    static const QDate first(2015, 1, 1);
+    return first.addDays((qint64(i) * 397) % 3650);
 }
+
+int rawDay(sqlite3 *h, const QDate &day)
+{
+    return rawq::rows(h, rawSql("and a.cw_date=? ", " order by a.num").c_str(), {g.user, bookkeeping::DayText(day)});
+}
+
+int rawDay(sqlite3 *h) { return rawDay(h, g.day); }
 
 int rawBanks(sqlite3 *h) { return rawq::rows(h, "select id,mc from myyh where userId=?", {g.user}); }
 
@@ -192,10 +205,16 @@ void BM_Ours_Opening(benchmark::State &s)
         return int(d.CategoryTree().size() + d.DayRecords(g.day).size() + d.Banks().size());
     });
 }
-void BM_Raw_Day(benchmark::State &s) { withRaw(s, "raw_day", rawDay); }
+// A day's list, another day each time.
+void BM_Raw_Day(benchmark::State &s)
+{
+    int next = 0;
+    withRaw(s, "raw_day", [&](sqlite3 *h) { return rawDay(h, dayOf(next++)); });
+}
 void BM_Ours_Day(benchmark::State &s)
 {
-    withData(s, "day", "raw_day", [](db::Connection &c) { return int(data(c).DayRecords(g.day).size()); });
+    int next = 0;
+    withData(s, "day", "raw_day", [&](db::Connection &c) { return int(data(c).DayRecords(dayOf(next++)).size()); });
 }
 void BM_Raw_Leaf(benchmark::State &s) { withRaw(s, "raw_leaf", rawLeaf); }
 void BM_Ours_Leaf(benchmark::State &s)
@@ -310,9 +329,9 @@ void BM_Window_Opening(benchmark::State &s)
 void BM_Window_Day(benchmark::State &s)
 {
     QDateEdit *picker = control<QDateEdit>("DTPicker1");
-    int flip = 0;
+    int next = 0;
     timed(s, "window_day", "raw_day", [&] {
-        picker->setDate(g.day.addDays(flip++ % 2)); // every change lists a day
+        picker->setDate(dayOf(next++)); // every change lists a day
         return listed();
     });
 }
@@ -348,14 +367,14 @@ void BM_Window_DayAfterAll(benchmark::State &s)
     QDateEdit *picker = control<QDateEdit>("DTPicker1");
     std::vector<double> ms;
     int rows = 0;
-    int flip = 0;
+    int next = 100;
     for (auto _ : s) {
         s.PauseTiming();
         control<QAction>("m_all")->trigger();
         listed();
         s.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
-        picker->setDate(g.day.addDays(flip++ % 2));
+        picker->setDate(dayOf(next++));
         rows = listed();
         ms.push_back(rawq::msSince(t0));
     }
@@ -509,6 +528,63 @@ void findSubjects()
     g_entry.date = g.day;
 }
 
+// The login as a user makes it, right after the start: the pool empty, the
+// set's check started behind the login window, then the user's password
+// checked against the stored hash on a pooled connection.
+void logInAsAUser()
+{
+    db::pool::closeFile(g.path);
+    StartAccountSetCheck(g.path, DatabasePassword());
+    ConnectionPtr conn = OpenClientConnection();
+    const QString hash =
+        conn->scalar(QStringLiteral("select password1 from user1 where id=?"), {g.user}).toString();
+    if (!VerifyUserPassword(hash, QStringLiteral("1")))
+        qFatal("the bench user's password is not 1");
+}
+
+// The first big list after a login followed by the pause a user makes
+// before asking for it (three seconds: the main window read, the
+// bookkeeping window opened, a category chosen), against the later lists of
+// the same window. Run last: it logs in anew, into a window of its own.
+void BM_Window_FirstBigListAfterPause(benchmark::State &s)
+{
+    std::vector<double> later;
+    double first = 0;
+    int rows = 0;
+    for (auto _ : s) {
+        s.PauseTiming();
+        db::pool::closeFile(g.path);
+        logInAsAUser();
+        QEventLoop pause;
+        QTimer::singleShot(3000, &pause, &QEventLoop::quit);
+        pause.exec();
+        FrmDayAcount w;
+        w.resize(1200, 800);
+        w.show();
+        settle(&w);
+        FrmDayAcount *main = g_window;
+        g_window = &w;
+        s.ResumeTiming();
+        for (int i = 0; i < 6; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            listKind();
+            rows = listed();
+            const double ms = rawq::msSince(t0);
+            if (i == 0)
+                first = ms;
+            else
+                later.push_back(ms);
+        }
+        s.PauseTiming();
+        g_window = main;
+        s.ResumeTiming();
+    }
+    s.counters["first_ms"] = first;
+    s.counters["later_median_ms"] = rawq::median(later);
+    s.counters["first_vs_later"] = first / rawq::median(later);
+    s.counters["rows"] = rows;
+}
+
 BENCHMARK(BM_Window_FirstBigList)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Raw_FirstKind)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Raw_Opening)->Unit(benchmark::kMillisecond)->Iterations(30);
@@ -534,6 +610,7 @@ BENCHMARK(BM_Raw_Newest100)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_Window_Newest100)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_Engine_Posting)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_Window_Posting)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_Window_FirstBigListAfterPause)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
@@ -549,6 +626,7 @@ int main(int argc, char **argv)
         return 1;
     ui::testing::startRecording();
     findSubjects();
+    logInAsAUser();
     FrmDayAcount window;
     window.resize(1200, 800);
     window.show();

@@ -3,7 +3,6 @@
 #include "balances/BalanceListView.h"
 #include "balances/DetailList.h"
 #include "platform/db/Database.h"
-#include "platform/ui/CachedScrollBar.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TextCellDelegate.h"
 #include "shell/KeyToolbar.h"
@@ -69,7 +68,6 @@ F_jz_sub::F_jz_sub(QWidget *parent) : QDialog(parent)
     DataGrid1->setWordWrap(false);
     DataGrid1->setModel(m_rows);
     ui::useTextCellDelegate(DataGrid1);
-    ui::useCachedScrollBars(DataGrid1);
 
     auto *top = new QHBoxLayout;
     top->addWidget(DTP_from);

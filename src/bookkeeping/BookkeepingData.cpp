@@ -51,21 +51,60 @@ QString requiredText(const QVariant &v)
     return v.toString();
 }
 
-// One text per distinct value read: the rows of a long list share the texts
-// that repeat.
-class SharedTexts {
+// One text per distinct value read, for the few values that repeat from row
+// to row (kinds, banks, directions): the value of the row before is compared
+// first, then the others kept; no text is hashed. Beyond kMaxKept distinct
+// values a new one is no longer kept but read as it is.
+class RepeatedTexts {
 public:
-    const QString &get(QByteArrayView utf8)
+    QString get(QByteArrayView utf8)
     {
-        const QByteArray key = QByteArray::fromRawData(utf8.data(), utf8.size());
-        auto it = m_texts.constFind(key);
-        if (it == m_texts.constEnd())
-            it = m_texts.insert(QByteArray(utf8.data(), utf8.size()), QString::fromUtf8(utf8));
-        return it.value();
+        if (m_last < m_kept.size() && QByteArrayView(m_kept[m_last].utf8) == utf8)
+            return m_kept[m_last].text;
+        for (qsizetype i = 0; i < m_kept.size(); ++i) {
+            if (QByteArrayView(m_kept[i].utf8) == utf8) {
+                m_last = i;
+                return m_kept[i].text;
+            }
+        }
+        QString text = QString::fromUtf8(utf8);
+        if (m_kept.size() < kMaxKept) {
+            m_last = m_kept.size();
+            m_kept.append(Kept{QByteArray(utf8.data(), utf8.size()), text});
+        }
+        return text;
     }
 
 private:
-    QHash<QByteArray, QString> m_texts;
+    static constexpr qsizetype kMaxKept = 32;
+    struct Kept {
+        QByteArray utf8;
+        QString text;
+    };
+    QList<Kept> m_kept;
+    qsizetype m_last = 0;
+};
+
+// One text per day, keyed by the day's number yyyymmdd: the rows of a list
+// come mostly day by day, so the day of the row before is compared first.
+class DayTexts {
+public:
+    QString get(int dayNumber, QByteArrayView utf8)
+    {
+        if (dayNumber == m_lastNumber)
+            return m_lastText;
+        auto it = m_texts.constFind(dayNumber);
+        if (it == m_texts.constEnd())
+            it = m_texts.insert(dayNumber, QString::fromUtf8(utf8));
+        m_lastNumber = dayNumber;
+        m_lastText = it.value();
+        return m_lastText;
+    }
+
+private:
+    QHash<int, QString> m_texts;
+    int m_lastNumber = -1;
+    QString m_lastText;
 };
 
 // Every category row of the user: (id, parent, name, tag, order1), grouped by
@@ -265,7 +304,8 @@ bool BookkeepingData::records(const QString &where, const db::Params &params, co
         }
         return it == known->constEnd() ? nullptr : &it.value();
     };
-    SharedTexts days, kinds, banks, directions;
+    DayTexts days;
+    RepeatedTexts kinds, banks, directions;
     db::ForwardReader r(m_conn, kRecordHead + where + kListFilter + order, all);
     while (r.next()) {
         if (r.isNull(7) || r.isNull(8))
@@ -284,8 +324,13 @@ bool BookkeepingData::records(const QString &where, const db::Params &params, co
         row.num = r.integer(0);
         row.subId = subId;
         const QByteArrayView day = r.utf8View(1);
-        const int dayKey = keys ? DayNumber(day) : -1;
-        row.date = day.size() == 10 && day[4] == '-' && day[7] == '-' ? days.get(day) : dayTextOf(r.text(1));
+        const int dayKey = DayNumber(day);
+        if (dayKey >= 0)
+            row.date = days.get(dayKey, day);
+        else if (day.size() == 10 && day[4] == '-' && day[7] == '-')
+            row.date = QString::fromUtf8(day);
+        else
+            row.date = dayTextOf(r.text(1));
         row.kind = kinds.get(r.utf8View(2));
         row.amount = r.isNumber(3) ? r.number(3) : posting::LeadingNumber(r.text(3));
         if (!r.isNull(4))

@@ -8,7 +8,6 @@
 #include "bookkeeping/RecordListOutput.h"
 #include "platform/db/Cents.h"
 #include "platform/db/TopRows.h"
-#include "platform/ui/CachedScrollBar.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TextCellDelegate.h"
 #include "posting/PostingRules.h"
@@ -381,7 +380,6 @@ void FrmDayAcount::buildControls()
     Lvw_record->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Lvw_record->setModel(m_records);
     ui::useTextCellDelegate(Lvw_record);
-    ui::useCachedScrollBars(Lvw_record);
     for (int c = 0; c < m_records->columnCount(); ++c)
         m_records->setHeaderIcon(c, bookkeeping::ListviewHeaderIcon(c));
     Lvw_record->setColumnWidth(1, px(1500));

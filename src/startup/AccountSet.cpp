@@ -9,11 +9,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 #include <sodium.h>
+
+#include <algorithm>
+#include <chrono>
 
 extern const char kAccountSetSchemaSql[];
 extern const char kAccountSetSeedSql[];
@@ -149,42 +154,119 @@ QString QuickCheckAccountSet(const QString &path, const QString &password)
 }
 
 namespace {
-QPointer<QThread> g_check;
 
-void waitForCheck()
-{
-    if (g_check) {
-        g_check->wait();
-        delete g_check.data();
+// How long the user must have left the program alone before the start-up
+// check runs, and how long after it was asked for it runs at the latest.
+int g_quietMs = 1000;
+constexpr int kLatestMs = 10000;
+
+// The start-up check waits for the user to leave the program alone: the
+// engine's check reads the whole file in one go, and a list or a posting
+// made meanwhile would share the machine with it or wait for its lock. It
+// runs on a pooled connection lent to its thread, so the pages it decrypts
+// stay in that handle's cache, and the first big list after it reads them
+// from memory as later lists do.
+class AccountSetCheck : public QObject {
+public:
+    AccountSetCheck(const QString &path, const QString &password, int quietMs)
+        : QObject(qApp), m_path(path), m_password(password), m_quietMs(quietMs), m_asked(nowMs()), m_lastInput(m_asked)
+    {
+        qApp->installEventFilter(this);
+        m_wait.setSingleShot(true);
+        connect(&m_wait, &QTimer::timeout, this, &AccountSetCheck::startWhenQuiet);
+        m_wait.start(m_quietMs);
     }
-}
+    ~AccountSetCheck() override
+    {
+        if (m_thread) {
+            m_thread->wait();
+            delete m_thread;
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::Wheel:
+            m_lastInput = nowMs();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    static qint64 nowMs()
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+
+    void startWhenQuiet()
+    {
+        const qint64 left = std::min(m_lastInput + m_quietMs, m_asked + kLatestMs) - nowMs();
+        if (left > 0) {
+            m_wait.start(int(left));
+            return;
+        }
+        qApp->removeEventFilter(this);
+        try {
+            m_conn.open(m_path, m_password);
+        } catch (const db::Error &e) {
+            finish(e.description(), db::isDamageCode(e.code()));
+            return;
+        }
+        auto *handle = m_conn.raw();
+        m_thread = QThread::create([this, handle] { m_finding = db::quickCheck(handle, &m_damaged); });
+        connect(m_thread, &QThread::finished, this, [this] { finish(m_finding, m_damaged); });
+        m_thread->start();
+    }
+
+    void finish(const QString &finding, bool damaged)
+    {
+        m_conn.close();
+        if (damaged) {
+            db::pool::markDamaged(m_path, finding);
+            ui::MsgBox(db::damagedFileText(finding), ui::Buttons::Ok, ui::Icon::Warning);
+        }
+    }
+
+    QString m_path, m_password;
+    int m_quietMs;
+    qint64 m_asked, m_lastInput;
+    QTimer m_wait;
+    db::Connection m_conn;
+    QThread *m_thread = nullptr;
+    QString m_finding;
+    bool m_damaged = false;
+};
+
+QPointer<AccountSetCheck> g_check;
+
+// Ends the check: one not yet begun is dropped, one running is waited for.
+void endCheck() { delete g_check.data(); }
+
 } // namespace
+
+void SetAccountSetCheckQuietMs(int ms) { g_quietMs = ms; }
 
 void StartAccountSetCheck(const QString &path, const QString &password)
 {
-    // One check at a time; the program's end waits for the last one.
-    static const bool waitsAtExit = [] {
-        qAddPostRoutine(waitForCheck);
+    // One check at a time; the program's end drops one not yet begun and
+    // waits for one running.
+    static const bool endsAtExit = [] {
+        qAddPostRoutine(endCheck);
         return true;
     }();
-    Q_UNUSED(waitsAtExit);
-    waitForCheck();
-    QThread *thread = QThread::create([path, password] {
-        bool damaged = false;
-        const QString finding = db::quickCheck(path, password, &damaged);
-        if (!damaged)
-            return;
-        // The pool and the message box belong to the user-interface thread.
-        QMetaObject::invokeMethod(
-            qApp,
-            [path, finding] {
-                db::pool::markDamaged(path, finding);
-                ui::MsgBox(db::damagedFileText(finding), ui::Buttons::Ok, ui::Icon::Warning);
-            },
-            Qt::QueuedConnection);
-    });
-    g_check = thread;
-    thread->start();
+    Q_UNUSED(endsAtExit);
+    endCheck();
+    g_check = new AccountSetCheck(path, password, g_quietMs);
 }
 
 bool CheckAccountSetFile(const QString &path, const QString &password, QString *errorText)

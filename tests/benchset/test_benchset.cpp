@@ -155,6 +155,36 @@ private slots:
         QVERIFY(c.scalar(QStringLiteral("select max(cw_date) from inandout")).toString() >= QStringLiteral("2024-12"));
     }
 
+    // A household's mix: nine in ten entries are spending, and the lunches
+    // alone are the largest leaf by far, about one entry in seven.
+    void mixOfAHousehold()
+    {
+        TempProgramFolder folder;
+        const benchset::Info info = benchset::make(QStringLiteral("mix-check"), 6000, 2);
+        db::Connection c;
+        c.open(info.path, DatabasePassword());
+        for (int user : info.userIds) {
+            const double visible =
+                c.scalar(QStringLiteral("select count(*) from inandout where userid=? and glJLID is null"), {user})
+                    .toDouble();
+            QCOMPARE(visible, 3000.0);
+            const double spent = c.scalar(QStringLiteral("select count(*) from inandout where userid=? and "
+                                                         "glJLID is null and inorout=?"),
+                                          {user, QStringLiteral("支出")})
+                                     .toDouble();
+            QVERIFY2(spent / visible > 0.86 && spent / visible < 0.94, qPrintable(QString::number(spent)));
+            const db::Recordset biggest = c.query(
+                QStringLiteral("select b.project_name,count(*) from inandout a, project_IDtable b where "
+                               "a.userid=? and a.glJLID is null and b.sub_id=a.subid and b.userid=a.userid "
+                               "group by a.subid order by count(*) desc limit 2"),
+                {user});
+            QCOMPARE(biggest.value(0, 0).toString(), QStringLiteral("午餐"));
+            const double lunches = biggest.value(0, 1).toDouble();
+            QVERIFY2(lunches / visible > 0.12 && lunches / visible < 0.18, qPrintable(QString::number(lunches)));
+            QVERIFY(biggest.value(1, 1).toDouble() < lunches * 0.8);
+        }
+    }
+
     void copyWithoutTheAddedIndexes()
     {
         TempProgramFolder folder;

@@ -14,7 +14,9 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QtTest>
 
 using namespace fixture;
@@ -90,6 +92,55 @@ private slots:
         SharedConnection.reset();
         db::pool::closeAll();
         QCOMPARE(digestOf(m_folder->accountSetPath()), before);
+    }
+
+    // The check behind the login waits until the user leaves the program
+    // alone: the warning comes no sooner than the quiet time after the last
+    // key or click, so the lists and postings the user asks for meanwhile
+    // do not share the machine with it.
+    void startUpCheckWaitsForTheUserToPause_data()
+    {
+        QTest::addColumn<bool>("click");
+        QTest::newRow("a key") << false;
+        QTest::newRow("a click") << true;
+    }
+    void startUpCheckWaitsForTheUserToPause()
+    {
+        QFETCH(bool, click);
+        damage(m_folder->accountSetPath());
+        ui::testing::clearShown();
+        constexpr int kQuietMs = 400;
+        SetAccountSetCheckQuietMs(kQuietMs);
+        QLineEdit field;
+        field.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&field));
+        StartAccountSetCheck(m_folder->accountSetPath(), DatabasePassword());
+        if (click)
+            QTest::mouseClick(&field, Qt::LeftButton);
+        else
+            QTest::keyClick(&field, Qt::Key_A);
+        QElapsedTimer sinceInput;
+        sinceInput.start();
+        QTRY_COMPARE(shownMessages().size(), 1);
+        SetAccountSetCheckQuietMs(1000);
+        QVERIFY2(sinceInput.elapsed() >= kQuietMs - 20, qPrintable(QString::number(sinceInput.elapsed())));
+        QVERIFY2(shownTexts().first().startsWith(kDamaged), qPrintable(shownTexts().first()));
+        QVERIFY(db::pool::isDamaged(m_folder->accountSetPath()));
+    }
+
+    // A whole set: no warning, and the handle the check read the file with
+    // goes back to the pool, its pages in memory for the first list.
+    void startUpCheckOfAWholeSetLeavesItsHandleInThePool()
+    {
+        ui::testing::clearShown();
+        db::pool::closeAll();
+        QCOMPARE(db::pool::idleCount(m_folder->accountSetPath()), 0);
+        SetAccountSetCheckQuietMs(0);
+        StartAccountSetCheck(m_folder->accountSetPath(), DatabasePassword());
+        QTRY_COMPARE(db::pool::idleCount(m_folder->accountSetPath()), 1);
+        SetAccountSetCheckQuietMs(1000);
+        QCOMPARE(shownMessages().size(), 0);
+        QVERIFY(!db::pool::isDamaged(m_folder->accountSetPath()));
     }
 
     // Without the start-up check: the first list that reaches the damaged

@@ -250,6 +250,14 @@ QString quickCheck(const QString &path, const QString &password, bool *damaged)
         *damaged = isDamageCode(e.code());
         return e.description();
     }
+    const QString finding = quickCheck(h, damaged);
+    closeHandle(h);
+    return finding;
+}
+
+QString quickCheck(sqlite3 *h, bool *damaged)
+{
+    *damaged = false;
     sqlite3_stmt *st = nullptr;
     QString finding;
     int rc = sqlite3_prepare_v2(h, "PRAGMA quick_check", -1, &st, nullptr);
@@ -266,7 +274,6 @@ QString quickCheck(const QString &path, const QString &password, bool *damaged)
         *damaged = isDamageCode(rc);
     }
     sqlite3_finalize(st);
-    closeHandle(h);
     return finding;
 }
 

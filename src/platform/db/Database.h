@@ -190,6 +190,10 @@ sqlite3 *openRawHandle(const QString &path, const QString &password);
 // damage (a finding, or an error with a damage code) rather than a check
 // that could not run (a lock held beyond the busy timeout, say).
 QString quickCheck(const QString &path, const QString &password, bool *damaged);
+// The same check on an open handle that no other thread uses meanwhile (a
+// pooled connection's, lent to the checking thread: the pages the check
+// reads stay in the handle's cache for the lists after it).
+QString quickCheck(sqlite3 *handle, bool *damaged);
 
 // Registers iif, format, left, year and month on a handle.
 void registerJetFunctions(sqlite3 *handle);
