@@ -4,6 +4,9 @@
 #include "platform/report/Output.h"
 
 #include <QHeaderView>
+#include <QPrintPreviewWidget>
+#include <QScrollBar>
+#include <QTreeView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -402,6 +405,57 @@ private slots:
         for (QStringList &r : inSheet)
             r[4] = QString::number(r[4].toDouble(), 'f', 2);
         QCOMPARE(sheetRows(output::readSheet(desktop::testing::requests()[0].target), int(listed.size())), inSheet);
+    }
+
+    // While the print preview is open over the window, the list keeps its
+    // look: its rows paint in the same font and height, pixel for pixel, as
+    // before the preview drew its pages in the printer's resolution, and
+    // after the preview closed.
+    void theListKeepsItsLookWhileThePreviewIsOpen()
+    {
+        DayWindow d;
+        addEntries(d);
+        d.conn.beginTrans();
+        for (int i = 0; i < 1000; ++i)
+            d.add(d.entry(i + 10, QDate(2012, 1, 1).addDays(i / 3),
+                          i % 2 ? QStringLiteral("income") : QStringLiteral("expense"), i + 1));
+        d.conn.commitTrans();
+        d.open();
+        QVERIFY(QTest::qWaitForWindowExposed(d.w.get()));
+        d.action("m_all")->trigger();
+        QTreeView *list = d.list();
+        QTRY_VERIFY(list->verticalScrollBar()->isVisible());
+        QCoreApplication::processEvents();
+        const QFont font = list->font();
+        const int rowHeight = list->visualRect(d.row(0).index()).height();
+        const QImage before = list->viewport()->grab().toImage();
+
+        int pages = 0;
+        QFont fontDuring;
+        int rowHeightDuring = 0;
+        QImage during;
+        ui::testing::queueModalHandler([&](QDialog *dialog) {
+            auto *preview = qobject_cast<report::PreviewDialog *>(dialog);
+            QVERIFY(preview);
+            QVERIFY(QTest::qWaitForWindowExposed(preview));
+            // The preview paints its pages, then the list paints anew.
+            preview->grab();
+            pages = preview->findChild<QPrintPreviewWidget *>()->pageCount();
+            list->viewport()->update();
+            QCoreApplication::processEvents();
+            fontDuring = list->font();
+            rowHeightDuring = list->visualRect(d.row(0).index()).height();
+            during = list->viewport()->grab().toImage();
+        });
+        d.action("ksubprint")->trigger();
+        QCOMPARE(ui::testing::pendingModalHandlers(), 0);
+        QCOMPARE(shownTexts(), QStringList());
+        QVERIFY(pages > 30);
+        QCOMPARE(fontDuring, font);
+        QCOMPARE(rowHeightDuring, rowHeight);
+        QVERIFY2(during == before, "the list painted otherwise while the preview was open");
+        QCoreApplication::processEvents();
+        QVERIFY2(list->viewport()->grab().toImage() == before, "the list painted otherwise after the preview");
     }
 
     // A hundred rows print on four landscape pages of 28, 28, 28 and 16.
