@@ -226,11 +226,23 @@ CategoryNames &BookkeepingData::names()
 {
     CategoryNames &n = m_names ? *m_names : m_ownNames;
     if (n.isEmpty())
-        fillNames(CategoryRows(m_conn, m_user), n);
+        reloadNames();
     return n;
 }
 
-void BookkeepingData::reloadNames() { fillNames(CategoryRows(m_conn, m_user), m_names ? *m_names : m_ownNames); }
+void BookkeepingData::reloadNames()
+{
+    // One statement for all of the user's categories, whatever the list.
+    CategoryNames &n = m_names ? *m_names : m_ownNames;
+    n.clear();
+    m_conn.queryEach(QStringLiteral("select sub_id,project_name from project_IDtable where userId=?"), {m_user},
+                     [&n](const QVariantList &r) {
+                         const QVariant &name = r.value(1);
+                         n.insert(r.value(0).toLongLong(),
+                                  name.isNull() ? std::nullopt : std::optional<QString>(name.toString()));
+                         return true;
+                     });
+}
 
 QList<CategoryNode> BookkeepingData::CategoryTree()
 {
@@ -382,6 +394,7 @@ bool BookkeepingData::recordsOrderedInMemory(const QString &where, const db::Par
 
 QList<RecordRow> BookkeepingData::DayRecords(const QDate &day)
 {
+    reloadNames();
     QList<RecordRow> out;
     records(QStringLiteral("and a.cw_date=? "), {DayText(day)}, QStringLiteral(" order by a.num"), out);
     return out;
@@ -389,6 +402,7 @@ QList<RecordRow> BookkeepingData::DayRecords(const QDate &day)
 
 QList<RecordRow> BookkeepingData::AllRecords()
 {
+    reloadNames();
     QList<RecordRow> out;
     if (!recordsOrderedInMemory(QString(), {}, nullptr, out))
         records(QString(), {}, QStringLiteral(" order by a.cw_date, a.num"), out);
@@ -399,6 +413,7 @@ QList<RecordRow> BookkeepingData::CategoryRecords(qlonglong nodeId, bool isLeaf)
 {
     QList<RecordRow> out;
     if (isLeaf) {
+        reloadNames();
         records(QStringLiteral("and a.subid=? "), {nodeId}, QStringLiteral(" order by a.cw_date, a.num"), out);
         return out;
     }
@@ -406,6 +421,7 @@ QList<RecordRow> BookkeepingData::CategoryRecords(qlonglong nodeId, bool isLeaf)
     // The parents whose entries are listed, in the order they are visited:
     // the node, then depth first down to the fifth generation below it.
     const CategoryRows all(m_conn, m_user);
+    fillNames(all, m_names ? *m_names : m_ownNames);
     QHash<qlonglong, int> position;
     QList<qlonglong> parents;
     std::function<void(qlonglong, int)> visit = [&](qlonglong id, int generation) {

@@ -87,9 +87,8 @@ QList<RecordRow> RecordRowsFromDisplayColumns(const db::Recordset &rs);
 class BookkeepingData {
 public:
     // conn stays the caller's and must outlive this object. names, when
-    // given, are the names the caller keeps (filled by CategoryTree, read by
-    // the record lists, reloaded when a list meets a category they lack);
-    // without it each call reads them itself.
+    // given, are the names the caller keeps (filled by CategoryTree and by
+    // each record list); without it the object keeps its own.
     BookkeepingData(db::Connection &conn, qlonglong userId, CategoryNames *names = nullptr);
 
     // The user's categories down to the sixth level, depth first (and the
@@ -98,7 +97,9 @@ public:
 
     // The record lists throw db::Error "无效使用 Null" for an entry without
     // a date or a kind, or on a category without a name (as the lists did
-    // when they read the joined names).
+    // when they read the joined names). Each list reads the category names
+    // afresh (one statement) into the names given: it shows them as stored
+    // when it is made, renames by other programs included.
     //
     // The visible entries of one day, same-day entries by number.
     QList<RecordRow> DayRecords(const QDate &day);
@@ -145,6 +146,7 @@ private:
     bool recordsOrderedInMemory(const QString &where, const db::Params &params,
                                 const QHash<qlonglong, int> *parentRank, QList<RecordRow> &out);
     CategoryNames &names();
+    // Reads the names of all of the user's categories into the names kept.
     void reloadNames();
 
     db::Connection &m_conn;

@@ -68,6 +68,17 @@ private:
     int &m_counter;
 };
 
+// Holds a widget's painting while the code runs: what it changed shows in
+// one paint afterwards.
+class PaintOnce {
+public:
+    explicit PaintOnce(QWidget *w) : m_w(w) { m_w->setUpdatesEnabled(false); }
+    ~PaintOnce() { m_w->setUpdatesEnabled(true); }
+
+private:
+    QWidget *m_w;
+};
+
 QString cents(double amount) { return QString::number(posting::RoundCents(amount), 'f', 2); }
 
 // The font of the amount, the bank list and the total: 宋体 10.5.
@@ -879,6 +890,16 @@ void FrmDayAcount::keepSorted()
     }
 }
 
+void FrmDayAcount::placeChangedRecord(int row, const posting::ListItemTexts &item)
+{
+    // The changed entry stays selected and in view wherever the list's
+    // order moves it; the list is painted once, in its new order.
+    PaintOnce paintOnce(Lvw_record->viewport());
+    m_records->change(row, item);
+    keepSorted();
+    Lvw_record->scrollTo(Lvw_record->currentIndex());
+}
+
 void FrmDayAcount::clearRecordList()
 {
     Quiet quiet(m_codeSelect);
@@ -1376,22 +1397,19 @@ void FrmDayAcount::AddRecord()
 
     const posting::Outcome o = postingEngine(WindowConnection).AddEntry(e, posting::AskWithMessageBox);
     if (o.status == posting::Status::Ok) {
-        int added = 0;
         {
             // The list is painted once, when the new entry shows selected:
             // not also scrolled on the screen to it first.
-            struct PaintOnce {
-                QWidget *w;
-                explicit PaintOnce(QWidget *widget) : w(widget) { w->setUpdatesEnabled(false); }
-                ~PaintOnce() { w->setUpdatesEnabled(true); }
-            } paintOnce(Lvw_record->viewport());
+            PaintOnce paintOnce(Lvw_record->viewport());
+            int added = 0;
             {
+                // A sorted list takes the new entry in its place in the
+                // order, before it is selected and scrolled to.
                 Quiet quiet(m_codeSelect);
-                added = m_records->append(o.item);
+                added = m_sortOn ? m_records->insertSorted(o.item, m_sortOrder) : m_records->append(o.item);
             }
-            // The new entry is selected wherever the list's order puts it.
             selectRecordByCode(added);
-            keepSorted();
+            Lvw_record->scrollTo(m_records->index(added, 0));
         }
         adjustTotal(o.totalDelta, o.item.kind, o.item.leaf);
         if (o.clearAmountAndRemark) {
@@ -1451,8 +1469,7 @@ void FrmDayAcount::EditRecord()
     const posting::Outcome o = postingEngine(WindowConnection).ChangeEntry(c, posting::AskWithMessageBox);
     if (o.status == posting::Status::Ok && row >= 0) {
         adjustTotal(o.totalDelta, c.item.kind, c.item.leaf);
-        m_records->change(row, o.item);
-        keepSorted();
+        placeChangedRecord(row, o.item);
     }
     if (o.entryChanged)
         readSetAgain();

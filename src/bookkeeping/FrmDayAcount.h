@@ -139,6 +139,7 @@ private:
     void Lvw_record_ColumnClick();
     void Lvw_record_MouseDown(Qt::MouseButton button, const QPoint &globalPos);
     void keepSorted();
+    void placeChangedRecord(int row, const posting::ListItemTexts &item);
     void adjustTotal(double delta, const QString &kind, const QString &leaf);
 
     // queries and commands

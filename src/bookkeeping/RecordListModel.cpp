@@ -154,12 +154,24 @@ void RecordListModel::setRows(QList<RecordRow> rows, AmountFormat format)
 
 void RecordListModel::clear() { setRows({}, m_format); }
 
-int RecordListModel::append(const posting::ListItemTexts &texts)
+int RecordListModel::append(const posting::ListItemTexts &texts) { return insertAt(int(m_rows.size()), texts); }
+
+int RecordListModel::insertSorted(const posting::ListItemTexts &texts, Qt::SortOrder order)
 {
-    const int at = int(m_rows.size());
+    const QString &date = texts.date;
+    const auto at = order == Qt::AscendingOrder
+                        ? std::upper_bound(m_rows.cbegin(), m_rows.cend(), date,
+                                           [](const QString &d, const RecordRow &r) { return d.compare(r.date) < 0; })
+                        : std::upper_bound(m_rows.cbegin(), m_rows.cend(), date,
+                                           [](const QString &d, const RecordRow &r) { return r.date.compare(d) < 0; });
+    return insertAt(int(at - m_rows.cbegin()), texts);
+}
+
+int RecordListModel::insertAt(int at, const posting::ListItemTexts &texts)
+{
     beginInsertRows({}, at, at);
-    m_rows.append(rowOf(texts));
-    m_amountTexts.insert(m_rows.last().num, texts.amount.isNull() ? QStringLiteral("") : texts.amount);
+    m_rows.insert(at, rowOf(texts));
+    m_amountTexts.insert(m_rows.at(at).num, texts.amount.isNull() ? QStringLiteral("") : texts.amount);
     endInsertRows();
     return at;
 }

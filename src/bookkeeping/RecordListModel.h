@@ -42,6 +42,10 @@ public:
     // Adds a row at the end with the texts a posting returned (its amount
     // text as given); returns its position.
     int append(const posting::ListItemTexts &texts);
+    // Adds such a row where a list sorted by sortByDate(order) keeps it:
+    // after the rows of its date and those before it in that order (where
+    // appending and sorting again would put it); returns its position.
+    int insertSorted(const posting::ListItemTexts &texts, Qt::SortOrder order);
     // Takes the date, amount, remark, bank and direction of a change.
     void change(int row, const posting::ListItemTexts &texts);
     void remove(int row);
@@ -67,6 +71,7 @@ public:
 
 private:
     static RecordRow rowOf(const posting::ListItemTexts &t);
+    int insertAt(int at, const posting::ListItemTexts &texts);
     // The sum of the rows' amounts, each times sign(row) (-1, 0 or 1).
     struct Sum {
         qint64 cents = 0;

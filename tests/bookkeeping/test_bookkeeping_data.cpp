@@ -208,12 +208,16 @@ private slots:
         for (qlonglong n = 1; n <= 1500; ++n)
             numbers << n * 7 + 3;
         std::shuffle(numbers.begin(), numbers.end(), rng);
+        QList<qlonglong> listedNumbers; // of the entries that are listed (not hidden)
         m_conn.beginTrans();
         for (qlonglong num : numbers) {
             const Node &on = nodes[1 + rng.bounded(int(nodes.size()) - 1)];
             const QString day = QDate(2024, 1, 1).addDays(rng.bounded(40)).toString(QStringLiteral("yyyy-MM-dd"));
+            const bool hidden = rng.bounded(10) == 0;
             insertEntry(m_conn, {num, day, on, double(rng.bounded(10000)) / 100, QStringLiteral(""), QString(),
-                                 QString(), rng.bounded(10) == 0 ? QVariant(0) : QVariant()});
+                                 QString(), hidden ? QVariant(0) : QVariant()});
+            if (!hidden)
+                listedNumbers << num;
         }
         m_conn.commitTrans();
 
@@ -245,25 +249,32 @@ private slots:
             QCOMPARE(nums(d.AllRecords()), engineOrder(QString(), {}));
         };
         check();
-        // Odd values the engine orders its own way: a date not written
-        // 'yyyy-mm-dd' (after all the others), a number held as a text
-        // (after every integer) and one held as a real.
+        // Odd values the engine orders its own way, each on a listed entry:
+        // dates not written 'yyyy-mm-dd' (without leading zeros, or with
+        // other separators: after all the others, or before them), a number
+        // held as a text (after every integer) and one held as a real.
         // Each alone takes the list to the engine's order.
         const struct {
             const char *change, *undo;
         } odd[] = {
             {"update inandout set cw_date='2024-1-3' where num=?", "update inandout set cw_date='2024-01-09' where num=?"},
+            {"update inandout set cw_date='2024/01/05' where num=?",
+             "update inandout set cw_date='2024-01-05' where num=?"},
+            {"update inandout set cw_date='2024.01.05' where num=?",
+             "update inandout set cw_date='2024-01-05' where num=?"},
+            {"update inandout set cw_date='2024 01 05' where num=?",
+             "update inandout set cw_date='2024-01-05' where num=?"},
             {"update inandout set num='x', cw_date='2024-01-05' where num=?",
              "update inandout set num=? where num='x'"},
             {"update inandout set num=2.25, cw_date='2024-01-05' where num=?",
              "update inandout set num=? where num=2.25"},
         };
-        for (int i = 0; i < 3; ++i) {
-            QCOMPARE(m_conn.execute(QString::fromLatin1(odd[i].change), {numbers[i]}), 1);
+        for (int i = 0; i < int(std::size(odd)); ++i) {
+            QCOMPARE(m_conn.execute(QString::fromLatin1(odd[i].change), {listedNumbers[i]}), 1);
             check();
             if (QTest::currentTestFailed())
                 return;
-            QCOMPARE(m_conn.execute(QString::fromLatin1(odd[i].undo), {numbers[i]}), 1);
+            QCOMPARE(m_conn.execute(QString::fromLatin1(odd[i].undo), {listedNumbers[i]}), 1);
         }
     }
 

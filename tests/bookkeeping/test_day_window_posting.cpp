@@ -6,6 +6,7 @@
 #include <QtTest>
 #include <QScreen>
 #include <QToolBar>
+#include <QHeaderView>
 #include <QScrollBar>
 
 using namespace fixture;
@@ -14,6 +15,14 @@ using namespace fixture;
 // entry fields and the calculator panel; the splitter.
 class DayWindowPostingTest : public QObject {
     Q_OBJECT
+
+    // Clicks a button of the window's toolbar.
+    static void clickButton(DayWindow &d, const char *key)
+    {
+        QWidget *button = d.get<QToolBar>("Toolbar1")->widgetForAction(d.action(key));
+        QVERIFY(button && button->isVisible() && button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
 
 
 private slots:
@@ -100,6 +109,115 @@ private slots:
         const QColor highlight = list->palette().color(QPalette::Active, QPalette::Highlight);
         QCOMPARE(screen.pixelColor(at * screen.devicePixelRatio()).rgb(), highlight.rgb());
         QCOMPARE(list->model()->index(80, 4).data().toString(), QStringLiteral("9.5"));
+    }
+
+    // After a header click has sorted the list, a posting puts the new entry
+    // in its place in the list's order (after the entries of its day), and
+    // shows it there selected, in view, on a list longer than the screen:
+    // at the top, in the middle and near the top of either order.
+    void aPostingOnASortedListShowsTheNewEntryInItsPlace_data()
+    {
+        QTest::addColumn<int>("headerClicks"); // 1: newest first, 2: oldest first
+        QTest::addColumn<int>("clickedRow");   // the entry whose day the new one takes; -1: today
+        QTest::newRow("newest first, today") << 1 << -1;
+        QTest::newRow("newest first, a day in the middle") << 1 << 151;
+        QTest::newRow("oldest first, a day in the middle") << 2 << 151;
+        QTest::newRow("oldest first, the first day") << 2 << 0;
+    }
+    void aPostingOnASortedListShowsTheNewEntryInItsPlace()
+    {
+        QFETCH(int, headerClicks);
+        QFETCH(int, clickedRow);
+        DayWindow d;
+        d.conn.beginTrans();
+        for (int i = 0; i < 300; ++i) // two entries a day
+            d.add(d.entry(i + 1, QDate(2020, 1, 1).addDays(i / 2), QStringLiteral("income"), i + 1));
+        d.conn.commitTrans();
+        d.open();
+        QVERIFY(QTest::qWaitForWindowExposed(d.w.get()));
+        QTreeView *list = d.list();
+        QHeaderView *header = list->header();
+        for (int i = 0; i < headerClicks; ++i)
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(3) + 5, 5));
+        d.action("m_all")->trigger();
+        QCOMPARE(d.rowCount(), 300);
+        QTRY_VERIFY(list->verticalScrollBar()->isVisible());
+        const bool newestFirst = headerClicks == 1;
+        QString day = bookkeeping::DayText(QDate::currentDate());
+        if (clickedRow >= 0) {
+            // The entry's day goes to the date picker; 开始增加 starts a new entry.
+            day = d.row(clickedRow).text(0);
+            d.clickRow(clickedRow);
+            QCOMPARE(d.get<QDateEdit>("DTPicker1")->date(), QDate::fromString(day, Qt::ISODate));
+            clickButton(d, "kclear");
+        }
+        d.clickNode(d.books->a.leaves.value(QStringLiteral("expense")).id);
+        QLineEdit *amount = d.get<QLineEdit>("Txt_je");
+        QTest::mouseClick(amount, Qt::LeftButton, {}, amount->rect().center());
+        QTRY_VERIFY(amount->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("8.5"));
+        QCOMPARE(amount->text(), QStringLiteral("8.5"));
+        clickButton(d, "kadd");
+        QCoreApplication::processEvents();
+
+        QCOMPARE(d.rowCount(), 301);
+        const qlonglong added = count(d.conn, QStringLiteral("select max(num) from inandout"));
+        const int at = int(d.listed().indexOf(added));
+        QVERIFY(at >= 0);
+        QCOMPARE(d.selectedRows(), QList<int>{at});
+        QCOMPARE(list->currentIndex().row(), at);
+        QCOMPARE(d.row(at).text(0), day);
+        QCOMPARE(d.row(at).text(4), QStringLiteral("8.5"));
+        // In the list's order, after the entries of its day.
+        const QStringList days = d.column(0);
+        for (int i = 1; i < days.size(); ++i)
+            QVERIFY2(newestFirst ? days[i - 1] >= days[i] : days[i - 1] <= days[i], qPrintable(days[i]));
+        QVERIFY(at + 1 == days.size() || days[at + 1] != day);
+        // In view, painted selected.
+        const QRect cell = list->visualRect(d.row(at).index(4));
+        QVERIFY2(list->viewport()->rect().contains(cell),
+                 qPrintable(QStringLiteral("row %1 at y %2, the viewport %3 high").arg(at).arg(cell.y()).arg(
+                     list->viewport()->height())));
+        const QPoint point = list->viewport()->mapTo(d.w.get(), QPoint(cell.left() + 2, cell.center().y()));
+        const QImage screen = d.w->screen()->grabWindow(d.w->winId()).toImage();
+        const QColor highlight = list->palette().color(QPalette::Active, QPalette::Highlight);
+        QCOMPARE(screen.pixelColor(point * screen.devicePixelRatio()).rgb(), highlight.rgb());
+    }
+
+    // 保存修改 on a sorted list keeps the changed entry selected and in view,
+    // also where the change moves it in the order: an entry stored with
+    // another date form (an older writer's "2020/01/05") takes its stored day
+    // back from the change, and that day sorts after every "yyyy-mm-dd" one.
+    void aChangeOnASortedListKeepsTheEntryInView()
+    {
+        DayWindow d;
+        d.conn.beginTrans();
+        for (int i = 0; i < 300; ++i)
+            d.add(d.entry(i + 1, QDate(2020, 1, 1).addDays(i), QStringLiteral("income"), i + 1));
+        d.conn.execute(QStringLiteral("update inandout set cw_date='2020/01/05' where num=5"));
+        d.conn.commitTrans();
+        d.open();
+        QVERIFY(QTest::qWaitForWindowExposed(d.w.get()));
+        QTreeView *list = d.list();
+        QHeaderView *header = list->header();
+        for (int i = 0; i < 2; ++i) // oldest first
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(0) + 5, 5));
+        d.action("m_all")->trigger();
+        QCOMPARE(d.listed().value(4), 5);
+        d.clickRow(4);
+        QLineEdit *amount = d.get<QLineEdit>("Txt_je");
+        QTest::mouseClick(amount, Qt::LeftButton, {}, amount->rect().center());
+        QTRY_VERIFY(amount->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("77"));
+        ui::testing::queueAnswer(ui::Answer::Yes);
+        clickButton(d, "kedit");
+        QCOMPARE(shownTexts().last(), QStringLiteral("修改成功！"));
+        QCOMPARE(d.conn.scalar(QStringLiteral("select je from inandout where num=5")).toDouble(), 77.0);
+        const int at = int(d.listed().indexOf(5));
+        QCOMPARE(d.selectedRows(), QList<int>{at});
+        QCOMPARE(d.row(at).text(4), QStringLiteral("77"));
+        QVERIFY2(list->viewport()->rect().contains(list->visualRect(d.row(at).index(4))),
+                 qPrintable(QStringLiteral("row %1 out of view").arg(at)));
     }
 
     void aLinkedPostingKeepsTheLink()

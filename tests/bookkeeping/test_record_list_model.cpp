@@ -119,6 +119,54 @@ private slots:
         QCOMPARE(nums(m), (QList<qlonglong>{1, 3, 2, 5, 4}));
     }
 
+    // A row added to a sorted list takes the place where appending it and
+    // sorting again would put it: after the rows of its date, at either end
+    // or between; the selection stays on its row.
+    void anInsertedRowTakesItsPlaceInTheOrder_data()
+    {
+        QTest::addColumn<int>("order"); // Qt::SortOrder
+        QTest::addColumn<QString>("date");
+        for (const int order : {int(Qt::AscendingOrder), int(Qt::DescendingOrder)}) {
+            const char *name = order == Qt::AscendingOrder ? "oldest first" : "newest first";
+            for (const char *date : {"2023-01-01", "2023-12-31", "2024-01-01", "2024-01-02", "2024-06-30", "2025-01-01"})
+                QTest::addRow("%s, %s", name, date) << order << QString::fromLatin1(date);
+        }
+    }
+    void anInsertedRowTakesItsPlaceInTheOrder()
+    {
+        QFETCH(int, order);
+        QFETCH(QString, date);
+        const QList<RecordRow> rows = {row(1, QStringLiteral("2024-01-02"), QStringLiteral("收入"), 1),
+                                       row(2, QStringLiteral("2024-01-01"), QStringLiteral("收入"), 2),
+                                       row(3, QStringLiteral("2024-01-02"), QStringLiteral("收入"), 3),
+                                       row(4, QStringLiteral("2023-12-31"), QStringLiteral("收入"), 4),
+                                       row(5, QStringLiteral("2024-01-01"), QStringLiteral("收入"), 5)};
+        posting::ListItemTexts t;
+        t.key = QStringLiteral("k9");
+        t.date = date;
+        t.kind = QStringLiteral("支出");
+        t.amount = QStringLiteral("7");
+        RecordListModel expected;
+        expected.setRows(rows, RecordListModel::AmountFormat::Fixed);
+        expected.sortByDate(Qt::SortOrder(order));
+        expected.append(t);
+        expected.sortByDate(Qt::SortOrder(order));
+
+        RecordListModel m;
+        m.setRows(rows, RecordListModel::AmountFormat::Fixed);
+        m.sortByDate(Qt::SortOrder(order));
+        QItemSelectionModel selection(&m);
+        selection.setCurrentIndex(m.index(2, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        const qlonglong selected = nums(m)[2];
+        QSignalSpy inserted(&m, &QAbstractItemModel::rowsInserted);
+        const int at = m.insertSorted(t, Qt::SortOrder(order));
+        QCOMPARE(nums(m), nums(expected));
+        QCOMPARE(nums(m)[at], 9);
+        QCOMPARE(m.texts(at).amount, QStringLiteral("7"));
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(nums(m)[selection.currentIndex().row()], selected);
+    }
+
     void aChangeTakesTheNewTexts()
     {
         RecordListModel m;

@@ -4,6 +4,9 @@
 #include "platform/report/Output.h"
 
 #include <QHeaderView>
+#include <QPrintPreviewWidget>
+#include <QScrollBar>
+#include <QTreeView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -297,6 +300,162 @@ private slots:
         if (d.conn.hasTable(QStringLiteral("inandout_excel")))
             QCOMPARE(scratchRows(d.conn).size(), 1);
         QCOMPARE(listRows(d), listed);
+    }
+
+    // Another program renames categories and a bank while the window is
+    // open (its own connection, as the opening-balance window of another
+    // program writes a bank's new name): every list made afterwards, and
+    // the print and the workbook made from it, show the names as stored.
+    void listsAndTheirOutputShowNamesAsStoredWhenMade_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("全部") << "all";
+        QTest::newRow("a picked day") << "day";
+        QTest::newRow("下一天") << "next";
+        QTest::newRow("a leaf") << "leaf";
+        QTest::newRow("a category with children") << "node";
+    }
+    void listsAndTheirOutputShowNamesAsStoredWhenMade()
+    {
+        QFETCH(QString, how);
+        DayWindow d;
+        const QDate day(2011, 3, 4);
+        const Bank &bank = d.books->a.banks[0];
+        Entry linked = d.entry(1, day, QStringLiteral("expense"), 12.5);
+        linked.bank = bank.name;
+        linked.direction = QStringLiteral("-");
+        d.add(linked);
+        d.add(d.entry(2, day, QStringLiteral("deposit"), 30));
+        d.add(d.entry(3, day, QStringLiteral("income"), 7));
+        d.open();
+        const Node expense = d.books->a.leaves.value(QStringLiteral("expense"));
+        const auto list = [&] {
+            if (how == QLatin1String("all")) {
+                d.action("m_all")->trigger();
+            } else if (how == QLatin1String("day")) {
+                d.get<QDateEdit>("DTPicker1")->setDate(day.addDays(1));
+                d.get<QDateEdit>("DTPicker1")->setDate(day);
+            } else if (how == QLatin1String("next")) {
+                d.get<QDateEdit>("DTPicker1")->setDate(day.addDays(-1));
+                d.action("m_next")->trigger();
+            } else {
+                d.clickNode(how == QLatin1String("leaf") ? expense.id : expense.parentId);
+                d.action("m_km")->trigger();
+            }
+        };
+        list();
+        QVERIFY(d.column(2).contains(QStringLiteral("日常")));
+        QVERIFY(d.column(3).contains(QStringLiteral("餐饮")));
+        QVERIFY(d.column(6).contains(bank.name));
+
+        // The renames, written as the other program writes them.
+        db::Connection other;
+        other.open(d.folder->accountSetPath(), DatabasePassword());
+        other.beginTrans();
+        const QString newBank = QStringLiteral("A招商银行");
+        other.execute(QStringLiteral("update myyh set mc=? where id=?"), {newBank, bank.id});
+        other.execute(QStringLiteral("update qcjz set project=? where id=?"), {newBank, bank.id});
+        other.execute(QStringLiteral("update project_IDtable set project_name=? where sub_id=?"), {newBank, bank.id});
+        other.execute(QStringLiteral("update inandout set glyh=? where glyh=?"), {newBank, bank.name});
+        other.execute(QStringLiteral("update project_IDtable set project_name='外出就餐' where sub_id=?"), {expense.id});
+        other.execute(QStringLiteral("update project_IDtable set project_name='日用' where sub_id=?"), {expense.parentId});
+        other.execute(QStringLiteral("update project_IDtable set project_name='薪水' where sub_id=?"),
+                      {d.books->a.leaves.value(QStringLiteral("income")).id});
+        other.commitTrans();
+        other.close();
+
+        list();
+        QVERIFY(d.rowCount() > 0);
+        // Each row's names as the joined statement reads them now.
+        for (int i = 0; i < d.rowCount(); ++i) {
+            const qlonglong num = d.listed()[i];
+            const QVariantList stored =
+                d.conn
+                    .query(QStringLiteral("select c.project_name, b.project_name, a.glyh from inandout a, "
+                                          "project_idtable b, project_idtable c where a.subid=b.sub_id and "
+                                          "a.parentid=c.sub_id and a.num=?"),
+                           {num})
+                    .rows()
+                    .value(0);
+            QCOMPARE(d.row(i).text(2), stored.value(0).toString());
+            QCOMPARE(d.row(i).text(3), stored.value(1).toString());
+            QCOMPARE(d.row(i).text(6), stored.value(2).toString());
+        }
+        const QStringList names = d.column(2) + d.column(3) + d.column(6);
+        QVERIFY2(names.contains(QStringLiteral("外出就餐")) && names.contains(QStringLiteral("日用"))
+                     && names.contains(newBank),
+                 qPrintable(names.join(QLatin1Char(' '))));
+        for (const QString &old : {QStringLiteral("日常"), QStringLiteral("餐饮"), QStringLiteral("工资"), bank.name})
+            QVERIFY2(!names.contains(old), qPrintable(old));
+
+        // The print and the workbook carry the list's rows, new names and all.
+        const Rows listed = listRows(d);
+        Rows printed;
+        ui::testing::queueModalHandler([&](QDialog *dialog) {
+            printed = reportRows(*static_cast<report::PreviewDialog *>(dialog)->report());
+        });
+        d.action("ksubprint")->trigger();
+        QCOMPARE(printed, listed);
+        QTemporaryDir dir;
+        output::RecordedWorkbooks recorded(dir.path());
+        ui::testing::queueAnswer(ui::Answer::Yes);
+        d.action("ksubexcel")->trigger();
+        QCOMPARE(desktop::testing::requests().size(), 1);
+        Rows inSheet = listed; // the workbook's amounts are numbers shown with two decimals
+        for (QStringList &r : inSheet)
+            r[4] = QString::number(r[4].toDouble(), 'f', 2);
+        QCOMPARE(sheetRows(output::readSheet(desktop::testing::requests()[0].target), int(listed.size())), inSheet);
+    }
+
+    // While the print preview is open over the window, the list keeps its
+    // look: its rows paint in the same font and height, pixel for pixel, as
+    // before the preview drew its pages in the printer's resolution, and
+    // after the preview closed.
+    void theListKeepsItsLookWhileThePreviewIsOpen()
+    {
+        DayWindow d;
+        addEntries(d);
+        d.conn.beginTrans();
+        for (int i = 0; i < 1000; ++i)
+            d.add(d.entry(i + 10, QDate(2012, 1, 1).addDays(i / 3),
+                          i % 2 ? QStringLiteral("income") : QStringLiteral("expense"), i + 1));
+        d.conn.commitTrans();
+        d.open();
+        QVERIFY(QTest::qWaitForWindowExposed(d.w.get()));
+        d.action("m_all")->trigger();
+        QTreeView *list = d.list();
+        QTRY_VERIFY(list->verticalScrollBar()->isVisible());
+        QCoreApplication::processEvents();
+        const QFont font = list->font();
+        const int rowHeight = list->visualRect(d.row(0).index()).height();
+        const QImage before = list->viewport()->grab().toImage();
+
+        int pages = 0;
+        QFont fontDuring;
+        int rowHeightDuring = 0;
+        QImage during;
+        ui::testing::queueModalHandler([&](QDialog *dialog) {
+            auto *preview = qobject_cast<report::PreviewDialog *>(dialog);
+            QVERIFY(preview);
+            QVERIFY(QTest::qWaitForWindowExposed(preview));
+            // The preview paints its pages, then the list paints anew.
+            preview->grab();
+            pages = preview->findChild<QPrintPreviewWidget *>()->pageCount();
+            list->viewport()->update();
+            QCoreApplication::processEvents();
+            fontDuring = list->font();
+            rowHeightDuring = list->visualRect(d.row(0).index()).height();
+            during = list->viewport()->grab().toImage();
+        });
+        d.action("ksubprint")->trigger();
+        QCOMPARE(ui::testing::pendingModalHandlers(), 0);
+        QCOMPARE(shownTexts(), QStringList());
+        QVERIFY(pages > 30);
+        QCOMPARE(fontDuring, font);
+        QCOMPARE(rowHeightDuring, rowHeight);
+        QVERIFY2(during == before, "the list painted otherwise while the preview was open");
+        QCoreApplication::processEvents();
+        QVERIFY2(list->viewport()->grab().toImage() == before, "the list painted otherwise after the preview");
     }
 
     // A hundred rows print on four landscape pages of 28, 28, 28 and 16.
