@@ -3,6 +3,7 @@
 #include "startup/KeyFilters.h"
 
 #include <QLineEdit>
+#include <QString>
 #include <QValidator>
 
 namespace {
@@ -69,4 +70,22 @@ void LimitPasswordKey(const QString &fieldText, short &keyAscii)
 {
     if (keyAscii != 0)
         dropWhenFull(fieldText, kPasswordMaxBytes, keyAscii);
+}
+
+QString KeptPassword(const QString &typed)
+{
+    QString kept;
+    for (int i = 0; i < typed.size();) {
+        const int units = typed.at(i).isHighSurrogate() && i + 1 < typed.size() && typed.at(i + 1).isLowSurrogate()
+                              ? 2
+                              : 1;
+        const QString character = typed.mid(i, units);
+        i += units;
+        short key = KeyAsciiOfCharacter(character);
+        LimitPasswordKey(kept, key);
+        if (key == 0 || kept.size() + units > kPasswordMaxBytes)
+            continue;
+        kept += character;
+    }
+    return kept;
 }

@@ -24,3 +24,6 @@ constexpr short kPasswordMaxBytes = 10;
 void MakePasswordField(QLineEdit *field);
 // Drops a typed character (not Enter or Backspace) when the field is full.
 void LimitPasswordKey(const QString &fieldText, short &keyAscii);
+// The text a password field of that limit keeps when the characters of
+// typed are keyed into it one by one.
+QString KeptPassword(const QString &typed);

@@ -104,7 +104,10 @@ pass::pass(QWidget *parent) : QDialog(parent)
     Label3->setGeometry(px(600), px(1400), px(900), px(360));
     txtpassword = new QLineEdit(this);
     txtpassword->setObjectName(QStringLiteral("txtpassword"));
-    MakePasswordField(txtpassword);
+    // No length limit of its own: a password set before the setting fields
+    // kept 10 bytes may be longer, and is typed whole.
+    txtpassword->setEchoMode(QLineEdit::Password);
+    LimitLength(txtpassword, 32767);
     txtpassword->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(255,224,192); }"));
     txtpassword->setGeometry(px(1600), px(1360), px(3200), px(420));
     Image2 = new QLabel(this);
@@ -155,12 +158,8 @@ pass::pass(QWidget *parent) : QDialog(parent)
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->hide();
 
-    // The apostrophe never reaches the password; Enter anywhere logs in. The
-    // password is kept as the dialogs that set it keep it.
-    new KeyPressHook(txtpassword, [](short &key, const QString &text) {
-        RejectApostrophe(key);
-        LimitPasswordKey(text, key);
-    });
+    // The apostrophe never reaches the password; Enter anywhere logs in.
+    new KeyPressHook(txtpassword, [](short &key) { RejectApostrophe(key); });
     for (QWidget *w : {static_cast<QWidget *>(cmbUser), static_cast<QWidget *>(txtpassword)})
         w->installEventFilter(this);
     Label5->installEventFilter(this);
@@ -253,8 +252,17 @@ void pass::attemptLogin()
         ConnectionPtr conn = OpenClientConnection();
         const db::Recordset rs =
             conn->query(QStringLiteral("select password1 from user1 where username1=?"), {name});
+        // The password as typed; else as the fields that set passwords keep
+        // it (they take no key past 10 bytes), so that a longer text typed
+        // the same way when it was set logs in.
+        QStringList candidates{txtpassword->text()};
+        const QString kept = KeptPassword(txtpassword->text());
+        if (kept != candidates.first())
+            candidates << kept;
         for (int r = 0; r < rs.RecordCount() && !accepted; ++r)
-            accepted = VerifyUserPassword(rs.value(r, 0).toString(), txtpassword->text());
+            for (const QString &candidate : candidates)
+                if (!accepted)
+                    accepted = VerifyUserPassword(rs.value(r, 0).toString(), candidate);
     } catch (const db::Error &e) {
         ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Warning);
         return;

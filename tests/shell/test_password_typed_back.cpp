@@ -98,6 +98,19 @@ private slots:
         QVERIFY(relogin(main, QStringLiteral("王五"), password));
     }
 
+    // A password stored longer than the setting fields now keep (an older
+    // 添加用户 took ten Chinese characters) is still typed whole at the login.
+    void longerStoredPasswordIsTypedWhole()
+    {
+        ShellRun run;
+        const QString stored = QStringLiteral("一二三四五六七八九十");
+        run.addUser(2, QStringLiteral("王五"), stored);
+        MDIForm1 *main = startAndLogin(QStringLiteral("超级用户"), QStringLiteral("8"));
+        QVERIFY(main);
+        QVERIFY(!relogin(main, QStringLiteral("王五"), QStringLiteral("一二三四五")));
+        QVERIFY(relogin(main, QStringLiteral("王五"), stored));
+    }
+
     void addedPasswordIsTypedBack_data() { cases_data(); }
     void addedPasswordIsTypedBack()
     {

@@ -79,7 +79,8 @@ private slots:
         const QString nine = QStringLiteral("123456789");
         QTest::newRow("passadd password") << "passadd" << "Text2" << nine << false << nine;
         QTest::newRow("passxg password") << "passxg" << "newpassword" << nine << true << nine;
-        QTest::newRow("login password") << "pass" << "txtpassword" << nine << false << nine;
+        // The login's field has no limit: the emoji is kept whole.
+        QTest::newRow("login password") << "pass" << "txtpassword" << nine << false << nine + kEmoji;
     }
 
     void cutOnWholeCharacters()
