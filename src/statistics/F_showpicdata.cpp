@@ -262,6 +262,7 @@ bool F_showpicdata::ShowMonthSum()
         items << item;
     }
     Lvw1->addTopLevelItems(items);
+    WidenColumnsToTexts(Lvw1);
     readChartData();
     // The first view ends with the last month that has an entry.
     int last = -1;

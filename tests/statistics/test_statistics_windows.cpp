@@ -3,6 +3,7 @@
 // the detail and day-detail views, the pane, the splitter, the chart, the
 // refusals and a failing query.
 
+#include "CutCells.h"
 #include "StatisticsWindowFixture.h"
 
 #include <QFrame>
@@ -325,6 +326,89 @@ private slots:
         list->setCurrentItem(list->topLevelItem(4));
         emit list->itemDoubleClicked(list->topLevelItem(4), 0);
         QVERIFY(grid->isHidden());
+    }
+
+    // Figures of eight digits and the system's remarks of a day, opened
+    // with a real double-click: every text the windows write into a cell
+    // shows whole (only the user's own remark may be cut).
+    void programTextsShowWhole()
+    {
+        Run run;
+        const statfix::WangMing &m = run.books->w;
+        const QDate day(2023, 11, 20);
+        statfix::postOn(2, m.rent, QStringLiteral("12345678.9"), day, &m.zhaohang, false);
+        statfix::postOn(2, m.salary, QStringLiteral("87654321.25"), day, &m.jiaotong, true);
+        statfix::postOn(2, m.lend, QStringLiteral("-23456789.01"), day);
+        const auto notRemark = [](int column) { return column != 5; };
+
+        auto *daily = run.open<F_tj>(QStringLiteral("Bm_everyday"), QStringLiteral("F_tj"));
+        auto *list = daily->findChild<QTreeWidget *>(QStringLiteral("Lvw_record"));
+        auto *pane = daily->findChild<QTreeWidget *>(QStringLiteral("Lvw_mx"));
+        auto *grid = daily->findChild<QTableWidget *>(QStringLiteral("DataGrid1"));
+        setPeriod(daily, QStringLiteral("DTp_from"), QStringLiteral("DTP_to"), kFrom, kTo);
+        press(daily, QStringLiteral("kfind"));
+        QTreeWidgetItem *row = nullptr;
+        for (int i = 0; i < list->topLevelItemCount() && !row; ++i)
+            if (list->topLevelItem(i)->text(0) == QStringLiteral("2023-11-20"))
+                row = list->topLevelItem(i);
+        QVERIFY(row);
+        list->scrollToItem(row);
+        // On the day's cell: the row is wider than the view.
+        const QPoint at = list->visualRect(list->indexFromItem(row, 0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(!grid->isHidden());
+        QCOMPARE(grid->rowCount(), 5);
+        QStringList remarks;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            remarks << grid->item(r, 6)->text();
+        QVERIFY2(remarks.contains(QStringLiteral("出自支出科目【房租】")), qPrintable(remarks.join('|')));
+        QStringList amounts;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            amounts << grid->item(r, 4)->text();
+        QVERIFY2(amounts.contains(QStringLiteral("-23456789.01")), qPrintable(amounts.join('|')));
+        QStringList cut = testsupport::describe(testsupport::cutCells(grid, notRemark));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+        cut = testsupport::describe(testsupport::cutCells(list));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+        // The pane shows the clicked day, then the totals row.
+        QCOMPARE(paneAmount(pane, QStringLiteral("k收入")), QStringLiteral("87654321.25"));
+        cut = testsupport::describe(testsupport::cutCells(pane));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+        QTreeWidgetItem *totals = list->topLevelItem(list->topLevelItemCount() - 1);
+        list->scrollToItem(totals);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->indexFromItem(totals, 0)).center());
+        QCOMPARE(paneAmount(pane, QStringLiteral("k收入")), QStringLiteral("87662321.25"));
+        cut = testsupport::describe(testsupport::cutCells(pane));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+
+        auto *summary = run.open<F_count_all>(QStringLiteral("Bm_count"), QStringLiteral("F_count_all"));
+        auto *categories = summary->findChild<QTreeWidget *>(QStringLiteral("ListView1"));
+        setPeriod(summary, QStringLiteral("DTp_from"), QStringLiteral("DTP_to"), kFrom, kTo);
+        press(summary, QStringLiteral("kfind"));
+        cut = testsupport::describe(testsupport::cutCells(categories));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+        QStringList detailCut;
+        QString detailTotal;
+        ui::testing::queueModalHandler([&](QDialog *d) {
+            auto *g = d->findChild<QTableWidget *>(QStringLiteral("DataGrid1"));
+            detailTotal = g->item(g->rowCount() - 1, 2)->text();
+            detailCut = testsupport::describe(testsupport::cutCells(g, [](int column) { return column != 3; }));
+        });
+        QTreeWidgetItem *rent = rowWithKey(categories, QStringLiteral("k%1").arg(m.rent.id));
+        categories->scrollToItem(rent);
+        const QPoint onRent = categories->visualRect(categories->indexFromItem(rent, 0)).center();
+        QTest::mouseClick(categories->viewport(), Qt::LeftButton, {}, onRent);
+        QTest::mouseDClick(categories->viewport(), Qt::LeftButton, {}, onRent);
+        QTest::mouseRelease(categories->viewport(), Qt::LeftButton, {}, onRent);
+        QCOMPARE(ui::testing::pendingModalHandlers(), 0);
+        QCOMPARE(detailTotal, QStringLiteral("12347178.90"));
+        QVERIFY2(detailCut.isEmpty(), qPrintable(detailCut.join('\n')));
+
+        F_showpicdata *monthly = openMonthly(run, 2023, 2023);
+        cut = testsupport::describe(testsupport::cutCells(monthly->findChild<QTreeWidget *>(QStringLiteral("Lvw1"))));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
     }
 
     void placeSplitterClamps_data()
