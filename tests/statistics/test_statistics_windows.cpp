@@ -111,7 +111,7 @@ private slots:
         QVERIFY(bank->icon(0).isNull());
         QCOMPARE(bank->foreground(0).color(), QColor(255, 128, 128));
         QTreeWidgetItem *breakfast = rowWithKey(list, QStringLiteral("k%1").arg(m.breakfast.id));
-        QCOMPARE(rowTexts(breakfast, 2), (QStringList{"        早餐", "        4.69"}));
+        QCOMPARE(rowTexts(breakfast, 2), (QStringList{"        早餐", "        4.70"}));
         QVERIFY(breakfast->data(0, F_count_all::LeafRole).toBool());
         QVERIFY(!breakfast->icon(0).isNull());
         QCOMPARE(breakfast->foreground(1).color(), QColor(128, 0, 128));
@@ -161,7 +161,7 @@ private slots:
         QCOMPARE(label, QStringLiteral("用户：【王明】从2023-11-01到 2023-11-30"));
         QCOMPARE(grid.size(), 3);
         QCOMPARE(grid[0], (QStringList{"2023-11-01", "早餐", "2.35", "备注", ""}));
-        QCOMPARE(grid[2], (QStringList{"", "合计", "4.69", "", ""}));
+        QCOMPARE(grid[2], (QStringList{"", "合计", "4.70", "", ""}));
         QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
     }
 
