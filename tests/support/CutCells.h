@@ -84,7 +84,15 @@ inline QList<CutCell> cutCells(QAbstractItemView *view, const std::function<bool
             probe.initStyleOption(&opt, index);
             if (opt.text.isEmpty())
                 continue;
-            const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, view);
+            // The program's own cell painter (ui::TextCellDelegate) gives a
+            // plain cell's text the whole cell within the margins; the
+            // style's painter, the text part of its layout.
+            const bool plain = !(opt.features & (QStyleOptionViewItem::HasCheckIndicator |
+                                                 QStyleOptionViewItem::HasDecoration));
+            const bool ownPainter = view->itemDelegateForIndex(index)->inherits("ui::TextCellDelegate");
+            const QRect textRect = ownPainter && plain
+                                       ? opt.rect
+                                       : style->subElementRect(QStyle::SE_ItemViewItemText, &opt, view);
             const int room = textRect.width() - 2 * margin;
             const QFontMetrics fm(opt.font);
             int need = 0;
