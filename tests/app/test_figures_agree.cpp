@@ -4,15 +4,10 @@
 // daily summary, the monthly table and the record list agree, and a parent
 // shows the sum of what its children show.
 
-#include "../statistics/StatisticsFixture.h"
-#include "../shell/ShellFixture.h"
+#include "../statistics/StatisticsWindowFixture.h"
 #include "bookkeeping/Bookkeeping.h"
 #include "bookkeeping/FrmDayAcount.h"
 #include "startup/AccountSetSums.h"
-#include "statistics/F_count_all.h"
-#include "statistics/F_showpicdata.h"
-#include "statistics/F_tj.h"
-#include "statistics/Statistics.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -23,67 +18,20 @@
 
 namespace {
 
+using namespace statwin;
+
 using Amounts = QStringList;
 
-// 王明's books: 支出 > 饮食 > 早餐 and 支出 > 房租 (with 4.70 and 7.00 on 早餐
-// and 1500.00 on 房租 already), logged in through the main window.
-struct Program {
-    ShellRun shell;
-    std::unique_ptr<statfix::Books> books;
-    MDIForm1 *main = nullptr;
-
-    Program()
-    {
-        books = std::make_unique<statfix::Books>(shell.folder);
-        db::Connection c = shell.open();
-        c.execute(QStringLiteral("update user1 set password1=? where id=2"), {HashUserPassword(QStringLiteral("1"))});
-        for (const char *right : {"Bm_inorout", "Bm_jz", "Bm_everyday", "Bm_count", "Bm_chart"})
-            c.execute(QStringLiteral("insert into user_power(username1,power) values('王明',?)"),
-                      {QString::fromLatin1(right)});
-    }
-    void login()
-    {
-        RegisterStatistics();
-        RegisterBookkeeping();
-        main = startAndLogin(QStringLiteral("王明"), QStringLiteral("1"));
-        main->resize(1280, 900);
-    }
-
-    // Entries as an older program wrote them: the amount as it stands.
-    void write(const fixture::Node &leaf, const Amounts &amounts, const QDate &day) const
-    {
-        db::Connection c = shell.open();
-        for (const QString &amount : amounts) {
-            const qlonglong num =
-                c.scalar(QStringLiteral("select coalesce(max(num),0)+1 from inandout")).toLongLong();
-            c.execute(QStringLiteral("insert into inandout(num,cw_date,inorout,parentid,subid,je,bz,userid,ifvisible) "
-                                     "values(?,?,'支出',?,?,?,'',2,1)"),
-                      {num, day.toString(QStringLiteral("yyyy-MM-dd")), leaf.parentId, leaf.id, amount.toDouble()});
-        }
-    }
-
-    template <typename W>
-    W *open(const QString &command, const QString &name)
-    {
-        main->runMenuCommand(command);
-        return qobject_cast<W *>(main->childWindow(name));
-    }
-};
-
-void trigger(QWidget *w, const QString &key) { w->findChild<QAction *>(key)->trigger(); }
-
-void setDates(QWidget *w, const QString &from, const QString &to, const QDate &a, const QDate &b)
+// Entries as an older program wrote them: the amount as it stands.
+void write(const statwin::Run &run, const fixture::Node &leaf, const Amounts &amounts, const QDate &day)
 {
-    w->findChild<QDateEdit *>(from)->setDate(a);
-    w->findChild<QDateEdit *>(to)->setDate(b);
-}
-
-QTreeWidgetItem *rowByKey(QTreeWidget *list, const QString &key)
-{
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        if (list->topLevelItem(i)->data(0, Qt::UserRole).toString() == key)
-            return list->topLevelItem(i);
-    return nullptr;
+    db::Connection c = run.shell.open();
+    for (const QString &amount : amounts) {
+        const qlonglong num = c.scalar(QStringLiteral("select coalesce(max(num),0)+1 from inandout")).toLongLong();
+        c.execute(QStringLiteral("insert into inandout(num,cw_date,inorout,parentid,subid,je,bz,userid,ifvisible) "
+                                 "values(?,?,'支出',?,?,?,'',2,1)"),
+                  {num, day.toString(QStringLiteral("yyyy-MM-dd")), leaf.parentId, leaf.id, amount.toDouble()});
+    }
 }
 
 // The column of a list headed by the caption.
@@ -146,43 +94,45 @@ private slots:
         QFETCH(QString, leaf);
         QFETCH(QString, parent);
         QFETCH(QString, expense);
-        Program p;
+        // 王明's books: 支出 > 饮食 > 早餐 and 支出 > 房租 (with 4.70 and 7.00 on
+        // 早餐 and 1500.00 on 房租 already), and his 记账 window.
+        statwin::Run p({QStringLiteral("Bm_jz")}, [] { RegisterBookkeeping(); });
+        p.main->resize(1280, 900);
         const statfix::WangMing &m = p.books->w;
-        p.write(m.breakfast, breakfast, QDate(2024, 3, 10));
-        p.write(m.rent, rent, QDate(2024, 3, 11));
+        write(p, m.breakfast, breakfast, QDate(2024, 3, 10));
+        write(p, m.rent, rent, QDate(2024, 3, 11));
         {
-            // The monthly sums the set keeps agree with its entries.
+            // The monthly window reads the sums the set keeps.
             db::Connection c = p.shell.open();
             QVERIFY(HasMonthSums(c));
         }
-        p.login();
         const QString kLeaf = QStringLiteral("k%1").arg(m.breakfast.id);
         const QString kParent = QStringLiteral("k%1").arg(m.food.id);
 
         // 按科目统计汇总: leaf, parent, 支出, and the leaf's detail.
         auto *summary = p.open<F_count_all>(QStringLiteral("Bm_count"), QStringLiteral("F_count_all"));
         auto *list = summary->findChild<QTreeWidget *>(QStringLiteral("ListView1"));
-        setDates(summary, QStringLiteral("DTp_from"), QStringLiteral("DTP_to"), kFirst, kLast);
-        trigger(summary, QStringLiteral("kfind"));
-        QCOMPARE(rowByKey(list, kLeaf)->text(1).trimmed(), leaf);
-        QCOMPARE(rowByKey(list, kParent)->text(1).trimmed(), parent);
-        QCOMPARE(rowByKey(list, QStringLiteral("k7"))->text(1).trimmed(), expense);
-        const double children = rowByKey(list, kParent)->text(1).toDouble() +
-                                rowByKey(list, QStringLiteral("k%1").arg(m.rent.id))->text(1).toDouble();
+        setPeriod(summary, QStringLiteral("DTp_from"), QStringLiteral("DTP_to"), kFirst, kLast);
+        press(summary, QStringLiteral("kfind"));
+        QCOMPARE(rowWithKey(list, kLeaf)->text(1).trimmed(), leaf);
+        QCOMPARE(rowWithKey(list, kParent)->text(1).trimmed(), parent);
+        QCOMPARE(rowWithKey(list, QStringLiteral("k7"))->text(1).trimmed(), expense);
+        const double children = rowWithKey(list, kParent)->text(1).toDouble() +
+                                rowWithKey(list, QStringLiteral("k%1").arg(m.rent.id))->text(1).toDouble();
         QCOMPARE(QString::number(children, 'f', 2), expense);
         QString detailTotal;
         ui::testing::queueModalHandler([&](QDialog *d) {
             auto *grid = d->findChild<QTableWidget *>(QStringLiteral("DataGrid1"));
             detailTotal = grid->item(grid->rowCount() - 1, 2)->text();
         });
-        doubleClickItem(list, rowByKey(list, kLeaf));
+        doubleClickItem(list, rowWithKey(list, kLeaf));
         QCOMPARE(detailTotal, leaf);
 
         // 每日统计汇总: the totals row's 支出.
         auto *daily = p.open<F_tj>(QStringLiteral("Bm_everyday"), QStringLiteral("F_tj"));
         auto *days = daily->findChild<QTreeWidget *>(QStringLiteral("Lvw_record"));
-        setDates(daily, QStringLiteral("DTp_from"), QStringLiteral("DTP_to"), kFirst, kLast);
-        trigger(daily, QStringLiteral("kfind"));
+        setPeriod(daily, QStringLiteral("DTp_from"), QStringLiteral("DTP_to"), kFirst, kLast);
+        press(daily, QStringLiteral("kfind"));
         QTreeWidgetItem *dayTotals = days->topLevelItem(days->topLevelItemCount() - 1);
         QCOMPARE(dayTotals->text(0), QStringLiteral("合计"));
         QCOMPARE(dayTotals->text(columnOf(days, QStringLiteral("支出"))), expense);
@@ -190,8 +140,8 @@ private slots:
         // 月统计汇总图表: the totals row's 支出 over both years.
         auto *monthly = p.open<F_showpicdata>(QStringLiteral("Bm_chart"), QStringLiteral("F_showpicdata"));
         auto *months = monthly->findChild<QTreeWidget *>(QStringLiteral("Lvw1"));
-        setDates(monthly, QStringLiteral("DTP_from"), QStringLiteral("DTP_to"), kFirst, kLast);
-        trigger(monthly, QStringLiteral("kfind"));
+        setPeriod(monthly, QStringLiteral("DTP_from"), QStringLiteral("DTP_to"), kFirst, kLast);
+        press(monthly, QStringLiteral("kfind"));
         QTreeWidgetItem *monthTotals = months->topLevelItem(months->topLevelItemCount() - 1);
         QCOMPARE(monthTotals->text(0), QStringLiteral("合计"));
         QCOMPARE(monthTotals->text(columnOf(months, QStringLiteral("支出"))), expense);
@@ -210,7 +160,7 @@ private slots:
             QVERIFY2(node, qPrintable(key));
             clickItem(tree, node);
             // 查询帐簿 ▸ the selected category (a top-level one too).
-            trigger(book, QStringLiteral("m_km"));
+            press(book, QStringLiteral("m_km"));
             QCOMPARE(sum->text(), figure);
         }
     }
