@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QSet>
 #include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QToolBar>
@@ -74,7 +75,7 @@ int roughWidth(const QString &text)
 
 // Below this many cells every cell is measured; above it, only the texts
 // that may be a column's widest.
-constexpr int kMeasureEveryCell = 20000;
+constexpr int kMeasureEveryCell = 2000;
 
 } // namespace
 
@@ -119,10 +120,16 @@ void WidenColumnsToTexts(QAbstractItemView *view, const QList<int> &userTextColu
         }
         const bool userText = userTextColumns.contains(c);
         int need = 0;
+        QSet<QString> measured;
         for (int r = 0; r < rows; ++r) {
             const QModelIndex index = model->index(r, c);
-            if (!everyCell && roughWidth(index.data().toString()) + 3 < widest)
-                continue;
+            if (!everyCell) {
+                // Digits are equally wide: the longest texts are the widest.
+                const QString text = index.data().toString();
+                if (roughWidth(text) + 1 < widest || measured.contains(text))
+                    continue;
+                measured.insert(text);
+            }
             QAbstractItemDelegate *delegate = view->itemDelegateForIndex(index);
             // The style lays a cell's text out a pixel short of its size
             // hint: one pixel more, and a table's grid line.

@@ -463,6 +463,32 @@ private slots:
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
     }
 
+    // A long list (where only its longest texts are measured): the widest
+    // figure of a column shows whole wherever it stands.
+    void longDailyListShowsEveryFigureWhole()
+    {
+        Run run;
+        const statfix::WangMing &m = run.books->w;
+        {
+            db::Connection c = run.shell.open();
+            for (int d = 0; d < 200; ++d) {
+                const QString day = QDate(2023, 1, 1).addDays(d).toString(QStringLiteral("yyyy-MM-dd"));
+                const double amount = d == 97 ? -98765432101.25 : 1 + d % 7 * 11.11;
+                c.execute(QStringLiteral("insert into inandout(num,cw_date,inorout,parentid,subid,je,bz,userid,"
+                                         "ifvisible) values(?,?,'收入',?,?,?,'',2,1)"),
+                          {100000 + d, day, m.salary.parentId, m.salary.id, amount});
+            }
+        }
+        auto *daily = run.open<F_tj>(QStringLiteral("Bm_everyday"), QStringLiteral("F_tj"));
+        auto *list = daily->findChild<QTreeWidget *>(QStringLiteral("Lvw_record"));
+        setPeriod(daily, QStringLiteral("DTp_from"), QStringLiteral("DTP_to"), QDate(2023, 1, 1), QDate(2023, 12, 31));
+        press(daily, QStringLiteral("kfind"));
+        QVERIFY(list->topLevelItemCount() * list->columnCount() > 3000);
+        QCOMPARE(list->topLevelItem(97)->text(2), QStringLiteral("-98765432101.25"));
+        const QStringList cut = testsupport::describe(testsupport::cutCells(list));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+    }
+
     void placeSplitterClamps_data()
     {
         QTest::addColumn<double>("position");
