@@ -7,10 +7,6 @@ namespace stats {
 
 QString CentsText(double value) { return db::FormatCents(value); }
 
-double Cents(double value) { return db::RoundToCents(value); }
-
-QString PlainNumberText(double value) { return posting::DecimalText(value); }
-
 double LeadingValue(const QString &text) { return posting::LeadingNumber(text); }
 
 } // namespace stats

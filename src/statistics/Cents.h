@@ -1,6 +1,6 @@
 #pragma once
-// Amount texts of the statistics: the "0.00" text of a sum and the plain
-// number text of a day's sum.
+// Amount texts of the statistics: the "0.00" text of an amount, and the
+// number a cell's text holds.
 
 #include <QString>
 
@@ -10,11 +10,6 @@ namespace stats {
 // (the shared rounding of amounts to cents: the value's 15-significant-digit
 // decimal text rounded half away from zero; never "-0.00").
 QString CentsText(double value);
-// The same rounding, read back as a number.
-double Cents(double value);
-// Plain number text: at most 15 significant digits, no trailing zeros ("0"
-// for zero).
-QString PlainNumberText(double value);
 // The number a text begins with (leading blanks skipped; 0 when none).
 double LeadingValue(const QString &text);
 

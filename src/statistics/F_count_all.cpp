@@ -130,6 +130,7 @@ bool F_count_all::Refresh()
         items << item;
     }
     ListView1->addTopLevelItems(items);
+    WidenColumnsToTexts(ListView1);
     ShowNormalPointer();
     return true;
 }
@@ -258,6 +259,9 @@ F_count_all_sub::F_count_all_sub(qlonglong userId, const QString &userName, qlon
                 DataGrid1->setItem(r, c, cell);
             }
         }
+        // The designed widths, widened where a figure or the system's remark
+        // needs more; the user's remark keeps its width.
+        WidenColumnsToTexts(DataGrid1, {3}, Px(widths[3]));
     } catch (const db::Error &e) {
         ShowDatabaseError(e.description());
     }

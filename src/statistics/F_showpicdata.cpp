@@ -34,6 +34,8 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include <iterator>
+
 using namespace stats;
 
 namespace {
@@ -46,18 +48,34 @@ constexpr int kAxisRoom = 70;
 constexpr int kMonthCell = 84;
 constexpr int kPieCell = 150;
 
-// A series' colour, the same in every kind of chart: well-told-apart hues for
-// the first twelve, then hues spread evenly.
-QColor SeriesColour(int index, int count)
-{
-    static const QColor fixed[] = {{220, 50, 47},  {38, 139, 210}, {133, 153, 0},  {211, 54, 130},
-                                   {181, 137, 0},  {42, 161, 152}, {108, 113, 196}, {203, 75, 22},
-                                   {88, 110, 117}, {0, 90, 50},    {150, 90, 30},  {255, 140, 180}};
-    if (index < 12)
-        return fixed[index];
-    return QColor::fromHsv((index - 12) * 360 / qMax(1, count - 12) % 360, 200, 200);
-}
+// Fifteen colours told apart at a glance on the chart's white (each two at
+// least 20 apart by CIEDE2000), in the order the series take them.
+const QColor kSeriesColours[] = {
+    {230, 25, 75},  {60, 180, 75},  {67, 99, 216},  {245, 130, 49}, {145, 30, 180},
+    {70, 153, 144}, {240, 50, 230}, {154, 99, 36},  {0, 0, 117},    {128, 128, 0},
+    {66, 212, 244}, {128, 0, 0},    {169, 169, 169}, {0, 0, 0},     {255, 225, 25}};
+constexpr int kSeriesColourCount = int(std::size(kSeriesColours));
 } // namespace
+
+F_showpicdata::SeriesLook F_showpicdata::seriesLook(int index)
+{
+    const int round = index / kSeriesColourCount;
+    return {kSeriesColours[index % kSeriesColourCount], round};
+}
+
+QBrush F_showpicdata::SeriesLook::brush() const
+{
+    static const Qt::BrushStyle styles[] = {Qt::SolidPattern, Qt::BDiagPattern, Qt::FDiagPattern, Qt::CrossPattern,
+                                            Qt::DiagCrossPattern};
+    return QBrush(colour, styles[round % int(std::size(styles))]);
+}
+
+QPen F_showpicdata::SeriesLook::pen(qreal width) const
+{
+    static const Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
+                                          Qt::DashDotDotLine};
+    return QPen(QBrush(colour), width, styles[round % int(std::size(styles))]);
+}
 
 F_showpicdata::F_showpicdata(QWidget *parent) : QWidget(parent)
 {
@@ -262,6 +280,7 @@ bool F_showpicdata::ShowMonthSum()
         items << item;
     }
     Lvw1->addTopLevelItems(items);
+    WidenColumnsToTexts(Lvw1);
     readChartData();
     // The first view ends with the last month that has an entry.
     int last = -1;
@@ -351,7 +370,7 @@ void F_showpicdata::fillChart()
             pie->setName(m_months[r]);
             for (int c = 0; c < m_kinds.size(); ++c) {
                 QPieSlice *slice = pie->append(m_kinds[c], qMax(0.0, m_values[c][r]));
-                slice->setBrush(SeriesColour(c, m_kinds.size()));
+                slice->setBrush(seriesLook(c).brush());
                 slice->setPen(QPen(Qt::white, 1));
             }
             // A slice's tooltip names the month, the kind and its figure (a
@@ -401,8 +420,8 @@ void F_showpicdata::fillChart()
         auto *bars = new QBarSeries;
         for (int c = 0; c < m_kinds.size(); ++c) {
             auto *set = new QBarSet(m_kinds[c]);
-            set->setColor(SeriesColour(c, m_kinds.size()));
-            set->setBorderColor(SeriesColour(c, m_kinds.size()));
+            set->setBrush(seriesLook(c).brush());
+            set->setBorderColor(seriesLook(c).colour);
             for (int r = from; r < to; ++r)
                 set->append(m_values[c][r]);
             bars->append(set);
@@ -415,7 +434,7 @@ void F_showpicdata::fillChart()
     for (int c = 0; c < m_kinds.size(); ++c) {
         auto *line = new QLineSeries;
         line->setName(m_kinds[c]);
-        line->setPen(QPen(SeriesColour(c, m_kinds.size()), 2));
+        line->setPen(seriesLook(c).pen(2));
         for (int r = from; r < to; ++r) {
             const double x = r - from;
             if (m_chartType == Step) {
@@ -433,8 +452,12 @@ void F_showpicdata::fillChart()
 
 void F_showpicdata::placePieLabels()
 {
-    // Each pie in its own cell of the plot area, as large as the cell allows,
-    // its month centred below it.
+    // Each pie in its own cell of the plot area with its month centred below
+    // it: the pie as large as the cell allows once the label's own height is
+    // kept free under it (a month's 月 may come from a fallback font taller
+    // than the window's), pie and label centred together in the area.
+    // Where the area has no room for both, the months hide rather than
+    // cover the pies.
     QChart *chart = MSChart1->chart();
     const QRectF area = chart->plotArea();
     const int n = m_pieLabels.size();
@@ -442,19 +465,26 @@ void F_showpicdata::placePieLabels()
         return;
     const QList<QAbstractSeries *> pies = chart->series();
     const double cell = area.width() / n;
-    const double labelRoom = QFontMetricsF(font()).height() + 8;
-    const double diameter = qMax(10.0, qMin(cell * 0.85, area.height() - 2 * labelRoom));
+    double labelHeight = 0;
+    for (const QGraphicsSimpleTextItem *label : std::as_const(m_pieLabels))
+        labelHeight = qMax(labelHeight, label->boundingRect().height());
+    constexpr double gap = 4;
+    double diameter = qMin(cell * 0.85, area.height() - labelHeight - gap);
+    const bool labelled = diameter >= 10;
+    if (!labelled)
+        diameter = qMin(cell, area.height()) * 0.85;
+    const double block = labelled ? diameter + gap + labelHeight : diameter;
+    const double top = area.top() + (area.height() - block) / 2;
     const double side = qMin(area.width(), area.height());
     for (int i = 0; i < n && i < pies.size(); ++i) {
         auto *pie = static_cast<QPieSeries *>(pies[i]);
         const double cx = (i + 0.5) / n;
         pie->setHorizontalPosition(cx);
-        pie->setVerticalPosition(0.5 - labelRoom / 2 / area.height());
+        pie->setVerticalPosition((top + diameter / 2 - area.top()) / area.height());
         pie->setPieSize(qMin(1.0, diameter / side));
         QGraphicsSimpleTextItem *label = m_pieLabels[i];
-        const QRectF box = label->boundingRect();
-        const double centreY = area.top() + area.height() * pie->verticalPosition();
-        label->setPos(area.left() + cx * area.width() - box.width() / 2, centreY + diameter / 2 + 4);
+        label->setVisible(labelled);
+        label->setPos(area.left() + cx * area.width() - label->boundingRect().width() / 2, top + diameter + gap);
     }
 }
 

@@ -9,7 +9,10 @@
 // switches kind as fast as one year, and the legend and the value axis
 // stay in sight wherever the chart is scrolled.
 
+#include <QBrush>
+#include <QColor>
 #include <QList>
+#include <QPen>
 #include <QStringList>
 #include <QWidget>
 
@@ -49,6 +52,18 @@ public:
     // Empties the table and the chart and forgets the computation: another
     // user has logged in. 开始查询 computes for the new user.
     void ClearFigures();
+    // How a series is drawn, the same in every kind of chart: its colour
+    // from a fixed palette of clearly distinct colours, given in order; when
+    // there are more series than colours, the colours come round again
+    // hatched (bars, slices) or dashed (lines), round 1, 2, ...
+    struct SeriesLook {
+        QColor colour;
+        int round = 0;
+        QBrush brush() const;
+        QPen pen(qreal width) const;
+    };
+    static SeriesLook seriesLook(int index);
+
     // The first month row in view and how many are in view.
     int firstMonthInView() const { return m_first; }
     int monthsInView() const;

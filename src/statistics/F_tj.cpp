@@ -210,6 +210,8 @@ bool F_tj::ShowDayTotals()
         items << item;
     }
     Lvw_record->addTopLevelItems(items);
+    // Every figure shows whole, the totals row's too.
+    WidenColumnsToTexts(Lvw_record);
     Lvw_record->setCurrentItem(Lvw_record->topLevelItem(0));
     Lvw_record_Click();
     // After a fill the pane shows its numbers with two decimals.
@@ -220,6 +222,7 @@ bool F_tj::ShowDayTotals()
         if (number)
             line->setText(1, CentsText(v));
     }
+    WidenColumnsToTexts(Lvw_mx);
     ShowNormalPointer();
     return true;
 }
@@ -252,6 +255,7 @@ void F_tj::Lvw_record_Click()
             week->setText(1, QString());
         }
     }
+    WidenColumnsToTexts(Lvw_mx);
 }
 
 void F_tj::Lvw_record_DblClick()
@@ -287,9 +291,15 @@ void F_tj::Lvw_record_DblClick()
             DataGrid1->setItem(r, c, cell);
         }
     }
+    // The designed widths, each column widened as far as its texts need
+    // (the system's remark, an amount of many digits); the user's remark
+    // grows to at most the width of the other remark columns.
+    for (int c = 0; c < DataGrid1->columnCount(); ++c)
+        DataGrid1->setColumnWidth(c, DataGrid1->horizontalHeader()->defaultSectionSize());
     DataGrid1->setColumnWidth(4, Px(855));
     DataGrid1->setColumnWidth(3, Px(1130));
     DataGrid1->setColumnWidth(2, Px(1300));
+    WidenColumnsToTexts(DataGrid1, {5}, Px(3000));
 
     // Below the row, or above it when the grid would leave the window.
     const QRect rowRect = Lvw_record->visualItemRect(row);

@@ -1,10 +1,10 @@
 #include "statistics/StatisticsEngine.h"
 
+#include "platform/db/Cents.h"
 #include "platform/db/Database.h"
 #include "platform/db/ForwardReader.h"
 #include "posting/PostingRules.h"
 #include "startup/AccountSetSums.h"
-#include "statistics/Cents.h"
 #include "statistics/DayTexts.h"
 
 #include <QHash>
@@ -27,12 +27,22 @@ using posting::kPayable;
 using posting::kReceivable;
 using posting::kWithdrawalWord;
 
-// A group's sum of its amounts each rounded to cents (as sum(format(je,'0.00'))),
-// in two columns to be added: the amounts already in whole cents as they are,
-// and the others through format(), which is thus called only for them.
-const QString kCentSums = QStringLiteral(
-    "sum(case when abs(je*100-round(je*100))<1e-6 then je end),"
-    "sum(case when abs(je*100-round(je*100))<1e-6 then null else format(je,'0.00') end)");
+// Every figure of the statistics is a sum of amounts each rounded to whole
+// cents first (as sum(format(je,'0.00')) gives it), so a parent's figure is
+// the sum of its children's and every window shows the same figure as the
+// record list. A group's sum in whole cents: an amount already in whole
+// cents by its scaled value, any other through format() (the program's
+// rounding, called only for those). Every term is a whole number, so the
+// sum is exact.
+const QString kCentsSum = QStringLiteral(
+    "sum(case when abs(je*100-round(je*100))<1e-6 then round(je*100) "
+    "else round(format(je,'0.00')*100) end)");
+
+// A whole number of cents read back from a statement (0 for null).
+qint64 centsOf(double value) { return qRound64(value); }
+
+// Cents as the "0.00" text.
+QString fixedText(qint64 cents) { return db::CentsFixedText(cents); }
 
 QString spaces(int level) { return QString(4 * (level - 1), QLatin1Char(' ')); }
 
@@ -91,38 +101,39 @@ struct Sums {
         QString kind;
         qlonglong parent = 0;
         qlonglong sub = 0;
-        double sum = 0;
+        qint64 cents = 0;
     };
     QList<Group> groups;
-    QHash<qlonglong, double> bySub;
-    QHash<qlonglong, double> byParent;
+    QHash<qlonglong, qint64> bySub;
+    QHash<qlonglong, qint64> byParent;
 };
 
 Sums loadSums(db::Connection &conn, qlonglong user, const QDate &from, const QDate &to)
 {
     Sums s;
     const db::Recordset rs = conn.query(
-        QStringLiteral("select inorout,parentid,subid,sum(je) from inandout where userid=? and cw_date>=? and "
-                       "cw_date<=? group by inorout,parentid,subid"),
+        QStringLiteral("select inorout,parentid,subid,") + kCentsSum +
+            QStringLiteral(" from inandout where userid=? and cw_date>=? and cw_date<=? "
+                           "group by inorout,parentid,subid"),
         {user, dayParam(from), dayParam(to)});
     for (const QVariantList &r : rs.rows()) {
         Sums::Group g{r.value(0).toString(), r.value(1).toLongLong(), r.value(2).toLongLong(),
-                      r.value(3).toDouble()};
+                      centsOf(r.value(3).toDouble())};
         s.groups << g;
-        s.bySub[g.sub] += g.sum;
-        s.byParent[g.parent] += g.sum;
+        s.bySub[g.sub] += g.cents;
+        s.byParent[g.parent] += g.cents;
     }
     return s;
 }
 
 // The sums of one user's entries by month, kind and category, each amount
-// rounded to cents. A group counts towards the columns of its kind, of its
-// category, or both.
+// rounded to cents, in cents. A group counts towards the columns of its
+// kind, of its category, or both.
 struct MonthGroup {
     QString ym; // yyyy-MM
     QString kind;
     qlonglong sub = 0;
-    double sum = 0;
+    qint64 cents = 0;
     bool forKind = true;
     bool forCategory = true;
 };
@@ -131,13 +142,13 @@ void appendEntryGroups(QList<MonthGroup> &out, db::Connection &conn, qlonglong u
                        const QString &to)
 {
     const db::Recordset rs = conn.query(
-        QStringLiteral("select substr(cw_date,1,7),inorout,subid,") + kCentSums +
+        QStringLiteral("select substr(cw_date,1,7),inorout,subid,") + kCentsSum +
             QStringLiteral(" from inandout where userid=? and cw_date>=? and cw_date<=? "
                            "group by substr(cw_date,1,7),inorout,subid"),
         {user, from, to});
     for (const QVariantList &r : rs.rows())
         out << MonthGroup{r.value(0).toString(), r.value(1).toString(), r.value(2).toLongLong(),
-                          r.value(3).toDouble() + r.value(4).toDouble(), true, true};
+                          centsOf(r.value(3).toDouble()), true, true};
 }
 
 // From the monthly sums table where the set has it: each month's total per
@@ -171,7 +182,7 @@ QList<MonthGroup> monthGroups(db::Connection &conn, qlonglong user, int fromYear
             if (kinds.number(3) != 0)
                 oddMonths.insert(ym);
             else
-                out << MonthGroup{ym, kinds.text(1), 0, kinds.number(2) / 100.0, true, false};
+                out << MonthGroup{ym, kinds.text(1), 0, centsOf(kinds.number(2)), true, false};
         }
     }
     if (!categories.isEmpty()) {
@@ -187,7 +198,7 @@ QList<MonthGroup> monthGroups(db::Connection &conn, qlonglong user, int fromYear
                                  .arg(MonthSumsTable(), marks.join(QLatin1Char(','))),
                              params);
         while (rs.next())
-            out << MonthGroup{rs.text(0), rs.text(1), qlonglong(rs.number(2)), rs.number(3) / 100.0, false, true};
+            out << MonthGroup{rs.text(0), rs.text(1), qlonglong(rs.number(2)), centsOf(rs.number(3)), false, true};
     }
     if (oddMonths.isEmpty())
         return out;
@@ -237,16 +248,16 @@ void addKindSection(QList<SummaryRow> &out, const Tree &tree, const Sums &sums, 
         const auto it = tree.nodes.constFind(sub);
         return it != tree.nodes.constEnd() && it->tag == k.second && personSet.contains(it->parent);
     };
-    double t1 = 0, t2 = 0;
+    qint64 t1 = 0, t2 = 0;
     for (const Sums::Group &g : sums.groups) {
         if (g.kind != k.name)
             continue;
         if (firstOfKind(g.sub))
-            t1 += g.sum;
+            t1 += g.cents;
         if (secondOfKind(g.sub))
-            t2 += g.sum;
+            t2 += g.cents;
     }
-    top.amount = CentsText(Cents(t1) - Cents(t2));
+    top.amount = fixedText(t1 - t2);
     out << top;
 
     for (qlonglong c : persons) {
@@ -255,16 +266,16 @@ void addKindSection(QList<SummaryRow> &out, const Tree &tree, const Sums &sums, 
         row.text = spaces(2) + tree.nodes.value(c).name;
         row.level = 2;
         row.leaf = !tree.hasChildren(c);
-        double p1 = 0, p2 = 0;
+        qint64 p1 = 0, p2 = 0;
         for (const Sums::Group &g : sums.groups) {
             if (g.kind != k.name || g.parent != c)
                 continue;
             if (namedBelow(g.sub, k.first))
-                p1 += g.sum;
+                p1 += g.cents;
             if (namedBelow(g.sub, k.second))
-                p2 += g.sum;
+                p2 += g.cents;
         }
-        row.amount = spaces(2) + CentsText(Cents(p1) - Cents(p2));
+        row.amount = spaces(2) + fixedText(p1 - p2);
         out << row;
         for (qlonglong gId : tree.childrenOf(c)) {
             SummaryRow leaf;
@@ -272,30 +283,30 @@ void addKindSection(QList<SummaryRow> &out, const Tree &tree, const Sums &sums, 
             leaf.text = spaces(3) + tree.nodes.value(gId).name;
             leaf.level = 3;
             leaf.leaf = true;
-            double t = 0;
+            qint64 t = 0;
             for (const Sums::Group &g : sums.groups) {
                 if (g.kind == k.name && g.sub == gId)
-                    t += g.sum;
+                    t += g.cents;
             }
-            leaf.amount = spaces(3) + CentsText(t);
+            leaf.amount = spaces(3) + fixedText(t);
             out << leaf;
         }
     }
 }
 
-// A category's total in the ordinary section: a leaf by its own entries, a
-// parent by the entries whose parent is it or lies up to five levels below it,
-// each such partial sum rounded to cents before it is added.
-double ordinaryTotal(const Tree &tree, const Sums &sums, qlonglong id, bool hasChildren)
+// A category's total in the ordinary section, in cents: a leaf by its own
+// entries, a parent by the entries whose parent is it or lies up to five
+// levels below it.
+qint64 ordinaryTotal(const Tree &tree, const Sums &sums, qlonglong id, bool hasChildren)
 {
     if (!hasChildren)
-        return Cents(sums.bySub.value(id));
-    double total = Cents(sums.byParent.value(id));
+        return sums.bySub.value(id);
+    qint64 total = sums.byParent.value(id);
     std::function<void(qlonglong, int)> walk = [&](qlonglong parent, int depth) {
         if (depth > 5)
             return;
         for (qlonglong c : tree.childrenOf(parent)) {
-            total += Cents(sums.byParent.value(c));
+            total += sums.byParent.value(c);
             walk(c, depth + 1);
         }
     };
@@ -311,7 +322,7 @@ void addOrdinaryRows(QList<SummaryRow> &out, const Tree &tree, const Sums &sums,
     row.text = spaces(level) + tree.nodes.value(id).name;
     row.level = level;
     row.leaf = !hasChildren;
-    row.amount = spaces(level) + CentsText(ordinaryTotal(tree, sums, id, hasChildren));
+    row.amount = spaces(level) + fixedText(ordinaryTotal(tree, sums, id, hasChildren));
     out << row;
     if (level < 6) {
         for (qlonglong c : tree.childrenOf(id))
@@ -371,15 +382,20 @@ QList<DetailRow> StatisticsEngine::categoryDetail(qlonglong categoryId, const QD
                        "order by a.cw_date,a.num"),
         {m_user, categoryId, dayParam(from), dayParam(to)});
     QList<DetailRow> out;
-    QVariant total;
+    // The total of the amounts as the rows show them, each to cents.
+    db::CentsTotal total;
+    bool any = false;
     for (const QVariantList &r : rs.rows()) {
         DetailRow d{r.value(0).toString(), r.value(1).toString(), r.value(2), r.value(3).toString(),
                     r.value(4).toString()};
-        if (!d.amount.isNull())
-            total = total.toDouble() + d.amount.toDouble();
+        if (!d.amount.isNull()) {
+            total.add(d.amount.toDouble());
+            any = true;
+        }
         out << d;
     }
-    out << DetailRow{QString(), QStringLiteral("合计"), total, QString(), QString()};
+    out << DetailRow{QString(), QStringLiteral("合计"), any ? QVariant(total.value()) : QVariant(), QString(),
+                     QString()};
     return out;
 }
 
@@ -456,7 +472,7 @@ DayTable StatisticsEngine::dailySummary(const QDate &from, const QDate &to) cons
 
     // Rows are read as they are stepped, without a row of values each.
     db::ForwardReader rs(m_conn,
-                         QStringLiteral("select cw_date,inorout,subid,") + kCentSums +
+                         QStringLiteral("select cw_date,inorout,subid,") + kCentsSum +
                              QStringLiteral(" from inandout where userid=? and cw_date>=? and cw_date<=? "
                                             "group by cw_date,inorout,subid order by cw_date"),
                          {m_user, dayParam(from), dayParam(to)});
@@ -465,8 +481,8 @@ DayTable StatisticsEngine::dailySummary(const QDate &from, const QDate &to) cons
     enum Slot { Expense, Income, Lend, Back, Borrow, Repay, Add, Reduce, Gain, Loss, SlotCount };
     struct Day {
         QString date;
-        QHash<int, double> val;
-        QHash<int, double> bankSums;
+        QHash<int, qint64> val; // cents
+        QHash<int, qint64> bankSums;
     };
     QList<Day> days;
     QByteArray lastDate;
@@ -479,7 +495,7 @@ DayTable StatisticsEngine::dailySummary(const QDate &from, const QDate &to) cons
         Day &d = days.last();
         const QString kind = rs.text(1);
         const qlonglong sub = rs.isNull(2) ? 0 : qlonglong(rs.number(2));
-        const double sum = rs.number(3) + rs.number(4);
+        const qint64 sum = centsOf(rs.number(3));
         if (kind == kExpense)
             d.val[Expense] += sum;
         else if (kind == kIncome)
@@ -508,33 +524,45 @@ DayTable StatisticsEngine::dailySummary(const QDate &from, const QDate &to) cons
     }
 
     const int columnCount = t.keys.size();
-    QVector<double> totals(columnCount, 0.0);
-    auto sumText = [](const QHash<int, double> &h, int slot) {
-        auto it = h.constFind(slot);
-        return it == h.constEnd() ? QStringLiteral("0.00") : PlainNumberText(it.value());
-    };
-    auto diffText = [](const QHash<int, double> &h, int a, int b) {
-        return PlainNumberText(h.value(a) - h.value(b));
-    };
+    // A day's cells in cents (the weekday aside); a sum the day lacks shows
+    // as "0.00", a present one as plain number text.
+    QVector<qint64> totals(columnCount, 0);
     int j = 0;
     for (const Day &d : days) {
+        QList<qint64> values;
         QStringList cells;
-        cells << d.date << sumText(d.val, Expense) << sumText(d.val, Income);
+        cells << d.date;
+        auto sum = [&](const QHash<int, qint64> &h, int slot) {
+            auto it = h.constFind(slot);
+            values << (it == h.constEnd() ? 0 : it.value());
+            cells << (it == h.constEnd() ? QStringLiteral("0.00") : db::CentsGeneralText(it.value()));
+        };
+        auto diff = [&](int a, int b) {
+            values << d.val.value(a) - d.val.value(b);
+            cells << db::CentsGeneralText(values.last());
+        };
+        sum(d.val, Expense);
+        sum(d.val, Income);
         for (int i = 0; i < 2 * bankList.size(); ++i)
-            cells << sumText(d.bankSums, i);
-        cells << sumText(d.val, Lend) << sumText(d.val, Back) << diffText(d.val, Lend, Back)
-              << sumText(d.val, Borrow) << sumText(d.val, Repay) << diffText(d.val, Borrow, Repay)
-              << diffText(d.val, Add, Reduce) << diffText(d.val, Gain, Loss)
-              << WeekdayName(QDate::fromString(d.date, QStringLiteral("yyyy-MM-dd")));
-        for (int c = 1; c < columnCount; ++c)
-            totals[c] += LeadingValue(cells[c]);
+            sum(d.bankSums, i);
+        sum(d.val, Lend);
+        sum(d.val, Back);
+        diff(Lend, Back);
+        sum(d.val, Borrow);
+        sum(d.val, Repay);
+        diff(Borrow, Repay);
+        diff(Add, Reduce);
+        diff(Gain, Loss);
+        cells << WeekdayName(QDate::fromString(d.date, QStringLiteral("yyyy-MM-dd")));
+        for (int c = 1; c < columnCount - 1; ++c)
+            totals[c] += values[c - 1];
         t.rows << cells;
         t.rowKeys << QStringLiteral("k%1").arg(++j);
     }
     QStringList total;
     total << QStringLiteral("合计");
     for (int c = 1; c < columnCount - 1; ++c)
-        total << CentsText(totals[c]);
+        total << fixedText(totals[c]);
     total << QString();
     t.rows << total;
     t.rowKeys << QStringLiteral("K合计");
@@ -593,7 +621,7 @@ MonthTable StatisticsEngine::monthlySummary(int fromYear, int toYear) const
 
     // (month index from the first month, value column) -> sum
     const int months = (toYear - fromYear + 1) * 12;
-    QVector<QHash<int, double>> sums(qMax(0, months));
+    QVector<QHash<int, qint64>> sums(qMax(0, months)); // cents
     if (anyEntry && months > 0) {
         QList<qlonglong> ownColumns = bankColumn.keys();
         ownColumns << tags.keys();
@@ -601,35 +629,35 @@ MonthTable StatisticsEngine::monthlySummary(int fromYear, int toYear) const
             const int m = (g.ym.left(4).toInt() - fromYear) * 12 + g.ym.mid(5, 2).toInt() - 1;
             if (m < 0 || m >= months)
                 continue;
-            QHash<int, double> &h = sums[m];
+            QHash<int, qint64> &h = sums[m];
             // Value columns are counted from 0 (支出).
             if (g.forKind) {
                 if (g.kind == kExpense)
-                    h[0] += g.sum;
+                    h[0] += g.cents;
                 else if (g.kind == kIncome)
-                    h[1] += g.sum;
+                    h[1] += g.cents;
                 else if (g.kind == kInvestment)
-                    h[investCol] += g.sum;
+                    h[investCol] += g.cents;
                 else if (g.kind == kInvestmentIncome)
-                    h[investCol + 1] += g.sum;
+                    h[investCol + 1] += g.cents;
             }
             if (!g.forCategory)
                 continue;
             if (auto it = bankColumn.constFind(g.sub); it != bankColumn.constEnd())
-                h[it.value()] += g.sum;
+                h[it.value()] += g.cents;
             const QString tag = tags.value(g.sub);
             if (g.kind == kPayable && tag == QStringLiteral("借入"))
-                h[investCol + 2] += g.sum;
+                h[investCol + 2] += g.cents;
             else if (g.kind == kPayable && tag == QStringLiteral("归还对方"))
-                h[investCol + 3] += g.sum;
+                h[investCol + 3] += g.cents;
             else if (g.kind == kReceivable && tag == QStringLiteral("借出"))
-                h[investCol + 4] += g.sum;
+                h[investCol + 4] += g.cents;
             else if (g.kind == kReceivable && tag == QStringLiteral("归还我方"))
-                h[investCol + 5] += g.sum;
+                h[investCol + 5] += g.cents;
         }
     }
 
-    QVector<double> totals(valueCount, 0.0);
+    QVector<qint64> totals(valueCount, 0);
     if (anyEntry) {
         for (int m = 0; m < months; ++m) {
             QStringList cells;
@@ -639,9 +667,8 @@ MonthTable StatisticsEngine::monthlySummary(int fromYear, int toYear) const
                 if (it == sums[m].constEnd()) {
                     cells << QStringLiteral(" ");
                 } else {
-                    const QString text = CentsText(it.value());
-                    totals[c] += LeadingValue(text);
-                    cells << text;
+                    totals[c] += it.value();
+                    cells << fixedText(it.value());
                 }
             }
             t.rows << cells;
@@ -651,7 +678,7 @@ MonthTable StatisticsEngine::monthlySummary(int fromYear, int toYear) const
     QStringList total;
     total << QStringLiteral("合计");
     for (int c = 0; c < valueCount; ++c)
-        total << CentsText(totals[c]);
+        total << fixedText(totals[c]);
     t.rows << total;
     return t;
 }

@@ -9,9 +9,13 @@
 #include "startup/ReportPreparation.h"
 #include "startup/LoginState.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QSet>
+#include <QStyleOptionViewItem>
+#include <QTableView>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <cmath>
@@ -55,6 +59,90 @@ QTreeWidget *MakeReportList(QWidget *parent, const QString &name)
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->header()->setStretchLastSection(false);
     return list;
+}
+
+namespace {
+
+// A rough width of a text in halves of a CJK character: enough to tell
+// which texts of a column may be its widest.
+int roughWidth(const QString &text)
+{
+    int w = 0;
+    for (const QChar c : text)
+        w += c.unicode() < 0x2E80 ? 1 : 2;
+    return w;
+}
+
+// Below this many cells every cell is measured; above it, only the texts
+// that may be a column's widest.
+constexpr int kMeasureEveryCell = 2000;
+
+} // namespace
+
+void WidenColumnsToTexts(QAbstractItemView *view, const QList<int> &userTextColumns, int maxUserTextWidth)
+{
+    QAbstractItemModel *model = view->model();
+    QHeaderView *header = nullptr;
+    int gridLine = 0;
+    if (auto *tree = qobject_cast<QTreeView *>(view)) {
+        header = tree->header();
+    } else if (auto *table = qobject_cast<QTableView *>(view)) {
+        header = table->horizontalHeader();
+        gridLine = table->showGrid() ? 1 : 0;
+    }
+    if (!model || !header)
+        return;
+    view->ensurePolished();
+    // The option the view gives its delegate, as QAbstractItemView sets it up.
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.font = view->font();
+    option.fontMetrics = QFontMetrics(option.font);
+    option.widget = view;
+    const int icon = view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view);
+    option.decorationSize = view->iconSize().isValid() ? view->iconSize() : QSize(icon, icon);
+    option.decorationPosition = QStyleOptionViewItem::Left;
+    option.decorationAlignment = Qt::AlignCenter;
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    option.textElideMode = view->textElideMode();
+    option.features = QStyleOptionViewItem::None;
+
+    const int rows = model->rowCount();
+    const int columns = model->columnCount();
+    const bool everyCell = qint64(rows) * columns <= kMeasureEveryCell;
+    for (int c = 0; c < columns; ++c) {
+        if (header->isSectionHidden(c) || header->sectionSize(c) == 0)
+            continue;
+        int widest = 0;
+        if (!everyCell) {
+            for (int r = 0; r < rows; ++r)
+                widest = qMax(widest, roughWidth(model->index(r, c).data().toString()));
+        }
+        const bool userText = userTextColumns.contains(c);
+        int need = 0;
+        QSet<QString> measured;
+        for (int r = 0; r < rows; ++r) {
+            const QModelIndex index = model->index(r, c);
+            if (!everyCell) {
+                // Digits are equally wide: the longest texts are the widest.
+                const QString text = index.data().toString();
+                if (roughWidth(text) + 1 < widest || measured.contains(text))
+                    continue;
+                measured.insert(text);
+            }
+            QAbstractItemDelegate *delegate = view->itemDelegateForIndex(index);
+            // The style lays a cell's text out a pixel short of its size
+            // hint: one pixel more, and a table's grid line.
+            const int w = delegate->sizeHint(option, index).width() + 1 + gridLine;
+            if (userText && w > maxUserTextWidth)
+                model->setData(index, index.data().toString(), Qt::ToolTipRole);
+            need = qMax(need, w);
+        }
+        if (userText)
+            need = qMin(need, qMax(maxUserTextWidth, header->sectionSize(c)));
+        if (need > header->sectionSize(c))
+            header->resizeSection(c, need);
+    }
 }
 
 db::Connection &SharedConnectionOrThrow()

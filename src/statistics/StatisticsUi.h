@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+class QAbstractItemView;
 class QDateEdit;
 class QToolBar;
 class QTreeWidget;
@@ -38,6 +39,15 @@ QDateEdit *MakeDatePicker(QWidget *parent, const QString &name, bool yearOnly = 
 
 // A report-view list: columns, no tree decoration, rows in the order added.
 QTreeWidget *MakeReportList(QWidget *parent, const QString &name);
+
+// Widens the columns of a list or grid whose cells' texts would not show
+// whole: each column becomes as wide as its widest text needs (as the view's
+// delegate sizes the cell: the cell's font, its picture, the style's
+// margins), never narrower than it is. A column in userTextColumns (a remark
+// the user typed) grows no wider than maxUserTextWidth; what it cuts shows
+// in the cell's tooltip. Only the longest texts of a column are measured, so
+// long lists stay quick.
+void WidenColumnsToTexts(QAbstractItemView *view, const QList<int> &userTextColumns = {}, int maxUserTextWidth = 0);
 
 // The shared connection; throws db::Error when it is closed.
 db::Connection &SharedConnectionOrThrow();

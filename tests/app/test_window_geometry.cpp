@@ -1,11 +1,15 @@
 // Every window and dialog the program opens, shown offscreen at its default
 // size and at 1280×900: each visible control is at least its minimum size
 // (never 0 high), lies inside its parent, overlaps no visible sibling, and
-// the texts of labels, buttons, group-box titles and list headers fit their
-// width as the control's own font measures them (so the check means the same
-// with or without a CJK font installed).
+// the texts of labels, buttons, group-box titles, list headers and list
+// cells fit their width as the control's own font measures them (so the
+// check means the same with or without a CJK font installed). The books hold
+// figures of eight digits before the point and entries with the system's
+// remarks, so the totals rows, detail grids and statistics lists have long
+// texts to show.
 
 #include "../shell/ShellFixture.h"
+#include "CutCells.h"
 #include "balances/Balances.h"
 #include "balances/F_jz_sub.h"
 #include "bookkeeping/Bookkeeping.h"
@@ -173,6 +177,16 @@ private:
         return names.contains(m_top->objectName() + QLatin1Char('/') + w->objectName());
     }
 
+    // A control that opens over another on purpose: the daily summary shows
+    // a day's entries in a grid laid over the day list, next to the row.
+    bool laidOverByDesign(const QWidget *a, const QWidget *b) const
+    {
+        static const QStringList pairs = {QStringLiteral("F_tj/Lvw_record/DataGrid1")};
+        const QString prefix = m_top->objectName() + QLatin1Char('/');
+        return pairs.contains(prefix + a->objectName() + QLatin1Char('/') + b->objectName())
+            || pairs.contains(prefix + b->objectName() + QLatin1Char('/') + a->objectName());
+    }
+
     // A panel wider than its frame that a scroll bar moves sideways (the
     // monthly chart's panel): only its height must fit.
     bool scrolledSideways(const QWidget *w) const
@@ -210,7 +224,8 @@ private:
                 // sight; a picture on top of a control would hide it and is
                 // reported. An empty label that paints nothing (a splitter
                 // grip, a message line not yet filled) hides nothing.
-                if (!common.isEmpty() && !isBackdrop(w) && !paintsNothing(w) && !paintsNothing(children[j]))
+                if (!common.isEmpty() && !isBackdrop(w) && !paintsNothing(w) && !paintsNothing(children[j])
+                    && !laidOverByDesign(w, children[j]))
                     report(w, QStringLiteral("overlaps %1 (%2)").arg(nameOf(children[j]), rectText(common)));
             }
             descend(w);
@@ -279,8 +294,18 @@ private:
             checkGroupTitle(g);
         else if (auto *t = qobject_cast<QToolBar *>(w))
             checkToolbar(t);
-        if (auto *view = qobject_cast<QAbstractItemView *>(w))
+        if (auto *view = qobject_cast<QAbstractItemView *>(w)) {
             checkHeaders(view);
+            checkCells(view);
+        }
+    }
+
+    // The texts of a list's or grid's cells show whole: a figure is never
+    // elided, nor a text the program writes (a totals row, a system remark).
+    void checkCells(QAbstractItemView *view)
+    {
+        for (const testsupport::CutCell &cell : testsupport::cutCells(view))
+            report(view, QStringLiteral("cell %1").arg(cell.describe()));
     }
 
     void checkLabel(QLabel *l)
@@ -460,15 +485,36 @@ QStringList checkNextModal(const std::function<void()> &command, const QString &
     return found;
 }
 
+// What a user does in a window before it is checked (opens a detail).
+using Prepare = std::function<void(QWidget *)>;
+
+// The daily summary with the first day's entries opened by a double-click:
+// its detail grid shows.
+void openFirstDay(QWidget *window)
+{
+    auto *list = window->findChild<QTreeWidget *>(QStringLiteral("Lvw_record"));
+    if (!list || list->topLevelItemCount() < 2)
+        return;
+    QCoreApplication::processEvents();
+    const QModelIndex first = list->model()->index(0, 0);
+    list->scrollTo(first);
+    const QPoint at = list->visualRect(first).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+}
+
 // A working window the command opens in the main window, checked with the
 // main window at the screen size.
-QStringList checkChild(MDIForm1 *main, const QString &command, const QString &name)
+QStringList checkChild(MDIForm1 *main, const QString &command, const QString &name, const Prepare &prepare = {})
 {
     main->resize(kScreen);
     main->runMenuCommand(command);
     QWidget *child = main->childWindow(name);
     if (!child)
         return {QStringLiteral("%1: %2 opened no window").arg(name, command)};
+    if (prepare)
+        prepare(child);
     QStringList found = check(child, name + QStringLiteral(" in the main window"));
     main->closeChildWindow(name);
     return found;
@@ -477,11 +523,35 @@ QStringList checkChild(MDIForm1 *main, const QString &command, const QString &na
 struct Run {
     Run()
     {
+        db::Connection c = shell.open();
         // A bank with a long name and account number: its captions and
         // number are among the texts the windows show.
-        shell.open().execute(QStringLiteral("insert into myyh(id,mc,zh,bz,userid) values(?,?,?,?,1)"),
-                             {900001, QStringLiteral("中国工商银行北京分行"), QStringLiteral("6222021001122334455"),
-                              QStringLiteral("工资卡")});
+        c.execute(QStringLiteral("insert into myyh(id,mc,zh,bz,userid) values(?,?,?,?,1)"),
+                  {900001, QStringLiteral("中国工商银行北京分行"), QStringLiteral("6222021001122334455"),
+                   QStringLiteral("工资卡")});
+        // The bank's category with its two sub-categories, and today's
+        // entries of eight digits before the point: an expense drawn from
+        // the bank (with the hidden counter-entry and its system remark)
+        // and an income.
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        c.execute(QStringLiteral("insert into project_IDtable(sub_id,parentid,project_name,tag,order1,userid) "
+                                 "values(900001,4,?,'',1,1),(900002,900001,'存款','存款',1,1),"
+                                 "(900003,900001,'取款','取款',2,1)"),
+                  {QStringLiteral("中国工商银行北京分行")});
+        c.execute(QStringLiteral("insert into inandout(num,cw_date,inorout,parentid,subid,je,bz,userid,glyh,glyh_dir,"
+                                 "ifvisible) values(900001,?,'支出',0,7,12345678.9,'房租',1,?,'取款',1)"),
+                  {today, QStringLiteral("中国工商银行北京分行")});
+        c.execute(QStringLiteral("insert into inandout(num,cw_date,inorout,parentid,subid,je,bz,userid,systembz,"
+                                 "ifvisible,glJLID) values(900001,?,'银行存款',900001,900003,12345678.9,'房租',1,"
+                                 "'出自支出科目【支出】',0,900001)"),
+                  {today});
+        c.execute(QStringLiteral("insert into inandout(num,cw_date,inorout,parentid,subid,je,bz,userid,ifvisible) "
+                                 "values(900002,?,'收入',0,2,87654321.25,'工资',1,1)"),
+                  {today});
+        // Balances of eight digits: the opening window's totals row sums them.
+        c.execute(QStringLiteral("update qcjz set qcje=12345678.91, jcje=98765432.1 where id=0 and userid=1"));
+        c.execute(QStringLiteral("update qcjz set qcje=23456789.12, jcje=34567891.23 where id=6 and userid=1"));
+        c.close();
         RegisterStatistics();
         RegisterBookkeeping();
         RegisterBalances();
@@ -522,12 +592,19 @@ QStringList standalone(const QString &where)
 
 // A working window: alone at its own size, then in the main window.
 template <typename W>
-Case workingWindow(const QString &command, const QString &name)
+Case workingWindow(const QString &command, const QString &name, const Prepare &prepare = {})
 {
-    return [command, name](Run &r) {
+    return [command, name, prepare](Run &r) {
         MDIForm1 *main = r.login();
-        QStringList found = standalone<W>(name);
-        found << checkChild(main, command, name);
+        QStringList found;
+        {
+            W window;
+            window.show();
+            if (prepare)
+                prepare(&window);
+            found << checkTopLevel(&window, name);
+        }
+        found << checkChild(main, command, name, prepare);
         return found;
     };
 }
@@ -583,7 +660,7 @@ const QList<QPair<QString, Case>> &cases()
              return found;
          }},
         {QStringLiteral("记账 FrmDayAcount"), workingWindow<FrmDayAcount>(QStringLiteral("Bm_jz"), QStringLiteral("FrmDayAcount"))},
-        {QStringLiteral("每日统计汇总 F_tj"), workingWindow<F_tj>(QStringLiteral("Bm_everyday"), QStringLiteral("F_tj"))},
+        {QStringLiteral("每日统计汇总 F_tj"), workingWindow<F_tj>(QStringLiteral("Bm_everyday"), QStringLiteral("F_tj"), openFirstDay)},
         {QStringLiteral("按科目统计汇总 F_count_all"),
          workingWindow<F_count_all>(QStringLiteral("Bm_count"), QStringLiteral("F_count_all"))},
         {QStringLiteral("月统计汇总图表 F_showpicdata"),
@@ -591,7 +668,9 @@ const QList<QPair<QString, Case>> &cases()
         {QStringLiteral("科目明细 F_count_all_sub"),
          [](Run &r) {
              r.login();
-             F_count_all_sub d(1, QStringLiteral("超级用户"), 1, QDate(2024, 1, 1), QDate(2024, 1, 31));
+             // 支出 with this month's entry.
+             const QDate today = QDate::currentDate();
+             F_count_all_sub d(1, QStringLiteral("超级用户"), 7, QDate(today.year(), today.month(), 1), today);
              return checkTopLevel(&d, QStringLiteral("F_count_all_sub"));
          }},
         {QStringLiteral("组合查询 f_find"), loggedInDialog<f_find>(QStringLiteral("f_find"))},

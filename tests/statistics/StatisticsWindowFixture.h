@@ -26,6 +26,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <functional>
+
 namespace statwin {
 
 // The main window with 王明 logged in on the two users' books.
@@ -34,20 +36,27 @@ struct Run {
     std::unique_ptr<statfix::Books> books;
     MDIForm1 *main = nullptr;
 
-    Run()
+    // moreRights and registerMore: the rights and the commands of windows of
+    // other parts that a test also opens.
+    explicit Run(const QStringList &moreRights = {}, const std::function<void()> &registerMore = {})
     {
         books = std::make_unique<statfix::Books>(shell.folder);
         {
             db::Connection c = shell.open();
             c.execute(QStringLiteral("update user1 set password1=? where id in (2,3)"),
                       {HashUserPassword(QStringLiteral("1"))});
+            QStringList rights = {QStringLiteral("Bm_inorout"), QStringLiteral("Bm_everyday"),
+                                  QStringLiteral("Bm_count"), QStringLiteral("Bm_chart")};
+            rights << moreRights;
             for (const char *user : {"王明", "赵丽"}) {
-                for (const char *right : {"Bm_inorout", "Bm_everyday", "Bm_count", "Bm_chart"})
+                for (const QString &right : rights)
                     c.execute(QStringLiteral("insert into user_power(username1,power) values(?,?)"),
-                              {QString::fromUtf8(user), QString::fromLatin1(right)});
+                              {QString::fromUtf8(user), right});
             }
         }
         RegisterStatistics();
+        if (registerMore)
+            registerMore();
         main = startAndLogin(QStringLiteral("王明"), QStringLiteral("1"));
         ui::testing::clearShown();
     }

@@ -88,9 +88,9 @@ private slots:
             {k(w.repay.id), s8 + "归还对方", s8 + "400.00", true, 3},
             {k(2), "收入", "8000.00", false, 1},
             {k(w.salary.id), s4 + "薪水", s4 + "8000.00", true, 2},
-            {k(7), "支出", "1504.69", false, 1},
-            {k(w.food.id), s4 + "饮食", s4 + "4.69", false, 2},
-            {k(w.breakfast.id), s8 + "早餐", s8 + "4.69", true, 3},
+            {k(7), "支出", "1504.70", false, 1},
+            {k(w.food.id), s4 + "饮食", s4 + "4.70", false, 2},
+            {k(w.breakfast.id), s8 + "早餐", s8 + "4.70", true, 3},
             {k(w.rent.id), s4 + "房租", s4 + "1500.00", true, 2},
             {k(1), "投资", "450.00", false, 1},
             {k(w.bond.id), s4 + "债券", s4 + "450.00", false, 2},
@@ -158,8 +158,8 @@ private slots:
         QHash<QString, QString> byKey;
         for (const SummaryRow &r : rows)
             byKey[r.key] = r.amount.trimmed();
-        QCOMPARE(byKey[k(7)], QStringLiteral("1509.69"));
-        QCOMPARE(byKey[k(m_books->w.food.id)], QStringLiteral("4.69"));
+        QCOMPARE(byKey[k(7)], QStringLiteral("1509.70"));
+        QCOMPARE(byKey[k(m_books->w.food.id)], QStringLiteral("4.70"));
     }
 
     void categoryDetail()
@@ -172,7 +172,8 @@ private slots:
         QCOMPARE(CentsText(rows[1].amount.toDouble()), QStringLiteral("2.35"));
         QCOMPARE(rows[2].category, QStringLiteral("合计"));
         QVERIFY(rows[2].date.isEmpty());
-        QCOMPARE(CentsText(rows[2].amount.toDouble()), QStringLiteral("4.69"));
+        // The total of the amounts as shown.
+        QCOMPARE(CentsText(rows[2].amount.toDouble()), QStringLiteral("4.70"));
 
         const QList<DetailRow> bank = engine(2).categoryDetail(m_books->w.zhaohang.withdrawal.id, kFrom, kTo);
         QCOMPARE(bank.size(), 2);

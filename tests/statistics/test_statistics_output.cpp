@@ -153,7 +153,7 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("科目")));
         int at = 0;
         for (const QString &row : {QStringLiteral("银行存款"), QStringLiteral("-1200.00"), QStringLiteral("应收帐款"),
-                                   QStringLiteral("薪水"), QStringLiteral("1504.69"), QStringLiteral("投资收益"),
+                                   QStringLiteral("薪水"), QStringLiteral("1504.70"), QStringLiteral("投资收益"),
                                    QStringLiteral("10.25")}) {
             const int next = text.indexOf(row, at);
             QVERIFY2(next >= at, qPrintable(row));

@@ -3,6 +3,7 @@
 // the detail and day-detail views, the pane, the splitter, the chart, the
 // refusals and a failing query.
 
+#include "CutCells.h"
 #include "StatisticsWindowFixture.h"
 
 #include <QFrame>
@@ -10,10 +11,12 @@
 
 #include <QGraphicsSimpleTextItem>
 #include <QLegendMarker>
+#include <QLineSeries>
 #include <QPieSlice>
 #include <QToolTip>
 #include <QValueAxis>
 #include <QtTest>
+#include <array>
 #include <cmath>
 
 using namespace statwin;
@@ -43,6 +46,56 @@ F_showpicdata *openMonthly(Run &run, int from, int to)
     if (!QTest::qWaitFor([w] { return monthsShown(w).size() == w->monthsInView(); }))
         qWarning("the chart shows %d months, not %d", int(monthsShown(w).size()), w->monthsInView());
     return w;
+}
+
+// The colour difference CIEDE2000 of two sRGB colours (0 alike; above about
+// 20 told apart at a glance).
+double deltaE2000(const QColor &x, const QColor &y)
+{
+    auto lab = [](const QColor &c) {
+        auto lin = [](double u) { return u <= 0.04045 ? u / 12.92 : std::pow((u + 0.055) / 1.055, 2.4); };
+        const double r = lin(c.redF()), g = lin(c.greenF()), b = lin(c.blueF());
+        const double X = (0.4124564 * r + 0.3575761 * g + 0.1804375 * b) / 0.95047;
+        const double Y = 0.2126729 * r + 0.7151522 * g + 0.0721750 * b;
+        const double Z = (0.0193339 * r + 0.1191920 * g + 0.9503041 * b) / 1.08883;
+        auto f = [](double t) { return t > 216.0 / 24389 ? std::cbrt(t) : (24389.0 / 27 * t + 16) / 116; };
+        return std::array<double, 3>{116 * f(Y) - 16, 500 * (f(X) - f(Y)), 200 * (f(Y) - f(Z))};
+    };
+    const auto [L1, a1, b1] = lab(x);
+    const auto [L2, a2, b2] = lab(y);
+    const double deg = M_PI / 180;
+    const double Cb = (std::hypot(a1, b1) + std::hypot(a2, b2)) / 2;
+    const double G = 0.5 * (1 - std::sqrt(std::pow(Cb, 7) / (std::pow(Cb, 7) + std::pow(25.0, 7))));
+    const double a1p = (1 + G) * a1, a2p = (1 + G) * a2;
+    const double C1p = std::hypot(a1p, b1), C2p = std::hypot(a2p, b2);
+    auto hue = [](double b, double a) {
+        const double h = std::atan2(b, a) * 180 / M_PI;
+        return h < 0 ? h + 360 : h;
+    };
+    const double h1p = C1p ? hue(b1, a1p) : 0, h2p = C2p ? hue(b2, a2p) : 0;
+    double dhp = 0;
+    if (C1p * C2p != 0) {
+        dhp = h2p - h1p;
+        if (dhp > 180)
+            dhp -= 360;
+        else if (dhp < -180)
+            dhp += 360;
+    }
+    const double dLp = L2 - L1, dCp = C2p - C1p;
+    const double dHp = 2 * std::sqrt(C1p * C2p) * std::sin(dhp / 2 * deg);
+    const double Lbp = (L1 + L2) / 2, Cbp = (C1p + C2p) / 2;
+    double hbp = h1p + h2p;
+    if (C1p * C2p != 0)
+        hbp = std::abs(h1p - h2p) <= 180 ? (h1p + h2p) / 2 : (h1p + h2p + (h1p + h2p < 360 ? 360 : -360)) / 2;
+    const double T = 1 - 0.17 * std::cos((hbp - 30) * deg) + 0.24 * std::cos(2 * hbp * deg) +
+                     0.32 * std::cos((3 * hbp + 6) * deg) - 0.20 * std::cos((4 * hbp - 63) * deg);
+    const double dth = 30 * std::exp(-std::pow((hbp - 275) / 25, 2));
+    const double Rc = 2 * std::sqrt(std::pow(Cbp, 7) / (std::pow(Cbp, 7) + std::pow(25.0, 7)));
+    const double Sl = 1 + 0.015 * std::pow(Lbp - 50, 2) / std::sqrt(20 + std::pow(Lbp - 50, 2));
+    const double Sc = 1 + 0.045 * Cbp, Sh = 1 + 0.015 * Cbp * T;
+    const double Rt = -std::sin(2 * dth * deg) * Rc;
+    return std::sqrt(std::pow(dLp / Sl, 2) + std::pow(dCp / Sc, 2) + std::pow(dHp / Sh, 2) +
+                     Rt * (dCp / Sc) * (dHp / Sh));
 }
 } // namespace
 
@@ -110,7 +163,7 @@ private slots:
         QVERIFY(bank->icon(0).isNull());
         QCOMPARE(bank->foreground(0).color(), QColor(255, 128, 128));
         QTreeWidgetItem *breakfast = rowWithKey(list, QStringLiteral("k%1").arg(m.breakfast.id));
-        QCOMPARE(rowTexts(breakfast, 2), (QStringList{"        早餐", "        4.69"}));
+        QCOMPARE(rowTexts(breakfast, 2), (QStringList{"        早餐", "        4.70"}));
         QVERIFY(breakfast->data(0, F_count_all::LeafRole).toBool());
         QVERIFY(!breakfast->icon(0).isNull());
         QCOMPARE(breakfast->foreground(1).color(), QColor(128, 0, 128));
@@ -160,7 +213,7 @@ private slots:
         QCOMPARE(label, QStringLiteral("用户：【王明】从2023-11-01到 2023-11-30"));
         QCOMPARE(grid.size(), 3);
         QCOMPARE(grid[0], (QStringList{"2023-11-01", "早餐", "2.35", "备注", ""}));
-        QCOMPARE(grid[2], (QStringList{"", "合计", "4.69", "", ""}));
+        QCOMPARE(grid[2], (QStringList{"", "合计", "4.70", "", ""}));
         QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
     }
 
@@ -325,6 +378,115 @@ private slots:
         list->setCurrentItem(list->topLevelItem(4));
         emit list->itemDoubleClicked(list->topLevelItem(4), 0);
         QVERIFY(grid->isHidden());
+    }
+
+    // Figures of eight digits and the system's remarks of a day, opened
+    // with a real double-click: every text the windows write into a cell
+    // shows whole (only the user's own remark may be cut).
+    void programTextsShowWhole()
+    {
+        Run run;
+        const statfix::WangMing &m = run.books->w;
+        const QDate day(2023, 11, 20);
+        statfix::postOn(2, m.rent, QStringLiteral("12345678.9"), day, &m.zhaohang, false);
+        statfix::postOn(2, m.salary, QStringLiteral("87654321.25"), day, &m.jiaotong, true);
+        statfix::postOn(2, m.lend, QStringLiteral("-23456789.01"), day);
+        const auto notRemark = [](int column) { return column != 5; };
+
+        auto *daily = run.open<F_tj>(QStringLiteral("Bm_everyday"), QStringLiteral("F_tj"));
+        auto *list = daily->findChild<QTreeWidget *>(QStringLiteral("Lvw_record"));
+        auto *pane = daily->findChild<QTreeWidget *>(QStringLiteral("Lvw_mx"));
+        auto *grid = daily->findChild<QTableWidget *>(QStringLiteral("DataGrid1"));
+        setPeriod(daily, QStringLiteral("DTp_from"), QStringLiteral("DTP_to"), kFrom, kTo);
+        press(daily, QStringLiteral("kfind"));
+        QTreeWidgetItem *row = nullptr;
+        for (int i = 0; i < list->topLevelItemCount() && !row; ++i)
+            if (list->topLevelItem(i)->text(0) == QStringLiteral("2023-11-20"))
+                row = list->topLevelItem(i);
+        QVERIFY(row);
+        list->scrollToItem(row);
+        // On the day's cell: the row is wider than the view.
+        const QPoint at = list->visualRect(list->indexFromItem(row, 0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(!grid->isHidden());
+        QCOMPARE(grid->rowCount(), 5);
+        QStringList remarks;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            remarks << grid->item(r, 6)->text();
+        QVERIFY2(remarks.contains(QStringLiteral("出自支出科目【房租】")), qPrintable(remarks.join('|')));
+        QStringList amounts;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            amounts << grid->item(r, 4)->text();
+        QVERIFY2(amounts.contains(QStringLiteral("-23456789.01")), qPrintable(amounts.join('|')));
+        QStringList cut = testsupport::describe(testsupport::cutCells(grid, notRemark));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+        cut = testsupport::describe(testsupport::cutCells(list));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+        // The pane shows the clicked day, then the totals row.
+        QCOMPARE(paneAmount(pane, QStringLiteral("k收入")), QStringLiteral("87654321.25"));
+        cut = testsupport::describe(testsupport::cutCells(pane));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+        QTreeWidgetItem *totals = list->topLevelItem(list->topLevelItemCount() - 1);
+        list->scrollToItem(totals);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->indexFromItem(totals, 0)).center());
+        QCOMPARE(paneAmount(pane, QStringLiteral("k收入")), QStringLiteral("87662321.25"));
+        cut = testsupport::describe(testsupport::cutCells(pane));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+
+        auto *summary = run.open<F_count_all>(QStringLiteral("Bm_count"), QStringLiteral("F_count_all"));
+        auto *categories = summary->findChild<QTreeWidget *>(QStringLiteral("ListView1"));
+        setPeriod(summary, QStringLiteral("DTp_from"), QStringLiteral("DTP_to"), kFrom, kTo);
+        press(summary, QStringLiteral("kfind"));
+        cut = testsupport::describe(testsupport::cutCells(categories));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+        QStringList detailCut;
+        QString detailTotal;
+        ui::testing::queueModalHandler([&](QDialog *d) {
+            auto *g = d->findChild<QTableWidget *>(QStringLiteral("DataGrid1"));
+            detailTotal = g->item(g->rowCount() - 1, 2)->text();
+            detailCut = testsupport::describe(testsupport::cutCells(g, [](int column) { return column != 3; }));
+        });
+        QTreeWidgetItem *rent = rowWithKey(categories, QStringLiteral("k%1").arg(m.rent.id));
+        categories->scrollToItem(rent);
+        const QPoint onRent = categories->visualRect(categories->indexFromItem(rent, 0)).center();
+        QTest::mouseClick(categories->viewport(), Qt::LeftButton, {}, onRent);
+        QTest::mouseDClick(categories->viewport(), Qt::LeftButton, {}, onRent);
+        QTest::mouseRelease(categories->viewport(), Qt::LeftButton, {}, onRent);
+        QCOMPARE(ui::testing::pendingModalHandlers(), 0);
+        QCOMPARE(detailTotal, QStringLiteral("12347178.90"));
+        QVERIFY2(detailCut.isEmpty(), qPrintable(detailCut.join('\n')));
+
+        F_showpicdata *monthly = openMonthly(run, 2023, 2023);
+        cut = testsupport::describe(testsupport::cutCells(monthly->findChild<QTreeWidget *>(QStringLiteral("Lvw1"))));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+    }
+
+    // A long list (where only its longest texts are measured): the widest
+    // figure of a column shows whole wherever it stands.
+    void longDailyListShowsEveryFigureWhole()
+    {
+        Run run;
+        const statfix::WangMing &m = run.books->w;
+        {
+            db::Connection c = run.shell.open();
+            for (int d = 0; d < 200; ++d) {
+                const QString day = QDate(2023, 1, 1).addDays(d).toString(QStringLiteral("yyyy-MM-dd"));
+                const double amount = d == 97 ? -98765432101.25 : 1 + d % 7 * 11.11;
+                c.execute(QStringLiteral("insert into inandout(num,cw_date,inorout,parentid,subid,je,bz,userid,"
+                                         "ifvisible) values(?,?,'收入',?,?,?,'',2,1)"),
+                          {100000 + d, day, m.salary.parentId, m.salary.id, amount});
+            }
+        }
+        auto *daily = run.open<F_tj>(QStringLiteral("Bm_everyday"), QStringLiteral("F_tj"));
+        auto *list = daily->findChild<QTreeWidget *>(QStringLiteral("Lvw_record"));
+        setPeriod(daily, QStringLiteral("DTp_from"), QStringLiteral("DTP_to"), QDate(2023, 1, 1), QDate(2023, 12, 31));
+        press(daily, QStringLiteral("kfind"));
+        QVERIFY(list->topLevelItemCount() * list->columnCount() > 3000);
+        QCOMPARE(list->topLevelItem(97)->text(2), QStringLiteral("-98765432101.25"));
+        const QStringList cut = testsupport::describe(testsupport::cutCells(list));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
     }
 
     void placeSplitterClamps_data()
@@ -534,6 +696,114 @@ private slots:
         run.main->resize(size);
         QTRY_COMPARE(categories().size(), wide);
         QCOMPARE(categories().last(), QStringLiteral("202311月"));
+    }
+
+
+    // Every two series of the chart differ at a glance, in every kind of
+    // chart, with the colours given in order; beyond the palette a series
+    // takes a colour again, hatched or dashed, never a look another has.
+    void seriesDifferAtAGlance()
+    {
+        QCOMPARE(deltaE2000(QColor(255, 0, 0), QColor(255, 0, 0)), 0.0);
+        QVERIFY(qAbs(deltaE2000(QColor(214, 39, 40), QColor(203, 75, 22)) - 10.9) < 1);
+        Run run;
+        F_showpicdata *w = openMonthly(run, 2023, 2023);
+        QChart *chart = monthlyChart(w);
+        auto *bars = qobject_cast<QBarSeries *>(chart->series().value(0));
+        QVERIFY(bars);
+        QCOMPARE(bars->count(), 12);
+        QList<QColor> colours;
+        for (QBarSet *set : bars->barSets()) {
+            QCOMPARE(set->brush().style(), Qt::SolidPattern);
+            colours << set->brush().color();
+        }
+        for (int i = 0; i < colours.size(); ++i) {
+            QCOMPARE(colours[i], F_showpicdata::seriesLook(i).colour);
+            for (int j = i + 1; j < colours.size(); ++j)
+                QVERIFY2(deltaE2000(colours[i], colours[j]) >= 20,
+                         qPrintable(QStringLiteral("%1 and %2: %3")
+                                        .arg(bars->barSets()[i]->label(), bars->barSets()[j]->label())
+                                        .arg(deltaE2000(colours[i], colours[j]))));
+        }
+        QTest::mouseClick(w->findChild<QRadioButton *>(QStringLiteral("Option3")), Qt::LeftButton);
+        const QList<QAbstractSeries *> lines = chart->series();
+        QCOMPARE(lines.size(), 12);
+        for (int i = 0; i < lines.size(); ++i)
+            QCOMPARE(qobject_cast<QLineSeries *>(lines[i])->pen().color(), colours[i]);
+        QTest::mouseClick(w->findChild<QRadioButton *>(QStringLiteral("Option4")), Qt::LeftButton);
+        auto *pie = qobject_cast<QPieSeries *>(chart->series().value(0));
+        QVERIFY(pie);
+        for (int i = 0; i < pie->count(); ++i)
+            QCOMPARE(pie->slices()[i]->brush().color(), colours[i]);
+
+        // A household with many banks: every series keeps a look of its own.
+        QSet<QString> looks;
+        int plain = 0;
+        for (int i = 0; i < 40; ++i) {
+            const F_showpicdata::SeriesLook look = F_showpicdata::seriesLook(i);
+            QVERIFY(look.colour.isValid());
+            looks.insert(look.colour.name() + QString::number(look.brush().style()));
+            QCOMPARE(look.brush().style() == Qt::SolidPattern, look.pen(2).style() == Qt::SolidLine);
+            if (look.brush().style() == Qt::SolidPattern)
+                ++plain;
+        }
+        QCOMPARE(looks.size(), 40);
+        for (int i = 0; i < plain; ++i)
+            for (int j = i + 1; j < plain; ++j)
+                QVERIFY2(deltaE2000(F_showpicdata::seriesLook(i).colour, F_showpicdata::seriesLook(j).colour) >= 20,
+                         qPrintable(QStringLiteral("%1 and %2").arg(i).arg(j)));
+        QVERIFY(plain >= 14); // three banks' series in plain colours
+    }
+
+    // The month under each pie never covers it, and each pie lies inside
+    // the plot area: one pie in view, several, a low chart.
+    void pieMonthsClearTheirPies_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("one month in view") << QSize(430, 560);
+        QTest::newRow("one month, tall") << QSize(430, 780);
+        QTest::newRow("several") << QSize(1200, 780);
+        QTest::newRow("low") << QSize(900, 340);
+    }
+    void pieMonthsClearTheirPies()
+    {
+        QFETCH(QSize, size);
+        Run run;
+        F_showpicdata *w = openMonthly(run, 2023, 2023);
+        run.main->resize(1280, 900);
+        auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+        QVERIFY(sub);
+        sub->showNormal();
+        sub->setGeometry(QRect(QPoint(0, 0), size));
+        QTest::mouseClick(w->findChild<QRadioButton *>(QStringLiteral("Option4")), Qt::LeftButton);
+        QChart *chart = monthlyChart(w);
+        QTRY_COMPARE(int(chart->series().size()), w->monthsInView());
+        QApplication::processEvents();
+        if (size.width() < 500)
+            QCOMPARE(w->monthsInView(), 1);
+        const QRectF area = chart->plotArea();
+        QList<QGraphicsSimpleTextItem *> months;
+        for (QGraphicsItem *item : chart->childItems())
+            if (auto *text = dynamic_cast<QGraphicsSimpleTextItem *>(item))
+                months << text;
+        QCOMPARE(months.size(), int(chart->series().size()));
+        for (int i = 0; i < months.size(); ++i) {
+            auto *pie = qobject_cast<QPieSeries *>(chart->series()[i]);
+            const double radius = pie->pieSize() * qMin(area.width(), area.height()) / 2;
+            const QPointF centre(area.left() + pie->horizontalPosition() * area.width(),
+                                 area.top() + pie->verticalPosition() * area.height());
+            const QRectF disc(centre - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius));
+            QVERIFY2(area.adjusted(-0.5, -0.5, 0.5, 0.5).contains(disc), qPrintable(pie->name()));
+            QVERIFY(radius >= 4);
+            QVERIFY(months[i]->isVisible());
+            const QRectF label = months[i]->mapRectToParent(months[i]->boundingRect());
+            QVERIFY2(label.top() >= disc.bottom(), qPrintable(QStringLiteral("%1: month at %2, pie down to %3")
+                                                                   .arg(pie->name())
+                                                                   .arg(label.top())
+                                                                   .arg(disc.bottom())));
+            QVERIFY2(label.bottom() <= area.bottom() + 0.5, qPrintable(pie->name()));
+            QVERIFY(qAbs(label.center().x() - centre.x()) < 1);
+        }
     }
 
     // Readable: the legend beside the chart names every
