@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QAbstractItemDelegate>
 #include <QHeaderView>
+#include <QFontMetrics>
 #include <QStyleOptionViewItem>
 #include <QTableWidget>
 #include <QToolBar>
@@ -143,7 +144,16 @@ int CellWidthHint(QAbstractItemView *view, const QModelIndex &index)
     QStyleOptionViewItem option;
     option.initFrom(view);
     option.widget = view;
-    return view->itemDelegateForIndex(index)->sizeHint(option, index).width();
+    const int hint = view->itemDelegateForIndex(index)->sizeHint(option, index).width();
+    // The text's own advance within the margins the cell painters leave: the
+    // delegate's hint measures a bounding box, which a line of characters of
+    // a fallback font (the Chinese ones) can exceed.
+    QFont font = view->font();
+    const QVariant cellFont = index.data(Qt::FontRole);
+    if (cellFont.isValid())
+        font = cellFont.value<QFont>();
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    return qMax(hint, QFontMetrics(font).horizontalAdvance(index.data().toString()) + 2 * margin);
 }
 
 void ShowFiguresWhole(QTreeWidget *list)

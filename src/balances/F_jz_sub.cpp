@@ -139,6 +139,8 @@ void layoutColumns(QTableView *grid, const balances::DetailModel *model, const Q
         if (c >= 0)
             grid->setColumnWidth(c, twips / kTwipsPerPixel);
     }
+    // A table paints a cell one pixel narrower than its column: the grid line.
+    const int gridLine = grid->showGrid() ? 1 : 0;
     // The amount column widens to its widest figure: the largest amount or
     // the most negative one, whichever text is longer.
     const balances::DetailRows &detail = model->detail();
@@ -155,8 +157,28 @@ void layoutColumns(QTableView *grid, const balances::DetailModel *model, const Q
     }
     int width = grid->columnWidth(amountColumn);
     for (qsizetype r : {highest, lowest})
-        width = qMax(width, balances::CellWidthHint(grid, model->index(int(r), amountColumn)));
+        width = qMax(width, balances::CellWidthHint(grid, model->index(int(r), amountColumn)) + gridLine);
     grid->setColumnWidth(amountColumn, width);
+    // The linked bank's column widens to its longest name (a bank name holds
+    // at most 50 bytes): the names of most characters are measured.
+    const int bankColumn = model->detail().column(QStringLiteral("关联银行"));
+    if (bankColumn < 0)
+        return;
+    qsizetype longest = 0;
+    QList<int> candidates;
+    for (qsizetype r = 0; r < detail.rows.size(); ++r) {
+        const qsizetype n = model->index(int(r), bankColumn).data().toString().size();
+        if (n > longest) {
+            longest = n;
+            candidates.clear();
+        }
+        if (n == longest && n > 0 && candidates.size() < 8)
+            candidates << int(r);
+    }
+    int bankWidth = grid->columnWidth(bankColumn);
+    for (int r : candidates)
+        bankWidth = qMax(bankWidth, balances::CellWidthHint(grid, model->index(r, bankColumn)) + gridLine);
+    grid->setColumnWidth(bankColumn, bankWidth);
 }
 } // namespace
 

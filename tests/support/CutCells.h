@@ -65,8 +65,6 @@ inline QList<CutCell> cutCells(QAbstractItemView *view, const std::function<bool
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
     const auto *table = qobject_cast<const QTableView *>(view);
     const auto *tree = qobject_cast<const QTreeView *>(view);
-    // A table paints a cell one pixel narrower than its column: the grid line.
-    const int gridLine = table && table->showGrid() ? 1 : 0;
     for (int r = 0; r < model->rowCount(); ++r) {
         if ((table && table->isRowHidden(r)) || (tree && tree->isRowHidden(r, QModelIndex())))
             continue;
@@ -77,10 +75,11 @@ inline QList<CutCell> cutCells(QAbstractItemView *view, const std::function<bool
                 continue;
             const QModelIndex index = model->index(r, c);
             QStyleOptionViewItem opt = base;
+            // A table's visual rectangle already leaves out the grid line, as
+            // the table paints the cell.
             opt.rect = view->visualRect(index);
             if (opt.rect.width() <= 0)
                 continue; // a column the window keeps out of sight
-            opt.rect.setWidth(opt.rect.width() - gridLine);
             probe.initStyleOption(&opt, index);
             if (opt.text.isEmpty())
                 continue;
