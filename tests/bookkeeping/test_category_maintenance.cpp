@@ -514,6 +514,65 @@ private slots:
         QCOMPARE(b.rows(), before);
         QCOMPARE(boxes().last(), box("磁盘已满", Info, "警告!"));
     }
+
+    // ------------------------------------------- a category the window no longer matches
+
+    // Between the tree's listing and the write, another program changes the
+    // row under the shown id (after an older copy of the set was written over
+    // it in place, the id can name another category): the command writes
+    // nothing and asks the window to read the set again. The rename and the
+    // delete see the change made while their question is open.
+    void aCategoryNotAsShownIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("change"); // the statement run on the row ?, or ""
+        const QStringList changes{"",
+                                  "update project_IDtable set project_name='别人的科目' where sub_id=? and userid=2",
+                                  "update project_IDtable set parentid=7 where sub_id=? and userid=2",
+                                  "delete from project_IDtable where sub_id=? and userid=2"};
+        const QStringList names{"unchanged", "another name", "another parent", "gone"};
+        for (const QString command : {"add", "rename", "delete"})
+            for (int i = 0; i < changes.size(); ++i)
+                QTest::newRow(qPrintable(command + QStringLiteral(": ") + names[i])) << command << changes[i];
+    }
+    void aCategoryNotAsShownIsLeftAlone()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, change);
+        CategoryBooks b;
+        const CategorySelection s = b.select(named(b, command == "add" ? "A固定收入" : "工资"));
+        QStringList changed;
+        const auto replace = [&] {
+            if (!change.isEmpty())
+                b.conn.execute(change, {s.id});
+            changed = b.rows();
+        };
+        CategoryMaintenance m(b.conn, b.conn, 2);
+        CategoryChange c;
+        if (command == "add") {
+            replace();
+            c = m.AddCategory(s, QStringLiteral("奖金"));
+        } else {
+            // The change comes while the question is open.
+            ui::testing::queueHandler([&](const ui::ShownMessage &) {
+                replace();
+                return ui::Answer::Yes;
+            });
+            c = command == "rename" ? m.Rename(s.parentId, s.id, s.text, QStringLiteral("奖金")) : m.Delete(s);
+        }
+        QVERIFY(!changed.isEmpty());
+        if (change.isEmpty()) {
+            QVERIFY(c.done);
+            QVERIFY(!c.setReplaced);
+            QVERIFY(b.rows() != changed);
+            return;
+        }
+        QVERIFY(!c.done);
+        QVERIFY(c.setReplaced);
+        QCOMPARE(b.rows(), changed);
+        // Only the question was shown: the window tells of the set.
+        QCOMPARE(boxes().size(), command == "add" ? 0 : 1);
+    }
 };
 
 QTEST_MAIN(CategoryMaintenanceTest)
