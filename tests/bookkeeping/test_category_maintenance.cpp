@@ -1,3 +1,4 @@
+#include "../posting/DamageFixture.h"
 #include "CategoryFixture.h"
 #include "platform/ui/MessageBox.h"
 #include "startup/yanlanFrm.h"
@@ -572,6 +573,46 @@ private slots:
         QCOMPARE(b.rows(), changed);
         // Only the question was shown: the window tells of the set.
         QCOMPARE(boxes().size(), command == "add" ? 0 : 1);
+    }
+
+    // The tree shows a category this program added; then an older copy of
+    // the set is written over it in place (cp: the same file, so nothing
+    // tells the program), and another program adds a category that draws the
+    // same id. Renaming or deleting the shown category leaves the other
+    // program's category alone.
+    void aCategoryListedBeforeAnOlderCopyWasWrittenOverTheSetIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("rename") << "rename";
+        QTest::newRow("delete") << "delete";
+    }
+    void aCategoryListedBeforeAnOlderCopyWasWrittenOverTheSetIsLeftAlone()
+    {
+        QFETCH(QString, command);
+        CategoryBooks b;
+        const QString live = b.folder->accountSetPath();
+        const QString backup = b.folder->path(QStringLiteral("backup.dll"));
+        QVERIFY(QFile::copy(live, backup));
+        CategoryMaintenance m(b.conn, b.conn, 2);
+        const CategoryChange added = m.AddCategory(b.select(named(b, "收入")), QStringLiteral("奖金"));
+        QVERIFY(added.done);
+        const CategorySelection shown = b.select(added.added.first().key.mid(1).toLongLong());
+
+        QVERIFY(copyInPlace(backup, live));
+        const Node theirs = b.add(7, QStringLiteral("股票"));
+        QCOMPARE(theirs.id, shown.id);
+        const QStringList before = b.rows();
+
+        ui::testing::clearShown();
+        ui::testing::queueAnswer(ui::Answer::Yes);
+        const CategoryChange c = command == "rename" ? m.Rename(shown.parentId, shown.id, shown.text, "奖金收入")
+                                                     : m.Delete(shown);
+        QVERIFY(!c.done);
+        QVERIFY(c.setReplaced);
+        QCOMPARE(b.rows(), before);
+        QCOMPARE(b.conn.scalar("select project_name from project_IDtable where sub_id=? and userid=2", {theirs.id})
+                     .toString(),
+                 QStringLiteral("股票"));
     }
 };
 
