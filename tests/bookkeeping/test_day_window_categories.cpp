@@ -240,6 +240,7 @@ private slots:
         d.action(qPrintable(command))->trigger();
         QVERIFY(!before.isEmpty());
         QVERIFY(!dialogOpen);
+        QVERIFY(!shownMessages().isEmpty());
         QCOMPARE(shownTexts().last(), posting::SetReplacedText());
         QCOMPARE(int(shownMessages().last().icon), int(ui::Icon::Warning));
         QCOMPARE(categoryRows(d.conn), before);
