@@ -26,6 +26,15 @@ Outcome refused(const Message &m)
     return o;
 }
 
+// Nothing written: the row the list showed is no longer stored under its id.
+template <typename Outcome>
+Outcome setReplaced()
+{
+    Outcome o = refused<Outcome>({posting::SetReplacedText(), ui::Icon::Warning, QString()});
+    o.setReplaced = true;
+    return o;
+}
+
 BankOutcome failed(const QString &description)
 {
     BankOutcome o;
@@ -57,8 +66,32 @@ BankFields trimmed(const BankFields &f)
     return t;
 }
 
+// Thrown inside a transaction when the selected bank is not the one stored
+// under its id.
+struct NotAsShown {};
+
+// Checks, inside the transaction, that the user's bank id still carries the
+// name the list showed: after an older copy of the set was written over it in
+// place, another program may have given the id to another bank or category.
+void requireBankAsShown(db::Connection &c, qlonglong id, qlonglong user, const QString &shownName)
+{
+    const db::Recordset rs = c.query(QStringLiteral("select mc from myyh where id=? and userId=?"), {id, user});
+    if (rs.RecordCount() != 1 || rs.value(0, 0).toString().trimmed() != shownName.trimmed())
+        throw NotAsShown{};
+}
+
+void rollBack(db::Connection &trans)
+{
+    try {
+        if (trans.inTransaction())
+            trans.rollbackTrans();
+    } catch (const db::Error &) {
+    }
+}
+
 // Runs the statements in one transaction on a connection of their own; any
-// error rolls everything back and becomes the failure outcome.
+// error rolls everything back and becomes the failure outcome, a bank not as
+// shown the refusal that says the set was replaced.
 template <typename Work>
 bool inTransaction(Work work, BankOutcome &failure)
 {
@@ -73,12 +106,12 @@ bool inTransaction(Work work, BankOutcome &failure)
         work(*trans);
         trans->commitTrans();
         return true;
+    } catch (const NotAsShown &) {
+        rollBack(*trans);
+        failure = setReplaced<BankOutcome>();
+        return false;
     } catch (const db::Error &e) {
-        try {
-            if (trans->inTransaction())
-                trans->rollbackTrans();
-        } catch (const db::Error &) {
-        }
+        rollBack(*trans);
         failure = failed(e.description());
         return false;
     }
@@ -118,9 +151,14 @@ OpeningOutcome BalanceEngine::SaveOpeningAmount(const OpeningSave &save) const
     o.amount = amount.value;
     o.amountText = amount.text;
     try {
-        // By id and user: the list key names exactly one row.
-        m_conn.execute(QStringLiteral("update qcjz set qcje=?, jcje=?, bz=? where id=? and userId=?"),
-                       {o.amount, o.amount, save.remark, save.id.trimmed().toLongLong(), m_user});
+        // By id, user and the name the row showed: after an older copy of the
+        // set was written over it in place, another program may have given
+        // the id to another row, which is left alone.
+        const int written = m_conn.execute(
+            QStringLiteral("update qcjz set qcje=?, jcje=?, bz=? where id=? and userId=? and trim(project)=?"),
+            {o.amount, o.amount, save.remark, save.id.trimmed().toLongLong(), m_user, save.name.trimmed()});
+        if (written == 0)
+            return setReplaced<OpeningOutcome>();
     } catch (const db::Error &e) {
         o.status = Status::Failed;
         o.messages << Message{e.description(), ui::Exclamation, QString()};
@@ -207,6 +245,7 @@ BankOutcome BalanceEngine::DeleteBank(const BankFields &input, const AskFunction
     BankOutcome o;
     const bool ok = inTransaction(
         [&](db::Connection &c) {
+            requireBankAsShown(c, id, m_user, f.selectedName);
             c.execute(QStringLiteral("delete from myyh where id=? and userId=?"), {id, m_user});
             c.execute(QStringLiteral("delete from qcjz where id=? and userId=?"), {id, m_user});
             c.execute(QStringLiteral("delete from project_IDtable where sub_id=? and userId=?"), {id, m_user});
@@ -238,14 +277,20 @@ BankOutcome BalanceEngine::ChangeBank(const BankFields &input, const AskFunction
     o.name = f.name;
     o.accountNumber = f.accountNumber;
     o.remark = f.remark;
-    try {
-        if (f.name == f.selectedName) {
-            // Account number and remark only: one statement, nothing else moves.
-            m_conn.execute(QStringLiteral("update myyh set zh=?, bz=? where id=? and userId=?"),
-                           {f.accountNumber, f.remark, id, m_user});
+    if (f.name == f.selectedName) {
+        // Account number and remark only: one statement, nothing else moves.
+        const bool ok = inTransaction(
+            [&](db::Connection &c) {
+                requireBankAsShown(c, id, m_user, f.selectedName);
+                c.execute(QStringLiteral("update myyh set zh=?, bz=? where id=? and userId=?"),
+                          {f.accountNumber, f.remark, id, m_user});
+            },
+            o);
+        if (ok)
             o.status = Status::Ok;
-            return o;
-        }
+        return o;
+    }
+    try {
         if (countAbove0(QStringLiteral("select count(*) as sl from myyh where mc=? and userId=?"), {f.name, m_user}))
             return refused<BankOutcome>(info(QStringLiteral("您好! 银行【") + f.name + QStringLiteral("】已经存在！")));
         if (countAbove0(QStringLiteral("select count(*) as sl from project_IDtable where project_name=? and parentid<>4 "
@@ -268,6 +313,7 @@ BankOutcome BalanceEngine::ChangeBank(const BankFields &input, const AskFunction
         return BankOutcome{};
     const bool ok = inTransaction(
         [&](db::Connection &c) {
+            requireBankAsShown(c, id, m_user, f.selectedName);
             c.execute(QStringLiteral("update myyh set mc=?, zh=?, bz=? where id=? and userId=?"),
                       {f.name, f.accountNumber, f.remark, id, m_user});
             c.execute(QStringLiteral("update qcjz set project=? where id=? and userId=?"), {f.name, id, m_user});

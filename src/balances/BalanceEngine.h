@@ -37,6 +37,9 @@ struct OpeningOutcome {
     QList<Message> messages;
     double amount = 0.0; // the value written
     QString amountText;  // the amount as the row shows it afterwards
+    // Nothing was written: the row's id no longer carries the name the list
+    // showed. The window reads its lists again.
+    bool setReplaced = false;
 };
 
 // The bank fields and the selected bank of Lvw_yh.
@@ -62,6 +65,11 @@ struct BankOutcome {
     bool refreshDayAccount = false;
     // Add: empty the three fields.
     bool clearFields = false;
+    // Nothing was written: the selected bank's id no longer carries the name
+    // the list showed (an older copy of the set was written over it in place
+    // and another program has since given the id to another row). The window
+    // reads its lists again.
+    bool setReplaced = false;
 };
 
 // The refusal of an amount change while opening and running balance differ.

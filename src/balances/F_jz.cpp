@@ -246,15 +246,7 @@ void F_jz::Form_Load()
     for (int c = 0; c < 3; ++c)
         Lvw_yh->setColumnWidth(c, 3000 / kTwipsPerPixel);
     try {
-        balances::LoadBalanceItems(Lvw_record, OwnConnection);
-        const qlonglong user = CurrentUserId.toLongLong();
-        const db::Recordset banks =
-            OwnConnection->query(QStringLiteral("select id,mc,zh,bz from myyh where userId=?"), {user});
-        for (const QVariantList &b : banks.rows())
-            addBankRow(Lvw_yh, {b.value(1).toString().trimmed(), b.value(2).toString().trimmed(),
-                                b.value(3).toString().trimmed()},
-                       QStringLiteral("k") + b.value(0).toString());
-        ShowBalanceTotals(true);
+        loadLists();
         GridHelper()->getGridWidth(kWindowName, Lvw_record, true);
         GridHelper()->getGridWidth(kWindowName, Lvw_yh, true);
         balances::ShowFiguresWhole(Lvw_record);
@@ -267,6 +259,38 @@ void F_jz::Form_Load()
     balances::ClearListSelection(Lvw_record);
     balances::ClearListSelection(Lvw_yh);
     ShowNormalPointer();
+}
+
+// The balance rows with their totals and the banks, as the set holds them.
+// Throws db::Error.
+void F_jz::loadLists()
+{
+    balances::LoadBalanceItems(Lvw_record, OwnConnection);
+    Lvw_yh->clear();
+    const db::Recordset banks =
+        OwnConnection->query(QStringLiteral("select id,mc,zh,bz from myyh where userId=?"), {CurrentUserId.toLongLong()});
+    for (const QVariantList &b : banks.rows())
+        addBankRow(Lvw_yh, {b.value(1).toString().trimmed(), b.value(2).toString().trimmed(),
+                            b.value(3).toString().trimmed()},
+                   QStringLiteral("k") + b.value(0).toString());
+    ShowBalanceTotals(true);
+}
+
+// A row the lists showed is stored otherwise now (another file was written
+// over the set): both lists and the bookkeeping window read the set again,
+// with nothing selected.
+void F_jz::readListsAgain()
+{
+    try {
+        loadLists();
+        balances::ShowFiguresWhole(Lvw_record);
+        showBankTexts();
+    } catch (const db::Error &e) {
+        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Exclamation, QString(), this);
+    }
+    balances::ClearListSelection(Lvw_record);
+    balances::ClearListSelection(Lvw_yh);
+    refreshAfterBankChange();
 }
 
 void F_jz::showBankTexts()
@@ -382,6 +406,8 @@ void F_jz::saveOpeningAmount()
         item->setForeground(3, controls::oleColorToQColor(kSavedRemarkColour));
         ShowBalanceTotals(false);
     }
+    if (o.setReplaced)
+        readListsAgain();
     posting::ShowMessages(o.messages);
 }
 
@@ -480,6 +506,8 @@ void F_jz::Cmd_delete_Click()
         ShowBalanceTotals(false);
         refreshAfterBankChange();
     }
+    if (o.setReplaced)
+        readListsAgain();
     posting::ShowMessages(o.messages);
 }
 
@@ -504,6 +532,8 @@ void F_jz::Cmd_edit_Click()
             refreshAfterBankChange();
         }
     }
+    if (o.setReplaced)
+        readListsAgain();
     posting::ShowMessages(o.messages);
 }
 

@@ -66,6 +66,8 @@ private:
     void saveOpeningAmount();
     void deleteBalanceRow();
     void refreshAfterBankChange();
+    void loadLists();
+    void readListsAgain();
     void showBankTexts();
     void addBankRow(QTreeWidget *list, const QStringList &texts, const QString &key);
     bool m_unloaded = false;

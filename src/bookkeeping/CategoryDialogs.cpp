@@ -89,6 +89,14 @@ void FrmDayAcount_sub::CmdAdd_Click()
     bookkeeping::CategorySelection parent = m_parent;
     parent.text = Lbl_father->text();
     const bookkeeping::CategoryChange change = m_engine.AddCategory(parent, Txt_km->text());
+    // The parent is no longer the one shown: the window reads the set again
+    // and the dialog closes.
+    if (change.setReplaced) {
+        if (m_apply)
+            m_apply(change);
+        reject();
+        return;
+    }
     if (!change.done)
         return;
     if (m_apply)
@@ -123,7 +131,7 @@ void FrmDayAcount_edit::CmdAdd_Click()
         m_engine.Rename(Lbl_father->property("Tag").toString().trimmed().toLongLong(),
                         Txt_km->property("Tag").toString().trimmed().toLongLong(), Lbl_father->text(),
                         Txt_km->text());
-    if (!change.done)
+    if (!change.done && !change.setReplaced)
         return;
     if (m_apply)
         m_apply(change);

@@ -75,6 +75,30 @@ void rollback(ConnectionPtr &conn)
 
 QString nodeKey(qlonglong id) { return QStringLiteral("k") + QString::number(id); }
 
+// Thrown inside a transaction when the category the window showed is not the
+// one stored under its id.
+struct NotAsShown {};
+
+// Checks, inside the transaction, that the user's category id still stands
+// under parentId with the name the window showed: after an older copy of the
+// set was written over it in place, another program may have given the id to
+// another category.
+void requireAsShown(db::Connection &conn, qlonglong user, qlonglong id, qlonglong parentId, const QString &shownName)
+{
+    const db::Recordset rs = conn.query(
+        QStringLiteral("select parentid,project_name from project_IDtable where sub_id=? and userid=?"), {id, user});
+    if (rs.RecordCount() != 1 || rs.value(0, 0).toLongLong() != parentId ||
+        rs.value(0, 1).toString().trimmed() != shownName.trimmed())
+        throw NotAsShown{};
+}
+
+CategoryChange setReplacedChange()
+{
+    CategoryChange change;
+    change.setReplaced = true;
+    return change;
+}
+
 } // namespace
 
 QString SystemCategoryNotice()
@@ -257,6 +281,7 @@ CategoryChange CategoryMaintenance::AddCategory(const CategorySelection &parent,
     try {
         conn = OpenConnection();
         conn->beginTrans();
+        requireAsShown(*conn, m_user, parent.id, parent.parentId, parentName);
         for (const Row &r : rows) {
             if (r.tag.isNull())
                 conn->execute(QStringLiteral("insert into project_IDtable(parentid,sub_id,project_name,day_havemsg,"
@@ -269,6 +294,9 @@ CategoryChange CategoryMaintenance::AddCategory(const CategorySelection &parent,
         }
         conn->commitTrans();
         conn->close();
+    } catch (const NotAsShown &) {
+        rollback(conn);
+        return setReplacedChange();
     } catch (const std::exception &e) {
         rollback(conn);
         exclaim(failed + descriptionOf(e));
@@ -357,6 +385,7 @@ CategoryChange CategoryMaintenance::Rename(qlonglong parentId, qlonglong id, con
     const bool investment = parentId == kInvestmentId;
     try {
         conn->beginTrans();
+        requireAsShown(*conn, m_user, id, parentId, currentName);
         conn->execute(QStringLiteral("update project_IDtable set project_name=?,day_havemsg='n',month_havemsg='n' "
                                      "where sub_id=? and userid=?"),
                       {name, id, m_user});
@@ -365,6 +394,10 @@ CategoryChange CategoryMaintenance::Rename(qlonglong parentId, qlonglong id, con
                           {name, QString::number(id), m_user});
         conn->commitTrans();
         conn->close();
+    } catch (const NotAsShown &) {
+        rollback(conn);
+        ShowNormalPointer();
+        return setReplacedChange();
     } catch (const std::exception &e) {
         rollback(conn);
         ShowNormalPointer();
@@ -452,6 +485,7 @@ CategoryChange CategoryMaintenance::Delete(const CategorySelection &s)
     try {
         conn = OpenConnection();
         conn->beginTrans();
+        requireAsShown(*conn, m_user, s.id, s.parentId, kept);
         const QString tag = QString::number(s.id);
         conn->execute(QStringLiteral("delete from project_IDtable where sub_id=? and userid=?"), {s.id, m_user});
         conn->execute(QStringLiteral("delete from project_IDtable where parentid=? and userid=?"), {s.id, m_user});
@@ -462,6 +496,11 @@ CategoryChange CategoryMaintenance::Delete(const CategorySelection &s)
         conn->execute(QStringLiteral("delete from project_IDtable where tag=? and userid=?"), {tag, m_user});
         conn->commitTrans();
         conn->close();
+    } catch (const NotAsShown &) {
+        rollback(conn);
+        check->close();
+        ShowNormalPointer();
+        return setReplacedChange();
     } catch (const std::exception &e) {
         rollback(conn);
         ShowNormalPointer();

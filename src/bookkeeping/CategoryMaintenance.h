@@ -46,6 +46,11 @@ struct CategoryChange {
     bool removeSelected = false;  // the selected node goes, with its subtree
     bool clearList = false;       // the record list is emptied
     bool runTreeClick = false;    // the tree's click handler runs again
+    // Nothing was written: the category the window showed is no longer
+    // stored under its id as shown (an older copy of the set was written over
+    // it and another program has since given the id to another category).
+    // The window reads its tree and list again and says so.
+    bool setReplaced = false;
 };
 
 // The notice shown on attempts to change the system categories.

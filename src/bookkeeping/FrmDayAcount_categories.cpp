@@ -8,6 +8,7 @@
 #include "bookkeeping/FrmDayAcount.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
+#include "posting/PostingEngine.h"
 #include "startup/Connections.h"
 
 #include <QTreeWidget>
@@ -123,6 +124,11 @@ void FrmDayAcount::DeleteCategoryCommand()
 
 void FrmDayAcount::applyCategoryChange(const bookkeeping::CategoryChange &change, const QString &selectedKey)
 {
+    if (change.setReplaced) {
+        readSetAgain();
+        ui::MsgBox(posting::SetReplacedText(), ui::Buttons::Ok, ui::Icon::Warning);
+        return;
+    }
     if (!change.done)
         return;
     // The record lists read the category names again when they next list.

@@ -171,6 +171,15 @@ void POWERSZ_new::Form_Load()
     }
 }
 
+// A user the tree showed is stored otherwise now (another file was written
+// over the set): the trees are read again, with no user selected.
+void POWERSZ_new::readUsersAgain()
+{
+    m_currentAtPress = nullptr;
+    Form_Load();
+    Frame1->setTitle(QStringLiteral("权限设置"));
+}
+
 bool POWERSZ_new::eventFilter(QObject *watched, QEvent *event)
 {
     // The right button opens the pop-up menu at the mouse and leaves the
@@ -330,6 +339,10 @@ void POWERSZ_new::del_Click()
     }
     try {
         UserAdmin::DeleteUser(id, name);
+    } catch (const UserNotAsShown &e) {
+        readUsersAgain();
+        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Warning, QString(), this);
+        return;
     } catch (const db::Error &e) {
         ui::MsgBox(QStringLiteral("本次任务操作失败！错误信息：\r\n") + e.description(), ui::Buttons::Ok,
                    ui::Icon::Information, QString(), this);
@@ -376,7 +389,11 @@ void POWERSZ_new::m_editName_Click()
         != ui::Answer::Yes)
         return;
     try {
-        UserAdmin::RenameUser(oldName, newName);
+        UserAdmin::RenameUser(nodeId(node), oldName, newName);
+    } catch (const UserNotAsShown &e) {
+        readUsersAgain();
+        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Warning, QString(), this);
+        return;
     } catch (const db::Error &e) {
         ui::MsgBox(QStringLiteral("本次任务操作失败！错误信息：\r\n") + e.description(), ui::Buttons::Ok,
                    ui::Icon::Information, QString(), this);

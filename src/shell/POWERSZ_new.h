@@ -39,6 +39,7 @@ protected:
 
 private:
     void Form_Load();
+    void readUsersAgain();
     void ShowUserRights(QTreeWidgetItem *node);
     void SetRightsEnabled(bool enabled);
     // A user node (not the root) selected in the users tree, or null.

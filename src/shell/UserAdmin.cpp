@@ -1,5 +1,6 @@
 #include "shell/UserAdmin.h"
 
+#include "posting/PostingEngine.h"
 #include "startup/AccountSet.h"
 #include "startup/Connections.h"
 #include "startup/LoginState.h"
@@ -36,7 +37,18 @@ void inTransaction(Work work)
     }
 }
 
+// Checks, inside the transaction, that the user id still carries the name
+// the editor showed.
+void requireAsShown(db::Connection &conn, qlonglong id, const QString &shownName)
+{
+    const db::Recordset rs = conn.query(QStringLiteral("select username1 from user1 where id=?"), {id});
+    if (rs.RecordCount() != 1 || rs.value(0, 0).toString().trimmed() != shownName.trimmed())
+        throw UserNotAsShown();
+}
+
 } // namespace
+
+UserNotAsShown::UserNotAsShown() : db::Error(posting::SetReplacedText()) {}
 
 db::Connection &SharedReadConnection()
 {
@@ -96,6 +108,7 @@ void UserAdmin::DeleteUser(const QString &userId, const QString &userName)
     const qlonglong id = idValue(userId);
     const QString name = userName.trimmed();
     inTransaction([&](db::Connection &conn) {
+        requireAsShown(conn, id, name);
         conn.execute(QStringLiteral("delete from user1 where id=?"), {id});
         conn.execute(QStringLiteral("delete from qcjz where userid=?"), {id});
         conn.execute(QStringLiteral("delete from user_power where username1=?"), {name});
@@ -109,16 +122,18 @@ void UserAdmin::DeleteUser(const QString &userId, const QString &userName)
                    none);
 }
 
-void UserAdmin::RenameUser(const QString &oldName, const QString &newName)
+void UserAdmin::RenameUser(const QString &userId, const QString &oldName, const QString &newName)
 {
+    const qlonglong id = idValue(userId);
     const QString from = oldName.trimmed();
     const QString to = newName.trimmed();
     if (to.isEmpty())
         throw db::Error(QStringLiteral("请输入新的用户名！"));
     inTransaction([&](db::Connection &conn) {
+        requireAsShown(conn, id, from);
         if (NameTaken(conn, to, from))
             throw db::Error(QStringLiteral("此用户已存在！"));
-        conn.execute(QStringLiteral("update user1 set username1=? where username1=?"), {to, from});
+        conn.execute(QStringLiteral("update user1 set username1=? where id=?"), {to, id});
         conn.execute(QStringLiteral("update user_power set username1=? where username1=?"), {to, from});
     });
     ConnectionPtr none;

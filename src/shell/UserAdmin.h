@@ -10,6 +10,16 @@
 #include <QString>
 #include <QStringList>
 
+// A user operation found, inside its transaction, that the user's id no
+// longer carries the name the editor showed (an older copy of the set was
+// written over it in place, and another program may have given the id to
+// another user); nothing was written. Its description is the replaced-set
+// message.
+class UserNotAsShown : public db::Error {
+public:
+    UserNotAsShown();
+};
+
 class UserAdmin {
 public:
     // True when another user of that name exists (letter case ignored).
@@ -27,12 +37,15 @@ public:
 
     // Deletes the user's rows from user1, qcjz, user_power (by name),
     // inandout, usernote, myyh and project_IDtable in one transaction, then
-    // logs "[name ]被超级用户删除" under "删除用户".
+    // logs "[name ]被超级用户删除" under "删除用户". Throws UserNotAsShown
+    // when the id is not stored with that name.
     static void DeleteUser(const QString &userId, const QString &userName);
 
-    // Gives the user a new name in user1 and user_power in one transaction,
-    // then logs "[old ]被超级用户修改为[new]" under "用户".
-    static void RenameUser(const QString &oldName, const QString &newName);
+    // Gives the user userId, shown as oldName, a new name in user1 and
+    // user_power in one transaction, then logs "[old ]被超级用户修改为[new]"
+    // under "用户". Throws UserNotAsShown when the id is not stored with
+    // oldName.
+    static void RenameUser(const QString &userId, const QString &oldName, const QString &newName);
 
     // Replaces the user's rights with the given menu command names in one
     // transaction.

@@ -494,6 +494,75 @@ private slots:
         QCOMPARE(m_db.scalar("select glyh from project_IDtable where sub_id=?", {preset3}).toString(), bank.name);
     }
 
+    // Between the list's reading and the write, another program changes the
+    // row under the shown id (after an older copy of the set was written over
+    // it in place, the id can name another bank): the operation writes
+    // nothing and tells the window to read its lists again. The delete and
+    // the rename see the change made while their question is open.
+    void aBankNotAsShownIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("change"); // "", "renamed" or "gone"
+        for (const QString operation : {"delete", "rename", "account number", "opening amount"})
+            for (const QString change : {"", "renamed", "gone"})
+                QTest::newRow(qPrintable(operation + ": " + (change.isEmpty() ? QStringLiteral("unchanged") : change)))
+                    << operation << change;
+    }
+    void aBankNotAsShownIsLeftAlone()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, change);
+        const fixture::Bank &bank = m_u2.banks[1];
+        QStringList changed;
+        const auto replace = [&] {
+            for (const QString table : {"myyh", "qcjz"}) {
+                if (change == "renamed")
+                    m_db.execute(QStringLiteral("update %1 set %2='别家银行' where id=? and userId=2")
+                                     .arg(table, table == QLatin1String("myyh") ? "mc" : "project"),
+                                 {bank.id});
+                else if (change == "gone")
+                    m_db.execute(QStringLiteral("delete from %1 where id=? and userId=2").arg(table), {bank.id});
+            }
+            changed = snapshot(m_db);
+        };
+        const auto replaceAndAgree = [&](const posting::Question &) {
+            replace();
+            return true;
+        };
+        balances::BalanceEngine engine(m_db, 2);
+        balances::BankOutcome o;
+        balances::OpeningOutcome opening;
+        if (operation == "delete") {
+            o = engine.DeleteBank(fieldsFor(bank, {}), replaceAndAgree);
+        } else if (operation == "rename") {
+            o = engine.ChangeBank(fieldsFor(bank, QStringLiteral("新银行")), replaceAndAgree);
+        } else if (operation == "account number") {
+            replace();
+            o = engine.ChangeBank(fieldsFor(bank, bank.name, QStringLiteral("123")), noQuestion);
+        } else {
+            replace();
+            opening = engine.SaveOpeningAmount({true, QString::number(bank.id), bank.name, QStringLiteral("0.00"),
+                                                QStringLiteral("0.00"), QStringLiteral("77"), QString()});
+            o.status = opening.status;
+            o.messages = opening.messages;
+            o.setReplaced = opening.setReplaced;
+        }
+        QVERIFY(!changed.isEmpty());
+        if (change.isEmpty()) {
+            QCOMPARE(int(o.status), int(Status::Ok));
+            QVERIFY(!o.setReplaced);
+            QVERIFY(snapshot(m_db) != changed);
+            return;
+        }
+        QCOMPARE(int(o.status), int(Status::Refused));
+        QVERIFY(o.setReplaced);
+        QCOMPARE(o.messages.size(), 1);
+        QCOMPARE(o.messages[0].text, posting::SetReplacedText());
+        QCOMPARE(int(o.messages[0].icon), int(ui::Icon::Warning));
+        QVERIFY(!o.refreshDayAccount);
+        QCOMPARE(snapshot(m_db), changed);
+    }
+
     void errorInsideTheTransactionRollsAllBack_data()
     {
         QTest::addColumn<QString>("operation");

@@ -296,6 +296,63 @@ private slots:
         QVERIFY(!rowNamed(w.Lvw_yh, QStringLiteral("华夏二行")));
     }
 
+    // Another program gives the selected bank's id another name while the
+    // question is open (the set was overwritten with an older copy and the
+    // id drawn again): nothing is written, both lists and the bookkeeping
+    // window read the set again, and the window says why.
+    void aBankNotAsShownIsReadAgain_data()
+    {
+        QTest::addColumn<bool>("deleting");
+        QTest::newRow("delete") << true;
+        QTest::newRow("rename") << false;
+    }
+    void aBankNotAsShownIsReadAgain()
+    {
+        QFETCH(bool, deleting);
+        BalanceWindowRun run;
+        FakeDayAccount day;
+        F_jz w;
+        w.show();
+        const fixture::Bank bank = run.u2.banks[0];
+        clickRow(w.Lvw_yh, rowNamed(w.Lvw_yh, bank.name));
+        if (!deleting)
+            w.Txt_mc->setEditText(QStringLiteral("新银行"));
+        QStringList before;
+        const auto everyBankRow = [&] {
+            db::Connection c = run.open();
+            QStringList t;
+            for (const QString sql : {"select id,mc,zh,bz,userid from myyh order by id,userid",
+                                      "select id,project,qcje,jcje,userid from qcjz order by id,userid",
+                                      "select sub_id,parentid,project_name,userid from project_IDtable order by 4,1"})
+                for (const QVariantList &r : c.query(sql).rows()) {
+                    QStringList cells;
+                    for (const QVariant &v : r)
+                        cells << v.toString();
+                    t << cells.join('|');
+                }
+            return t;
+        };
+        ui::testing::queueHandler([&](const ui::ShownMessage &) {
+            db::Connection other = run.open();
+            other.execute("update myyh set mc='别家银行' where id=? and userid=2", {bank.id});
+            other.execute("update qcjz set project='别家银行' where id=? and userid=2", {bank.id});
+            before = everyBankRow();
+            return ui::Answer::Yes;
+        });
+        (deleting ? w.Cmd_delete : w.Cmd_edit)->click();
+        QVERIFY(!before.isEmpty());
+        QCOMPARE(everyBankRow(), before);
+        QVERIFY(!shownMessages().isEmpty());
+        QCOMPARE(shownTexts().last(), posting::SetReplacedText());
+        QCOMPARE(int(shownMessages().last().icon), int(ui::Icon::Warning));
+        QCOMPARE(day.calls, (QStringList{"ShowTreeKm", "SetYH", "Pall"}));
+        QVERIFY(rowNamed(w.Lvw_yh, QStringLiteral("别家银行")));
+        QVERIFY(rowNamed(w.Lvw_record, QStringLiteral("别家银行")));
+        QVERIFY(!rowNamed(w.Lvw_yh, bank.name));
+        QVERIFY(w.Lvw_yh->selectedItems().isEmpty());
+        QCOMPARE(listRows(w.Lvw_record).last().left(3), QStringLiteral("合计|"));
+    }
+
     void aFailingRefreshKeepsTheCommittedBank()
     {
         BalanceWindowRun run;

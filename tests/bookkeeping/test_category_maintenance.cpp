@@ -1,3 +1,4 @@
+#include "../posting/DamageFixture.h"
 #include "CategoryFixture.h"
 #include "platform/ui/MessageBox.h"
 #include "startup/yanlanFrm.h"
@@ -513,6 +514,105 @@ private slots:
         QVERIFY(!m.Delete(b.select(named(b, "A基金"))).done);
         QCOMPARE(b.rows(), before);
         QCOMPARE(boxes().last(), box("磁盘已满", Info, "警告!"));
+    }
+
+    // ------------------------------------------- a category the window no longer matches
+
+    // Between the tree's listing and the write, another program changes the
+    // row under the shown id (after an older copy of the set was written over
+    // it in place, the id can name another category): the command writes
+    // nothing and asks the window to read the set again. The rename and the
+    // delete see the change made while their question is open.
+    void aCategoryNotAsShownIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("change"); // the statement run on the row ?, or ""
+        const QStringList changes{"",
+                                  "update project_IDtable set project_name='别人的科目' where sub_id=? and userid=2",
+                                  "update project_IDtable set parentid=7 where sub_id=? and userid=2",
+                                  "delete from project_IDtable where sub_id=? and userid=2"};
+        const QStringList names{"unchanged", "another name", "another parent", "gone"};
+        for (const QString command : {"add", "rename", "delete"})
+            for (int i = 0; i < changes.size(); ++i)
+                QTest::newRow(qPrintable(command + QStringLiteral(": ") + names[i])) << command << changes[i];
+    }
+    void aCategoryNotAsShownIsLeftAlone()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, change);
+        CategoryBooks b;
+        const CategorySelection s = b.select(named(b, command == "add" ? "A固定收入" : "工资"));
+        QStringList changed;
+        const auto replace = [&] {
+            if (!change.isEmpty())
+                b.conn.execute(change, {s.id});
+            changed = b.rows();
+        };
+        CategoryMaintenance m(b.conn, b.conn, 2);
+        CategoryChange c;
+        if (command == "add") {
+            replace();
+            c = m.AddCategory(s, QStringLiteral("奖金"));
+        } else {
+            // The change comes while the question is open.
+            ui::testing::queueHandler([&](const ui::ShownMessage &) {
+                replace();
+                return ui::Answer::Yes;
+            });
+            c = command == "rename" ? m.Rename(s.parentId, s.id, s.text, QStringLiteral("奖金")) : m.Delete(s);
+        }
+        QVERIFY(!changed.isEmpty());
+        if (change.isEmpty()) {
+            QVERIFY(c.done);
+            QVERIFY(!c.setReplaced);
+            QVERIFY(b.rows() != changed);
+            return;
+        }
+        QVERIFY(!c.done);
+        QVERIFY(c.setReplaced);
+        QCOMPARE(b.rows(), changed);
+        // Only the question was shown: the window tells of the set.
+        QCOMPARE(boxes().size(), command == "add" ? 0 : 1);
+    }
+
+    // The tree shows a category this program added; then an older copy of
+    // the set is written over it in place (cp: the same file, so nothing
+    // tells the program), and another program adds a category that draws the
+    // same id. Renaming or deleting the shown category leaves the other
+    // program's category alone.
+    void aCategoryListedBeforeAnOlderCopyWasWrittenOverTheSetIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("rename") << "rename";
+        QTest::newRow("delete") << "delete";
+    }
+    void aCategoryListedBeforeAnOlderCopyWasWrittenOverTheSetIsLeftAlone()
+    {
+        QFETCH(QString, command);
+        CategoryBooks b;
+        const QString live = b.folder->accountSetPath();
+        const QString backup = b.folder->path(QStringLiteral("backup.dll"));
+        QVERIFY(QFile::copy(live, backup));
+        CategoryMaintenance m(b.conn, b.conn, 2);
+        const CategoryChange added = m.AddCategory(b.select(named(b, "收入")), QStringLiteral("奖金"));
+        QVERIFY(added.done);
+        const CategorySelection shown = b.select(added.added.first().key.mid(1).toLongLong());
+
+        QVERIFY(copyInPlace(backup, live));
+        const Node theirs = b.add(7, QStringLiteral("股票"));
+        QCOMPARE(theirs.id, shown.id);
+        const QStringList before = b.rows();
+
+        ui::testing::clearShown();
+        ui::testing::queueAnswer(ui::Answer::Yes);
+        const CategoryChange c = command == "rename" ? m.Rename(shown.parentId, shown.id, shown.text, "奖金收入")
+                                                     : m.Delete(shown);
+        QVERIFY(!c.done);
+        QVERIFY(c.setReplaced);
+        QCOMPARE(b.rows(), before);
+        QCOMPARE(b.conn.scalar("select project_name from project_IDtable where sub_id=? and userid=2", {theirs.id})
+                     .toString(),
+                 QStringLiteral("股票"));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "DayWindowFixture.h"
+#include "posting/PostingEngine.h"
 
 #include <QDialog>
 #include <QPushButton>
@@ -24,6 +25,15 @@ class DayWindowCategoriesTest : public QObject {
             if (node->child(i)->text(0) == text)
                 return node->child(i);
         return nullptr;
+    }
+    static QStringList categoryRows(db::Connection &c)
+    {
+        QStringList t;
+        for (const QVariantList &r :
+             c.query("select userid,sub_id,parentid,project_name from project_IDtable order by userid,sub_id").rows())
+            t << r.value(0).toString() + '|' + r.value(1).toString() + '|' + r.value(2).toString() + '|' +
+                     r.value(3).toString();
+        return t;
     }
     static int nodeCount(QTreeWidget *t)
     {
@@ -180,6 +190,62 @@ private slots:
         d.action("m_find_deletekm")->trigger();
         QVERIFY(d.node(income.id));
         QCOMPARE(d.conn.scalar("select count(*) from project_IDtable where sub_id=?", {income.id}).toInt(), 1);
+    }
+
+    // Another program gives the shown category's id another name while the
+    // command is under way (the set was overwritten with an older copy and
+    // the id drawn again): nothing is written, the dialog closes, the tree is
+    // read again and the window says why.
+    void aCategoryNotAsShownIsReadAgain_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("add") << "m_find_addkm";
+        QTest::newRow("rename") << "m_find_editkm";
+        QTest::newRow("delete") << "m_find_deletekm";
+    }
+    void aCategoryNotAsShownIsReadAgain()
+    {
+        QFETCH(QString, command);
+        DayWindow d;
+        d.open();
+        const Node income = d.books->a.leaves.value("income");
+        d.clickNode(income.id);
+        QStringList before;
+        const auto otherProgram = [&] {
+            db::Connection other;
+            other.open(d.folder->accountSetPath(), DatabasePassword());
+            other.execute("update project_IDtable set project_name='别人的科目' where sub_id=? and userid=2", {income.id});
+            before = categoryRows(other);
+        };
+        bool dialogOpen = false;
+        if (command == "m_find_deletekm") {
+            ui::testing::queueHandler([&](const ui::ShownMessage &) {
+                otherProgram();
+                return ui::Answer::Yes;
+            });
+        } else {
+            if (command == "m_find_editkm")
+                ui::testing::queueHandler([&](const ui::ShownMessage &) {
+                    otherProgram();
+                    return ui::Answer::Yes;
+                });
+            ui::testing::queueModalHandler([&](QDialog *dialog) {
+                dialog->findChild<QLineEdit *>("Txt_km")->setText("奖金");
+                if (command == "m_find_addkm")
+                    otherProgram();
+                dialog->findChild<QPushButton *>("CmdAdd")->click();
+                dialogOpen = dialog->isVisible();
+            });
+        }
+        d.action(qPrintable(command))->trigger();
+        QVERIFY(!before.isEmpty());
+        QVERIFY(!dialogOpen);
+        QVERIFY(!shownMessages().isEmpty());
+        QCOMPARE(shownTexts().last(), posting::SetReplacedText());
+        QCOMPARE(int(shownMessages().last().icon), int(ui::Icon::Warning));
+        QCOMPARE(categoryRows(d.conn), before);
+        QVERIFY(d.node(income.id));
+        QCOMPARE(d.node(income.id)->text(0), QStringLiteral("别人的科目"));
     }
 };
 

@@ -230,7 +230,7 @@ private slots:
     void renamedUserSeesHisRightsUnderTheNewName()
     {
         UserAdmin::SaveRights(QStringLiteral("王五"), {QStringLiteral("Bm_jz")});
-        UserAdmin::RenameUser(QStringLiteral("王五"), QStringLiteral("王小五"));
+        UserAdmin::RenameUser(m_userId, QStringLiteral("王五"), QStringLiteral("王小五"));
         m_folder->loginAs(m_userId, QStringLiteral("王小五"));
         USER_POWER view;
         QCOMPARE(tickedKeys(view.findChild<QTreeWidget *>(QStringLiteral("TreeView2"))),

@@ -4,6 +4,7 @@
 #include "UsersTestHelpers.h"
 
 #include "platform/ui/Modal.h"
+#include "posting/PostingEngine.h"
 #include "shell/FrmEditName.h"
 #include "shell/POWERSZ_new.h"
 #include "shell/UserAdmin.h"
@@ -54,6 +55,27 @@ void giveRows(const QString &id, const QString &name, bool withEntry)
         exec(QStringLiteral("insert into inandout(num,cw_date,inorout,parentid,subid,je,userid) "
                             "values(1,'2024-03-07','支出',7,7,12.5,?)"),
              {uid});
+}
+
+// Every row of the tables a user deletion or rename writes, one text a row.
+QStringList everyUserRow()
+{
+    QStringList all;
+    for (const QString table : {"user1", "qcjz", "user_power", "inandout", "usernote", "myyh", "project_IDtable",
+                                "System_log"})
+        all << table + QStringLiteral(":") << rows(QStringLiteral("select * from %1 order by 1,2").arg(table));
+    return all;
+}
+
+// Another program changes the user row under the id: "another user" (after
+// an older copy of the set was written over it in place, the id can be drawn
+// again for another user) or "gone".
+void changeUserRow(const QString &id, const QString &change)
+{
+    if (change == QLatin1String("another user"))
+        exec(QStringLiteral("update user1 set username1='别人' where id=?"), {id.toLongLong()});
+    else if (change == QLatin1String("gone"))
+        exec(QStringLiteral("delete from user1 where id=?"), {id.toLongLong()});
 }
 
 } // namespace
@@ -351,20 +373,104 @@ private slots:
 
     void renameToOwnNameInOtherCaseUpdatesBothTables()
     {
-        UserAdmin::AddUser(QStringLiteral("Bob"), QString());
+        const QString bob = UserAdmin::AddUser(QStringLiteral("Bob"), QString());
         UserAdmin::SaveRights(QStringLiteral("Bob"), {QStringLiteral("Bm_jz")});
-        UserAdmin::RenameUser(QStringLiteral("Bob"), QStringLiteral("BOB"));
+        UserAdmin::RenameUser(bob, QStringLiteral("Bob"), QStringLiteral("BOB"));
         QCOMPARE(rows(QStringLiteral("select username1 from user1 where id=2")), QStringList{QStringLiteral("BOB")});
         QCOMPARE(rows(QStringLiteral("select username1 from user_power")), QStringList{QStringLiteral("BOB")});
     }
 
     void renameToTakenNameIsRefusedInsideTheTransaction()
     {
-        UserAdmin::AddUser(QStringLiteral("Bob"), QString());
+        const QString bob = UserAdmin::AddUser(QStringLiteral("Bob"), QString());
         UserAdmin::AddUser(QStringLiteral("Ann"), QString());
-        QVERIFY_THROWS_EXCEPTION(db::Error, UserAdmin::RenameUser(QStringLiteral("Bob"), QStringLiteral("ann")));
+        QVERIFY_THROWS_EXCEPTION(db::Error, UserAdmin::RenameUser(bob, QStringLiteral("Bob"), QStringLiteral("ann")));
         QCOMPARE(count(QStringLiteral("select count(*) from user1 where username1='Bob'")), 1);
         QCOMPARE(count(QStringLiteral("select count(*) from System_log")), 0);
+    }
+
+    // The delete and the rename check inside their transaction that the id
+    // still carries the name the editor showed; otherwise nothing is written.
+    void aUserNotAsShownIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("change"); // "", "another user" or "gone"
+        for (const QString command : {"delete", "rename"})
+            for (const QString change : {"", "another user", "gone"})
+                QTest::newRow(qPrintable(command + ": " + (change.isEmpty() ? QStringLiteral("unchanged") : change)))
+                    << command << change;
+    }
+    void aUserNotAsShownIsLeftAlone()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, change);
+        const QString id = UserAdmin::AddUser(QStringLiteral("王五"), QString());
+        giveRows(id, QStringLiteral("王五"), true);
+        changeUserRow(id, change);
+        const QStringList changed = everyUserRow();
+        const auto run = [&] {
+            if (command == "delete")
+                UserAdmin::DeleteUser(id, QStringLiteral("王五"));
+            else
+                UserAdmin::RenameUser(id, QStringLiteral("王五"), QStringLiteral("王小五"));
+        };
+        if (change.isEmpty()) {
+            run();
+            QVERIFY(everyUserRow() != changed);
+            return;
+        }
+        QString refusal;
+        try {
+            run();
+        } catch (const UserNotAsShown &e) {
+            refusal = e.description();
+        }
+        QCOMPARE(refusal, posting::SetReplacedText());
+        QCOMPARE(everyUserRow(), changed);
+    }
+
+    // In the editor: the user row changes while the first question is open;
+    // the command writes nothing, reads the user tree again and says why.
+    void theEditorReadsItsUsersAgainWhenOneIsNotAsShown_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("change");
+        for (const QString command : {"del", "m_editName"})
+            for (const QString change : {"another user", "gone"})
+                QTest::newRow(qPrintable(command + ": " + change)) << command << change;
+    }
+    void theEditorReadsItsUsersAgainWhenOneIsNotAsShown()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, change);
+        const QString id = UserAdmin::AddUser(QStringLiteral("王五"), QString());
+        giveRows(id, QStringLiteral("王五"), false);
+        POWERSZ_new editor;
+        usersTree(editor)->setCurrentItem(nodeByKey(usersTree(editor), QStringLiteral("k") + id));
+        ui::testing::clearShown();
+        QStringList changed;
+        ui::testing::queueHandler([&](const ui::ShownMessage &) {
+            changeUserRow(id, change);
+            changed = everyUserRow();
+            return ui::Answer::Yes;
+        });
+        if (command == "m_editName")
+            ui::testing::queueModalHandler([](QDialog *d) {
+                d->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("王小五"));
+                d->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+            });
+        triggerMenu(editor, command);
+        QVERIFY(!changed.isEmpty());
+        QCOMPARE(everyUserRow(), changed);
+        QCOMPARE(shownMessages().size(), 2);
+        QCOMPARE(shownMessages().last().text, posting::SetReplacedText());
+        QCOMPARE(shownMessages().last().icon, ui::Icon::Warning);
+        QTreeWidgetItem *node = nodeByKey(usersTree(editor), QStringLiteral("k") + id);
+        if (change == "gone")
+            QVERIFY(!node);
+        else
+            QCOMPARE(node ? node->text(0) : QString(), QStringLiteral("别人"));
+        QVERIFY(!editor.findChild<QGroupBox *>(QStringLiteral("Frame1"))->isEnabled());
     }
 
     void userManagementShowsTheRightWindow_data()
