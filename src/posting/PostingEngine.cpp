@@ -59,24 +59,24 @@ Outcome refused(const Message &m)
 
 QString dayText(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 
-// The balance statements. Every amount arrives signed: the row moves by it.
+// A stored amount as the lists read it: a number as it is, a text (an older
+// writer's) by the number it begins with.
+double storedAmount(const QVariant &v)
+{
+    return v.metaType().id() == QMetaType::QString ? LeadingNumber(v.toString()) : v.toDouble();
+}
+
+// The balance statements. Every amount arrives signed: the row moves by it,
+// rounded to cents as the record list and the statistics count it, so the
+// balances always agree with the sums of the lists, and taking an entry back
+// moves its rows back exactly.
 class Balances {
 public:
     Balances(db::Connection &conn, qlonglong user) : m_conn(conn), m_user(user) {}
 
-    void cash(double amount)
-    {
-        m_conn.execute(QStringLiteral("update qcjz set jcje=jcje+(?) where id=0 and userId=?"), {amount, m_user});
-    }
-    void byId(qlonglong id, double amount)
-    {
-        m_conn.execute(QStringLiteral("update qcjz set jcje=jcje+(?) where id=? and userId=?"), {amount, id, m_user});
-    }
-    void byName(const QString &project, double amount)
-    {
-        m_conn.execute(QStringLiteral("update qcjz set jcje=jcje+(?) where project=? and userId=?"),
-                       {amount, project, m_user});
-    }
+    void cash(double amount) { move(QStringLiteral("id=0"), {}, amount); }
+    void byId(qlonglong id, double amount) { move(QStringLiteral("id=?"), {id}, amount); }
+    void byName(const QString &project, double amount) { move(QStringLiteral("project=?"), {project}, amount); }
     void deleteCounterEntry(qlonglong entry)
     {
         m_conn.execute(QStringLiteral("delete from inandout where glJLID=? and userId=?"), {entry, m_user});
@@ -99,6 +99,19 @@ public:
     }
 
 private:
+    // The rows the condition names move by the amount in whole cents, added
+    // to each balance in decimal (MovedBalance) inside the transaction.
+    void move(const QString &where, db::Params params, double amount)
+    {
+        const double cents = RoundCents(amount);
+        params << m_user;
+        const db::Recordset rs =
+            m_conn.query(QStringLiteral("select rowid,jcje from qcjz where %1 and userId=?").arg(where), params);
+        for (const auto &row : rs.rows())
+            m_conn.execute(QStringLiteral("update qcjz set jcje=? where rowid=?"),
+                           {MovedBalance(storedAmount(row.value(1)), cents), row.value(0)});
+    }
+
     db::Connection &m_conn;
     qlonglong m_user;
 };
@@ -122,13 +135,6 @@ QVariant categoryField(db::Connection &conn, qlonglong id, qlonglong user, const
 {
     return conn.scalar(QStringLiteral("select %1 from project_IDtable where sub_id=? and userId=?").arg(column),
                        {id, user});
-}
-
-// A stored amount as the lists read it: a number as it is, a text (an older
-// writer's) by the number it begins with.
-double storedAmount(const QVariant &v)
-{
-    return v.metaType().id() == QMetaType::QString ? LeadingNumber(v.toString()) : v.toDouble();
 }
 
 // Reads the entry (not a counter-entry) by its number and owner inside the
@@ -726,7 +732,8 @@ Outcome PostingEngine::ChangeEntry(const EntryChange &c, const AskFunction &ask)
                                         "where num=? and userId=? and glJLID is null"),
                          {newAmount, c.remark, linkText, direction, num, m_user});
             const double oldAmount = s.amount;
-            const double difference = newAmount - oldAmount;
+            // Each amount counts rounded to cents, as the list shows it.
+            const double difference = CentsDelta(newAmount, oldAmount);
             const int own = rule->moneySign;
             const bool linkedBefore = !s.bank.isEmpty();
             const QString systemRemark = rule->changeSystemRemark(s.leafText, s.ownBank);

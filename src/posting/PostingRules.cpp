@@ -5,6 +5,7 @@
 #include <QList>
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace posting {
@@ -177,6 +178,46 @@ double CentsDelta(double to, double from)
 }
 
 QString DecimalText(double value) { return db::GeneralDecimalText(value); }
+
+double MovedBalance(double balance, double cents)
+{
+    qint64 move = 0;
+    if (!db::ToCents(cents, move))
+        return balance + cents;
+    if (!std::isfinite(balance))
+        return balance + cents;
+    // The balance as a whole number of units of its last decimal (at least
+    // a cent): "-12.345" is -12345 thousandths.
+    const QString text = db::GeneralDecimalText(balance);
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    const QString magnitude = negative ? text.mid(1) : text;
+    const qsizetype point = magnitude.indexOf(QLatin1Char('.'));
+    const QString whole = point < 0 ? magnitude : magnitude.left(point);
+    const QString fraction = point < 0 ? QString() : magnitude.mid(point + 1);
+    const int decimals = std::max<int>(2, int(fraction.size()));
+    if (whole.size() + decimals > 18)
+        return balance + cents;
+    bool ok = false;
+    qint64 units = (whole + fraction.leftJustified(decimals, QLatin1Char('0'))).toLongLong(&ok);
+    if (!ok)
+        return balance + cents;
+    if (negative)
+        units = -units;
+    qint64 scale = 1;
+    for (int k = 2; k < decimals; ++k)
+        scale *= 10;
+    constexpr qint64 limit = 999999999999999999LL; // 18 digits
+    if (qAbs(move) > limit / scale)
+        return balance + cents;
+    const qint64 step = move * scale;
+    if ((step > 0 && units > limit - step) || (step < 0 && units < -limit - step))
+        return balance + cents;
+    const qint64 sum = units + step;
+    const quint64 mag = sum < 0 ? quint64(-sum) : quint64(sum);
+    QString digits = QString::number(mag).rightJustified(decimals + 1, QLatin1Char('0'));
+    digits.insert(digits.size() - decimals, QLatin1Char('.'));
+    return QLocale::c().toDouble(sum < 0 ? QLatin1Char('-') + digits : digits) + 0.0; // never -0
+}
 
 QString AdjustedTotalText(const QString &caption, double delta)
 {

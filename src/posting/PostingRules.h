@@ -87,6 +87,13 @@ double CentsDelta(double to, double from);
 // General decimal text: at most 15 significant digits, no trailing zeros,
 // never an exponent.
 QString DecimalText(double value);
+// A running balance moved by an amount of whole cents (an amount that
+// RoundCents gave, or a CentsDelta): the balance's 15-significant-digit
+// decimal text plus the cents, added in decimal and read back. Moving by an
+// amount and back again gives the balance exactly as it was, and no binary
+// noise collects however many entries move it. A balance or an amount too
+// large for that (beyond 18 digits in all) is added as a plain double.
+double MovedBalance(double balance, double cents);
 // The list total's caption after it moves by delta: the number the caption
 // begins with plus delta, both taken to whole cents, as general decimal
 // text. A total that returns to nothing shows "0".

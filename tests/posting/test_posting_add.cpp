@@ -341,7 +341,7 @@ private slots:
     void amountTexts_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<double>("moved");
+        QTest::addColumn<double>("stored");
         QTest::addColumn<double>("total");
         QTest::newRow("negative") << "-5" << -5.0 << -5.0;
         QTest::newRow("three decimals") << "12.348" << 12.348 << 12.35;
@@ -352,18 +352,19 @@ private slots:
         QTest::newRow("blanks around") << " 123456.78 " << 123456.78 << 123456.78;
     }
 
-    // Balances move by the unrounded amount; the list total by cents.
+    // The entry keeps the amount as typed; the balance and the list total
+    // move by it in cents, as the list shows it.
     void amountTexts()
     {
         QFETCH(QString, text);
-        QFETCH(double, moved);
+        QFETCH(double, stored);
         QFETCH(double, total);
         const double cash = balances(m_read, 2).value(0);
         const posting::Outcome o = add(entryFor(m_books.leaves[QStringLiteral("income")], text));
         QCOMPARE(int(o.status), int(Status::Ok));
-        QCOMPARE(balances(m_read, 2).value(0), cash + moved);
+        QCOMPARE(balances(m_read, 2).value(0), cash + total);
         QCOMPARE(m_read.scalar(QStringLiteral("select je from inandout where num=?"), {o.entryNumber}).toDouble(),
-                 moved);
+                 stored);
         QCOMPARE(o.totalDelta, total);
         QCOMPARE(o.item.amount, text);
     }

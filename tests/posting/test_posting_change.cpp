@@ -159,12 +159,13 @@ private slots:
         QCOMPARE(asked[0].title, QStringLiteral("温馨提示"));
         QCOMPARE(int(asked[0].icon), int(ui::Icon::Question));
         QCOMPARE(int(asked[1].icon), int(ui::Icon::Question));
-        checkMoves(before, {{0, 100.0}, {bankB().id, -120.456}});
+        // The bank moves by the amount as the list shows it, in cents.
+        checkMoves(before, {{0, 100.0}, {bankB().id, -120.46}});
         const db::Recordset c = counterOf(num);
         QCOMPARE(c.RecordCount(), 1);
         QCOMPARE(c.value(0, 2).toLongLong(), bankB().id);
         QCOMPARE(c.value(0, 3).toLongLong(), bankB().withdrawal.id);
-        // The counter-entry carries the amount the bank moved by.
+        // The counter-entry carries the amount as typed.
         QCOMPARE(c.value(0, 4).toDouble(), 120.456);
         QCOMPARE(c.value(0, 6).toString(), QStringLiteral("出自支出科目【餐饮】"));
         QCOMPARE(o.totalDelta, 20.46);

@@ -1,11 +1,13 @@
 // A seeded random run of saves, changes and deletes on two users. After every
 // step each running balance equals its opening balance plus what the remaining
-// entry rows say, recomputed here from the meaning of the categories; no
+// entry rows say, recomputed here from the meaning of the categories and each
+// entry counted in cents as the record list shows it, to the cent; no
 // counter-entry is orphaned; the other user's rows never move. Deleting
 // everything returns every balance to its opening amount.
 
 #include "PostingFixture.h"
 #include "TestSupport.h"
+#include "platform/db/Cents.h"
 #include "posting/PostingEngine.h"
 
 #include <QtTest>
@@ -64,7 +66,7 @@ private:
         for (const auto &row : tree.rows())
             names[row.value(0).toLongLong()] = row.value(1).toString();
 
-        QMap<qlonglong, double> computed;
+        QMap<qlonglong, qint64> computed; // cents
         QMap<qlonglong, QPair<QString, double>> linkedEntries; // num -> bank name, amount
         QList<QVariantList> counters;
         const db::Recordset rows = m_read.query(
@@ -73,7 +75,9 @@ private:
             const QString kind = row.value(1).toString();
             const qlonglong parent = row.value(2).toLongLong();
             const QString word = names.value(row.value(3).toLongLong());
-            const double je = row.value(4).toDouble();
+            // The entry as the record list shows it: its amount to cents.
+            qint64 je = 0;
+            QVERIFY(db::ToCents(row.value(4).toDouble(), je));
             if (!row.value(6).isNull()) {
                 // A counter-entry moves its bank: in through 存款, out through 取款.
                 computed[parent] += word == QStringLiteral("存款") ? je : -je;
@@ -84,7 +88,7 @@ private:
             if (bank.isEmpty())
                 computed[0] += moneyDirection(kind, word) * je;
             else
-                linkedEntries[row.value(0).toLongLong()] = {bank, je};
+                linkedEntries[row.value(0).toLongLong()] = {bank, row.value(4).toDouble()};
             if (kind == QStringLiteral("银行存款")) {
                 computed[parent] += word == QStringLiteral("存款") ? je : -je;
             } else {
@@ -97,14 +101,17 @@ private:
         const db::Recordset qcjz = m_read.query(QStringLiteral("select id,qcje,jcje from qcjz where userid=?"), {user});
         for (const auto &row : qcjz.rows()) {
             const qlonglong id = row.value(0).toLongLong();
-            const double expected = row.value(1).toDouble() + computed.value(id);
-            if (qAbs(row.value(2).toDouble() - expected) > 1e-6)
+            qint64 opening = 0, held = 0;
+            QVERIFY(db::ToCents(row.value(1).toDouble(), opening));
+            QVERIFY(db::ToCents(row.value(2).toDouble(), held));
+            const qint64 expected = opening + computed.value(id);
+            if (held != expected)
                 QFAIL(qPrintable(QStringLiteral("%1: user %2 row %3 holds %4, entries say %5")
                                      .arg(step)
                                      .arg(user)
                                      .arg(id)
-                                     .arg(row.value(2).toDouble(), 0, 'f', 6)
-                                     .arg(expected, 0, 'f', 6)));
+                                     .arg(row.value(2).toDouble(), 0, 'g', 17)
+                                     .arg(db::CentsFixedText(expected))));
         }
 
         // Every counter-entry belongs to a linked entry of the same user, in
@@ -152,7 +159,7 @@ private slots:
             const int cents = pick(60000) - 5000;
             QString t = QString::number(cents / 100.0, 'f', 2);
             if (pick(10) == 0)
-                t = QString::number(cents / 100.0 + 0.004, 'f', 3); // more decimals than the list shows
+                t = QString::number(cents / 100.0 + (pick(2) ? 0.004 : 0.005), 'f', 3); // more decimals than the list shows
             return t;
         };
         const QStringList leafKeys = m_books[0].leaves.keys();
@@ -186,7 +193,7 @@ private slots:
                 c.listHasItems = c.itemSelected = true;
                 c.item = live[u][num];
                 if (pick(2))
-                    c.item.amount = QString::number(posting::LeadingNumber(c.item.amount), 'f', 2); // list reloaded
+                    c.item.amount = db::FormatCents(posting::LeadingNumber(c.item.amount)); // list reloaded
                 c.amountText = amountText();
                 c.remark = QStringLiteral("改%1").arg(step);
                 if (const int b = pick(3); b < 2) {
@@ -225,7 +232,7 @@ private slots:
         QCOMPARE(m_read.scalar(QStringLiteral("select count(*) from inandout")).toInt(), 0);
         const db::Recordset rows = m_read.query(QStringLiteral("select id,userid,qcje,jcje from qcjz"));
         for (const auto &row : rows.rows())
-            QVERIFY2(qAbs(row.value(2).toDouble() - row.value(3).toDouble()) < 1e-6,
+            QVERIFY2(row.value(2).toDouble() == row.value(3).toDouble(),
                      qPrintable(QStringLiteral("row %1 of user %2").arg(row.value(0).toLongLong()).arg(row.value(1).toLongLong())));
     }
 };
