@@ -1,6 +1,6 @@
 #include "bookkeeping/FrmDayAcount.h"
 
-#include "bookkeeping/AmountLimits.h"
+#include "posting/AmountLimits.h"
 #include "bookkeeping/Bookkeeping.h"
 #include "bookkeeping/BookkeepingIcons.h"
 #include "bookkeeping/CalculatorKeys.h"
@@ -462,7 +462,7 @@ void FrmDayAcount::buildControls()
     // Key filters of the text boxes.
     auto *amountKeys = new KeyPressHook(Txt_je, [](short &key, const QString &text) {
         try {
-            NumericKeyFilter(key, text.trimmed(), bookkeeping::kAmountLength, bookkeeping::kAmountDecimals);
+            NumericKeyFilter(key, text.trimmed(), posting::kAmountLength, posting::kAmountDecimals);
         } catch (const std::exception &e) {
             ui::MsgBox(descriptionOf(e), ui::Buttons::Ok, ui::Exclamation);
         }
@@ -470,7 +470,7 @@ void FrmDayAcount::buildControls()
     // A pasted amount enters whole or not at all: "1,000.50" is refused
     // with a message rather than cut to 1 at the comma.
     amountKeys->setWholePastes(posting::IsAmountText, [] {
-        ui::MsgBox(AmountPasteRefusedText(bookkeeping::kAmountLength, bookkeeping::kAmountDecimals),
+        ui::MsgBox(AmountPasteRefusedText(posting::kAmountLength, posting::kAmountDecimals),
                    ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("提示!"));
     });
     new KeyPressHook(Txt_bz, [](short &key, const QString &text) {

@@ -1,6 +1,6 @@
 #include "bookkeeping/PocketCalculator.h"
 
-#include "bookkeeping/AmountLimits.h"
+#include "posting/AmountLimits.h"
 #include "posting/PostingRules.h"
 #include "startup/KeyFilters.h"
 
@@ -10,8 +10,8 @@ namespace {
 const QString kZeroDivisor = QStringLiteral("除数不能为0！！！");
 const QString kOutOfRange = QStringLiteral("计算结果超出范围！！！");
 
-using bookkeeping::kAmountDecimals;
-using bookkeeping::kAmountLength;
+using posting::kAmountDecimals;
+using posting::kAmountLength;
 
 bool isBinary(const QString &op)
 {

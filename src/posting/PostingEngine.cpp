@@ -1,8 +1,10 @@
 #include "posting/PostingEngine.h"
 
 #include "platform/db/Database.h"
+#include "posting/AmountLimits.h"
 #include "startup/Connections.h"
 #include "startup/DatabasePassword.h"
+#include "startup/KeyFilters.h"
 
 #include <QRegularExpression>
 #include <utility>
@@ -410,6 +412,16 @@ bool runTransaction(db::Connection *lent, const std::function<void(db::Connectio
 
 const QString kAmountFormatMessage = QStringLiteral("金额只能填写数字（可带负号和一个小数点），请重新填写!");
 
+// An amount beyond the amount field's limits: it would not fit the sums and
+// lists. It can reach the engine past the field's key filter (an older
+// entry's amount put into the field on selection, or any other caller).
+Message amountBeyondLimits()
+{
+    return info(QStringLiteral("金额超出范围，没有保存！") + kBreak + kBreak +
+                    AmountLimitsText(kAmountLength, kAmountDecimals),
+                QStringLiteral("提示!"));
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- helpers
@@ -464,6 +476,8 @@ Outcome PostingEngine::AddEntry(const NewEntry &e, const AskFunction &ask) const
         return refused(info(QStringLiteral("请填写金额!"), QStringLiteral("提示!")));
     if (!IsAmountText(e.amountText))
         return refused(info(kAmountFormatMessage, QStringLiteral("提示!")));
+    if (!AmountWithinLimits(e.amountText))
+        return refused(amountBeyondLimits());
     if (!e.categorySelected)
         return refused(info(QStringLiteral("请您选择收支科目！")));
     if (e.leafHasChildren)
@@ -649,6 +663,8 @@ Outcome PostingEngine::ChangeEntry(const EntryChange &c, const AskFunction &ask)
         return refused(info(QStringLiteral("您已经选择银行关联方式，请您选择关联银行！"), kWarmTitle));
     if (!c.amountText.trimmed().isEmpty() && !IsAmountText(c.amountText))
         return refused(info(kAmountFormatMessage, QStringLiteral("提示!")));
+    if (!AmountWithinLimits(c.amountText))
+        return refused(amountBeyondLimits());
     const QString shownOldBank = c.item.bank.trimmed();
     if (!shownOldBank.isEmpty() && !c.linked) {
         const QString text = QStringLiteral("当前记帐信息已经关联到银行【") + shownOldBank +

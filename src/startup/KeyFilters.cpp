@@ -196,13 +196,17 @@ bool FitsNumericField(const QString &text, short maxLength, short decimals)
     return true;
 }
 
-QString AmountPasteRefusedText(short maxLength, short decimals)
+QString AmountLimitsText(short maxLength, short decimals)
 {
-    return QStringLiteral("粘贴的内容不是有效的金额，没有粘贴！\r\n\r\n金额只能填写数字（可带负号和一个小数点），"
-                          "小数点前最多%1位，小数点后最多%2位，共不超过%3位。")
+    return QStringLiteral("金额只能填写数字（可带负号和一个小数点），小数点前最多%1位，小数点后最多%2位，共不超过%3位。")
         .arg(maxLength - decimals)
         .arg(decimals)
         .arg(maxLength);
+}
+
+QString AmountPasteRefusedText(short maxLength, short decimals)
+{
+    return QStringLiteral("粘贴的内容不是有效的金额，没有粘贴！\r\n\r\n") + AmountLimitsText(maxLength, decimals);
 }
 
 short CharsToTwips(short &count)

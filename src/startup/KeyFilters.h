@@ -46,6 +46,9 @@ QString PrintableText(const QString &text, bool lineBreaks);
 // character.
 bool FitsNumericField(const QString &text, short maxLength, short decimals);
 
+// What an amount field with these limits takes, as its messages say it.
+QString AmountLimitsText(short maxLength, short decimals);
+
 // The message that refuses a paste into an amount field with these limits
 // (the text is not an amount, or more than the field holds).
 QString AmountPasteRefusedText(short maxLength, short decimals);

@@ -307,6 +307,40 @@ private slots:
         QCOMPARE(shownTexts(), QStringList{QStringLiteral("请您 选择要删除的记帐信息！")});
     }
 
+    // An older entry stored with an amount the field cannot hold (1e20):
+    // selecting it puts the amount into 金额 past the key filter, and 保存修改
+    // refuses it with one box; nothing is written, no number drawn, the list
+    // and its total stay.
+    void anOversizedOldAmountIsNotPostedAgain()
+    {
+        DayWindow d;
+        d.add(d.entry(1, QDate(2024, 3, 15), QStringLiteral("income"), 1e20));
+        d.add(d.entry(2, QDate(2024, 3, 15), QStringLiteral("expense"), 30));
+        d.open();
+        d.get<QDateEdit>("DTPicker1")->setDate(QDate(2024, 3, 15));
+        QCOMPARE(d.listed(), (QList<qlonglong>{1, 2}));
+        const QString shownAmount = d.row(0).text(4);
+        const QString sum = d.sum();
+        d.clickRow(0);
+        QVERIFY(d.row(0).isSelected());
+        QCOMPARE(d.get<QLineEdit>("Txt_je")->text(), shownAmount);
+        QVERIFY(shownAmount.size() > 12);
+        const auto before = balances(d.conn, 2);
+        const QStringList rows = entryRows(d.conn, 2);
+        const qlonglong counter = counterValue(d.conn);
+        ui::testing::clearShown();
+        clickButton(d, "kedit");
+        QCOMPARE(shownTexts(),
+                 QStringList{QStringLiteral("金额超出范围，没有保存！\r\n\r\n金额只能填写数字（可带负号和一个小数点），"
+                                            "小数点前最多9位，小数点后最多3位，共不超过12位。")});
+        QCOMPARE(balances(d.conn, 2), before);
+        QCOMPARE(entryRows(d.conn, 2), rows);
+        QCOMPARE(counterValue(d.conn), counter);
+        QCOMPARE(d.row(0).text(4), shownAmount);
+        QCOMPARE(d.sum(), sum);
+        QVERIFY(d.row(0).isSelected());
+    }
+
     // Saving, changing and deleting from the window run on the window's own
     // connection: no keyed handle is opened beside it and the shared one
     // (a new one costs a key derivation, which made the first posting of a
