@@ -80,6 +80,25 @@ void requireBankAsShown(db::Connection &c, qlonglong id, qlonglong user, const Q
         throw NotAsShown{};
 }
 
+// Thrown inside a transaction to refuse with the message an earlier check
+// gave: what that check found has come true since (another program wrote).
+struct RefusedInside {
+    Message message;
+};
+
+// Whether any of the user's entries sits in the bank: its own entries and
+// the hidden counter-entries of entries linked to it.
+bool bankInUse(db::Connection &c, qlonglong id, qlonglong user)
+{
+    return c.scalar(QStringLiteral("select count(*) as sl from Inandout where parentid=? and userId=?"), {id, user})
+               .toLongLong() > 0;
+}
+
+Message bankInUseMessage(const QString &name)
+{
+    return info(QStringLiteral("您好! 银行【") + name + QStringLiteral("】已经发生存取款业务！您不可直接删除该银行！"));
+}
+
 void rollBack(db::Connection &trans)
 {
     try {
@@ -109,6 +128,10 @@ bool inTransaction(Work work, BankOutcome &failure)
     } catch (const NotAsShown &) {
         rollBack(*trans);
         failure = setReplaced<BankOutcome>();
+        return false;
+    } catch (const RefusedInside &r) {
+        rollBack(*trans);
+        failure = refused<BankOutcome>(r.message);
         return false;
     } catch (const db::Error &e) {
         rollBack(*trans);
@@ -232,9 +255,8 @@ BankOutcome BalanceEngine::DeleteBank(const BankFields &input, const AskFunction
         return refused<BankOutcome>(info(QStringLiteral("请您选择要删除的银行！")));
     const qlonglong id = f.selectedId.toLongLong();
     try {
-        if (countAbove0(QStringLiteral("select count(*) as sl from Inandout where parentid=? and userId=?"), {id, m_user}))
-            return refused<BankOutcome>(info(QStringLiteral("您好! 银行【") + f.selectedName
-                                             + QStringLiteral("】已经发生存取款业务！您不可直接删除该银行！")));
+        if (bankInUse(m_conn, id, m_user))
+            return refused<BankOutcome>(bankInUseMessage(f.selectedName));
     } catch (const db::Error &e) {
         return failed(e.description());
     }
@@ -246,6 +268,11 @@ BankOutcome BalanceEngine::DeleteBank(const BankFields &input, const AskFunction
     const bool ok = inTransaction(
         [&](db::Connection &c) {
             requireBankAsShown(c, id, m_user, f.selectedName);
+            // Again under the write lock: another program may have posted to
+            // the bank while the question was open, and its entries would be
+            // left in a bank that no longer exists.
+            if (bankInUse(c, id, m_user))
+                throw RefusedInside{bankInUseMessage(f.selectedName)};
             c.execute(QStringLiteral("delete from myyh where id=? and userId=?"), {id, m_user});
             c.execute(QStringLiteral("delete from qcjz where id=? and userId=?"), {id, m_user});
             c.execute(QStringLiteral("delete from project_IDtable where sub_id=? and userId=?"), {id, m_user});

@@ -92,6 +92,32 @@ void requireAsShown(db::Connection &conn, qlonglong user, qlonglong id, qlonglon
         throw NotAsShown{};
 }
 
+// Thrown inside a transaction when an in-use check that passed before the
+// question fails under the write lock: another program has posted an entry
+// to the category since.
+struct InUseNow {};
+
+QString inUseText(const QString &name, const QString &refused)
+{
+    return QStringLiteral("科目【") + name + QStringLiteral("】已经被日常收支信息使用,或被其他用户使用，") + refused;
+}
+
+QString noDeleteInUse(const QString &name) { return inUseText(name, QStringLiteral("您不可以删除它！")); }
+
+QString noChildInUse(const QString &name)
+{
+    return inUseText(name, QStringLiteral("您不可再次在该科目下建立子科目！"));
+}
+
+// Whether an entry sits on the category itself (a category with entries
+// takes no sub-category: its entries would no longer be on a lowest one).
+bool hasOwnEntries(db::Connection &conn, qlonglong id, qlonglong user)
+{
+    const QVariant hit =
+        conn.scalar(QStringLiteral("select 1 from inandout where subid=? and userid=? limit 1"), {id, user});
+    return hit.isValid() && !hit.isNull();
+}
+
 CategoryChange setReplacedChange()
 {
     CategoryChange change;
@@ -187,12 +213,8 @@ bool CategoryMaintenance::MayAddUnder(const CategorySelection &s)
         return false;
     }
     try {
-        const QVariant hit = m_window.scalar(
-            QStringLiteral("select 1 from inandout where subid=? and userid=? limit 1"), {s.id, m_user});
-        if (hit.isValid() && !hit.isNull()) {
-            info(QStringLiteral("科目【") + s.text +
-                     QStringLiteral("】已经被日常收支信息使用,或被其他用户使用，您不可再次在该科目下建立子科目！"),
-                 kHintTitle);
+        if (hasOwnEntries(m_window, s.id, m_user)) {
+            info(noChildInUse(s.text), kHintTitle);
             return false;
         }
     } catch (const std::exception &e) {
@@ -282,6 +304,10 @@ CategoryChange CategoryMaintenance::AddCategory(const CategorySelection &parent,
         conn = OpenConnection();
         conn->beginTrans();
         requireAsShown(*conn, m_user, parent.id, parent.parentId, parentName);
+        // Again under the write lock: another program may have posted to
+        // the parent while the dialog was open.
+        if (hasOwnEntries(*conn, parent.id, m_user))
+            throw InUseNow{};
         for (const Row &r : rows) {
             if (r.tag.isNull())
                 conn->execute(QStringLiteral("insert into project_IDtable(parentid,sub_id,project_name,day_havemsg,"
@@ -297,6 +323,10 @@ CategoryChange CategoryMaintenance::AddCategory(const CategorySelection &parent,
     } catch (const NotAsShown &) {
         rollback(conn);
         return setReplacedChange();
+    } catch (const InUseNow &) {
+        rollback(conn);
+        info(noChildInUse(parent.text), kHintTitle);
+        return change;
     } catch (const std::exception &e) {
         rollback(conn);
         exclaim(failed + descriptionOf(e));
@@ -443,9 +473,7 @@ CategoryChange CategoryMaintenance::Delete(const CategorySelection &s)
         check = OpenClientConnection();
         if (inUse(*check, s.id)) {
             ShowNormalPointer();
-            info(QStringLiteral("科目【") + s.text +
-                     QStringLiteral("】已经被日常收支信息使用,或被其他用户使用，您不可以删除它！"),
-                 kHintTitle);
+            info(noDeleteInUse(s.text), kHintTitle);
             return change;
         }
     } catch (const std::exception &e) {
@@ -486,6 +514,11 @@ CategoryChange CategoryMaintenance::Delete(const CategorySelection &s)
         conn = OpenConnection();
         conn->beginTrans();
         requireAsShown(*conn, m_user, s.id, s.parentId, kept);
+        // Again under the write lock: another program may have posted to
+        // the category while the question was open, and its entry would be
+        // left on a category that no longer exists.
+        if (inUse(*conn, s.id))
+            throw InUseNow{};
         const QString tag = QString::number(s.id);
         conn->execute(QStringLiteral("delete from project_IDtable where sub_id=? and userid=?"), {s.id, m_user});
         conn->execute(QStringLiteral("delete from project_IDtable where parentid=? and userid=?"), {s.id, m_user});
@@ -501,6 +534,12 @@ CategoryChange CategoryMaintenance::Delete(const CategorySelection &s)
         check->close();
         ShowNormalPointer();
         return setReplacedChange();
+    } catch (const InUseNow &) {
+        rollback(conn);
+        check->close();
+        ShowNormalPointer();
+        info(noDeleteInUse(kept), kHintTitle);
+        return change;
     } catch (const std::exception &e) {
         rollback(conn);
         ShowNormalPointer();

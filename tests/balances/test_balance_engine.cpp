@@ -467,6 +467,44 @@ private slots:
         QCOMPARE(snapshot(m_db), before);
     }
 
+    // Another program posts to the bank while the delete's question is open
+    // (an entry of the bank itself, or one linked to it, whose hidden
+    // counter-entry sits in the bank): the delete, checked again inside its
+    // transaction, refuses with the early check's message and removes
+    // nothing, so no entry is left in a bank that is gone.
+    void anEntryPostedWhileTheQuestionIsOpenStopsTheDelete_data()
+    {
+        QTest::addColumn<QString>("leaf");
+        QTest::addColumn<bool>("linked");
+        QTest::newRow("a deposit into the bank") << "deposit" << false;
+        QTest::newRow("an income linked to the bank") << "income" << true;
+    }
+    void anEntryPostedWhileTheQuestionIsOpenStopsTheDelete()
+    {
+        QFETCH(QString, leaf);
+        QFETCH(bool, linked);
+        const fixture::Bank &bank = m_u2.banks[0];
+        QStringList posted;
+        balances::BalanceEngine engine(m_db, 2);
+        int asked = 0;
+        const auto o = engine.DeleteBank(fieldsFor(bank, {}), [&](const posting::Question &) {
+            ++asked;
+            posting::PostingEngine other(QStringLiteral("2"));
+            fixture::post(other, m_u2, leaf, QStringLiteral("50"), linked ? &bank : nullptr);
+            posted = snapshot(m_db);
+            return true;
+        });
+        QCOMPARE(asked, 1);
+        QCOMPARE(int(o.status), int(Status::Refused));
+        QVERIFY(!o.setReplaced);
+        QVERIFY(!o.refreshDayAccount);
+        QCOMPARE(o.messages.size(), 1);
+        QCOMPARE(o.messages[0].text, "您好! 银行【" + bank.name + "】已经发生存取款业务！您不可直接删除该银行！");
+        QCOMPARE(int(o.messages[0].icon), int(ui::Icon::Information));
+        QCOMPARE(snapshot(m_db), posted);
+        QCOMPARE(m_db.scalar("select count(*) from myyh where id=?", {bank.id}).toInt(), 1);
+    }
+
     void deleteRemovesFiveRowsAndClearsPresets()
     {
         const fixture::Bank &bank = m_u2.banks[1];

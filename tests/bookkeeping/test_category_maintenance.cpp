@@ -503,6 +503,63 @@ private slots:
         QCOMPARE(b.rows(), before);
     }
 
+    // Another program posts an entry to the category (or, for a person or
+    // an investment, below it) while the delete's question is open: the
+    // delete, checked again inside its transaction, refuses with the early
+    // check's message and removes nothing, so no entry is left on a category
+    // that is gone.
+    void anEntryPostedWhileTheQuestionIsOpenStopsTheDelete_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("booked");
+        QTest::newRow("a leaf") << "工资" << "income";
+        QTest::newRow("a person, through 借出") << "A张三" << "lend";
+        QTest::newRow("an investment, through the twin's 亏损") << "A基金" << "loss";
+    }
+    void anEntryPostedWhileTheQuestionIsOpenStopsTheDelete()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, booked);
+        CategoryBooks b;
+        const CategorySelection s = b.select(named(b, where));
+        QStringList before;
+        CategoryMaintenance m(b.conn, b.conn, 2);
+        ui::testing::queueHandler([&](const ui::ShownMessage &) {
+            const Node leaf = b.books->a.leaves.value(booked);
+            b.book(leaf, leaf.parentId);
+            before = b.rows();
+            return ui::Answer::Yes;
+        });
+        const CategoryChange c = m.Delete(s);
+        QVERIFY(!c.done);
+        QVERIFY(!c.removeSelected);
+        QVERIFY(!c.setReplaced);
+        QVERIFY(!before.isEmpty());
+        QCOMPARE(b.rows(), before);
+        QCOMPARE(boxes(), (QStringList{box("科目【" + where + "】将被删除！\r\n\r\n是否继续？", ui::Icon::Question, "温馨提示"),
+                                       box("科目【" + where + kInUseDelete, Info, "温馨提示")}));
+        QCOMPARE(b.conn.scalar(QStringLiteral("select count(*) from inandout where num=900")).toInt(), 1);
+    }
+
+    // The same for a sub-category: another program posts to the leaf while
+    // the add dialog is open; 确定 refuses with the message 增加子科目 gives,
+    // and the leaf keeps no child (its entries stay on a lowest category).
+    void anEntryPostedWhileTheAddDialogIsOpenStopsTheAdd()
+    {
+        CategoryBooks b;
+        const CategorySelection s = b.select(named(b, "工资"));
+        CategoryMaintenance m(b.conn, b.conn, 2);
+        QVERIFY(m.MayAddUnder(s));
+        const Node leaf = b.books->a.leaves.value("income");
+        b.book(leaf, leaf.parentId);
+        const QStringList before = b.rows();
+        const CategoryChange c = m.AddCategory(s, QStringLiteral("奖金"));
+        QVERIFY(!c.done);
+        QVERIFY(c.added.isEmpty());
+        QCOMPARE(b.rows(), before);
+        QCOMPARE(boxes(), QStringList{box("科目【工资" + kInUseAdd, Info, "温馨提示")});
+    }
+
     void aFailedDeleteRemovesNothing()
     {
         CategoryBooks b;
