@@ -92,6 +92,35 @@ private slots:
         QCOMPARE(bits(posting::CentsDelta(to, from)), bits(delta));
     }
 
+    // A balance moves by whole cents in decimal: no binary noise, and a move
+    // and its reversal give back the very double the balance held.
+    void movedBalance_data()
+    {
+        QTest::addColumn<double>("balance");
+        QTest::addColumn<double>("cents");
+        QTest::addColumn<double>("moved");
+        QTest::addColumn<bool>("restored"); // moving back gives the balance again
+        QTest::newRow("0.1 plus 0.2") << 0.1 << 0.2 << 0.3 << true;
+        QTest::newRow("a third decimal kept") << 1424.103 << 0.01 << 1424.113 << true;
+        QTest::newRow("below zero") << 0.005 << -0.02 << -0.015 << true;
+        QTest::newRow("to exactly zero") << 1.01 << -1.01 << 0.0 << true;
+        QTest::newRow("large") << 123456789.12 << 0.01 << 123456789.13 << true;
+        // An older balance with binary noise loses it on its first move.
+        QTest::newRow("noise taken away") << 0.30000000000000004 << -0.1 << 0.2 << false;
+        QTest::newRow("beyond cents, a plain sum") << 1e20 << 0.01 << 1e20 + 0.01 << true;
+    }
+    void movedBalance()
+    {
+        QFETCH(double, balance);
+        QFETCH(double, cents);
+        QFETCH(double, moved);
+        QFETCH(bool, restored);
+        const double after = posting::MovedBalance(balance, cents);
+        QCOMPARE(bits(after), bits(moved));
+        if (restored)
+            QCOMPARE(bits(posting::MovedBalance(after, -cents)), bits(balance));
+    }
+
     // Steps: "a<amount>" saves an entry, "c<i>=<amount>" changes listed
     // entry i, "d<i>" deletes listed entry i. After each step the total is
     // moved as the window moves it; captions lists the expected totals.
