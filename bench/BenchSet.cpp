@@ -26,7 +26,7 @@ namespace {
 
 // Raised whenever the rows or tables written change, so that stale cached files are
 // never reused.
-constexpr int kVersion = 4;
+constexpr int kVersion = 5;
 const QDate kFirstDay(2015, 1, 1);
 const QDate kLastDay(2024, 12, 31);
 
@@ -409,10 +409,11 @@ private:
             move(k.user, ownBank->id, category);
     }
 
+    // As the posting engine moves a balance: by whole cents, in decimal.
     void move(qlonglong user, qlonglong row, double amount)
     {
         double &v = m_balance[{user, row}];
-        v = v + amount;
+        v = posting::MovedBalance(v, posting::RoundCents(amount));
     }
 
     sqlite3 *m_h;
