@@ -1,6 +1,5 @@
 #include "bookkeeping/FrmDayAcount.h"
 
-#include "posting/AmountLimits.h"
 #include "bookkeeping/Bookkeeping.h"
 #include "bookkeeping/BookkeepingIcons.h"
 #include "bookkeeping/CalculatorKeys.h"
@@ -10,6 +9,7 @@
 #include "platform/db/TopRows.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TextCellDelegate.h"
+#include "posting/AmountLimits.h"
 #include "posting/PostingRules.h"
 #include "shell/ClickLabel.h"
 #include "startup/Commands.h"
