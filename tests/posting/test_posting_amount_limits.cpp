@@ -5,6 +5,7 @@
 // number; an amount within the limits posts.
 
 #include "PostingFixture.h"
+#include "UserTwoSet.h"
 #include "TestSupport.h"
 #include "posting/PostingEngine.h"
 
@@ -18,14 +19,10 @@ const QString kBeyondLimits = QStringLiteral("金额超出范围，没有保存�
                                              "小数点前最多9位，小数点后最多3位，共不超过12位。");
 } // namespace
 
-class PostingAmountLimitsTest : public QObject {
+class PostingAmountLimitsTest : public QObject, private UserTwoSet {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TempProgramFolder> m_folder;
-    Books m_books;
-    db::Connection m_read;
-    posting::PostingEngine m_engine{QStringLiteral("2")};
 
     void checkOutcome(const posting::Outcome &o, bool fits, const QMap<qlonglong, double> &before,
                       const QStringList &rows, qlonglong counter)
@@ -47,15 +44,12 @@ private:
 private slots:
     void init()
     {
-        m_folder = std::make_unique<TempProgramFolder>();
-        m_books = userTwoBooks(m_folder->accountSetPath());
-        m_read.open(m_folder->accountSetPath(), DatabasePassword());
+        openSet();
     }
 
     void cleanup()
     {
-        m_read.close();
-        m_folder.reset();
+        closeSet();
     }
 
     void amounts_data()

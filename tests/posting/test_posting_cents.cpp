@@ -6,6 +6,7 @@
 // changing and changing back, leaves every balance exactly as it was.
 
 #include "PostingFixture.h"
+#include "UserTwoSet.h"
 #include "TestSupport.h"
 #include "platform/db/Cents.h"
 #include "posting/PostingEngine.h"
@@ -37,14 +38,10 @@ qint64 centsOf(double v)
 
 } // namespace
 
-class PostingCentsTest : public QObject {
+class PostingCentsTest : public QObject, private UserTwoSet {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TempProgramFolder> m_folder;
-    Books m_books;
-    db::Connection m_read;
-    posting::PostingEngine m_engine{QStringLiteral("2")};
 
     // The balance rows a token names: cash, the two banks, the category rows.
     qlonglong rowOf(const QString &token) const
@@ -123,11 +120,10 @@ private:
 private slots:
     void init()
     {
-        m_folder = std::make_unique<TempProgramFolder>();
-        {
-            Builder b(m_folder->accountSetPath());
+        openSet([](const QString &path) {
+            Builder b(path);
             b.addUser(2, QStringLiteral("甲"));
-            m_books = b.addBooks(2, QStringLiteral("U2"));
+            const Books books = b.addBooks(2, QStringLiteral("U2"));
             // Openings with a third decimal, as the balance windows take
             // them (the typed text read as a double).
             const db::Recordset ids = b.conn().query(QStringLiteral("select id from qcjz where userid=2"));
@@ -135,14 +131,13 @@ private slots:
                 const double opening = QStringLiteral("%1.103").arg(row.value(0).toLongLong() * 7).toDouble();
                 b.setOpening(2, row.value(0).toLongLong(), opening);
             }
-        }
-        m_read.open(m_folder->accountSetPath(), DatabasePassword());
+            return books;
+        });
     }
 
     void cleanup()
     {
-        m_read.close();
-        m_folder.reset();
+        closeSet();
     }
 
     void savedChangedDeleted_data()

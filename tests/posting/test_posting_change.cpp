@@ -2,6 +2,7 @@
 // questions, and reversals that follow the stored entry.
 
 #include "PostingFixture.h"
+#include "UserTwoSet.h"
 #include "TestSupport.h"
 #include "posting/PostingEngine.h"
 
@@ -10,17 +11,10 @@
 using namespace fixture;
 using posting::Status;
 
-class PostingChangeTest : public QObject {
+class PostingChangeTest : public QObject, private UserTwoSet {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TempProgramFolder> m_folder;
-    Books m_books;
-    db::Connection m_read;
-    posting::PostingEngine m_engine{QStringLiteral("2")};
-
-    const Bank &bankA() const { return m_books.banks[0]; }
-    const Bank &bankB() const { return m_books.banks[1]; }
 
     posting::ListItemTexts post(const QString &leaf, const QString &amount, const Bank *bank = nullptr)
     {
@@ -51,15 +45,12 @@ private:
 private slots:
     void init()
     {
-        m_folder = std::make_unique<TempProgramFolder>();
-        m_books = userTwoBooks(m_folder->accountSetPath());
-        m_read.open(m_folder->accountSetPath(), DatabasePassword());
+        openSet();
     }
 
     void cleanup()
     {
-        m_read.close();
-        m_folder.reset();
+        closeSet();
     }
 
     void bankChanged()

@@ -3,6 +3,7 @@
 // reversed; a missing counter gives the failure before the transaction.
 
 #include "PostingFixture.h"
+#include "UserTwoSet.h"
 #include "TestSupport.h"
 #include "posting/PostingEngine.h"
 
@@ -11,14 +12,10 @@
 using namespace fixture;
 using posting::Status;
 
-class PostingFailuresTest : public QObject {
+class PostingFailuresTest : public QObject, private UserTwoSet {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TempProgramFolder> m_folder;
-    Books m_books;
-    db::Connection m_read;
-    posting::PostingEngine m_engine{QStringLiteral("2")};
 
     const QString kFailed = QStringLiteral("本次任务执行失败(可能是数据重复)！详细错误：\r\n");
 
@@ -44,16 +41,13 @@ private:
 private slots:
     void init()
     {
-        m_folder = std::make_unique<TempProgramFolder>();
-        m_books = userTwoBooks(m_folder->accountSetPath());
-        m_read.open(m_folder->accountSetPath(), DatabasePassword());
+        openSet();
         m_engine = posting::PostingEngine(QStringLiteral("2"));
     }
 
     void cleanup()
     {
-        m_read.close();
-        m_folder.reset();
+        closeSet();
     }
 
     // A bank without its 取款 child: the lookup's box, then the failure box;

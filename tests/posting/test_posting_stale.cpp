@@ -5,6 +5,7 @@
 // a day written with slashes) is that entry.
 
 #include "PostingFixture.h"
+#include "UserTwoSet.h"
 #include "TestSupport.h"
 #include "posting/PostingEngine.h"
 
@@ -13,17 +14,10 @@
 using namespace fixture;
 using posting::Status;
 
-class PostingStaleTest : public QObject {
+class PostingStaleTest : public QObject, private UserTwoSet {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TempProgramFolder> m_folder;
-    Books m_books;
-    db::Connection m_read;
-    posting::PostingEngine m_engine{QStringLiteral("2")};
-
-    const Bank &bankA() const { return m_books.banks[0]; }
-    const Bank &bankB() const { return m_books.banks[1]; }
 
     // What the set holds of user 2 that a refused operation must leave alone.
     QStringList state()
@@ -38,16 +32,13 @@ private:
 private slots:
     void init()
     {
-        m_folder = std::make_unique<TempProgramFolder>();
-        m_books = userTwoBooks(m_folder->accountSetPath());
-        m_read.open(m_folder->accountSetPath(), DatabasePassword());
+        openSet();
     }
 
     void cleanup()
     {
         posting::testing::beforeTransaction({});
-        m_read.close();
-        m_folder.reset();
+        closeSet();
     }
 
     // Another program deletes the category after the engine's early check
