@@ -1,5 +1,6 @@
 #include "balances/AmountField.h"
 
+#include "posting/AmountLimits.h"
 #include "posting/PostingRules.h"
 #include "startup/KeyFilters.h"
 
@@ -28,20 +29,6 @@ QString halfWidthNumber(const QString &text)
     return out;
 }
 
-// Typed key by key into the bookkeeping window's 金额, the text would
-// have been taken whole: the same key filter with the same limits.
-bool withinAmountLimits(const QString &text)
-{
-    QString typed;
-    for (QChar c : text) {
-        short key = KeyAsciiOf(c);
-        NumericKeyFilter(key, typed, kAmountMaxLength, kAmountDecimals);
-        if (key == 0)
-            return false;
-        typed += c;
-    }
-    return true;
-}
 
 // Selects the whole amount when the field takes the focus.
 class WholeAmountSelection : public QObject {
@@ -95,7 +82,7 @@ AmountReading ReadAmountText(const QString &typed)
 {
     AmountReading r;
     const QString text = halfWidthNumber(typed).trimmed();
-    if (!posting::IsAmountText(text) || !withinAmountLimits(text))
+    if (!posting::IsAmountText(text) || !FitsNumericField(text, posting::kAmountLength, posting::kAmountDecimals))
         return r;
     r.ok = true;
     r.text = text;
@@ -105,7 +92,10 @@ AmountReading ReadAmountText(const QString &typed)
 
 QString AmountRefusalText()
 {
-    return QStringLiteral("金额只能填写不超过12位的数字（可带负号和一个小数点，小数最多3位），请重新填写！");
+    // The amount field's own limits (12 and 3).
+    return QStringLiteral("金额只能填写不超过%1位的数字（可带负号和一个小数点，小数最多%2位），请重新填写！")
+        .arg(posting::kAmountLength)
+        .arg(posting::kAmountDecimals);
 }
 
 void SelectWholeAmountOnFocus(QLineEdit *field) { new WholeAmountSelection(field); }

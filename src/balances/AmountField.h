@@ -8,11 +8,6 @@ class QLineEdit;
 
 namespace balances {
 
-// The amount fields keep the bookkeeping window's limits of 金额: at most
-// 12 characters, 3 of them decimals.
-constexpr short kAmountMaxLength = 12;
-constexpr short kAmountDecimals = 3;
-
 // A typed amount as it is stored and shown. Full-width digits, point and
 // minus sign (an input method's full-width mode) are read as the characters
 // they stand for; leading and trailing blanks are dropped. Anything else
