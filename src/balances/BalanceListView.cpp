@@ -158,19 +158,19 @@ int CellWidthHint(QAbstractItemView *view, const QModelIndex &index)
 
 void ShowFiguresWhole(QTreeWidget *list)
 {
-    QTreeWidgetItem *totals = FindItemByKey(list, kTotalsKey);
-    for (int c : {1, 2, 3}) {
-        int width = list->columnWidth(c);
-        for (int i = 0; i < list->topLevelItemCount(); ++i) {
-            QTreeWidgetItem *item = list->topLevelItem(i);
-            // The remark column holds the user's remarks and one figure.
-            if (c == 3 && item != totals)
-                continue;
-            width = qMax(width, CellWidthHint(list, list->indexFromItem(item, c)));
-        }
-        if (width != list->columnWidth(c))
+    const auto widen = [list](int c, int width) {
+        if (width > list->columnWidth(c))
             list->setColumnWidth(c, width);
+    };
+    for (int c : {1, 2}) {
+        int width = 0;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            width = qMax(width, CellWidthHint(list, list->indexFromItem(list->topLevelItem(i), c)));
+        widen(c, width);
     }
+    // The remark column holds the user's remarks and one figure: the totals.
+    if (QTreeWidgetItem *totals = FindItemByKey(list, kTotalsKey))
+        widen(3, CellWidthHint(list, list->indexFromItem(totals, 3)));
 }
 
 QTreeWidgetItem *SelectedItem(QTreeWidget *list)

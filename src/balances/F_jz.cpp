@@ -200,24 +200,22 @@ F_jz::F_jz(QWidget *parent) : QDialog(parent)
     });
     // The bank's name, account number and remark take no apostrophe and at
     // most 50 bytes, typed or pasted alike.
-    const auto bankFieldKeys = [dropApostrophe]() {
-        return [dropApostrophe](short &keyAscii, const QString &current) {
-            dropApostrophe(keyAscii);
-            if (keyAscii == 0)
-                return;
-            QString text = current;
-            short maxBytes = kBankTextBytes;
-            TextKeyFilter(text, maxBytes, keyAscii);
-        };
+    const auto bankFieldKeys = [dropApostrophe](short &keyAscii, const QString &current) {
+        dropApostrophe(keyAscii);
+        if (keyAscii == 0)
+            return;
+        QString text = current;
+        short maxBytes = kBankTextBytes;
+        TextKeyFilter(text, maxBytes, keyAscii);
     };
     // The editable combo keeps the focus and hands keys to its line edit
     // directly, past any filter there: it is watched itself as well, and
     // its paste keys go to the line edit, whose filter takes the paste.
-    new KeyPressHook(Txt_mc, bankFieldKeys());
-    new KeyPressHook(Txt_mc->lineEdit(), bankFieldKeys());
+    new KeyPressHook(Txt_mc, bankFieldKeys);
+    new KeyPressHook(Txt_mc->lineEdit(), bankFieldKeys);
     new PasteKeysToLineEdit(Txt_mc);
     for (QWidget *field : {static_cast<QWidget *>(Txt_zh), static_cast<QWidget *>(Txt_yhbz)})
-        new KeyPressHook(field, bankFieldKeys());
+        new KeyPressHook(field, bankFieldKeys);
     connect(txt_qcje, &QLineEdit::textChanged, lbl_jcje, &QLabel::setText);
     connect(Lvw_record, &QTreeWidget::itemSelectionChanged, this, &F_jz::Lvw_record_RowChanged);
     // A click on the row already selected copies it again as well.
@@ -283,7 +281,6 @@ void F_jz::readListsAgain()
 {
     try {
         loadLists();
-        balances::ShowFiguresWhole(Lvw_record);
         showBankTexts();
     } catch (const db::Error &e) {
         ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Exclamation, QString(), this);

@@ -549,9 +549,14 @@ bool FrmDayAcount::reloadIfSetReplaced()
     if (now == m_setReplacements)
         return false;
     m_setReplacements = now;
+    readSetAgainAndSay();
+    return true;
+}
+
+void FrmDayAcount::readSetAgainAndSay()
+{
     readSetAgain();
     ui::MsgBox(posting::SetReplacedText(), ui::Buttons::Ok, ui::Icon::Warning);
-    return true;
 }
 
 void FrmDayAcount::readSetAgain()

@@ -102,6 +102,8 @@ private:
     void showFailure(const QString &description, ui::Icon icon = ui::Icon::Warning);
     bool reloadIfSetReplaced();
     void readSetAgain();
+    // Reads the set again and says that it was replaced.
+    void readSetAgainAndSay();
 
     // tree
     QTreeWidgetItem *addTreeNode(QTreeWidget *tree, QTreeWidgetItem *parent, const QString &key,

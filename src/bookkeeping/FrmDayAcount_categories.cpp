@@ -125,8 +125,7 @@ void FrmDayAcount::DeleteCategoryCommand()
 void FrmDayAcount::applyCategoryChange(const bookkeeping::CategoryChange &change, const QString &selectedKey)
 {
     if (change.setReplaced) {
-        readSetAgain();
-        ui::MsgBox(posting::SetReplacedText(), ui::Buttons::Ok, ui::Icon::Warning);
+        readSetAgainAndSay();
         return;
     }
     if (!change.done)

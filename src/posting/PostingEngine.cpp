@@ -228,6 +228,15 @@ Message refusalFor(Stale why, const QString &leafText)
     return why == Stale::CategoryGone ? categoryGone(leafText) : warning(SetReplacedText());
 }
 
+// The outcome of a posting that did not commit: refused for a stale reason
+// the user can act on, else failed.
+void setNotCommitted(Outcome &o, Stale why)
+{
+    o.status = why != Stale::No ? Status::Refused : Status::Failed;
+    o.categoriesGone = why == Stale::CategoryGone;
+    o.entryChanged = why == Stale::EntryChanged;
+}
+
 // The day of a date text: 'yyyy-mm-dd', or as an older writer stored it
 // ('2024/1/5'); the lists show every day 'yyyy-mm-dd'.
 QDate dayOf(const QString &text)
@@ -563,8 +572,7 @@ Outcome PostingEngine::AddEntry(const NewEntry &e, const AskFunction &ask) const
         o.messages, &gone);
     ShowNormalPointer();
     if (!committed) {
-        o.status = gone != Stale::No ? Status::Refused : Status::Failed;
-        o.categoriesGone = gone == Stale::CategoryGone;
+        setNotCommitted(o, gone);
         return o;
     }
 
@@ -615,8 +623,8 @@ Outcome PostingEngine::DeleteEntry(const EntryRemoval &r, const AskFunction &ask
             // of the set put in its place). The reversal follows the stored
             // entry.
             const StoredEntry s = readStoredEntry(conn, num, m_user, r.item);
-            if (staleness(conn, m_user, s, r.item, r.listedAmount, false) != Stale::No)
-                throw Refusal(warning(SetReplacedText()), Stale::EntryChanged);
+            if (const Stale why = staleness(conn, m_user, s, r.item, r.listedAmount, false); why != Stale::No)
+                throw Refusal(refusalFor(why, r.item.leaf), why);
             Balances b(conn, m_user);
             conn.execute(QStringLiteral("delete from inandout where num=? and userId=? and glJLID is null"),
                          {num, m_user});
@@ -640,8 +648,7 @@ Outcome PostingEngine::DeleteEntry(const EntryRemoval &r, const AskFunction &ask
         },
         o.messages, &stale);
     if (!committed) {
-        o.status = stale != Stale::No ? Status::Refused : Status::Failed;
-        o.entryChanged = stale == Stale::EntryChanged;
+        setNotCommitted(o, stale);
         return o;
     }
     o.status = Status::Ok;
@@ -704,9 +711,7 @@ Outcome PostingEngine::ChangeEntry(const EntryChange &c, const AskFunction &ask)
         return staleness(conn, m_user, readStoredEntry(conn, num, m_user, c.item), c.item, c.listedAmount, true);
     };
     const auto refuse = [&](Stale why) {
-        o.status = Status::Refused;
-        o.categoriesGone = why == Stale::CategoryGone;
-        o.entryChanged = why == Stale::EntryChanged;
+        setNotCommitted(o, why);
         o.messages << refusalFor(why, c.item.leaf);
         return o;
     };
@@ -784,9 +789,7 @@ Outcome PostingEngine::ChangeEntry(const EntryChange &c, const AskFunction &ask)
         },
         o.messages, &stale);
     if (!committed) {
-        o.status = stale != Stale::No ? Status::Refused : Status::Failed;
-        o.categoriesGone = stale == Stale::CategoryGone;
-        o.entryChanged = stale == Stale::EntryChanged;
+        setNotCommitted(o, stale);
         return o;
     }
     o.status = Status::Ok;

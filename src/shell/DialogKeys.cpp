@@ -23,7 +23,7 @@ public:
     State validate(QString &input, int &pos) const override
     {
         for (int i = 0; i < input.size();) {
-            if (input.at(i).isHighSurrogate() && i + 1 < input.size() && input.at(i + 1).isLowSurrogate()) {
+            if (CharacterLength(input, i) == 2) {
                 i += 2;
             } else if (input.at(i).isSurrogate()) {
                 input.remove(i, 1);
@@ -66,23 +66,16 @@ void MakePasswordField(QLineEdit *field)
     LimitLength(field, kPasswordMaxBytes);
 }
 
-void LimitPasswordKey(const QString &fieldText, short &keyAscii)
-{
-    if (keyAscii != 0)
-        dropWhenFull(fieldText, kPasswordMaxBytes, keyAscii);
-}
-
 QString KeptPassword(const QString &typed)
 {
     QString kept;
     for (int i = 0; i < typed.size();) {
-        const int units = typed.at(i).isHighSurrogate() && i + 1 < typed.size() && typed.at(i + 1).isLowSurrogate()
-                              ? 2
-                              : 1;
+        const int units = int(CharacterLength(typed, i));
         const QString character = typed.mid(i, units);
         i += units;
         short key = KeyAsciiOfCharacter(character);
-        LimitPasswordKey(kept, key);
+        if (key != 0)
+            dropWhenFull(kept, kPasswordMaxBytes, key);
         if (key == 0 || kept.size() + units > kPasswordMaxBytes)
             continue;
         kept += character;

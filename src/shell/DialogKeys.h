@@ -19,11 +19,9 @@ void LimitLength(QLineEdit *field, int units);
 // the trimmed text counts 10 GBK bytes (a Chinese character counts two). A
 // password is then typed back at the login as it was kept when it was set.
 constexpr short kPasswordMaxBytes = 10;
-// Makes the field a password field of that limit; its key handler applies
-// LimitPasswordKey (AttachDialogKeys with kPasswordMaxBytes does).
+// Makes the field a password field of that limit (its key handler is
+// AttachDialogKeys with kPasswordMaxBytes).
 void MakePasswordField(QLineEdit *field);
-// Drops a typed character (not Enter or Backspace) when the field is full.
-void LimitPasswordKey(const QString &fieldText, short &keyAscii);
 // The text a password field of that limit keeps when the characters of
 // typed are keyed into it one by one.
 QString KeptPassword(const QString &typed);

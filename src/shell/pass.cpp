@@ -255,14 +255,12 @@ void pass::attemptLogin()
         // The password as typed; else as the fields that set passwords keep
         // it (they take no key past 10 bytes), so that a longer text typed
         // the same way when it was set logs in.
-        QStringList candidates{txtpassword->text()};
-        const QString kept = KeptPassword(txtpassword->text());
-        if (kept != candidates.first())
-            candidates << kept;
-        for (int r = 0; r < rs.RecordCount() && !accepted; ++r)
-            for (const QString &candidate : candidates)
-                if (!accepted)
-                    accepted = VerifyUserPassword(rs.value(r, 0).toString(), candidate);
+        const QString entered = txtpassword->text();
+        const QString kept = KeptPassword(entered);
+        for (int r = 0; r < rs.RecordCount() && !accepted; ++r) {
+            const QString stored = rs.value(r, 0).toString();
+            accepted = VerifyUserPassword(stored, entered) || (kept != entered && VerifyUserPassword(stored, kept));
+        }
     } catch (const db::Error &e) {
         ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Warning);
         return;

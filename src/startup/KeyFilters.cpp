@@ -26,11 +26,6 @@
 
 namespace {
 
-// The length of the character at i: a surrogate pair is one character.
-qsizetype characterLength(QStringView text, qsizetype i)
-{
-    return text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
-}
 
 char32_t codePointOf(QStringView character)
 {
@@ -55,6 +50,11 @@ short keyAsciiOf(QStringView character)
 
 } // namespace
 
+qsizetype CharacterLength(QStringView text, qsizetype i)
+{
+    return text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+}
+
 short KeyAsciiOf(QChar c) { return keyAsciiOf(QStringView(&c, 1)); }
 
 short KeyAsciiOfCharacter(const QString &character) { return keyAsciiOf(character); }
@@ -74,7 +74,7 @@ short AnsiByteLength(const QString &text)
 {
     int n = 0;
     for (qsizetype i = 0; i < text.size();) {
-        const qsizetype length = characterLength(text, i);
+        const qsizetype length = CharacterLength(text, i);
         n += keyAsciiOf(QStringView(text).mid(i, length)) < 0 ? 2 : 1;
         i += length;
     }
@@ -96,7 +96,7 @@ QString PrintableText(const QString &text, bool lineBreaks)
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size();) {
-        qsizetype length = characterLength(text, i);
+        qsizetype length = CharacterLength(text, i);
         const QStringView c = QStringView(text).mid(i, length);
         const char32_t cp = codePointOf(c);
         if (cp == U'\r' && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
@@ -368,7 +368,7 @@ bool KeyPressHook::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         const QString typed = ke->text();
-        const QStringView first = QStringView(typed).left(typed.isEmpty() ? 0 : characterLength(typed, 0));
+        const QStringView first = QStringView(typed).left(typed.isEmpty() ? 0 : CharacterLength(typed, 0));
         // A character that may not stand in a text goes no further: the
         // widget would take a format character or a separator as typed. A
         // control character (Escape, Tab, a Ctrl key) is left to the widget,
@@ -480,7 +480,7 @@ void KeyPressHook::deliverCommit(QObject *watched, const QInputMethodEvent &comm
     bool refused = false;
     qsizetype accepted = 0;
     while (accepted < text.size()) {
-        const QStringView character = QStringView(text).mid(accepted, characterLength(text, accepted));
+        const QStringView character = QStringView(text).mid(accepted, CharacterLength(text, accepted));
         short code = keyAsciiOf(character);
         judge(code, point.text);
         if (!target || !m_target)

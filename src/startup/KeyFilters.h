@@ -26,6 +26,9 @@ short CharsToTwips(short &count);
 // The code that a character arrives with: its GBK code (two bytes read as a
 // 16-bit signed number) or its one-byte code; 63 ("?") when GBK lacks it.
 short KeyAsciiOf(QChar c);
+// The length in UTF-16 units of the character at i: a surrogate pair is one
+// character of two units.
+qsizetype CharacterLength(QStringView text, qsizetype i);
 // The same for one character given as text: a character outside the basic
 // plane (an emoji) is its surrogate pair, one character with one code.
 short KeyAsciiOfCharacter(const QString &character);

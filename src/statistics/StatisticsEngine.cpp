@@ -529,17 +529,18 @@ DayTable StatisticsEngine::dailySummary(const QDate &from, const QDate &to) cons
     QVector<qint64> totals(columnCount, 0);
     int j = 0;
     for (const Day &d : days) {
-        QList<qint64> values;
         QStringList cells;
         cells << d.date;
+        // Each cell's cents go to its column's total as the cell is added.
         auto sum = [&](const QHash<int, qint64> &h, int slot) {
             auto it = h.constFind(slot);
-            values << (it == h.constEnd() ? 0 : it.value());
+            totals[cells.size()] += it == h.constEnd() ? 0 : it.value();
             cells << (it == h.constEnd() ? QStringLiteral("0.00") : db::CentsGeneralText(it.value()));
         };
         auto diff = [&](int a, int b) {
-            values << d.val.value(a) - d.val.value(b);
-            cells << db::CentsGeneralText(values.last());
+            const qint64 v = d.val.value(a) - d.val.value(b);
+            totals[cells.size()] += v;
+            cells << db::CentsGeneralText(v);
         };
         sum(d.val, Expense);
         sum(d.val, Income);
@@ -554,8 +555,6 @@ DayTable StatisticsEngine::dailySummary(const QDate &from, const QDate &to) cons
         diff(Add, Reduce);
         diff(Gain, Loss);
         cells << WeekdayName(QDate::fromString(d.date, QStringLiteral("yyyy-MM-dd")));
-        for (int c = 1; c < columnCount - 1; ++c)
-            totals[c] += values[c - 1];
         t.rows << cells;
         t.rowKeys << QStringLiteral("k%1").arg(++j);
     }

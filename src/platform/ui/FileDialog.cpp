@@ -34,7 +34,7 @@ QString ask(bool save, QWidget *parent, const QString &caption, const QString &d
         return QString();
     // Made on the heap: a parent deleted while the dialog runs takes the
     // dialog with it, which then counts as cancelled.
-    QPointer<QFileDialog> dialog = new QFileDialog(parent, caption, dir, filter);
+    ModalDialog<QFileDialog> dialog(parent, caption, dir, filter);
     if (save) {
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         // The windows ask their own question before they overwrite a file.
@@ -45,7 +45,6 @@ QString ask(bool save, QWidget *parent, const QString &caption, const QString &d
     }
     const bool accepted = execModal(dialog) == QDialog::Accepted && dialog;
     const QString chosen = accepted ? dialog->selectedFiles().value(0) : QString();
-    delete dialog.data();
     return save ? withSuffix(chosen, suffix) : chosen;
 }
 } // namespace

@@ -107,7 +107,7 @@ Answer MsgBox(const QString &text, Buttons buttons, Icon icon, const QString &ti
     }
     // Made on the heap: a parent deleted while the box runs takes the box with
     // it, and the box then gives its cancelling answer.
-    QPointer<QMessageBox> box = new QMessageBox(qtIcon(icon), m.title, text, QMessageBox::NoButton, parent);
+    ModalDialog<QMessageBox> box(qtIcon(icon), m.title, text, QMessageBox::NoButton, parent);
     QList<QPair<QAbstractButton *, Answer>> map;
     for (const auto &[answer, caption] : buttonsOf(buttons)) {
         QPushButton *b = box->addButton(caption, QMessageBox::ActionRole);
@@ -119,7 +119,6 @@ Answer MsgBox(const QString &text, Buttons buttons, Icon icon, const QString &ti
         box->setDefaultButton(static_cast<QPushButton *>(map.first().first));
     execModal(box);
     QAbstractButton *clicked = box ? box->clickedButton() : nullptr;
-    delete box.data();
     m.answer = firstButton(buttons);
     for (const auto &[btn, answer] : map)
         if (clicked == btn)
