@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <numeric>
+#include <vector>
 
 namespace bookkeeping {
 
@@ -318,13 +320,31 @@ bool BookkeepingData::records(const QString &where, const db::Params &params, co
     };
     DayTexts days;
     RepeatedTexts kinds, banks, directions;
+    // Rows come mostly parent by parent: the parent of the row before is
+    // looked up once. A reload of the names moves them, and forgets it.
+    qlonglong lastParentId = 0;
+    const std::optional<QString> *lastParent = nullptr;
     db::ForwardReader r(m_conn, kRecordHead + where + kListFilter + order, all);
     while (r.next()) {
         if (r.isNull(7) || r.isNull(8))
             continue;
         const qlonglong subId = r.integer(7);
+        const qlonglong parentId = r.integer(8);
+        bool wasReloaded = reloaded;
         const std::optional<QString> *leaf = nameOf(subId);
-        const std::optional<QString> *parent = leaf ? nameOf(r.integer(8)) : nullptr;
+        const std::optional<QString> *parent = nullptr;
+        if (leaf) {
+            if (reloaded != wasReloaded)
+                lastParent = nullptr;
+            if (!lastParent || parentId != lastParentId) {
+                wasReloaded = reloaded;
+                lastParent = nameOf(parentId);
+                lastParentId = parentId;
+                if (reloaded != wasReloaded)
+                    leaf = nameOf(subId); // the reload moved the names
+            }
+            parent = lastParent;
+        }
         if (!leaf || !parent)
             continue;
         if (r.isNull(1) || r.isNull(2) || !*leaf || !*parent)
@@ -354,7 +374,7 @@ bool BookkeepingData::records(const QString &where, const db::Params &params, co
         row.parent = **parent;
         row.leaf = **leaf;
         if (keys) {
-            keys->append(OrderKey{r.integer(8), dayKey, row.num});
+            keys->append(OrderKey{parentId, dayKey, row.num});
             orderable = orderable && typedForKey && dayKey >= 0;
         }
         out.append(std::move(row));
@@ -372,21 +392,66 @@ bool BookkeepingData::recordsOrderedInMemory(const QString &where, const db::Par
     QList<OrderKey> keys;
     if (!records(where, params, QString(), rows, &keys))
         return false;
-    std::vector<int> order(rows.size());
-    std::vector<int> rank(rows.size(), 0);
-    for (int i = 0; i < int(order.size()); ++i) {
-        order[i] = i;
-        if (parentRank)
-            rank[i] = parentRank->value(keys[i].parent, INT_MAX);
+    const int n = int(rows.size());
+
+    // The rows by the rank of their parent, kept in the order read within
+    // one rank (a stable counting sort: the engine gives a parent's rows
+    // together, so each rank's rows stay close in memory).
+    std::vector<int> order(n);
+    std::vector<int> rank(n, 0);
+    if (parentRank) {
+        int ranks = 0;
+        qlonglong lastParent = 0;
+        int lastRank = -1;
+        for (int i = 0; i < n; ++i) {
+            if (lastRank < 0 || keys[i].parent != lastParent) {
+                lastParent = keys[i].parent;
+                // A parent outside the ranks goes after all of them.
+                lastRank = parentRank->value(lastParent, int(parentRank->size()));
+            }
+            rank[i] = lastRank;
+            ranks = std::max(ranks, lastRank + 1);
+        }
+        std::vector<int> start(ranks + 1, 0);
+        for (int r : rank)
+            ++start[r + 1];
+        for (int r = 0; r < ranks; ++r)
+            start[r + 1] += start[r];
+        for (int i = 0; i < n; ++i)
+            order[start[rank[i]]++] = i;
+    } else {
+        std::iota(order.begin(), order.end(), 0);
     }
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        if (rank[a] != rank[b])
-            return rank[a] < rank[b];
+
+    // Within one parent, by date and number. The engine usually gives them
+    // so already (its index holds them by date, and entries are numbered as
+    // they are made); only a part that is not is sorted.
+    const auto before = [&keys](int a, int b) {
         if (keys[a].day != keys[b].day)
             return keys[a].day < keys[b].day;
         return keys[a].num < keys[b].num;
-    });
-    out.reserve(out.size() + rows.size());
+    };
+    bool unmoved = true;
+    for (int from = 0; from < n;) {
+        const int r = rank[order[from]];
+        int to = from + 1;
+        while (to < n && rank[order[to]] == r)
+            ++to;
+        if (!std::is_sorted(order.begin() + from, order.begin() + to, before))
+            std::stable_sort(order.begin() + from, order.begin() + to, before);
+        from = to;
+    }
+    for (int i = 0; i < n && unmoved; ++i)
+        unmoved = order[i] == i;
+
+    if (unmoved) {
+        if (out.isEmpty())
+            out = std::move(rows);
+        else
+            out.append(std::move(rows));
+        return true;
+    }
+    out.reserve(out.size() + n);
     for (int i : order)
         out.append(std::move(rows[i]));
     return true;
@@ -414,7 +479,11 @@ QList<RecordRow> BookkeepingData::CategoryRecords(qlonglong nodeId, bool isLeaf)
     QList<RecordRow> out;
     if (isLeaf) {
         reloadNames();
-        records(QStringLiteral("and a.subid=? "), {nodeId}, QStringLiteral(" order by a.cw_date, a.num"), out);
+        // A meal category used daily has thousands of entries: ordered here
+        // like a large subtree's, by the engine only when it must.
+        const QString where = QStringLiteral("and a.subid=? ");
+        if (!recordsOrderedInMemory(where, {nodeId}, nullptr, out))
+            records(where, {nodeId}, QStringLiteral(" order by a.cw_date, a.num"), out);
         return out;
     }
 

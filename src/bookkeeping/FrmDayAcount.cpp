@@ -105,6 +105,23 @@ posting::PostingEngine postingEngine(const ConnectionPtr &windowConnection)
     return engine;
 }
 
+// Trims one text of every row. The rows share the few texts a list reads
+// (banks, directions): each distinct one is trimmed once, not per row.
+void trimEach(QList<RecordRow> &rows, QString RecordRow::*field)
+{
+    bool seen = false;
+    QString source, trimmed;
+    for (RecordRow &r : rows) {
+        QString &text = r.*field;
+        if (!seen || !text.isSharedWith(source)) {
+            seen = true;
+            source = text;
+            trimmed = text.trimmed();
+        }
+        text = trimmed;
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- splitter
@@ -917,10 +934,8 @@ void FrmDayAcount::LoadTodayList()
     // The list shows the reverse of the returned order, banks and
     // directions trimmed.
     std::reverse(rows.begin(), rows.end());
-    for (RecordRow &r : rows) {
-        r.bank = r.bank.trimmed();
-        r.direction = r.direction.trimmed();
-    }
+    trimEach(rows, &RecordRow::bank);
+    trimEach(rows, &RecordRow::direction);
     {
         Quiet quiet(m_codeSelect);
         m_records->setRows(std::move(rows), bookkeeping::RecordListModel::AmountFormat::Fixed);
@@ -974,8 +989,7 @@ void FrmDayAcount::ListCategoryRecords()
     try {
         const qlonglong id = node->data(0, kKeyRole).toString().mid(1).toLongLong();
         QList<RecordRow> rows = data().CategoryRecords(id, node->childCount() == 0);
-        for (RecordRow &r : rows)
-            r.direction = r.direction.trimmed();
+        trimEach(rows, &RecordRow::direction);
         {
             Quiet quiet(m_codeSelect);
             m_records->setRows(std::move(rows), bookkeeping::RecordListModel::AmountFormat::General);

@@ -9,7 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEvent>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -18,7 +18,6 @@
 #include <sodium.h>
 
 #include <algorithm>
-#include <chrono>
 
 extern const char kAccountSetSchemaSql[];
 extern const char kAccountSetSeedSql[];
@@ -155,26 +154,37 @@ QString QuickCheckAccountSet(const QString &path, const QString &password)
 
 namespace {
 
-// How long the user must have left the program alone before the start-up
-// check runs, and how long after it was asked for it runs at the latest.
-int g_quietMs = 1000;
-constexpr int kLatestMs = 10000;
+// How long a connection opened while the check runs waits for the check's
+// handle, at most, before it opens one of its own.
+constexpr int kLongestWaitMs = 1000;
 
-// The start-up check waits for the user to leave the program alone: the
-// engine's check reads the whole file in one go, and a list or a posting
-// made meanwhile would share the machine with it or wait for its lock. It
-// runs on a pooled connection lent to its thread, so the pages it decrypts
-// stay in that handle's cache, and the first big list after it reads them
-// from memory as later lists do.
+// The start-up check runs behind the login window, on a pooled connection
+// lent to a thread of its own, at once: the engine's check reads the whole
+// file, so the handle it used comes back to the pool with every page in
+// memory, and the first big list after the login reads them from there as
+// later lists do. Nobody can work in the program yet: a login made before the
+// check ends (typed faster than the check runs) waits for it rather than
+// read the file anew on a fresh handle.
 class AccountSetCheck : public QObject {
 public:
-    AccountSetCheck(const QString &path, const QString &password, int quietMs)
-        : QObject(qApp), m_path(path), m_password(password), m_quietMs(quietMs), m_asked(nowMs()), m_lastInput(m_asked)
+    AccountSetCheck(const QString &path, const QString &password) : QObject(qApp), m_path(path)
     {
-        qApp->installEventFilter(this);
-        m_wait.setSingleShot(true);
-        connect(&m_wait, &QTimer::timeout, this, &AccountSetCheck::startWhenQuiet);
-        m_wait.start(m_quietMs);
+        try {
+            m_conn.open(path, password);
+        } catch (const db::Error &e) {
+            m_finding = e.description();
+            m_damaged = db::isDamageCode(e.code());
+            QTimer::singleShot(0, this, &AccountSetCheck::finish);
+            return;
+        }
+        auto *handle = m_conn.raw();
+        m_thread = QThread::create([this, handle] { m_finding = db::quickCheck(handle, &m_damaged); });
+        connect(m_thread, &QThread::finished, this, &AccountSetCheck::finish);
+        db::pool::setReturning(m_path, [this] {
+            if (m_thread->wait(QDeadlineTimer(kLongestWaitMs)))
+                handOver();
+        });
+        m_thread->start(QThread::LowPriority);
     }
     ~AccountSetCheck() override
     {
@@ -182,91 +192,56 @@ public:
             m_thread->wait();
             delete m_thread;
         }
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::Wheel:
-            m_lastInput = nowMs();
-            break;
-        default:
-            break;
-        }
-        return false;
+        handOver();
     }
 
 private:
-    static qint64 nowMs()
+    // Returns the connection to the pool, once, and marks a damaged file
+    // before anything else reads it.
+    void handOver()
     {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(
-                   std::chrono::steady_clock::now().time_since_epoch())
-            .count();
-    }
-
-    void startWhenQuiet()
-    {
-        const qint64 left = std::min(m_lastInput + m_quietMs, m_asked + kLatestMs) - nowMs();
-        if (left > 0) {
-            m_wait.start(int(left));
+        if (m_handedOver)
             return;
-        }
-        qApp->removeEventFilter(this);
-        try {
-            m_conn.open(m_path, m_password);
-        } catch (const db::Error &e) {
-            finish(e.description(), db::isDamageCode(e.code()));
-            return;
-        }
-        auto *handle = m_conn.raw();
-        m_thread = QThread::create([this, handle] { m_finding = db::quickCheck(handle, &m_damaged); });
-        connect(m_thread, &QThread::finished, this, [this] { finish(m_finding, m_damaged); });
-        m_thread->start();
-    }
-
-    void finish(const QString &finding, bool damaged)
-    {
+        m_handedOver = true;
+        db::pool::setReturning(m_path, {});
         m_conn.close();
-        if (damaged) {
-            db::pool::markDamaged(m_path, finding);
-            ui::MsgBox(db::damagedFileText(finding), ui::Buttons::Ok, ui::Icon::Warning);
-        }
+        if (m_damaged)
+            db::pool::markDamaged(m_path, m_finding);
     }
 
-    QString m_path, m_password;
-    int m_quietMs;
-    qint64 m_asked, m_lastInput;
-    QTimer m_wait;
+    // On the user-interface thread, from its event loop.
+    void finish()
+    {
+        handOver();
+        if (m_damaged)
+            ui::MsgBox(db::damagedFileText(m_finding), ui::Buttons::Ok, ui::Icon::Warning);
+    }
+
+    QString m_path;
     db::Connection m_conn;
     QThread *m_thread = nullptr;
     QString m_finding;
     bool m_damaged = false;
+    bool m_handedOver = false;
 };
 
 QPointer<AccountSetCheck> g_check;
 
-// Ends the check: one not yet begun is dropped, one running is waited for.
+// Ends the check: one running is waited for.
 void endCheck() { delete g_check.data(); }
 
 } // namespace
 
-void SetAccountSetCheckQuietMs(int ms) { g_quietMs = ms; }
-
 void StartAccountSetCheck(const QString &path, const QString &password)
 {
-    // One check at a time; the program's end drops one not yet begun and
-    // waits for one running.
+    // One check at a time; the program's end waits for one running.
     static const bool endsAtExit = [] {
         qAddPostRoutine(endCheck);
         return true;
     }();
     Q_UNUSED(endsAtExit);
     endCheck();
-    g_check = new AccountSetCheck(path, password, g_quietMs);
+    g_check = new AccountSetCheck(path, password);
 }
 
 bool CheckAccountSetFile(const QString &path, const QString &password, QString *errorText)

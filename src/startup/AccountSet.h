@@ -41,19 +41,15 @@ QString AccountSetDamage(db::Connection &conn, bool thorough = true);
 // marked damaged, so nothing more is written to it, and the result is the
 // damaged-file text with the engine's finding.
 QString QuickCheckAccountSet(const QString &path, const QString &password);
-// The same check on a thread of its own, so that the login window need not
-// wait for it, run once the user has left the program alone for a moment
-// (no click, key or wheel for a second; ten seconds after the call at the
-// latest), so that the first lists and postings after the login neither wait
-// for it nor share the machine with it. It runs on a pooled connection lent
-// to its thread: the pages it reads stay in that handle's cache for the
-// lists that follow. When the set is found damaged, the file is marked and
-// the damaged-file text is shown at once (warning icon), on the
-// user-interface thread, whatever window is open then. The program's end, or
-// the next check, drops a check not yet begun and waits for one running.
+// The same check on a thread of its own, started at once behind the login
+// window, which need not wait for it. It runs on a pooled connection lent to
+// its thread: the pages it reads stay in that handle's cache for the lists
+// that follow the login. A connection opened while it runs, when no other
+// handle is idle, waits for it (a second at most) and takes that handle.
+// When the set is found damaged, the file is marked and the damaged-file
+// text is shown (warning icon), on the user-interface thread, whatever window
+// is open then. The program's end, or the next check, waits for one running.
 void StartAccountSetCheck(const QString &path, const QString &password);
-// The quiet time the check waits for, in milliseconds (for tests).
-void SetAccountSetCheckQuietMs(int ms);
 // IsAccountSetFile, and the file passes the integrity check. Pooled handles
 // of the file are closed afterwards.
 bool CheckAccountSetFile(const QString &path, const QString &password, QString *errorText = nullptr);

@@ -189,7 +189,7 @@ private slots:
     // Long lists are ordered here rather than by the engine; they come in
     // the order the engine's statements give: node by node as the tree
     // shows them, each node's entries by date and same-day entries by
-    // number. A subtree wider than one statement's ids, and dates or numbers
+    // number, and a leaf's entries the same way. A subtree wider than one statement's ids, and dates or numbers
     // held otherwise than 'yyyy-mm-dd' texts and integers, included.
     void longListsComeInTheEnginesOrder()
     {
@@ -211,7 +211,9 @@ private slots:
         QList<qlonglong> listedNumbers; // of the entries that are listed (not hidden)
         m_conn.beginTrans();
         for (qlonglong num : numbers) {
-            const Node &on = nodes[1 + rng.bounded(int(nodes.size()) - 1)];
+            // A third of the entries on one category, as a meal category
+            // used daily gathers them; many of its days have several.
+            const Node &on = rng.bounded(3) == 0 ? nodes[5] : nodes[1 + rng.bounded(int(nodes.size()) - 1)];
             const QString day = QDate(2024, 1, 1).addDays(rng.bounded(40)).toString(QStringLiteral("yyyy-MM-dd"));
             const bool hidden = rng.bounded(10) == 0;
             insertEntry(m_conn, {num, day, on, double(rng.bounded(10000)) / 100, QStringLiteral(""), QString(),
@@ -247,6 +249,12 @@ private slots:
             QVERIFY(expected.size() > 1000);
             QCOMPARE(nums(d.CategoryRecords(top.id, false)), expected);
             QCOMPARE(nums(d.AllRecords()), engineOrder(QString(), {}));
+            // Each category's own entries, as a leaf lists them.
+            for (const Node &node : nodes) {
+                QCOMPARE(nums(d.CategoryRecords(node.id, true)), engineOrder(QStringLiteral("and subid=?"), {node.id}));
+                if (QTest::currentTestFailed())
+                    return;
+            }
         };
         check();
         // Odd values the engine orders its own way, each on a listed entry:

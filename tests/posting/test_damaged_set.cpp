@@ -12,11 +12,11 @@
 #include "startup/LoginState.h"
 #include "startup/Startup.h"
 
+#include <sqlcipher/sqlite3.h>
+
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QtTest>
 
 using namespace fixture;
@@ -94,51 +94,56 @@ private slots:
         QCOMPARE(digestOf(m_folder->accountSetPath()), before);
     }
 
-    // The check behind the login waits until the user leaves the program
-    // alone: the warning comes no sooner than the quiet time after the last
-    // key or click, so the lists and postings the user asks for meanwhile
-    // do not share the machine with it.
-    void startUpCheckWaitsForTheUserToPause_data()
+    // The check starts at once behind the login window. A login made before
+    // it ends (a connection opened at once, nothing else idle) waits for it
+    // and takes its handle: the file is marked damaged before that
+    // connection reads anything, and the warning follows from the event loop.
+    void aLoginBeforeTheCheckEndsWaitsForIt()
     {
-        QTest::addColumn<bool>("click");
-        QTest::newRow("a key") << false;
-        QTest::newRow("a click") << true;
-    }
-    void startUpCheckWaitsForTheUserToPause()
-    {
-        QFETCH(bool, click);
         damage(m_folder->accountSetPath());
         ui::testing::clearShown();
-        constexpr int kQuietMs = 400;
-        SetAccountSetCheckQuietMs(kQuietMs);
-        QLineEdit field;
-        field.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&field));
         StartAccountSetCheck(m_folder->accountSetPath(), DatabasePassword());
-        if (click)
-            QTest::mouseClick(&field, Qt::LeftButton);
-        else
-            QTest::keyClick(&field, Qt::Key_A);
-        QElapsedTimer sinceInput;
-        sinceInput.start();
+        {
+            db::Connection login;
+            login.open(m_folder->accountSetPath(), DatabasePassword());
+            QVERIFY(db::pool::isDamaged(m_folder->accountSetPath()));
+            QVERIFY_THROWS_EXCEPTION(db::Error, login.beginTrans());
+        }
+        QCOMPARE(db::pool::idleCount(m_folder->accountSetPath()), 1);
         QTRY_COMPARE(shownMessages().size(), 1);
-        SetAccountSetCheckQuietMs(1000);
-        QVERIFY2(sinceInput.elapsed() >= kQuietMs - 20, qPrintable(QString::number(sinceInput.elapsed())));
         QVERIFY2(shownTexts().first().startsWith(kDamaged), qPrintable(shownTexts().first()));
-        QVERIFY(db::pool::isDamaged(m_folder->accountSetPath()));
     }
 
     // A whole set: no warning, and the handle the check read the file with
-    // goes back to the pool, its pages in memory for the first list.
+    // is the one a login made at once gets, every page of the file in its
+    // cache; no second handle is opened beside it.
+    void aLoginBeforeTheCheckEndsGetsTheCheckedHandle()
+    {
+        ui::testing::clearShown();
+        db::pool::closeAll();
+        const qint64 fileBytes = QFileInfo(m_folder->accountSetPath()).size();
+        StartAccountSetCheck(m_folder->accountSetPath(), DatabasePassword());
+        {
+            db::Connection login;
+            login.open(m_folder->accountSetPath(), DatabasePassword());
+            int cached = 0, highest = 0;
+            QCOMPARE(sqlite3_db_status(login.raw(), SQLITE_DBSTATUS_CACHE_USED, &cached, &highest, 0), SQLITE_OK);
+            QVERIFY2(cached >= fileBytes, qPrintable(QStringLiteral("%1 of %2").arg(cached).arg(fileBytes)));
+        }
+        QCOMPARE(db::pool::idleCount(m_folder->accountSetPath()), 1);
+        QTest::qWait(50);
+        QCOMPARE(shownMessages().size(), 0);
+        QVERIFY(!db::pool::isDamaged(m_folder->accountSetPath()));
+    }
+
+    // Left alone, the check's handle goes back to the pool by itself.
     void startUpCheckOfAWholeSetLeavesItsHandleInThePool()
     {
         ui::testing::clearShown();
         db::pool::closeAll();
         QCOMPARE(db::pool::idleCount(m_folder->accountSetPath()), 0);
-        SetAccountSetCheckQuietMs(0);
         StartAccountSetCheck(m_folder->accountSetPath(), DatabasePassword());
         QTRY_COMPARE(db::pool::idleCount(m_folder->accountSetPath()), 1);
-        SetAccountSetCheckQuietMs(1000);
         QCOMPARE(shownMessages().size(), 0);
         QVERIFY(!db::pool::isDamaged(m_folder->accountSetPath()));
     }

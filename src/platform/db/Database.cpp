@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <utility>
 #include <sys/stat.h>
 #include <vector>
 
@@ -85,6 +86,8 @@ struct FilePool {
     QString password;
     std::vector<IdleHandle> idle;
     quint64 epoch = 1;
+    // Brings back a connection lent to another thread (see setReturning).
+    std::function<void()> returning;
     // The file last seen at the path, and how often another took its place.
     FileIdentity seen;
     quint64 replaced = 0;
@@ -329,6 +332,11 @@ bool isDamaged(const QString &path)
     return it != pools().end() && it->second.damaged.valid() && it->second.damaged == FileIdentity::of(path);
 }
 
+void setReturning(const QString &path, std::function<void()> bringBack)
+{
+    pools()[poolKeyFor(path)].returning = std::move(bringBack);
+}
+
 void clearDamaged()
 {
     for (auto &[key, fp] : pools()) {
@@ -375,6 +383,11 @@ void Connection::open(const QString &path, const QString &password)
     FilePool &fp = pools()[key];
     // Read before any open: a file replaced right after this is noticed at
     // the next statement, never taken for the old one.
+    if (fp.idle.empty() && fp.returning && fp.password == password) {
+        // Called once: when it gives up waiting, later opens do not wait.
+        const std::function<void()> bringBack = std::exchange(fp.returning, {});
+        bringBack();
+    }
     const FileIdentity file = FileIdentity::of(path);
     noteIdentity(fp, file);
     // Handles of a file that has since been replaced (a restore by another

@@ -172,6 +172,14 @@ void markDamaged(const QString &path, const QString &engineText);
 bool isDamaged(const QString &path);
 // Forgets the marks (for tests).
 void clearDamaged();
+// While a connection of the file is lent to another thread and comes back to
+// the pool when that thread is done (the start-up check's, whose handle has
+// every page in memory then), a connection opened on the file that finds no
+// idle handle first calls bringBack, once, rather than derive a key for a
+// fresh handle whose pages are all still to be read. bringBack may wait for
+// the thread, for a bounded time, and return the connection to the pool.
+// An empty function withdraws it.
+void setReturning(const QString &path, std::function<void()> bringBack);
 } // namespace pool
 
 // How long a statement waits for another connection's lock before it fails.
