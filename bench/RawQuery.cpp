@@ -109,6 +109,29 @@ void timed(benchmark::State &state, std::map<std::string, double> &medians, cons
         state.counters["ratio"] = m / medians[base];
 }
 
+void interleaved(benchmark::State &state, std::map<std::string, double> &medians, const std::vector<Turn> &turns)
+{
+    std::vector<std::vector<double>> ms(turns.size());
+    int rows = 0;
+    for (auto _ : state) {
+        for (size_t i = 0; i < turns.size(); ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            const int n = turns[i].body();
+            ms[i].push_back(msSince(t0));
+            if (i == 0)
+                rows = n;
+        }
+    }
+    for (size_t i = 0; i < turns.size(); ++i) {
+        const double m = median(ms[i]);
+        medians[turns[i].name] = m;
+        state.counters[turns[i].name + "_ms"] = m;
+        if (i > 0 && medians[turns[0].name] > 0)
+            state.counters[turns[i].name + "_ratio"] = m / medians[turns[0].name];
+    }
+    state.counters["rows"] = rows;
+}
+
 long statusKb(const char *key)
 {
     std::ifstream f("/proc/self/status");

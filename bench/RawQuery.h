@@ -49,6 +49,20 @@ double msSince(std::chrono::steady_clock::time_point t0);
 void timed(benchmark::State &state, std::map<std::string, double> &medians, const std::string &name,
            const std::string &base, const std::function<int()> &body);
 
+// One of the bodies that interleaved() takes turns with: a name, and what it
+// times (returning the rows it read).
+struct Turn {
+    std::string name;
+    std::function<int()> body;
+};
+
+// Times the bodies in turn, one after the other in every iteration, so that
+// a slow spell of the machine weighs on all of them alike; keeps each one's
+// median under its name in medians and reports it (<name>_ms), the rows the
+// first body last returned (rows), and the ratio of each later body's median
+// to the first one's (<name>_ratio).
+void interleaved(benchmark::State &state, std::map<std::string, double> &medians, const std::vector<Turn> &turns);
+
 // A line of /proc/self/status, in kB (VmRSS:, VmHWM: ...); 0 when missing.
 long statusKb(const char *key);
 

@@ -6,7 +6,9 @@
 // alone. The window is shown, and every window benchmark includes laying the
 // window out and painting it. Every benchmark reports its median (median_ms)
 // and, where it has a raw or engine counterpart, how many times that it takes
-// (ratio).
+// (ratio). The lists of a leaf, of a kind and of all entries are timed in
+// turn with their raw counterparts, round after round (<name>_ms and
+// <name>_ratio), so that a slow spell of the machine weighs on both alike.
 //
 // Besides: the first big list right after the login (the set's start-up
 // check started behind the login window, as the program starts) against the
@@ -22,6 +24,7 @@
 #include "bookkeeping/RecordListModel.h"
 #include "platform/db/Database.h"
 #include "platform/db/TopRows.h"
+#include "platform/desktop/Heap.h"
 #include "platform/profile/ProgramFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "posting/PostingEngine.h"
@@ -216,22 +219,6 @@ void BM_Ours_Day(benchmark::State &s)
     int next = 0;
     withData(s, "day", "raw_day", [&](db::Connection &c) { return int(data(c).DayRecords(dayOf(next++)).size()); });
 }
-void BM_Raw_Leaf(benchmark::State &s) { withRaw(s, "raw_leaf", rawLeaf); }
-void BM_Ours_Leaf(benchmark::State &s)
-{
-    withData(s, "leaf", "raw_leaf",
-             [](db::Connection &c) { return int(data(c).CategoryRecords(g.bigLeaf, true).size()); });
-}
-void BM_Raw_Kind(benchmark::State &s) { withRaw(s, "raw_kind", [](sqlite3 *h) { return rawSubtree(h, g.kind); }); }
-void BM_Raw_KindOneStatement(benchmark::State &s)
-{
-    withRaw(s, "raw_kind_one", [](sqlite3 *h) { return rawSubtreeOneStatement(h, g.kind); });
-}
-void BM_Ours_Kind(benchmark::State &s)
-{
-    withData(s, "kind", "raw_kind", [](db::Connection &c) { return int(data(c).CategoryRecords(g.kind, false).size()); });
-}
-void BM_Raw_All(benchmark::State &s) { withRaw(s, "raw_all", rawAll); }
 void BM_Raw_Newest100(benchmark::State &s) { withRaw(s, "raw_100", raw100); }
 
 // ---------------------------------------------------------------- the window
@@ -335,31 +322,52 @@ void BM_Window_Day(benchmark::State &s)
         return listed();
     });
 }
-void BM_Window_Leaf(benchmark::State &s)
+// The lists of the largest leaf, of the kind 支出 and of all entries, each
+// timed in turn with the same rows read raw (the statements the lists were
+// first made of) and, for the leaf and the kind, through the data layer alone
+// on a connection of its own, round after round.
+void BM_Leaf(benchmark::State &s)
 {
+    sqlite3 *h = rawq::open(g.path);
+    db::Connection c;
+    c.open(g.path, DatabasePassword());
     control<QTreeWidget>("Tvw_km")->setCurrentItem(node(g.bigLeaf));
-    timed(s, "window_leaf", "raw_leaf", [] {
-        control<QAction>("m_km_find")->trigger();
-        return listed();
-    });
+    rawq::interleaved(s, g_medians,
+                      {{"raw_leaf", [&] { return rawLeaf(h); }},
+                       {"leaf", [&] { return int(data(c).CategoryRecords(g.bigLeaf, true).size()); }},
+                       {"window_leaf", [] {
+                            control<QAction>("m_km_find")->trigger();
+                            return listed();
+                        }}});
+    sqlite3_close(h);
 }
-void BM_Window_Kind(benchmark::State &s)
+void BM_Kind(benchmark::State &s)
 {
-    timed(s, "window_kind", "raw_kind", [] {
-        listKind();
-        return listed();
-    });
+    sqlite3 *h = rawq::open(g.path);
+    db::Connection c;
+    c.open(g.path, DatabasePassword());
+    rawq::interleaved(s, g_medians,
+                      {{"raw_kind", [&] { return rawSubtree(h, g.kind); }},
+                       {"raw_kind_one", [&] { return rawSubtreeOneStatement(h, g.kind); }},
+                       {"kind", [&] { return int(data(c).CategoryRecords(g.kind, false).size()); }},
+                       {"window_kind", [] {
+                            listKind();
+                            return listed();
+                        }}});
+    sqlite3_close(h);
     if (g_medians.count("window_kind_first"))
         s.counters["first_vs_later"] = g_medians["window_kind_first"] / g_medians["window_kind"];
-    if (g_medians.count("raw_kind_one"))
-        s.counters["ratio_one_statement"] = g_medians["window_kind"] / g_medians["raw_kind_one"];
 }
-void BM_Window_All(benchmark::State &s)
+void BM_All(benchmark::State &s)
 {
-    timed(s, "window_all", "raw_all", [] {
-        control<QAction>("m_all")->trigger();
-        return listed();
-    });
+    sqlite3 *h = rawq::open(g.path);
+    rawq::interleaved(s, g_medians,
+                      {{"raw_all", [&] { return rawAll(h); }},
+                       {"window_all", [] {
+                            control<QAction>("m_all")->trigger();
+                            return listed();
+                        }}});
+    sqlite3_close(h);
 }
 // A day listed right after all entries: the 50,000 rows the list held go.
 void BM_Window_DayAfterAll(benchmark::State &s)
@@ -542,22 +550,45 @@ void logInAsAUser()
         qFatal("the bench user's password is not 1");
 }
 
+// Three seconds in the event loop, the program idle.
+void pauseThreeSeconds()
+{
+    QEventLoop pause;
+    QTimer::singleShot(3000, &pause, &QEventLoop::quit);
+    pause.exec();
+}
+
 // The first big list after a login followed by the pause a user makes
 // before asking for it (three seconds: the main window read, the
 // bookkeeping window opened, a category chosen), against the later lists of
 // the same window. Run last: it logs in anew, into a window of its own.
+//
+// The machine itself runs the first work after an idle spell slower: the
+// same raw statements on a handle whose pages are all in memory, first after
+// such a pause and then again, give that share (raw_first_vs_later).
 void BM_Window_FirstBigListAfterPause(benchmark::State &s)
 {
     std::vector<double> later;
     double first = 0;
     int rows = 0;
+    {
+        sqlite3 *h = rawq::open(g.path);
+        rawSubtree(h, g.kind);
+        pauseThreeSeconds();
+        std::vector<double> raw;
+        for (int i = 0; i < 6; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            rawSubtree(h, g.kind);
+            raw.push_back(rawq::msSince(t0));
+        }
+        sqlite3_close(h);
+        s.counters["raw_first_vs_later"] = raw[0] / rawq::median({raw.begin() + 1, raw.end()});
+    }
     for (auto _ : s) {
         s.PauseTiming();
         db::pool::closeFile(g.path);
         logInAsAUser();
-        QEventLoop pause;
-        QTimer::singleShot(3000, &pause, &QEventLoop::quit);
-        pause.exec();
+        pauseThreeSeconds();
         FrmDayAcount w;
         w.resize(1200, 800);
         w.show();
@@ -594,15 +625,9 @@ BENCHMARK(BM_Window_Opening)->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_Raw_Day)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_Ours_Day)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_Window_Day)->Unit(benchmark::kMillisecond)->Iterations(50);
-BENCHMARK(BM_Raw_Leaf)->Unit(benchmark::kMillisecond)->Iterations(30);
-BENCHMARK(BM_Ours_Leaf)->Unit(benchmark::kMillisecond)->Iterations(30);
-BENCHMARK(BM_Window_Leaf)->Unit(benchmark::kMillisecond)->Iterations(30);
-BENCHMARK(BM_Raw_Kind)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_Raw_KindOneStatement)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_Ours_Kind)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_Window_Kind)->Unit(benchmark::kMillisecond)->Iterations(7);
-BENCHMARK(BM_Raw_All)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_Window_All)->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_Leaf)->Unit(benchmark::kMillisecond)->Iterations(41);
+BENCHMARK(BM_Kind)->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_All)->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_Window_DayAfterAll)->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(BM_List_Clear50k)->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(BM_Window_AllPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -617,6 +642,7 @@ BENCHMARK(BM_Window_FirstBigListAfterPause)->Unit(benchmark::kMillisecond)->Iter
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    desktop::KeepHeapForLongLists(); // as the program starts
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     // Postings change the set: the window works on a copy of the standard set.

@@ -1,6 +1,7 @@
 #include "balances/Balances.h"
 #include "bookkeeping/Bookkeeping.h"
 #include "legacy/Legacy.h"
+#include "platform/desktop/Heap.h"
 #include "platform/ui/Translations.h"
 #include "shell/Shell.h"
 #include "startup/ProgramIcon.h"
@@ -12,6 +13,7 @@
 
 int main(int argc, char **argv)
 {
+    desktop::KeepHeapForLongLists();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("砚澜理财软件"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.148"));

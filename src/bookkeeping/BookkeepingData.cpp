@@ -87,28 +87,6 @@ private:
     qsizetype m_last = 0;
 };
 
-// One text per day, keyed by the day's number yyyymmdd: the rows of a list
-// come mostly day by day, so the day of the row before is compared first.
-class DayTexts {
-public:
-    QString get(int dayNumber, QByteArrayView utf8)
-    {
-        if (dayNumber == m_lastNumber)
-            return m_lastText;
-        auto it = m_texts.constFind(dayNumber);
-        if (it == m_texts.constEnd())
-            it = m_texts.insert(dayNumber, QString::fromUtf8(utf8));
-        m_lastNumber = dayNumber;
-        m_lastText = it.value();
-        return m_lastText;
-    }
-
-private:
-    QHash<int, QString> m_texts;
-    int m_lastNumber = -1;
-    QString m_lastText;
-};
-
 // Every category row of the user: (id, parent, name, tag, order1), grouped by
 // parent in the order the database keeps them.
 struct CategoryRows {
@@ -155,6 +133,69 @@ struct CategoryRows {
 
 QString DayText(const QDate &day) { return day.toString(QStringLiteral("yyyy-MM-dd")); }
 
+namespace {
+
+// codeAt(i) gives the i-th character's code.
+template <typename CodeAt> int dayNumberOf(qsizetype size, CodeAt codeAt)
+{
+    if (size != 10)
+        return -1;
+    int n = 0;
+    for (int i = 0; i < 10; ++i) {
+        const int c = codeAt(i);
+        if (i == 4 || i == 7) {
+            if (c != '-')
+                return -1;
+            continue;
+        }
+        if (c < '0' || c > '9')
+            return -1;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+} // namespace
+
+int DayNumber(QByteArrayView text)
+{
+    return dayNumberOf(text.size(), [text](int i) { return int(static_cast<unsigned char>(text[i])); });
+}
+
+int DayNumber(QStringView text)
+{
+    return dayNumberOf(text.size(), [text](int i) { return int(text[i].unicode()); });
+}
+
+void SetDate(RecordRow &row, const QString &text)
+{
+    row.day = DayNumber(QStringView(text));
+    row.date = row.day >= 0 ? QString() : text;
+}
+
+QString DateText(const RecordRow &row)
+{
+    if (row.day < 0)
+        return row.date;
+    QString text(10, QLatin1Char('-'));
+    QChar *c = text.data();
+    int n = row.day;
+    for (int i = 9; i >= 0; --i) {
+        if (i == 4 || i == 7)
+            continue;
+        c[i] = QLatin1Char(char('0' + n % 10));
+        n /= 10;
+    }
+    return text;
+}
+
+int CompareDates(const RecordRow &a, const RecordRow &b)
+{
+    if (a.day >= 0 && b.day >= 0)
+        return a.day < b.day ? -1 : (a.day > b.day ? 1 : 0);
+    return DateText(a).compare(DateText(b));
+}
+
 bool AmountCents(double amount, qint64 &cents)
 {
     // Most stored amounts are a whole number of cents within a hair: those
@@ -193,7 +234,7 @@ QList<RecordRow> RecordRowsFromDisplayColumns(const db::Recordset &rs)
     for (const QVariantList &r : rs.rows()) {
         RecordRow row;
         row.num = r.value(at[0]).toLongLong();
-        row.date = dayTextOf(requiredText(r.value(at[1])));
+        SetDate(row, dayTextOf(requiredText(r.value(at[1]))));
         row.kind = requiredText(r.value(at[2]));
         row.parent = requiredText(r.value(at[3]));
         row.leaf = requiredText(r.value(at[4]));
@@ -273,29 +314,6 @@ QList<CategoryNode> BookkeepingData::CategoryTree()
     return out;
 }
 
-namespace {
-
-// The number yyyymmdd of a date written 'yyyy-mm-dd'; -1 for any other
-// text. Such texts sort as their numbers do.
-int DayNumber(QByteArrayView t)
-{
-    if (t.size() != 10)
-        return -1;
-    int n = 0;
-    for (int i = 0; i < 10; ++i) {
-        if (i == 4 || i == 7) {
-            if (t[i] != '-')
-                return -1;
-            continue;
-        }
-        if (t[i] < '0' || t[i] > '9')
-            return -1;
-        n = n * 10 + (t[i] - '0');
-    }
-    return n;
-}
-
-} // namespace
 
 bool BookkeepingData::records(const QString &where, const db::Params &params, const QString &order,
                               QList<RecordRow> &out, QList<OrderKey> *keys)
@@ -318,7 +336,6 @@ bool BookkeepingData::records(const QString &where, const db::Params &params, co
         }
         return it == known->constEnd() ? nullptr : &it.value();
     };
-    DayTexts days;
     RepeatedTexts kinds, banks, directions;
     // Rows come mostly parent by parent: the parent of the row before is
     // looked up once. A reload of the names moves them, and forgets it.
@@ -358,11 +375,11 @@ bool BookkeepingData::records(const QString &where, const db::Params &params, co
         const QByteArrayView day = r.utf8View(1);
         const int dayKey = DayNumber(day);
         if (dayKey >= 0)
-            row.date = days.get(dayKey, day);
+            row.day = dayKey;
         else if (day.size() == 10 && day[4] == '-' && day[7] == '-')
             row.date = QString::fromUtf8(day);
         else
-            row.date = dayTextOf(r.text(1));
+            SetDate(row, dayTextOf(r.text(1)));
         row.kind = kinds.get(r.utf8View(2));
         row.amount = r.isNumber(3) ? r.number(3) : posting::LeadingNumber(r.text(3));
         if (!r.isNull(4))

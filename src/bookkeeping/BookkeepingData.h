@@ -38,15 +38,17 @@ struct CategoryNode {
 
 // One listed entry, compact: its texts as the list shows them (a null
 // remark, bank or direction as a null text), the amount as stored. Texts
-// that repeat from row to row (days, kinds, banks, directions, category
-// names) share one copy.
+// that repeat from row to row (kinds, banks, directions, category names)
+// share one copy; a day written 'yyyy-mm-dd' is held as its number, its text
+// made only when it is shown (SetDate, DateText).
 struct RecordRow {
     qlonglong num = 0;
     qlonglong subId = 0;
     double amount = 0;
     qint64 cents = 0;        // the amount in whole cents, set by the list that shows the row
     bool centsExact = true;  // false for an amount beyond the cents' range
-    QString date; // 'yyyy-mm-dd'
+    int day = -1;  // yyyymmdd of a date written 'yyyy-mm-dd'; -1 when date holds the text
+    QString date;  // the listed text of any other date
     QString kind; // inorout
     QString parent; // name of the parent category
     QString leaf;   // name of the entry's category
@@ -61,6 +63,18 @@ struct RecordRow {
 Q_DECLARE_TYPEINFO(bookkeeping::RecordRow, Q_RELOCATABLE_TYPE);
 
 namespace bookkeeping {
+
+// The number yyyymmdd of a date written 'yyyy-mm-dd' (ten characters, the
+// dashes in place, digits elsewhere); -1 for any other text. Such texts sort
+// as their numbers do.
+int DayNumber(QByteArrayView text);
+int DayNumber(QStringView text);
+// Sets the row's date as the list shows it (see RecordRow).
+void SetDate(RecordRow &row, const QString &text);
+// The row's date as the list shows it.
+QString DateText(const RecordRow &row);
+// How the rows' dates compare as texts: negative, zero or positive.
+int CompareDates(const RecordRow &a, const RecordRow &b);
 
 // The whole cents of an amount, rounded as db::ToCents rounds it; false
 // (and cents untouched) beyond their range.

@@ -40,7 +40,7 @@ QString RecordListModel::text(int row, int column) const
     const RecordRow &e = m_rows.at(row);
     switch (column) {
     case Date:
-        return e.date;
+        return DateText(e);
     case Kind:
         return e.kind;
     case Parent:
@@ -123,7 +123,7 @@ RecordRow RecordListModel::rowOf(const posting::ListItemTexts &t)
     r.num = t.key.trimmed().mid(1).toLongLong();
     r.subId = t.leafId.trimmed().toLongLong();
     SetAmount(r, posting::LeadingNumber(t.amount));
-    r.date = t.date;
+    SetDate(r, t.date);
     r.kind = t.kind;
     r.parent = t.parent;
     r.leaf = t.leaf;
@@ -158,12 +158,13 @@ int RecordListModel::append(const posting::ListItemTexts &texts) { return insert
 
 int RecordListModel::insertSorted(const posting::ListItemTexts &texts, Qt::SortOrder order)
 {
-    const QString &date = texts.date;
+    RecordRow dated;
+    SetDate(dated, texts.date);
     const auto at = order == Qt::AscendingOrder
-                        ? std::upper_bound(m_rows.cbegin(), m_rows.cend(), date,
-                                           [](const QString &d, const RecordRow &r) { return d.compare(r.date) < 0; })
-                        : std::upper_bound(m_rows.cbegin(), m_rows.cend(), date,
-                                           [](const QString &d, const RecordRow &r) { return r.date.compare(d) < 0; });
+                        ? std::upper_bound(m_rows.cbegin(), m_rows.cend(), dated,
+                                           [](const RecordRow &d, const RecordRow &r) { return CompareDates(d, r) < 0; })
+                        : std::upper_bound(m_rows.cbegin(), m_rows.cend(), dated,
+                                           [](const RecordRow &d, const RecordRow &r) { return CompareDates(r, d) < 0; });
     return insertAt(int(at - m_rows.cbegin()), texts);
 }
 
@@ -181,7 +182,7 @@ void RecordListModel::change(int row, const posting::ListItemTexts &t)
     if (row < 0 || row >= m_rows.size())
         return;
     RecordRow &r = m_rows[row];
-    r.date = t.date;
+    SetDate(r, t.date);
     SetAmount(r, posting::LeadingNumber(t.amount));
     m_amountTexts.insert(r.num, t.amount.isNull() ? QStringLiteral("") : t.amount);
     r.remark = t.remark;
@@ -206,7 +207,7 @@ void RecordListModel::sortByDate(Qt::SortOrder order)
     QList<int> order0(m_rows.size());
     for (int i = 0; i < order0.size(); ++i)
         order0[i] = i;
-    const auto less = [this](int a, int b) { return m_rows.at(a).date.compare(m_rows.at(b).date) < 0; };
+    const auto less = [this](int a, int b) { return CompareDates(m_rows.at(a), m_rows.at(b)) < 0; };
     if (order == Qt::AscendingOrder)
         std::stable_sort(order0.begin(), order0.end(), less);
     else

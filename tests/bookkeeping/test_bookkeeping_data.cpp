@@ -315,7 +315,7 @@ private slots:
         insertEntry(m_conn, {6, "2024-01-05", late, 8});
 
         const auto texts = [](const bookkeeping::RecordRow &r) {
-            return QStringList{QString::number(r.num), r.date,   r.kind, r.parent,    r.leaf,
+            return QStringList{QString::number(r.num), bookkeeping::DateText(r),   r.kind, r.parent,    r.leaf,
                                QString::number(r.amount),        r.remark, r.bank, r.direction,
                                QString::number(r.subId)};
         };
@@ -333,7 +333,8 @@ private slots:
                  .rows()) {
             bookkeeping::RecordRow r;
             r.num = v[0].toLongLong();
-            r.date = v[1].toString() == QLatin1String("2024-1-3") ? QStringLiteral("2024-01-03") : v[1].toString();
+            bookkeeping::SetDate(r, v[1].toString() == QLatin1String("2024-1-3") ? QStringLiteral("2024-01-03")
+                                                                                   : v[1].toString());
             r.kind = v[2].toString();
             r.parent = v[3].toString();
             r.leaf = v[4].toString();

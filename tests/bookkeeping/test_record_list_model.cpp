@@ -17,7 +17,7 @@ class RecordListModelTest : public QObject {
     {
         RecordRow r;
         r.num = num;
-        r.date = date;
+        bookkeeping::SetDate(r, date);
         r.kind = kind;
         r.parent = QStringLiteral("父");
         r.leaf = leaf;
