@@ -381,13 +381,13 @@ void Connection::open(const QString &path, const QString &password)
         throw Error(QStringLiteral("unable to open database file"), SQLITE_CANTOPEN);
     const QString key = poolKeyFor(path);
     FilePool &fp = pools()[key];
-    // Read before any open: a file replaced right after this is noticed at
-    // the next statement, never taken for the old one.
     if (fp.idle.empty() && fp.returning && fp.password == password) {
         // Called once: when it gives up waiting, later opens do not wait.
         const std::function<void()> bringBack = std::exchange(fp.returning, {});
         bringBack();
     }
+    // Read before any open: a file replaced right after this is noticed at
+    // the next statement, never taken for the old one.
     const FileIdentity file = FileIdentity::of(path);
     noteIdentity(fp, file);
     // Handles of a file that has since been replaced (a restore by another
