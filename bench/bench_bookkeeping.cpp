@@ -49,6 +49,7 @@
 #include <QTreeWidget>
 
 #include <chrono>
+#include <malloc.h>
 #include <functional>
 #include <map>
 #include <memory>
@@ -642,7 +643,6 @@ BENCHMARK(BM_Window_FirstBigListAfterPause)->Unit(benchmark::kMillisecond)->Iter
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    desktop::KeepHeapForLongLists(); // as the program starts
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     // Postings change the set: the window works on a copy of the standard set.
@@ -652,6 +652,10 @@ int main(int argc, char **argv)
         return 1;
     ui::testing::startRecording();
     findSubjects();
+    // The program's heap as it starts, its login window shown: what was
+    // taken to make and copy the benchmark set stays out of it.
+    malloc_trim(0);
+    desktop::KeepHeapForLongLists();
     logInAsAUser();
     FrmDayAcount window;
     window.resize(1200, 800);

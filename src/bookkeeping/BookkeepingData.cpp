@@ -59,6 +59,9 @@ QString requiredText(const QVariant &v)
 // values a new one is no longer kept but read as it is.
 class RepeatedTexts {
 public:
+    // With trim, each text is given trimmed.
+    explicit RepeatedTexts(bool trim = false) : m_trim(trim) {}
+
     QString get(QByteArrayView utf8)
     {
         if (m_last < m_kept.size() && QByteArrayView(m_kept[m_last].utf8) == utf8)
@@ -70,6 +73,8 @@ public:
             }
         }
         QString text = QString::fromUtf8(utf8);
+        if (m_trim)
+            text = text.trimmed();
         if (m_kept.size() < kMaxKept) {
             m_last = m_kept.size();
             m_kept.append(Kept{QByteArray(utf8.data(), utf8.size()), text});
@@ -85,6 +90,7 @@ private:
     };
     QList<Kept> m_kept;
     qsizetype m_last = 0;
+    bool m_trim = false;
 };
 
 // Every category row of the user: (id, parent, name, tag, order1), grouped by
@@ -336,7 +342,7 @@ bool BookkeepingData::records(const QString &where, const db::Params &params, co
         }
         return it == known->constEnd() ? nullptr : &it.value();
     };
-    RepeatedTexts kinds, banks, directions;
+    RepeatedTexts kinds, banks, directions(m_trimDirections);
     // Rows come mostly parent by parent: the parent of the row before is
     // looked up once. A reload of the names moves them, and forgets it.
     qlonglong lastParentId = 0;
@@ -461,6 +467,27 @@ bool BookkeepingData::recordsOrderedInMemory(const QString &where, const db::Par
     for (int i = 0; i < n && unmoved; ++i)
         unmoved = order[i] == i;
 
+    if (!unmoved && out.isEmpty()) {
+        // Put in order where they are, cycle by cycle: a second list of tens
+        // of thousands of rows would double the memory the list takes.
+        for (int i = 0; i < n; ++i) {
+            if (order[i] < 0 || order[i] == i)
+                continue;
+            RecordRow first = std::move(rows[i]);
+            int to = i;
+            for (;;) {
+                const int from = order[to];
+                order[to] = -1;
+                if (from == i) {
+                    rows[to] = std::move(first);
+                    break;
+                }
+                rows[to] = std::move(rows[from]);
+                to = from;
+            }
+        }
+        unmoved = true;
+    }
     if (unmoved) {
         if (out.isEmpty())
             out = std::move(rows);

@@ -126,6 +126,10 @@ public:
     // same-day entries by number.
     QList<RecordRow> CategoryRecords(qlonglong nodeId, bool isLeaf);
 
+    // The lists that follow give each direction trimmed (as the window's
+    // category lists show them) rather than as stored.
+    void SetDirectionsTrimmed(bool trimmed) { m_trimDirections = trimmed; }
+
     // The user's banks, in the order the database keeps them.
     QList<BankItem> Banks();
     // The default bank of the user's category; false when it has none.
@@ -167,6 +171,7 @@ private:
     qlonglong m_user;
     CategoryNames *m_names = nullptr;
     CategoryNames m_ownNames;
+    bool m_trimDirections = false;
 };
 
 QString DayText(const QDate &day);

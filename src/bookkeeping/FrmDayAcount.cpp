@@ -988,8 +988,9 @@ void FrmDayAcount::ListCategoryRecords()
     clearRecordList();
     try {
         const qlonglong id = node->data(0, kKeyRole).toString().mid(1).toLongLong();
-        QList<RecordRow> rows = data().CategoryRecords(id, node->childCount() == 0);
-        trimEach(rows, &RecordRow::direction);
+        bookkeeping::BookkeepingData reader = data();
+        reader.SetDirectionsTrimmed(true);
+        QList<RecordRow> rows = reader.CategoryRecords(id, node->childCount() == 0);
         {
             Quiet quiet(m_codeSelect);
             m_records->setRows(std::move(rows), bookkeeping::RecordListModel::AmountFormat::General);

@@ -4,6 +4,7 @@
 #include "posting/PostingRules.h"
 
 #include <QThreadPool>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -147,9 +148,14 @@ void RecordListModel::setRows(QList<RecordRow> rows, AmountFormat format)
     // The old rows go after the views have let go of them; a long list is
     // freed on a worker thread, so that the new list shows without waiting
     // for tens of thousands of rows to be freed. Their texts are shared
-    // only through atomically counted references.
+    // only through atomically counted references. The worker starts once
+    // the event loop runs again: a list cleared before the next is read
+    // (as the window does) is not freed while that one is being read, when
+    // both threads would take turns at the same heap.
     if (rows.size() >= kRowsFreedAside)
-        QThreadPool::globalInstance()->start([old = std::move(rows)]() mutable { old = {}; });
+        QTimer::singleShot(0, this, [old = std::move(rows)]() mutable {
+            QThreadPool::globalInstance()->start([old = std::move(old)]() mutable { old = {}; });
+        });
 }
 
 void RecordListModel::clear() { setRows({}, m_format); }

@@ -356,6 +356,33 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(db::Error, d.AllRecords());
     }
 
+    // On request the lists give directions trimmed, every one of them (more
+    // distinct texts than the reader keeps shared included); otherwise as
+    // stored.
+    void directionsTrimmedOnRequest()
+    {
+        const Node expense = m_books->a.leaves.value(QStringLiteral("expense"));
+        QStringList stored;
+        for (int i = 0; i < 40; ++i)
+            stored << (i % 2 ? QStringLiteral(" %1 ").arg(i) : QStringLiteral("- "));
+        m_conn.beginTrans();
+        for (int i = 0; i < stored.size(); ++i)
+            insertEntry(m_conn, {i + 1, "2024-02-01", expense, 1, QStringLiteral(""), QStringLiteral("银行"), stored[i]});
+        m_conn.commitTrans();
+        for (const bool trimmed : {false, true}) {
+            BookkeepingData d(m_conn, 2);
+            d.SetDirectionsTrimmed(trimmed);
+            QStringList listed;
+            for (const auto &r : d.CategoryRecords(expense.id, true))
+                listed << r.direction;
+            QStringList expected = stored;
+            if (trimmed)
+                for (QString &t : expected)
+                    t = t.trimmed();
+            QCOMPARE(listed, expected);
+        }
+    }
+
     void displayColumnsAreFoundByName()
     {
         const db::Recordset rs(
