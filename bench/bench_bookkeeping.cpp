@@ -468,18 +468,11 @@ void BM_Window_Newest100(benchmark::State &s)
 
 posting::NewEntry g_entry;
 
-void BM_Engine_Posting(benchmark::State &s)
+// Posting through the engine alone and from the shown window, its day
+// listed, down to the new row shown, in turn round after round.
+void BM_Posting(benchmark::State &s)
 {
     posting::PostingEngine engine(QString::number(g.user));
-    timed(s, "engine_post", std::string(), [&] {
-        if (engine.AddEntry(g_entry, [](const posting::Question &) { return true; }).status != posting::Status::Ok)
-            return -1;
-        return 1;
-    });
-}
-// Posting from the shown window, its day listed, down to the new row shown.
-void BM_Window_Posting(benchmark::State &s)
-{
     control<QDateEdit>("DTPicker1")->setDate(g.day);
     QTreeWidget *tree = control<QTreeWidget>("Tvw_km");
     tree->setCurrentItem(node(g_entry.leafId));
@@ -487,17 +480,25 @@ void BM_Window_Posting(benchmark::State &s)
     QLineEdit *amount = control<QLineEdit>("Txt_je");
     QAction *add = control<QAction>("kadd");
     std::vector<double> handler; // the button's handler alone, before the screen is painted
-    timed(s, "window_post", "engine_post", [&] {
-        const auto t0 = std::chrono::steady_clock::now();
-        amount->setText(g_entry.amountText);
-        add->trigger();
-        handler.push_back(rawq::msSince(t0));
-        settle(g_window);
-        return ui::testing::shown().isEmpty() ? 1 : -1;
-    });
+    rawq::interleaved(
+        s, g_medians,
+        {{"engine_post",
+          [&] {
+              return engine.AddEntry(g_entry, [](const posting::Question &) { return true; }).status ==
+                             posting::Status::Ok
+                         ? 1
+                         : -1;
+          }},
+         {"window_post", [&] {
+              const auto t0 = std::chrono::steady_clock::now();
+              amount->setText(g_entry.amountText);
+              add->trigger();
+              handler.push_back(rawq::msSince(t0));
+              settle(g_window);
+              return ui::testing::shown().isEmpty() ? 1 : -1;
+          }}});
+    s.counters["window_over_engine_ms"] = g_medians["window_post"] - g_medians["engine_post"];
     s.counters["handler_ms"] = rawq::median(handler);
-    if (g_medians.count("engine_post"))
-        s.counters["handler_ratio"] = rawq::median(handler) / g_medians["engine_post"];
 }
 
 void findSubjects()
@@ -634,8 +635,7 @@ BENCHMARK(BM_List_Clear50k)->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(BM_Window_AllPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Raw_Newest100)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_Window_Newest100)->Unit(benchmark::kMillisecond)->Iterations(50);
-BENCHMARK(BM_Engine_Posting)->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK(BM_Window_Posting)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_Posting)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_Window_FirstBigListAfterPause)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
