@@ -356,9 +356,9 @@ bool BookkeepingData::records(const QString &where, const db::Params &params, co
         bool wasReloaded = reloaded;
         const std::optional<QString> *leaf = nameOf(subId);
         const std::optional<QString> *parent = nullptr;
+        if (reloaded != wasReloaded)
+            lastParent = nullptr; // the reload moved the names, whether or not the leaf was found
         if (leaf) {
-            if (reloaded != wasReloaded)
-                lastParent = nullptr;
             if (!lastParent || parentId != lastParentId) {
                 wasReloaded = reloaded;
                 lastParent = nameOf(parentId);

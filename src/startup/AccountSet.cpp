@@ -180,9 +180,9 @@ public:
         auto *handle = m_conn.raw();
         m_thread = QThread::create([this, handle] { m_finding = db::quickCheck(handle, &m_damaged); });
         connect(m_thread, &QThread::finished, this, &AccountSetCheck::finish);
-        db::pool::setReturning(m_path, [this] {
-            if (m_thread->wait(QDeadlineTimer(kLongestWaitMs)))
-                handOver();
+        db::pool::setReturning(m_path, [check = QPointer<AccountSetCheck>(this)] {
+            if (check && check->m_thread->wait(QDeadlineTimer(kLongestWaitMs)))
+                check->handOver();
         });
         m_thread->start(QThread::LowPriority);
     }

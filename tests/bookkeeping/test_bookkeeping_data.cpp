@@ -356,6 +356,28 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(db::Error, d.AllRecords());
     }
 
+    // An entry whose category is gone (it makes the names be read again)
+    // between entries of the same parent: it is left out, and the entries
+    // around it keep their parent's name.
+    void anEntryOfAGoneCategoryAmongItsSiblings()
+    {
+        const Node income = m_books->a.leaves.value(QStringLiteral("income"));
+        Node gone = income;
+        gone.id = 99999;
+        insertEntry(m_conn, {1, "2024-01-02", income, 1});
+        insertEntry(m_conn, {2, "2024-01-03", gone, 2});
+        insertEntry(m_conn, {3, "2024-01-04", income, 3});
+        const QString parentName =
+            m_conn.scalar(QStringLiteral("select project_name from project_IDtable where sub_id=?"), {income.parentId})
+                .toString();
+        BookkeepingData d(m_conn, 2);
+        for (const QList<bookkeeping::RecordRow> &rows : {d.AllRecords(), d.CategoryRecords(income.parentId, false)}) {
+            QCOMPARE(nums(rows), (QList<qlonglong>{1, 3}));
+            for (const auto &r : rows)
+                QCOMPARE(r.parent, parentName);
+        }
+    }
+
     // On request the lists give directions trimmed, every one of them (more
     // distinct texts than the reader keeps shared included); otherwise as
     // stored.

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <system_error>
 #include <thread>
 #endif
 
@@ -38,13 +39,17 @@ void KeepHeapForLongLists()
     void *reserve = std::malloc(kReserveBytes);
     if (!reserve)
         return;
-    std::thread([reserve] {
-        const long page = std::max(4096L, sysconf(_SC_PAGESIZE));
-        auto *bytes = static_cast<volatile char *>(reserve);
-        for (long at = 0; at < kReserveBytes; at += page)
-            bytes[at] = 0;
-        std::free(reserve);
-    }).detach();
+    try {
+        std::thread([reserve] {
+            const long page = std::max(4096L, sysconf(_SC_PAGESIZE));
+            auto *bytes = static_cast<volatile char *>(reserve);
+            for (long at = 0; at < kReserveBytes; at += page)
+                bytes[at] = 0;
+            std::free(reserve);
+        }).detach();
+    } catch (const std::system_error &) {
+        std::free(reserve); // no thread to spare: the first list takes its pages itself
+    }
 #endif
 }
 

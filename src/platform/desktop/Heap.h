@@ -8,8 +8,7 @@ namespace desktop {
 // free, and the next list has it cleared and mapped again page by page;
 // from this call on it keeps it for the next list instead, up to what the
 // largest list needed, and the heap is grown at once (in the background) by
-// what the first long list needs. Call once, at the start of the program,
-// before any other thread runs.
+// what the first long list needs. Call once, at the start of the program.
 void KeepHeapForLongLists();
 
 } // namespace desktop
