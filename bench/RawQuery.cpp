@@ -115,6 +115,11 @@ void interleaved(benchmark::State &state, std::map<std::string, double> &medians
     int rows = 0;
     for (auto _ : state) {
         for (size_t i = 0; i < turns.size(); ++i) {
+            if (turns[i].prepare) {
+                state.PauseTiming();
+                turns[i].prepare();
+                state.ResumeTiming();
+            }
             const auto t0 = std::chrono::steady_clock::now();
             const int n = turns[i].body();
             ms[i].push_back(msSince(t0));

@@ -49,11 +49,12 @@ double msSince(std::chrono::steady_clock::time_point t0);
 void timed(benchmark::State &state, std::map<std::string, double> &medians, const std::string &name,
            const std::string &base, const std::function<int()> &body);
 
-// One of the bodies that interleaved() takes turns with: a name, and what it
-// times (returning the rows it read).
+// One of the bodies that interleaved() takes turns with: a name, what it
+// times (returning the rows it read), and what it needs done before, untimed.
 struct Turn {
     std::string name;
     std::function<int()> body;
+    std::function<void()> prepare = {};
 };
 
 // Times the bodies in turn, one after the other in every iteration, so that

@@ -6,9 +6,10 @@
 // alone. The window is shown, and every window benchmark includes laying the
 // window out and painting it. Every benchmark reports its median (median_ms)
 // and, where it has a raw or engine counterpart, how many times that it takes
-// (ratio). The lists of a leaf, of a kind and of all entries are timed in
-// turn with their raw counterparts, round after round (<name>_ms and
-// <name>_ratio), so that a slow spell of the machine weighs on both alike.
+// (ratio). The lists of a leaf, of a kind and of all entries, and the
+// postings, are timed in turn with their raw or engine counterparts, round
+// after round (<name>_ms and <name>_ratio), so that a slow spell of the
+// machine weighs on both alike.
 //
 // Besides: the first big list right after the login (the set's start-up
 // check started behind the login window, as the program starts) against the
@@ -468,38 +469,59 @@ void BM_Window_Newest100(benchmark::State &s)
 
 posting::NewEntry g_entry;
 
-// Posting through the engine alone and from the shown window, its day
-// listed, down to the new row shown, in turn round after round.
-void BM_Posting(benchmark::State &s)
+// Posting through the engine alone and from the shown window, down to the
+// new row shown, in turn round after round. Each round posts on another day,
+// the window showing that day's list as it stands, as a user posts into a
+// day (BM_Posting); or every round on the busiest day, whose list grows by
+// two rows a round past what the window shows, so that its scroll bar
+// changes with every posting (BM_PostingIntoOneGrowingDay).
+void postInTurn(benchmark::State &s, bool anotherDayEachRound)
 {
     posting::PostingEngine engine(QString::number(g.user));
-    control<QDateEdit>("DTPicker1")->setDate(g.day);
+    QDateEdit *picker = control<QDateEdit>("DTPicker1");
     QTreeWidget *tree = control<QTreeWidget>("Tvw_km");
-    tree->setCurrentItem(node(g_entry.leafId));
-    listed();
     QLineEdit *amount = control<QLineEdit>("Txt_je");
     QAction *add = control<QAction>("kadd");
+    posting::NewEntry entry = g_entry;
+    int next = 200;
+    const auto showDay = [&] {
+        picker->setDate(entry.date);
+        tree->setCurrentItem(node(entry.leafId));
+        listed();
+    };
+    showDay();
     std::vector<double> handler; // the button's handler alone, before the screen is painted
     rawq::interleaved(
         s, g_medians,
         {{"engine_post",
           [&] {
-              return engine.AddEntry(g_entry, [](const posting::Question &) { return true; }).status ==
+              return engine.AddEntry(entry, [](const posting::Question &) { return true; }).status ==
                              posting::Status::Ok
                          ? 1
                          : -1;
+          },
+          [&] {
+              if (anotherDayEachRound)
+                  entry.date = dayOf(next++);
           }},
-         {"window_post", [&] {
+         {"window_post",
+          [&] {
               const auto t0 = std::chrono::steady_clock::now();
-              amount->setText(g_entry.amountText);
+              amount->setText(entry.amountText);
               add->trigger();
               handler.push_back(rawq::msSince(t0));
               settle(g_window);
               return ui::testing::shown().isEmpty() ? 1 : -1;
+          },
+          [&] {
+              if (anotherDayEachRound)
+                  showDay();
           }}});
     s.counters["window_over_engine_ms"] = g_medians["window_post"] - g_medians["engine_post"];
     s.counters["handler_ms"] = rawq::median(handler);
 }
+void BM_Posting(benchmark::State &s) { postInTurn(s, true); }
+void BM_PostingIntoOneGrowingDay(benchmark::State &s) { postInTurn(s, false); }
 
 void findSubjects()
 {
@@ -636,6 +658,7 @@ BENCHMARK(BM_Window_AllPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(3)
 BENCHMARK(BM_Raw_Newest100)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_Window_Newest100)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_Posting)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_PostingIntoOneGrowingDay)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_Window_FirstBigListAfterPause)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
