@@ -1,10 +1,7 @@
 #pragma once
-// The amount fields of the balance windows: what a typed amount reads as,
-// and how a field that shows a formatted amount takes the focus.
+// The amount fields of the balance windows: what a typed amount reads as.
 
 #include <QString>
-
-class QLineEdit;
 
 namespace balances {
 
@@ -22,12 +19,5 @@ AmountReading ReadAmountText(const QString &typed);
 
 // The refusal of a text that is no amount.
 QString AmountRefusalText();
-
-// A field that shows a formatted amount takes the focus with its whole text
-// selected, so that typing replaces the amount instead of adding to it: by
-// a click (once the click is done and made no selection of its own), by Tab
-// or Backtab, or when the program gives it the focus. A click into a field
-// that has the focus already places the caret as usual.
-void SelectWholeAmountOnFocus(QLineEdit *field);
 
 } // namespace balances

@@ -1,6 +1,7 @@
 #include "balances/F_jz.h"
 
 #include "balances/AmountField.h"
+#include "platform/ui/SelectOnFocus.h"
 #include "balances/BalanceEngine.h"
 #include "balances/BalanceListView.h"
 #include "controls/OleColor.h"
@@ -145,7 +146,7 @@ F_jz::F_jz(QWidget *parent) : QDialog(parent)
     amountFont.setPointSize(12);
     txt_qcje->setFont(amountFont);
     txt_qcje->setStyleSheet(QStringLiteral("color: #FF0000;"));
-    balances::SelectWholeAmountOnFocus(txt_qcje);
+    ui::SelectWholeTextOnFocus(txt_qcje);
     txt_bz = new QPlainTextEdit(Frame2);
     txt_bz->setObjectName(QStringLiteral("txt_bz"));
     txt_bz->setFont(QApplication::font());

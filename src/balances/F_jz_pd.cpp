@@ -1,6 +1,7 @@
 #include "balances/F_jz_pd.h"
 
 #include "balances/AmountField.h"
+#include "platform/ui/SelectOnFocus.h"
 #include "balances/BalanceListView.h"
 #include "balances/FundCheck.h"
 #include "platform/db/Database.h"
@@ -45,7 +46,7 @@ F_jz_pd::F_jz_pd(QWidget *parent) : QDialog(parent)
     Txt_write->hide();
     // The editor opens on a cell with the cell's text selected: typing
     // replaces the amount shown.
-    balances::SelectWholeAmountOnFocus(Txt_write);
+    ui::SelectWholeTextOnFocus(Txt_write);
     Toolbar1 = MakeKeyToolbar(this, {{QStringLiteral("ksave"), QStringLiteral("更新帐簿余额")},
                                      {QStringLiteral("kexit"), QStringLiteral("关闭")}});
     Toolbar1->findChild<QAction *>(QStringLiteral("ksave"))->setToolTip(QStringLiteral("更新结存金额"));

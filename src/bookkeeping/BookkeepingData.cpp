@@ -327,24 +327,18 @@ bool BookkeepingData::records(const QString &where, const db::Params &params, co
     bool orderable = true;
     db::Params all{m_user};
     all << params;
-    CategoryNames *known = &names();
-    bool reloaded = false;
+    // Every list has just read the names (one statement), so they are as
+    // stored when the list is made.
+    const CategoryNames &known = names();
     // The name of a category of the user; nullptr for an id the user has
     // no category of (the entry is not listed, as the join left it out).
-    const auto nameOf = [&](qlonglong id) -> const std::optional<QString> * {
-        auto it = known->constFind(id);
-        if (it == known->constEnd() && !reloaded) {
-            // A category made since the names were read: read them again once.
-            reloaded = true;
-            reloadNames();
-            known = &names();
-            it = known->constFind(id);
-        }
-        return it == known->constEnd() ? nullptr : &it.value();
+    const auto nameOf = [&known](qlonglong id) -> const std::optional<QString> * {
+        const auto it = known.constFind(id);
+        return it == known.constEnd() ? nullptr : &it.value();
     };
     RepeatedTexts kinds, banks, directions(m_trimDirections);
     // Rows come mostly parent by parent: the parent of the row before is
-    // looked up once. A reload of the names moves them, and forgets it.
+    // looked up once.
     qlonglong lastParentId = 0;
     const std::optional<QString> *lastParent = nullptr;
     db::ForwardReader r(m_conn, kRecordHead + where + kListFilter + order, all);
@@ -353,22 +347,15 @@ bool BookkeepingData::records(const QString &where, const db::Params &params, co
             continue;
         const qlonglong subId = r.integer(7);
         const qlonglong parentId = r.integer(8);
-        bool wasReloaded = reloaded;
         const std::optional<QString> *leaf = nameOf(subId);
-        const std::optional<QString> *parent = nullptr;
-        if (reloaded != wasReloaded)
-            lastParent = nullptr; // the reload moved the names, whether or not the leaf was found
-        if (leaf) {
-            if (!lastParent || parentId != lastParentId) {
-                wasReloaded = reloaded;
-                lastParent = nameOf(parentId);
-                lastParentId = parentId;
-                if (reloaded != wasReloaded)
-                    leaf = nameOf(subId); // the reload moved the names
-            }
-            parent = lastParent;
+        if (!leaf)
+            continue;
+        if (!lastParent || parentId != lastParentId) {
+            lastParent = nameOf(parentId);
+            lastParentId = parentId;
         }
-        if (!leaf || !parent)
+        const std::optional<QString> *parent = lastParent;
+        if (!parent)
             continue;
         if (r.isNull(1) || r.isNull(2) || !*leaf || !*parent)
             nullUsed();

@@ -8,6 +8,7 @@
 #include "platform/db/Cents.h"
 #include "platform/db/TopRows.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/SelectOnFocus.h"
 #include "platform/ui/TextCellDelegate.h"
 #include "posting/AmountLimits.h"
 #include "posting/PostingRules.h"
@@ -213,6 +214,10 @@ void FrmDayAcount::buildControls()
     Txt_je->setAlignment(Qt::AlignRight);
     Txt_je->setStyleSheet(QStringLiteral("color: red;"));
     Txt_je->setFont(fieldFont());
+    // Before the window watches the field: the selection's helper is a
+    // child of the field, and its arrival is an event the window would see
+    // before its other controls exist.
+    ui::SelectWholeTextOnFocus(Txt_je);
     Txt_je->installEventFilter(this);
     auto *label4 = new QLabel(QStringLiteral("元"), m_entryFrame);
     label4->setObjectName(QStringLiteral("Label4"));
@@ -548,7 +553,7 @@ bookkeeping::BookkeepingData FrmDayAcount::data()
     // keyed handle for the window, none opened beside it.
     if (!WindowConnection)
         WindowConnection = OpenClientConnection();
-    return bookkeeping::BookkeepingData(*WindowConnection, CurrentUserId.trimmed().toLongLong(), &m_categoryNames);
+    return bookkeeping::BookkeepingData(*WindowConnection, CurrentUserId.trimmed().toLongLong());
 }
 
 void FrmDayAcount::showFailure(const QString &description, ui::Icon icon)
@@ -670,7 +675,7 @@ void FrmDayAcount::ShowTreeKm()
 {
     QList<bookkeeping::CategoryNode> nodes;
     try {
-        nodes = data().CategoryTree(); // the list's category names come with it
+        nodes = data().CategoryTree();
     } catch (const std::exception &e) {
         showFailure(descriptionOf(e), ui::Exclamation);
         return;
@@ -1129,14 +1134,6 @@ bool FrmDayAcount::eventFilter(QObject *watched, QEvent *event)
             m_bankWarningPending = true;
         else
             SetYHDirection();
-    } else if (watched == Txt_je && type == QEvent::FocusIn) {
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        // Taken by a click: the whole amount is selected once the click is
-        // done (the press places the caret). By Tab the line edit selects it.
-        m_selectAmountOnRelease = reason == Qt::MouseFocusReason;
-    } else if (watched == Txt_je && release && m_selectAmountOnRelease) {
-        m_selectAmountOnRelease = false;
-        Txt_je->selectAll();
     } else if (watched == DTPicker1 && type == QEvent::KeyPress) {
         // Tab leaves the date for the next field of the panel, as the
         // date picker does; the arrow keys move between its parts.

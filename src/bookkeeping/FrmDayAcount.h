@@ -186,7 +186,6 @@ private:
     int m_codeSelect = 0;
     bool m_treeClickRan = false;
     bool m_bankWarningPending = false;
-    bool m_selectAmountOnRelease = false;
     bool m_listPress = false;
     bool m_listClickRan = false;
     bool m_sortOn = false;
@@ -218,7 +217,6 @@ private:
     QWidget *Pic_move = nullptr;
     QTreeView *Lvw_record = nullptr;
     bookkeeping::RecordListModel *m_records = nullptr;
-    bookkeeping::CategoryNames m_categoryNames;
     QWidget *Picture1 = nullptr;
     ClickLabel *Image2 = nullptr;
     QMenu *m_find = nullptr;

@@ -130,8 +130,6 @@ void FrmDayAcount::applyCategoryChange(const bookkeeping::CategoryChange &change
     }
     if (!change.done)
         return;
-    // The record lists read the category names again when they next list.
-    m_categoryNames.clear();
     for (const bookkeeping::NewCategoryNode &n : change.added) {
         QTreeWidgetItem *parent = findNode(n.parentKey);
         if (!parent)
