@@ -336,7 +336,7 @@ bool BookkeepingData::records(const QString &where, const db::Params &params, co
         const auto it = known.constFind(id);
         return it == known.constEnd() ? nullptr : &it.value();
     };
-    RepeatedTexts kinds, banks, directions(m_trimDirections);
+    RepeatedTexts kinds, banks(m_trimBanks), directions(m_trimDirections);
     // Rows come mostly parent by parent: the parent of the row before is
     // looked up once.
     qlonglong lastParentId = 0;

@@ -126,9 +126,14 @@ public:
     // same-day entries by number.
     QList<RecordRow> CategoryRecords(qlonglong nodeId, bool isLeaf);
 
-    // The lists that follow give each direction trimmed (as the window's
-    // category lists show them) rather than as stored.
-    void SetDirectionsTrimmed(bool trimmed) { m_trimDirections = trimmed; }
+    // The lists that follow give each direction, and with banks each bank,
+    // trimmed (as some of the window's lists show them) rather than as
+    // stored.
+    void SetDirectionsTrimmed(bool trimmed, bool banks = false)
+    {
+        m_trimDirections = trimmed;
+        m_trimBanks = trimmed && banks;
+    }
 
     // The user's banks, in the order the database keeps them.
     QList<BankItem> Banks();
@@ -172,6 +177,7 @@ private:
     CategoryNames *m_names = nullptr;
     CategoryNames m_ownNames;
     bool m_trimDirections = false;
+    bool m_trimBanks = false;
 };
 
 QString DayText(const QDate &day);

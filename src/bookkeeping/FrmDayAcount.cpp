@@ -106,23 +106,6 @@ posting::PostingEngine postingEngine(const ConnectionPtr &windowConnection)
     return engine;
 }
 
-// Trims one text of every row. The rows share the few texts a list reads
-// (banks, directions): each distinct one is trimmed once, not per row.
-void trimEach(QList<RecordRow> &rows, QString RecordRow::*field)
-{
-    bool seen = false;
-    QString source, trimmed;
-    for (RecordRow &r : rows) {
-        QString &text = r.*field;
-        if (!seen || !text.isSharedWith(source)) {
-            seen = true;
-            source = text;
-            trimmed = text.trimmed();
-        }
-        text = trimmed;
-    }
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- splitter
@@ -935,12 +918,12 @@ void FrmDayAcount::clearRecordList()
 
 void FrmDayAcount::LoadTodayList()
 {
-    QList<RecordRow> rows = data().DayRecords(QDate::currentDate());
     // The list shows the reverse of the returned order, banks and
     // directions trimmed.
+    bookkeeping::BookkeepingData reader = data();
+    reader.SetDirectionsTrimmed(true, true);
+    QList<RecordRow> rows = reader.DayRecords(QDate::currentDate());
     std::reverse(rows.begin(), rows.end());
-    trimEach(rows, &RecordRow::bank);
-    trimEach(rows, &RecordRow::direction);
     {
         Quiet quiet(m_codeSelect);
         m_records->setRows(std::move(rows), bookkeeping::RecordListModel::AmountFormat::Fixed);

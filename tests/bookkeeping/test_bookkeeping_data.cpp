@@ -378,30 +378,38 @@ private slots:
         }
     }
 
-    // On request the lists give directions trimmed, every one of them (more
-    // distinct texts than the reader keeps shared included); otherwise as
-    // stored.
+    // On request the lists give directions, and banks with them, trimmed,
+    // every one of them (more distinct texts than the reader keeps shared
+    // included); otherwise as stored.
     void directionsTrimmedOnRequest()
     {
         const Node expense = m_books->a.leaves.value(QStringLiteral("expense"));
-        QStringList stored;
-        for (int i = 0; i < 40; ++i)
+        QStringList stored, banks;
+        for (int i = 0; i < 40; ++i) {
             stored << (i % 2 ? QStringLiteral(" %1 ").arg(i) : QStringLiteral("- "));
+            banks << QStringLiteral(" 银行%1 ").arg(i);
+        }
         m_conn.beginTrans();
         for (int i = 0; i < stored.size(); ++i)
-            insertEntry(m_conn, {i + 1, "2024-02-01", expense, 1, QStringLiteral(""), QStringLiteral("银行"), stored[i]});
+            insertEntry(m_conn, {i + 1, "2024-02-01", expense, 1, QStringLiteral(""), banks[i], stored[i]});
         m_conn.commitTrans();
+        const auto trimmedAll = [](QStringList texts) {
+            for (QString &t : texts)
+                t = t.trimmed();
+            return texts;
+        };
         for (const bool trimmed : {false, true}) {
-            BookkeepingData d(m_conn, 2);
-            d.SetDirectionsTrimmed(trimmed);
-            QStringList listed;
-            for (const auto &r : d.CategoryRecords(expense.id, true))
-                listed << r.direction;
-            QStringList expected = stored;
-            if (trimmed)
-                for (QString &t : expected)
-                    t = t.trimmed();
-            QCOMPARE(listed, expected);
+            for (const bool trimBanks : {false, true}) {
+                BookkeepingData d(m_conn, 2);
+                d.SetDirectionsTrimmed(trimmed, trimBanks);
+                QStringList listed, listedBanks;
+                for (const auto &r : d.CategoryRecords(expense.id, true)) {
+                    listed << r.direction;
+                    listedBanks << r.bank;
+                }
+                QCOMPARE(listed, trimmed ? trimmedAll(stored) : stored);
+                QCOMPARE(listedBanks, trimmed && trimBanks ? trimmedAll(banks) : banks);
+            }
         }
     }
 
