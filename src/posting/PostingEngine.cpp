@@ -79,9 +79,16 @@ public:
     void cash(double amount) { move(QStringLiteral("id=0"), {}, amount); }
     void byId(qlonglong id, double amount) { move(QStringLiteral("id=?"), {id}, amount); }
     void byName(const QString &project, double amount) { move(QStringLiteral("project=?"), {project}, amount); }
-    void deleteCounterEntry(qlonglong entry)
+    // The counter-entries of one entry, by rowid (confirmedEntry found them).
+    void deleteCounterEntries(const QList<qlonglong> &rowids)
     {
-        m_conn.execute(QStringLiteral("delete from inandout where glJLID=? and userId=?"), {entry, m_user});
+        for (const qlonglong rowid : rowids)
+            m_conn.execute(QStringLiteral("delete from inandout where rowid=?"), {rowid});
+    }
+    void setCounterAmount(const QList<qlonglong> &rowids, double amount)
+    {
+        for (const qlonglong rowid : rowids)
+            m_conn.execute(QStringLiteral("update inandout set je=? where rowid=?"), {amount, rowid});
     }
     // Inserts the hidden counter-entry of entry in the bank's 存款 or 取款
     // sub-category; throws when the bank has no such sub-category.
@@ -120,6 +127,7 @@ private:
 
 // An entry as it is stored, with what its categories say of it.
 struct StoredEntry {
+    qlonglong rowid = 0; // the row itself: its number need not be unique
     QString day;
     QString kind;
     qlonglong parentId = 0;
@@ -139,40 +147,47 @@ QVariant categoryField(db::Connection &conn, qlonglong id, qlonglong user, const
                        {id, user});
 }
 
-// Reads the entry (not a counter-entry) by its number and owner inside the
-// transaction; throws when it no longer exists. A category row that is gone
-// falls back to what the list showed.
-StoredEntry readStoredEntry(db::Connection &conn, qlonglong num, qlonglong user, const ListItemTexts &shown)
+// Reads the entries (not counter-entries) stored under a number for their
+// owner, inside the transaction; throws when there is none. The set does not
+// keep numbers unique: an older writer, or a set merged by hand, can hold
+// two entries under one number. A category row that is gone falls back to
+// what the list showed.
+QList<StoredEntry> readStoredEntries(db::Connection &conn, qlonglong num, qlonglong user, const ListItemTexts &shown)
 {
     const db::Recordset rs = conn.query(
-        QStringLiteral("select cw_date,inorout,parentid,subid,je,bz,glyh,glyh_dir from inandout "
-                       "where num=? and userId=? and glJLID is null"),
+        QStringLiteral("select rowid,cw_date,inorout,parentid,subid,je,bz,glyh,glyh_dir from inandout "
+                       "where num=? and userId=? and glJLID is null order by rowid"),
         {num, user});
     if (rs.RecordCount() == 0)
         throw db::Error(QStringLiteral("该记帐信息已经不存在（可能已被删除），没有进行任何修改！"));
-    StoredEntry e;
-    e.day = rs.value(0, 0).toString();
-    e.kind = rs.value(0, 1).toString().trimmed();
-    e.parentId = rs.value(0, 2).toLongLong();
-    e.subId = rs.value(0, 3).toLongLong();
-    e.amount = storedAmount(rs.value(0, 4));
-    e.remark = rs.value(0, 5).toString();
-    e.bank = rs.value(0, 6).toString().trimmed();
-    e.direction = rs.value(0, 7).toString().trimmed();
+    QList<StoredEntry> entries;
+    for (const auto &row : rs.rows()) {
+        StoredEntry e;
+        e.rowid = row.value(0).toLongLong();
+        e.day = row.value(1).toString();
+        e.kind = row.value(2).toString().trimmed();
+        e.parentId = row.value(3).toLongLong();
+        e.subId = row.value(4).toLongLong();
+        e.amount = storedAmount(row.value(5));
+        e.remark = row.value(6).toString();
+        e.bank = row.value(7).toString().trimmed();
+        e.direction = row.value(8).toString().trimmed();
 
-    const db::Recordset leaf =
-        conn.query(QStringLiteral("select project_name,tag from project_IDtable where sub_id=? and userId=?"),
-                   {e.subId, user});
-    if (leaf.RecordCount() > 0) {
-        e.leafText = leaf.value(0, 0).toString().trimmed();
-        e.leafTag = leaf.value(0, 1).toString();
-    } else {
-        e.leafText = shown.leaf.trimmed();
-        e.leafTag = e.leafText;
+        const db::Recordset leaf =
+            conn.query(QStringLiteral("select project_name,tag from project_IDtable where sub_id=? and userId=?"),
+                       {e.subId, user});
+        if (leaf.RecordCount() > 0) {
+            e.leafText = leaf.value(0, 0).toString().trimmed();
+            e.leafTag = leaf.value(0, 1).toString();
+        } else {
+            e.leafText = shown.leaf.trimmed();
+            e.leafTag = e.leafText;
+        }
+        const QVariant parent = categoryField(conn, e.parentId, user, QStringLiteral("project_name"));
+        e.ownBank = parent.isValid() ? parent.toString().trimmed() : shown.parent.trimmed();
+        entries << e;
     }
-    const QVariant parent = categoryField(conn, e.parentId, user, QStringLiteral("project_name"));
-    e.ownBank = parent.isValid() ? parent.toString().trimmed() : shown.parent.trimmed();
-    return e;
+    return entries;
 }
 
 // Why a posting is refused inside its transaction.
@@ -180,6 +195,8 @@ enum class Stale {
     No,
     CategoryGone, // the entry's category is no longer the user's
     EntryChanged, // the stored entry is not the one the list showed
+    SameEntries,  // the number names more than one entry the list item shows
+    CounterUnknown, // which counter-entry is the confirmed entry's cannot be told
 };
 
 // A posting stopped inside its transaction for a reason the user can act on:
@@ -223,9 +240,22 @@ Message categoryGone(const QString &leafText)
                    QStringLiteral("】已经不存在（可能已被其他用户删除或帐套已恢复），请刷新科目树后重新记帐！"));
 }
 
-Message refusalFor(Stale why, const QString &leafText)
+Message refusalFor(Stale why, const QString &leafText, qlonglong num)
 {
-    return why == Stale::CategoryGone ? categoryGone(leafText) : warning(SetReplacedText());
+    switch (why) {
+    case Stale::CategoryGone:
+        return categoryGone(leafText);
+    case Stale::SameEntries:
+        return warning(QStringLiteral("帐套中编号为【%1】的记帐信息不止一条，其中有多条与您选择的记录完全相同，"
+                                      "无法确定是哪一条，没有进行任何修改！")
+                           .arg(num));
+    case Stale::CounterUnknown:
+        return warning(QStringLiteral("帐套中编号为【%1】的记帐信息不止一条，无法确定哪一条银行关联记录属于您选择的记录，"
+                                      "没有进行任何修改！")
+                           .arg(num));
+    default:
+        return warning(SetReplacedText());
+    }
 }
 
 // The outcome of a posting that did not commit: refused for a stale reason
@@ -287,6 +317,82 @@ Stale staleness(db::Connection &conn, qlonglong user, const StoredEntry &s, cons
     if (!sameAmount || !sameDay(s.day, item.date) || s.remark != item.remark || s.bank != item.bank.trimmed() ||
         s.direction != item.direction.trimmed())
         return Stale::EntryChanged;
+    return Stale::No;
+}
+
+// The stored entry the user confirmed and its own counter-entries, by rowid.
+struct Confirmed {
+    StoredEntry entry;
+    QList<qlonglong> counters;
+};
+
+// Whether a counter-entry belongs to an entry by what ties the two: the
+// entry's linked bank is the counter-entry's parent, on the same day and for
+// the same amount in whole cents (the owner is the same by the reading).
+bool counterTiesTo(db::Connection &conn, qlonglong user, const db::Recordset &counters, int row,
+                   const StoredEntry &e)
+{
+    if (e.bank.isEmpty())
+        return false;
+    const QVariant bank =
+        categoryField(conn, counters.value(row, 2).toLongLong(), user, QStringLiteral("project_name"));
+    return bank.isValid() && bank.toString().trimmed() == e.bank &&
+           sameDay(counters.value(row, 1).toString(), e.day) &&
+           RoundCents(storedAmount(counters.value(row, 3))) == RoundCents(e.amount);
+}
+
+// Finds, among the entries stored under the list item's number, the one the
+// item shows (staleness), and the counter-entries that point back to it.
+// Under a number that names one entry, every counter-entry pointing back to
+// the number is its own. Under a number that names several, a counter-entry
+// is the confirmed entry's when it ties to it (counterTiesTo) and to no other
+// one; a tie to both, or a linked entry without a tie while a counter-entry
+// ties to none, cannot be told apart. Throws db::Error when the number names
+// no entry.
+Stale confirmedEntry(db::Connection &conn, qlonglong user, qlonglong num, const ListItemTexts &item,
+                     const std::optional<double> &listedAmount, bool categoryMustStand, Confirmed *out)
+{
+    const QList<StoredEntry> stored = readStoredEntries(conn, num, user, item);
+    const StoredEntry *match = nullptr;
+    Stale why = Stale::EntryChanged;
+    for (const StoredEntry &s : stored) {
+        const Stale w = staleness(conn, user, s, item, listedAmount, categoryMustStand);
+        if (w == Stale::No) {
+            if (match)
+                return Stale::SameEntries;
+            match = &s;
+        } else if (w == Stale::CategoryGone) {
+            why = w;
+        }
+    }
+    if (!match)
+        return why;
+    out->entry = *match;
+    out->counters.clear();
+
+    const db::Recordset counters =
+        conn.query(QStringLiteral("select rowid,cw_date,parentid,je from inandout where glJLID=? and userId=? "
+                                  "order by rowid"),
+                   {num, user});
+    bool untied = false;
+    for (int row = 0; row < counters.RecordCount(); ++row) {
+        const qlonglong rowid = counters.value(row, 0).toLongLong();
+        if (stored.size() == 1) {
+            out->counters << rowid;
+            continue;
+        }
+        const bool ours = counterTiesTo(conn, user, counters, row, *match);
+        bool others = false;
+        for (const StoredEntry &s : stored)
+            others = others || (s.rowid != match->rowid && counterTiesTo(conn, user, counters, row, s));
+        if (ours && others)
+            return Stale::CounterUnknown;
+        if (ours)
+            out->counters << rowid;
+        untied = untied || (!ours && !others);
+    }
+    if (!match->bank.isEmpty() && out->counters.isEmpty() && untied)
+        return Stale::CounterUnknown;
     return Stale::No;
 }
 
@@ -618,16 +724,17 @@ Outcome PostingEngine::DeleteEntry(const EntryRemoval &r, const AskFunction &ask
     const bool committed = runTransaction(
         m_conn,
         [&](db::Connection &conn) {
-            // Only the entry the user confirmed is deleted: the number alone
-            // may name another entry by now (another program, an older copy
-            // of the set put in its place). The reversal follows the stored
-            // entry.
-            const StoredEntry s = readStoredEntry(conn, num, m_user, r.item);
-            if (const Stale why = staleness(conn, m_user, s, r.item, r.listedAmount, false); why != Stale::No)
-                throw Refusal(refusalFor(why, r.item.leaf), why);
+            // Only the entry the user confirmed is deleted, with its own
+            // counter-entry: the number alone may name another entry by now
+            // (another program, an older copy of the set put in its place),
+            // or name two. The reversal follows the stored entry.
+            Confirmed found;
+            if (const Stale why = confirmedEntry(conn, m_user, num, r.item, r.listedAmount, false, &found);
+                why != Stale::No)
+                throw Refusal(refusalFor(why, r.item.leaf, num), why);
+            const StoredEntry &s = found.entry;
             Balances b(conn, m_user);
-            conn.execute(QStringLiteral("delete from inandout where num=? and userId=? and glJLID is null"),
-                         {num, m_user});
+            conn.execute(QStringLiteral("delete from inandout where rowid=?"), {s.rowid});
             const PostingRule *rule = FindPostingRule(s.kind, s.leafText, s.leafTag);
             if (rule) {
                 const double category = -rule->categorySign * s.amount;
@@ -637,13 +744,13 @@ Outcome PostingEngine::DeleteEntry(const EntryRemoval &r, const AskFunction &ask
                     b.byName(s.bank, -rule->moneySign * s.amount);
                 else
                     b.cash(-rule->moneySign * s.amount);
-                b.deleteCounterEntry(num);
+                b.deleteCounterEntries(found.counters);
                 if (rule->categoryIsOwnBank)
                     b.byName(s.ownBank, category);
             } else {
                 // An entry that no rule covers moved no balance; its
                 // counter-entry, if any, still goes with it.
-                b.deleteCounterEntry(num);
+                b.deleteCounterEntries(found.counters);
             }
         },
         o.messages, &stale);
@@ -708,11 +815,12 @@ Outcome PostingEngine::ChangeEntry(const EntryChange &c, const AskFunction &ask)
     // that is still the user's; else the change is refused before a number
     // is drawn, and again inside the transaction.
     const auto staleChange = [&](db::Connection &conn) {
-        return staleness(conn, m_user, readStoredEntry(conn, num, m_user, c.item), c.item, c.listedAmount, true);
+        Confirmed found;
+        return confirmedEntry(conn, m_user, num, c.item, c.listedAmount, true, &found);
     };
     const auto refuse = [&](Stale why) {
         setNotCommitted(o, why);
-        o.messages << refusalFor(why, c.item.leaf);
+        o.messages << refusalFor(why, c.item.leaf, num);
         return o;
     };
     try {
@@ -741,17 +849,18 @@ Outcome PostingEngine::ChangeEntry(const EntryChange &c, const AskFunction &ask)
     const bool committed = runTransaction(
         m_conn,
         [&](db::Connection &conn) {
-            const StoredEntry s = readStoredEntry(conn, num, m_user, c.item);
-            if (const Stale why = staleness(conn, m_user, s, c.item, c.listedAmount, true); why != Stale::No)
-                throw Refusal(refusalFor(why, c.item.leaf), why);
+            Confirmed found;
+            if (const Stale why = confirmedEntry(conn, m_user, num, c.item, c.listedAmount, true, &found);
+                why != Stale::No)
+                throw Refusal(refusalFor(why, c.item.leaf, num), why);
+            const StoredEntry &s = found.entry;
             const PostingRule *rule = FindPostingRule(s.kind, s.leafText, s.leafTag);
             if (!rule)
                 throw db::Error(QStringLiteral("记帐信息的科目【") + s.leafText + QStringLiteral("】无法识别。"));
             storedDay = s.day;
             Balances b(conn, m_user);
-            conn.execute(QStringLiteral("update inandout set je=?, bz=?, glyh=?, glyh_dir=? "
-                                        "where num=? and userId=? and glJLID is null"),
-                         {newAmount, c.remark, linkText, direction, num, m_user});
+            conn.execute(QStringLiteral("update inandout set je=?, bz=?, glyh=?, glyh_dir=? where rowid=?"),
+                         {newAmount, c.remark, linkText, direction, s.rowid});
             const double oldAmount = s.amount;
             // Each amount counts rounded to cents, as the list shows it.
             const double difference = CentsDelta(newAmount, oldAmount);
@@ -763,18 +872,17 @@ Outcome PostingEngine::ChangeEntry(const EntryChange &c, const AskFunction &ask)
                                      num, o.messages);
             };
             if (linkedBefore && c.linked && newBank != s.bank) { // the bank changed
-                b.deleteCounterEntry(num);
+                b.deleteCounterEntries(found.counters);
                 b.byName(s.bank, -own * oldAmount);
                 insertCounter();
                 b.byId(c.bankId, own * newAmount);
             } else if (linkedBefore && c.linked) { // the same bank
                 b.byName(s.bank, own * difference);
-                conn.execute(QStringLiteral("update inandout set je=? where glJLID=? and userId=?"),
-                             {newAmount, num, m_user});
+                b.setCounterAmount(found.counters, newAmount);
             } else if (linkedBefore) { // the link removed
                 b.cash(own * newAmount);
                 b.byName(s.bank, -own * oldAmount);
-                b.deleteCounterEntry(num);
+                b.deleteCounterEntries(found.counters);
             } else if (c.linked) { // a link added
                 b.byId(c.bankId, own * newAmount);
                 b.cash(-own * oldAmount);

@@ -216,12 +216,10 @@ inline QMap<qlonglong, double> balances(db::Connection &c, qlonglong user)
     return m;
 }
 
-// Every row of inandout of a user as text, ordered by number (to see that
-// nothing moved).
-inline QStringList entryRows(db::Connection &c, qlonglong user)
+// The rows of a reading as text, one line a row.
+inline QStringList rowTexts(const db::Recordset &rs)
 {
     QStringList rows;
-    const db::Recordset rs = c.query(QStringLiteral("select * from inandout where userid=? order by num"), {user});
     for (const auto &row : rs.rows()) {
         QStringList cells;
         for (const QVariant &v : row)
@@ -229,6 +227,45 @@ inline QStringList entryRows(db::Connection &c, qlonglong user)
         rows << cells.join(QLatin1Char('|'));
     }
     return rows;
+}
+
+// Every row of inandout of a user as text, ordered by number (to see that
+// nothing moved).
+inline QStringList entryRows(db::Connection &c, qlonglong user)
+{
+    return rowTexts(c.query(QStringLiteral("select * from inandout where userid=? order by num"), {user}));
+}
+
+// An entry as an older writer wrote it, with plain statements under any
+// number it chose, and, when linked to a bank, its hidden counter-entry in
+// the bank's 存款 (deposit) or 取款 child, numbered counterNum and pointing
+// back by glJLID; no balance moves and no counter advances. Returns the list
+// item that shows the entry.
+inline posting::ListItemTexts writeOlderEntry(db::Connection &c, qlonglong user, qlonglong num, const Node &leaf,
+                                              double amount, const QString &day, const QString &remark,
+                                              const Bank *bank = nullptr, bool deposit = false,
+                                              qlonglong counterNum = 0)
+{
+    const QString direction = bank ? QString(deposit ? QStringLiteral("+") : QStringLiteral("-")) : QString();
+    const QString bankName = bank ? bank->name : QString();
+    c.execute(QStringLiteral("insert into inandout(num,cw_date,inorout,parentid,subid,je,bz,userid,glyh,glyh_dir) "
+                             "values(?,?,?,?,?,?,?,?,?,?)"),
+              {num, day, leaf.kind, leaf.parentId, leaf.id, amount, remark, user, bankName, direction});
+    if (bank)
+        c.execute(QStringLiteral("insert into inandout(num,cw_date,inorout,parentid,subid,je,bz,userid,systembz,"
+                                 "ifvisible,glJLID) values(?,?,'银行存款',?,?,?,?,?,'',0,?)"),
+                  {counterNum, day, bank->id, deposit ? bank->deposit.id : bank->withdrawal.id, amount, remark, user,
+                   num});
+    return posting::ListItemTexts{QStringLiteral("k%1").arg(num),
+                                  day,
+                                  leaf.kind,
+                                  leaf.parentText,
+                                  leaf.text,
+                                  QString::number(amount, 'f', 2),
+                                  remark,
+                                  bankName,
+                                  direction,
+                                  QString::number(leaf.id)};
 }
 
 inline qlonglong counterValue(db::Connection &c)
