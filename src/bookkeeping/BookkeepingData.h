@@ -48,6 +48,7 @@ struct RecordRow {
     qint64 cents = 0;        // the amount in whole cents, set by the list that shows the row
     bool centsExact = true;  // false for an amount beyond the cents' range
     int day = -1;  // yyyymmdd of a date written 'yyyy-mm-dd'; -1 when date holds the text
+    int givenAmount = 0; // the list's key of the amount text a posting gave this row; 0 for none
     QString date;  // the listed text of any other date
     QString kind; // inorout
     QString parent; // name of the parent category

@@ -50,7 +50,7 @@ QString RecordListModel::text(int row, int column) const
         return e.leaf;
     case Amount:
         if (!m_amountTexts.isEmpty()) {
-            const auto given = m_amountTexts.constFind(e.num);
+            const auto given = m_amountTexts.constFind(e.givenAmount);
             if (given != m_amountTexts.constEnd())
                 return given.value();
         }
@@ -134,15 +134,24 @@ RecordRow RecordListModel::rowOf(const posting::ListItemTexts &t)
     return r;
 }
 
+void RecordListModel::setGivenAmount(RecordRow &row, const QString &text)
+{
+    if (row.givenAmount == 0)
+        row.givenAmount = ++m_lastAmountKey;
+    m_amountTexts.insert(row.givenAmount, text.isNull() ? QStringLiteral("") : text);
+}
+
 void RecordListModel::setRows(QList<RecordRow> rows, AmountFormat format)
 {
     for (RecordRow &r : rows) {
+        r.givenAmount = 0;
         r.cents = 0;
         r.centsExact = AmountCents(r.amount, r.cents);
     }
     beginResetModel();
     m_rows.swap(rows);
     m_amountTexts.clear();
+    m_lastAmountKey = 0;
     m_format = format;
     endResetModel();
     // The old rows go after the views have let go of them; a long list is
@@ -178,7 +187,7 @@ int RecordListModel::insertAt(int at, const posting::ListItemTexts &texts)
 {
     beginInsertRows({}, at, at);
     m_rows.insert(at, rowOf(texts));
-    m_amountTexts.insert(m_rows.at(at).num, texts.amount.isNull() ? QStringLiteral("") : texts.amount);
+    setGivenAmount(m_rows[at], texts.amount);
     endInsertRows();
     return at;
 }
@@ -190,7 +199,7 @@ void RecordListModel::change(int row, const posting::ListItemTexts &t)
     RecordRow &r = m_rows[row];
     SetDate(r, t.date);
     SetAmount(r, posting::LeadingNumber(t.amount));
-    m_amountTexts.insert(r.num, t.amount.isNull() ? QStringLiteral("") : t.amount);
+    setGivenAmount(r, t.amount);
     r.remark = t.remark;
     r.bank = t.bank;
     r.direction = t.direction;
@@ -202,7 +211,7 @@ void RecordListModel::remove(int row)
     if (row < 0 || row >= m_rows.size())
         return;
     beginRemoveRows({}, row, row);
-    m_amountTexts.remove(m_rows.at(row).num);
+    m_amountTexts.remove(m_rows.at(row).givenAmount);
     m_rows.removeAt(row);
     endRemoveRows();
 }

@@ -81,9 +81,13 @@ private:
     Sum sum(bool net) const;
 
     QList<RecordRow> m_rows;
-    // The amount texts of the rows a posting or a change gave, by number:
-    // they show as given, not in the list's format.
-    QHash<qlonglong, QString> m_amountTexts;
+    // The amount texts of the rows a posting or a change gave, by the row's
+    // key (RecordRow::givenAmount), not by its number, which two entries of
+    // an older writer's set can share: they show as given, not in the
+    // list's format.
+    QHash<int, QString> m_amountTexts;
+    int m_lastAmountKey = 0;
+    void setGivenAmount(RecordRow &row, const QString &text);
     AmountFormat m_format = AmountFormat::Fixed;
     QIcon m_headerIcons[ColumnCount];
 };

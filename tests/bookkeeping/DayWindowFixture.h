@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <memory>
@@ -78,11 +79,27 @@ struct DayWindow {
             qFatal("no control %s", name);
         return c;
     }
+    // Types an amount over the whole text of 金额, as a user does.
+    void typeAmount(const QString &amount) const
+    {
+        auto *je = get<QLineEdit>("Txt_je");
+        je->setFocus();
+        je->selectAll();
+        QTest::keyClicks(je, amount);
+    }
     QTreeWidget *tree() const { return get<QTreeWidget>("Tvw_km"); }
     QTreeWidget *path() const { return get<QTreeWidget>("Tvw_current_km"); }
     QTreeView *list() const { return get<QTreeView>("Lvw_record"); }
     QString sum() const { return get<QLabel>("Lbl_sum")->text(); }
     QAction *action(const char *name) const { return get<QAction>(name); }
+    // Presses a toolbar button the way a user does: a click on its place.
+    void pressButton(const char *key) const
+    {
+        QWidget *button = get<QToolBar>("Toolbar1")->widgetForAction(action(key));
+        if (!button)
+            qFatal("no toolbar button %s", key);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    }
 
     QTreeWidgetItem *node(qlonglong id) const
     {

@@ -17,23 +17,6 @@ using namespace fixture;
 class DayWindowStaleSetTest : public QObject {
     Q_OBJECT
 
-    // Presses a toolbar button the way a user does.
-    static void press(DayWindow &d, const char *action)
-    {
-        auto *bar = d.get<QToolBar>("Toolbar1");
-        QWidget *button = bar->widgetForAction(d.action(action));
-        QVERIFY(button);
-        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-    }
-
-    static void typeAmount(DayWindow &d, const QString &amount)
-    {
-        auto *je = d.get<QLineEdit>("Txt_je");
-        je->setFocus();
-        je->selectAll();
-        QTest::keyClicks(je, amount);
-    }
-
     static QStringList everyRow(db::Connection &c)
     {
         QStringList rows = entryRows(c, 2);
@@ -62,9 +45,9 @@ private slots:
             other.execute(QStringLiteral("delete from project_IDtable where sub_id=? and userid=2"), {income.id});
         }
         const QStringList before = everyRow(d.conn);
-        typeAmount(d, QStringLiteral("77"));
+        d.typeAmount(QStringLiteral("77"));
         ui::testing::clearShown();
-        press(d, "kadd");
+        d.pressButton("kadd");
         QCOMPARE(shownTexts(), QStringList{QStringLiteral("科目【工资】已经不存在（可能已被其他用户删除或帐套已恢复），"
                                                           "请刷新科目树后重新记帐！")});
         QCOMPARE(int(shownMessages().first().icon), int(ui::Icon::Warning));
@@ -91,16 +74,16 @@ private slots:
         d.open();
         QCOMPARE(d.rowCount(), 1);
         QVERIFY(d.node(bonus.id));
-        press(d, "kclear"); // 开始增加
+        d.pressButton("kclear"); // 开始增加
         d.clickNode(bonus.id);
         CopyAccountSetFile(backup, d.folder->accountSetPath(), DatabasePassword());
         d.conn.close();
         d.conn.open(d.folder->accountSetPath(), DatabasePassword());
         const QStringList before = everyRow(d.conn);
 
-        typeAmount(d, QStringLiteral("55"));
+        d.typeAmount(QStringLiteral("55"));
         ui::testing::clearShown();
-        press(d, "kadd");
+        d.pressButton("kadd");
         QCOMPARE(shownTexts(), QStringList{QStringLiteral("帐套文件已被替换（可能已被其他用户恢复），"
                                                           "科目树和记录列表已重新读取，请核对后重新操作！")});
         QCOMPARE(everyRow(d.conn), before);
@@ -109,9 +92,9 @@ private slots:
 
         const Node expense = d.books->a.leaves.value(QStringLiteral("expense"));
         d.clickNode(expense.id);
-        typeAmount(d, QStringLiteral("8"));
+        d.typeAmount(QStringLiteral("8"));
         ui::testing::clearShown();
-        press(d, "kadd");
+        d.pressButton("kadd");
         QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
         QCOMPARE(d.rowCount(), 1);
         QCOMPARE(d.conn.scalar(QStringLiteral("select subid from inandout where userid=2")).toLongLong(), expense.id);
@@ -139,8 +122,8 @@ private slots:
         d.open();
         const Node expense = d.books->a.leaves.value(QStringLiteral("expense"));
         d.clickNode(expense.id);
-        typeAmount(d, QStringLiteral("12.5"));
-        press(d, "kadd");
+        d.typeAmount(QStringLiteral("12.5"));
+        d.pressButton("kadd");
         QCOMPARE(d.rowCount(), 1);
         const qlonglong num = d.listed().first();
 
@@ -155,10 +138,10 @@ private slots:
 
         d.clickRow(0);
         QCOMPARE(d.row(0).text(4), QStringLiteral("12.5"));
-        typeAmount(d, QStringLiteral("60"));
+        d.typeAmount(QStringLiteral("60"));
         ui::testing::clearShown();
         ui::testing::queueAnswer(ui::Answer::Yes);
-        press(d, qPrintable(button));
+        d.pressButton(qPrintable(button));
         QCOMPARE(shownTexts().last(), posting::SetReplacedText());
         QCOMPARE(int(shownMessages().last().icon), int(ui::Icon::Warning));
         QVERIFY(!shownTexts().contains(QStringLiteral("已成功删除！")));
@@ -171,7 +154,7 @@ private slots:
         d.clickRow(0);
         ui::testing::clearShown();
         ui::testing::queueAnswer(ui::Answer::Yes);
-        press(d, "kdelete");
+        d.pressButton("kdelete");
         QCOMPARE(shownTexts().last(), QStringLiteral("已成功删除！"));
         QCOMPARE(d.rowCount(), 0);
         QCOMPARE(count(d.conn, QStringLiteral("select count(*) from inandout")), 0);
@@ -194,11 +177,11 @@ private slots:
         for (const QString &text : shownTexts())
             QVERIFY2(text.startsWith(kDamaged), qPrintable(text));
 
-        press(d, "kclear");
+        d.pressButton("kclear");
         d.clickNode(d.books->a.leaves.value(QStringLiteral("expense")).id);
-        typeAmount(d, QStringLiteral("5"));
+        d.typeAmount(QStringLiteral("5"));
         ui::testing::clearShown();
-        press(d, "kadd");
+        d.pressButton("kadd");
         QVERIFY(!shownTexts().isEmpty());
         QVERIFY2(shownTexts().last().contains(kDamaged), qPrintable(shownTexts().last()));
         d.w.reset();

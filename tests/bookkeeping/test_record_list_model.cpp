@@ -186,6 +186,40 @@ private slots:
         QCOMPARE(m.plainTotalText(), QStringLiteral("120"));
     }
 
+    // Two rows under one number (an older writer's set): an amount text a
+    // change or a posting gives one row shows on that row only, also after
+    // sorting moves the rows, and removing a row takes its text alone.
+    void aGivenAmountShowsOnItsOwnRowOnly()
+    {
+        RecordListModel m;
+        m.setRows({row(50, QStringLiteral("2024-11-01"), QStringLiteral("支出"), 10),
+                   row(50, QStringLiteral("2024-11-02"), QStringLiteral("收入"), 20)},
+                  RecordListModel::AmountFormat::Fixed);
+        const auto amounts = [&m] {
+            QStringList a;
+            for (int i = 0; i < m.rowCount(); ++i)
+                a << m.text(i, RecordListModel::Amount);
+            return a;
+        };
+        posting::ListItemTexts t = m.texts(0);
+        t.amount = QStringLiteral("15");
+        m.change(0, t);
+        QCOMPARE(amounts(), (QStringList{"15", "20.00"}));
+        m.sortByDate(Qt::DescendingOrder);
+        QCOMPARE(amounts(), (QStringList{"20.00", "15"}));
+        t = m.texts(0);
+        t.amount = QStringLiteral("20.5");
+        m.change(0, t);
+        QCOMPARE(amounts(), (QStringList{"20.5", "15"}));
+        posting::ListItemTexts added = m.texts(1);
+        added.amount = QStringLiteral("7.125");
+        QCOMPARE(m.append(added), 2);
+        QCOMPARE(amounts(), (QStringList{"20.5", "15", "7.125"}));
+        m.remove(1);
+        QCOMPARE(amounts(), (QStringList{"20.5", "7.125"}));
+        QCOMPARE(m.plainTotalText(), QStringLiteral("27.63"));
+    }
+
     void theHeaderNamesItsColumnsAndTakesPictures()
     {
         RecordListModel m;
