@@ -3,6 +3,7 @@
 #include "balances/AmountField.h"
 #include "balances/BalanceTotals.h"
 #include "platform/db/Database.h"
+#include "posting/PostingRules.h"
 #include "startup/Connections.h"
 #include "startup/yanlanFrm.h"
 
@@ -41,6 +42,16 @@ BankOutcome failed(const QString &description)
     o.status = Status::Failed;
     o.messages << Message{TaskFailureText(description), ui::Icon::Warning, QString()};
     return o;
+}
+
+// The outcome of an error the database reported: a bank operation tells it
+// as the task's failure, the opening amount shows the description alone.
+void setFailed(BankOutcome &o, const QString &description) { o = failed(description); }
+void setFailed(OpeningOutcome &o, const QString &description)
+{
+    o = OpeningOutcome{};
+    o.status = Status::Failed;
+    o.messages << Message{description, ui::Exclamation, QString()};
 }
 
 // An empty name, then the reserved-word check of the category dialogs.
@@ -109,15 +120,15 @@ void rollBack(db::Connection &trans)
 }
 
 // Runs the statements in one transaction on a connection of their own; any
-// error rolls everything back and becomes the failure outcome, a bank not as
+// error rolls everything back and becomes the failure outcome, a row not as
 // shown the refusal that says the set was replaced.
-template <typename Work>
-bool inTransaction(Work work, BankOutcome &failure)
+template <typename Outcome, typename Work>
+bool inTransaction(Work work, Outcome &failure)
 {
     ConnectionPtr trans;
     OpenTransactionConnection(trans);
     if (!trans) {
-        failure = failed(QStringLiteral("无法打开数据库连接。"));
+        setFailed(failure, QStringLiteral("无法打开数据库连接。"));
         return false;
     }
     try {
@@ -127,15 +138,15 @@ bool inTransaction(Work work, BankOutcome &failure)
         return true;
     } catch (const NotAsShown &) {
         rollBack(*trans);
-        failure = setReplaced<BankOutcome>();
+        failure = setReplaced<Outcome>();
         return false;
     } catch (const RefusedInside &r) {
         rollBack(*trans);
-        failure = refused<BankOutcome>(r.message);
+        failure = refused<Outcome>(r.message);
         return false;
     } catch (const db::Error &e) {
         rollBack(*trans);
-        failure = failed(e.description());
+        setFailed(failure, e.description());
         return false;
     }
 }
@@ -170,24 +181,42 @@ OpeningOutcome BalanceEngine::SaveOpeningAmount(const OpeningSave &save) const
     const AmountReading amount = ReadAmountText(save.amountText);
     if (!amount.ok)
         return refused<OpeningOutcome>({AmountRefusalText(), ui::Exclamation, QString()});
+    // By id, user and the name the row showed: after an older copy of the
+    // set was written over it in place, another program may have given the
+    // id to another row, which is left alone.
+    const QString row = QStringLiteral(" where id=? and userId=? and trim(project)=?");
+    const db::Params key{save.id.trimmed().toLongLong(), m_user, save.name.trimmed()};
+    QVariantList stored;
     OpeningOutcome o;
-    o.amount = amount.value;
-    o.amountText = amount.text;
-    try {
-        // By id, user and the name the row showed: after an older copy of the
-        // set was written over it in place, another program may have given
-        // the id to another row, which is left alone.
-        const int written = m_conn.execute(
-            QStringLiteral("update qcjz set qcje=?, jcje=?, bz=? where id=? and userId=? and trim(project)=?"),
-            {o.amount, o.amount, save.remark, save.id.trimmed().toLongLong(), m_user, save.name.trimmed()});
-        if (written == 0)
-            return setReplaced<OpeningOutcome>();
-    } catch (const db::Error &e) {
-        o.status = Status::Failed;
-        o.messages << Message{e.description(), ui::Exclamation, QString()};
+    const bool ok = inTransaction(
+        [&](db::Connection &c) {
+            // The rule is judged again on what the set holds, under the write
+            // lock: another program may have posted to the row since the
+            // list was read, and setting both amounts would drop its movement.
+            const db::Recordset rs = c.query(QStringLiteral("select qcje,jcje from qcjz") + row, key);
+            if (rs.RecordCount() == 0)
+                throw NotAsShown{};
+            for (const QVariantList &r : rs.rows()) {
+                if (posting::CentsDelta(r.value(0).toDouble(), r.value(1).toDouble()) != 0.0) {
+                    stored = r;
+                    throw RefusedInside{info(OpeningLockedText())};
+                }
+            }
+            c.execute(QStringLiteral("update qcjz set qcje=?, jcje=?, bz=?") + row,
+                      db::Params{amount.value, amount.value, save.remark} + key);
+        },
+        o);
+    if (!ok) {
+        if (!stored.isEmpty()) {
+            o.storedDiffers = true;
+            o.storedOpening = AmountCellText(stored.value(0));
+            o.storedRunning = AmountCellText(stored.value(1));
+        }
         return o;
     }
     o.status = Status::Ok;
+    o.amount = amount.value;
+    o.amountText = amount.text;
     return o;
 }
 

@@ -40,6 +40,12 @@ struct OpeningOutcome {
     // Nothing was written: the row's id no longer carries the name the list
     // showed. The window reads its lists again.
     bool setReplaced = false;
+    // Nothing was written: the set holds an opening amount and a running
+    // balance that differ (another program has posted to the row since the
+    // list was read). The row's two amount cells as the set holds them.
+    bool storedDiffers = false;
+    QString storedOpening;
+    QString storedRunning;
 };
 
 // The bank fields and the selected bank of Lvw_yh.

@@ -14,6 +14,14 @@ const QString kReceivableId = QStringLiteral("6");
 
 // Rounded as every amount to two decimals is ("1.01" for 1.005; never "-0.00").
 QString twoDecimals(double amount) { return db::FormatCents(amount); }
+
+// a - b, in whole cents.
+double difference(const db::CentsTotal &a, const db::CentsTotal &b)
+{
+    db::CentsTotal d = a;
+    d.add(-b.value());
+    return d.value();
+}
 } // namespace
 
 QString AmountCellText(const QVariant &amount)
@@ -67,21 +75,15 @@ AssetSums ComputeAssetSums(const QList<BalanceRow> &rows)
         const QString id = row.id.trimmed();
         if (id == kTotalsId)
             continue;
-        const double opening = CellNumber(row.opening);
-        const double running = CellNumber(row.running);
-        if (id == kPayableId) {
-            s.planOpening -= opening;
-            s.actualOpening -= opening;
-            s.planClosing -= running;
-            s.actualClosing -= running;
-        } else if (id == kReceivableId) {
-            s.planOpening += opening;
-            s.planClosing += running;
-        } else {
-            s.planOpening += opening;
-            s.actualOpening += opening;
-            s.planClosing += running;
-            s.actualClosing += running;
+        // Each total rounds the cell to its cents as it adds it.
+        const double sign = id == kPayableId ? -1.0 : 1.0;
+        const double opening = sign * CellNumber(row.opening);
+        const double running = sign * CellNumber(row.running);
+        s.planOpening.add(opening);
+        s.planClosing.add(running);
+        if (id != kReceivableId) {
+            s.actualOpening.add(opening);
+            s.actualClosing.add(running);
         }
     }
     return s;
@@ -89,8 +91,8 @@ AssetSums ComputeAssetSums(const QList<BalanceRow> &rows)
 
 TotalsCells OpeningWindowTotals(const AssetSums &sums)
 {
-    return {PaddedAmount(sums.planOpening, 8), PaddedAmount(sums.actualClosing, 8),
-            QStringLiteral("盈亏:") + PaddedAmount(sums.actualClosing - sums.actualOpening, 10)};
+    return {PaddedAmount(sums.planOpening.value(), 8), PaddedAmount(sums.actualClosing.value(), 8),
+            QStringLiteral("盈亏:") + PaddedAmount(difference(sums.actualClosing, sums.actualOpening), 10)};
 }
 
 QString AssetSummaryText(const AssetSums &s)
@@ -102,30 +104,31 @@ QString AssetSummaryText(const AssetSums &s)
     const QStringList lines = {
         QStringLiteral("总资产:"),
         in7 + QStringLiteral("-期初: "),
-        plan + PaddedAmount(s.planOpening, 8),
-        actual + PaddedAmount(s.actualOpening, 8),
+        plan + PaddedAmount(s.planOpening.value(), 8),
+        actual + PaddedAmount(s.actualOpening.value(), 8),
         in7 + QStringLiteral("-期末: "),
-        plan + PaddedAmount(s.planClosing, 8),
-        actual + PaddedAmount(s.actualClosing, 8),
+        plan + PaddedAmount(s.planClosing.value(), 8),
+        actual + PaddedAmount(s.actualClosing.value(), 8),
         in7 + QStringLiteral("-盈亏:"),
-        plan + PaddedAmount(s.planClosing - s.planOpening, 8),
-        actual + PaddedAmount(s.actualClosing - s.actualOpening, 8),
+        plan + PaddedAmount(difference(s.planClosing, s.planOpening), 8),
+        actual + PaddedAmount(difference(s.actualClosing, s.actualOpening), 8),
     };
     return lines.join(QStringLiteral("\r\n"));
 }
 
 TotalsCells ReadOnlyTotals(const QList<BalanceRow> &rows)
 {
-    double opening = 0.0, running = 0.0;
+    db::CentsTotal opening, running;
     for (const BalanceRow &row : rows) {
         const QString id = row.id.trimmed();
         if (id == kTotalsId)
             continue;
         const double sign = id == kPayableId ? -1.0 : 1.0;
-        opening += sign * CellNumber(row.opening);
-        running += sign * CellNumber(row.running);
+        opening.add(sign * CellNumber(row.opening));
+        running.add(sign * CellNumber(row.running));
     }
-    return {twoDecimals(opening), twoDecimals(running), QStringLiteral("差额:") + twoDecimals(running - opening)};
+    return {opening.fixedText(), running.fixedText(),
+            QStringLiteral("差额:") + twoDecimals(difference(running, opening))};
 }
 
 } // namespace balances

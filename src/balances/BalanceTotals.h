@@ -2,6 +2,8 @@
 // The balance rows of table qcjz as the balance lists show them, and the
 // totals the lists compute from their shown cells.
 
+#include "platform/db/Cents.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -46,12 +48,15 @@ QList<BalanceRow> LoadBalanceRows(db::Connection &conn, qlonglong user);
 QString PaddedAmount(double amount, int width);
 
 // The four sums of the opening-balance window: receivables count only in the
-// plan sums, payables are subtracted.
+// plan sums, payables are subtracted. Each cell counts in the whole cents it
+// shows (1000.005 as 1000.01), so the totals are the sum of the rows as shown
+// both after a save (the amount as typed) and after the list is read again
+// (the amount formatted "0.00").
 struct AssetSums {
-    double planOpening = 0.0;
-    double planClosing = 0.0;
-    double actualOpening = 0.0;
-    double actualClosing = 0.0;
+    db::CentsTotal planOpening;
+    db::CentsTotal planClosing;
+    db::CentsTotal actualOpening;
+    db::CentsTotal actualClosing;
 };
 AssetSums ComputeAssetSums(const QList<BalanceRow> &rows);
 
@@ -69,7 +74,8 @@ TotalsCells OpeningWindowTotals(const AssetSums &sums);
 QString AssetSummaryText(const AssetSums &sums);
 
 // The read-only list's totals row: both sums with receivables, payables
-// subtracted, and "差额:" + the difference, unpadded.
+// subtracted, each cell in its whole cents, and "差额:" + the difference,
+// unpadded.
 TotalsCells ReadOnlyTotals(const QList<BalanceRow> &rows);
 
 } // namespace balances

@@ -404,6 +404,15 @@ void F_jz::saveOpeningAmount()
         item->setForeground(3, controls::oleColorToQColor(kSavedRemarkColour));
         ShowBalanceTotals(false);
     }
+    if (o.storedDiffers) {
+        // The row shows what the set holds, and the fields follow it, so the
+        // refusal's reason is in sight.
+        item->setText(1, o.storedOpening);
+        item->setText(2, o.storedRunning);
+        txt_qcje->setText(o.storedOpening);
+        lbl_jcje->setText(o.storedRunning);
+        ShowBalanceTotals(false);
+    }
     if (o.setReplaced)
         readListsAgain();
     posting::ShowMessages(o.messages);

@@ -157,5 +157,11 @@ void F_jz_pd::save()
         Txt_write->hide();
         Form_Load();
     }
+    // The balances another program moved show as the set holds them; the
+    // counted amounts stay as typed, to be checked against them.
+    for (const balances::MovedBook &m : o.movedBooks) {
+        if (QTableWidgetItem *book = MSFlexGrid1->item(m.row, 2))
+            book->setText(m.book);
+    }
     posting::ShowMessages(o.messages);
 }

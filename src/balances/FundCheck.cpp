@@ -3,7 +3,10 @@
 #include "balances/AmountField.h"
 #include "balances/BalanceTotals.h"
 #include "platform/db/Database.h"
+#include "posting/PostingRules.h"
 #include "startup/Connections.h"
+
+#include <optional>
 
 namespace balances {
 
@@ -11,6 +14,32 @@ namespace {
 QString gridAmount(const QVariant &v)
 {
     return v.isNull() ? QString() : AmountCellText(v);
+}
+
+// The book balance of the row as the set holds it, when it is not the one
+// shown (in whole cents): another program has posted to it since the grid
+// was read. Empty when it is the one shown.
+std::optional<MovedBook> movedBook(db::Connection &c, const FundRow &row, int index, qlonglong user)
+{
+    const db::Recordset rs =
+        c.query(QStringLiteral("select jcje from qcjz where project=? and userId=?"), {row.project.trimmed(), user});
+    if (rs.RecordCount() == 0)
+        return MovedBook{index, QString()};
+    for (const QVariantList &r : rs.rows()) {
+        if (posting::CentsDelta(r.value(0).toDouble(), CellNumber(row.book)) != 0.0)
+            return MovedBook{index, gridAmount(r.value(0))};
+    }
+    return std::nullopt;
+}
+
+QString movedBooksText(const QList<FundRow> &rows, const QList<MovedBook> &moved)
+{
+    QStringList lines{QStringLiteral("您好！以下科目的结存金额在盘点期间已经变动，本次盘点没有保存：")};
+    for (const MovedBook &m : moved)
+        lines << QStringLiteral("【") + rows[m.row].project.trimmed() + QStringLiteral("】")
+                     + (m.book.isEmpty() ? QStringLiteral("已不存在") : QStringLiteral("现为 ") + m.book);
+    lines << QStringLiteral("请您核对实际结存金额后重新保存！");
+    return lines.join(QStringLiteral("\r\n"));
 }
 } // namespace
 
@@ -53,19 +82,41 @@ FundCheckOutcome SaveFundCheck(const QList<FundRow> &rows, qlonglong user, const
         }
         counted << amount.value;
     }
+    // The rows to adjust: those whose counted amount is not the book balance.
+    QList<int> adjust;
+    for (int i = 0; i < int(rows.size()); ++i) {
+        if (CellNumber(rows[i].book) != counted[i])
+            adjust << i;
+    }
     ConnectionPtr trans;
     OpenTransactionConnection(trans);
     if (!trans)
         return o; // the opening has shown its box; nothing was written
     o.checkTime = CheckTimeText(at);
     const QString adjustedRemark = QStringLiteral("调整日期：") + o.checkTime;
+    const auto rollBack = [&trans] {
+        try {
+            if (trans->inTransaction())
+                trans->rollbackTrans();
+        } catch (const db::Error &) {
+        }
+    };
     try {
         trans->beginTrans();
-        for (qsizetype i = 0; i < rows.size(); ++i) {
+        // Under the write lock, every row to adjust must still hold the book
+        // balance shown: the counted amount replaces that balance.
+        for (int i : adjust) {
+            if (const auto moved = movedBook(*trans, rows[i], i, user))
+                o.movedBooks << *moved;
+        }
+        if (!o.movedBooks.isEmpty()) {
+            rollBack();
+            o.messages << posting::Message{movedBooksText(rows, o.movedBooks), ui::Icon::Information, QString()};
+            return o;
+        }
+        for (int i : adjust) {
             const FundRow &row = rows[i];
             const double book = CellNumber(row.book);
-            if (book == counted[i])
-                continue;
             const QString project = row.project.trimmed();
             trans->execute(QStringLiteral("insert into qcjz_盘点(project,qcje,jcje,jcje_new,bz,userid,rq_time,new_bz) "
                                           "values(?,?,?,?,?,?,?,?)"),
@@ -77,13 +128,10 @@ FundCheckOutcome SaveFundCheck(const QList<FundRow> &rows, qlonglong user, const
         }
         trans->commitTrans();
     } catch (const db::Error &e) {
-        try {
-            if (trans->inTransaction())
-                trans->rollbackTrans();
-        } catch (const db::Error &) {
-        }
+        rollBack();
         o.status = posting::Status::Failed;
         o.adjusted = 0;
+        o.movedBooks.clear();
         o.messages << posting::Message{QStringLiteral("保存失败！\r\n\r\n") + e.description(), ui::Icon::Information,
                                        QString()};
         return o;

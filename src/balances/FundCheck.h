@@ -34,11 +34,21 @@ QList<FundRow> LoadFundRows(db::Connection &conn, qlonglong user);
 // The check time as rq_time holds it: day, two blanks, time.
 QString CheckTimeText(const QDateTime &at);
 
+// A row whose book balance the set no longer holds as the grid showed it.
+struct MovedBook {
+    int row = 0;  // its index in the rows given
+    QString book; // the balance the set holds, "0.00" (empty when the row is gone)
+};
+
 struct FundCheckOutcome {
     posting::Status status = posting::Status::Refused;
     QList<posting::Message> messages;
     int adjusted = 0; // rows whose balance changed
     QString checkTime;
+    // Nothing was written: another program moved these balances since the
+    // grid was read, and setting them to the counted amounts would drop its
+    // movements.
+    QList<MovedBook> movedBooks;
 };
 
 // Adjusts every row whose counted amount differs from its book balance (both
@@ -46,7 +56,8 @@ struct FundCheckOutcome {
 // row, then the running balance and the remark "调整日期：" + the check time.
 // Ends with "盘点完毕!", or, on an error, rolls back with "保存失败！". A
 // counted amount that is not empty and does not read whole as an amount is
-// refused before anything is written.
+// refused before anything is written; so is the whole check when, inside the
+// transaction, a row to adjust no longer holds the book balance shown.
 FundCheckOutcome SaveFundCheck(const QList<FundRow> &rows, qlonglong user, const QDateTime &at);
 
 struct HistoryQuery {

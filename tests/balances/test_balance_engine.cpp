@@ -1,6 +1,7 @@
 // The balance lists' totals, the opening-amount save and the bank
 // operations, on small account sets.
 
+#include "../posting/OtherProgram.h"
 #include "../posting/PostingFixture.h"
 #include "TestSupport.h"
 #include "balances/BalanceEngine.h"
@@ -133,6 +134,17 @@ private slots:
         QTest::newRow("typed texts read by their leading number")
             << rowsOf({"0:12.5元:12.5元", "102: 7 :abc"}) << QStringList{"   19.50", "   12.50", "盈亏:     -7.00"}
             << QStringList{"19.50", "12.50", "差额:-7.00"};
+        // Each cell counts in the cents it shows, typed (1000.005) or read
+        // again (1000.01) alike.
+        QTest::newRow("half cents as typed")
+            << rowsOf({"0:1000.005:1000.005", "101:2.675:2.675"}) << QStringList{" 1002.69", " 1002.69", "盈亏:      0.00"}
+            << QStringList{"1002.69", "1002.69", "差额:0.00"};
+        QTest::newRow("half cents as read again")
+            << rowsOf({"0:1000.01:1000.01", "101:2.68:2.68"}) << QStringList{" 1002.69", " 1002.69", "盈亏:      0.00"}
+            << QStringList{"1002.69", "1002.69", "差额:0.00"};
+        QTest::newRow("half cents taken away and left out")
+            << rowsOf({"0:1000.005:0.005", "101:0.005:0.005", "5:2.675:0.015", "6:0.125:0.125"})
+            << QStringList{"  997.47", "    0.00", "盈亏:   -997.34"} << QStringList{"997.47", "0.13", "差额:-997.34"};
         QTest::newRow("totals row itself is skipped")
             << rowsOf({"0:1.00:1.00", "_1:99.00:99.00"}) << QStringList{"    1.00", "    1.00", "盈亏:      0.00"}
             << QStringList{"1.00", "1.00", "差额:0.00"};
@@ -324,6 +336,85 @@ private slots:
         QCOMPARE(row, (QVariantList{stored, stored}));
         if (stored == 0.0)
             QVERIFY(!std::signbit(row[0].toDouble())); // no "-0" in the book
+    }
+
+    // The list showed cash at 100 | 100; another program posts a cash
+    // expense of 30 before the save: the set holds 100 | 70. The rule is
+    // judged on what the set holds, so the save is refused with the window's
+    // own message and the expense's movement stays in the balance.
+    void anExpensePostedByAnotherProgramStopsTheOpeningSave()
+    {
+        m_db.execute(QStringLiteral("update qcjz set qcje=100, jcje=100 where id=0 and userid=2"));
+        const balances::OpeningSave save{true, QStringLiteral("0"), QStringLiteral("现金"), QStringLiteral("100.00"),
+                                         QStringLiteral("100.00"), QStringLiteral("200"), QStringLiteral("新的")};
+        QVERIFY(runOther({QStringLiteral("post-one"), m_folder->accountSetPath(), QStringLiteral("2"),
+                          QString::number(m_u2.leaves[QStringLiteral("expense")].id), QStringLiteral("30"),
+                          QStringLiteral("午饭")}));
+        const QStringList posted = snapshot(m_db);
+        QCOMPARE(tableRows(m_db, QStringLiteral("select qcje,jcje from qcjz where userid=2 and id=0")),
+                 QStringList{QStringLiteral("100|70")});
+
+        const auto o = balances::BalanceEngine(m_db, 2).SaveOpeningAmount(save);
+        QCOMPARE(int(o.status), int(Status::Refused));
+        QCOMPARE(o.messages.size(), 1);
+        QCOMPARE(o.messages[0].text, balances::OpeningLockedText());
+        QCOMPARE(int(o.messages[0].icon), int(ui::Icon::Information));
+        QVERIFY(!o.setReplaced);
+        QVERIFY(o.storedDiffers);
+        QCOMPARE(o.storedOpening, QStringLiteral("100.00"));
+        QCOMPARE(o.storedRunning, QStringLiteral("70.00"));
+        QCOMPARE(snapshot(m_db), posted);
+        QCOMPARE(tableRows(m_db, QStringLiteral("select qcje,jcje,ifnull(bz,'') from qcjz where userid=2 and id=0")),
+                 QStringList{QStringLiteral("100|70|")});
+    }
+
+    // The list showed the row with equal amounts; by the save another
+    // program has written the stored figures below. They are compared in
+    // whole cents: a save goes ahead only on figures that are equal, so the
+    // balance it sets is the new opening plus every movement since, which is
+    // none.
+    void theOpeningSaveJudgesTheStoredFigures_data()
+    {
+        QTest::addColumn<QVariant>("opening");
+        QTest::addColumn<QVariant>("running");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<QString>("shown"); // the refused row's cells
+        QTest::newRow("balance moved by 30") << QVariant(100.0) << QVariant(70.0) << false << "100.00|70.00";
+        QTest::newRow("balance moved by a cent") << QVariant(100.0) << QVariant(100.01) << false << "100.00|100.01";
+        QTest::newRow("balance moved from 0 by 5") << QVariant(0.0) << QVariant(5.0) << false << "0.00|5.00";
+        QTest::newRow("both 0") << QVariant(0.0) << QVariant(0.0) << true << "";
+        QTest::newRow("minus 0 and 0") << QVariant(-0.0) << QVariant(0.004) << true << "";
+        QTest::newRow("apart below a cent") << QVariant(100.001) << QVariant(100.004) << true << "";
+        QTest::newRow("half a cent as shown") << QVariant(1000.005) << QVariant(1000.01) << true << "";
+        QTest::newRow("moved and moved back") << QVariant(100.0) << QVariant(100.0) << true << "";
+    }
+    void theOpeningSaveJudgesTheStoredFigures()
+    {
+        QFETCH(QVariant, opening);
+        QFETCH(QVariant, running);
+        QFETCH(bool, taken);
+        QFETCH(QString, shown);
+        const QString bank = QString::number(m_u2.banks[0].id);
+        const balances::OpeningSave save{true, bank, m_u2.banks[0].name, QStringLiteral("1000.00"),
+                                         QStringLiteral("1000.00"), QStringLiteral("200"), QStringLiteral("新的")};
+        m_db.execute(QStringLiteral("update qcjz set qcje=?, jcje=? where userid=2 and id=") + bank, {opening, running});
+        const QStringList stored = snapshot(m_db);
+        const auto o = balances::BalanceEngine(m_db, 2).SaveOpeningAmount(save);
+        QVERIFY(!o.setReplaced);
+        if (taken) {
+            QCOMPARE(int(o.status), int(Status::Ok));
+            QVERIFY(o.messages.isEmpty());
+            QVERIFY(!o.storedDiffers);
+            QCOMPARE(tableRows(m_db, "select qcje,jcje,bz from qcjz where userid=2 and id=" + bank),
+                     QStringList{QStringLiteral("200|200|新的")});
+            return;
+        }
+        QCOMPARE(int(o.status), int(Status::Refused));
+        QCOMPARE(o.messages.size(), 1);
+        QCOMPARE(o.messages[0].text, balances::OpeningLockedText());
+        QVERIFY(o.storedDiffers);
+        QCOMPARE(o.storedOpening + "|" + o.storedRunning, shown);
+        QCOMPARE(snapshot(m_db), stored);
     }
 
     // ----------------------------------------------------------------- banks

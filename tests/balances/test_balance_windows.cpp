@@ -2,9 +2,11 @@
 // their controls.
 
 #include "BalanceWindowFixture.h"
+#include "../posting/OtherProgram.h"
 #include "balances/F_jz.h"
 #include "balances/F_jz_same_sub.h"
 #include "balances/F_jz_sub.h"
+#include "balances/BalanceEngine.h"
 #include "balances/BalanceListView.h"
 #include "balances/Balances.h"
 #include "OutputFiles.h"
@@ -198,6 +200,101 @@ private slots:
         QCOMPARE(c.query("select qcje,jcje,bz from qcjz where id=0 and userid=2").rows().value(0),
                  (QVariantList{12.5, 12.5, QStringLiteral("零钱")}));
         QCOMPARE(c.scalar("select qcje from qcjz where id=0 and userid=3").toDouble(), 300.0);
+    }
+
+    // The user clicks 现金 (100 | 100), another program posts a cash expense
+    // of 30, the user types 200 and presses 保存: the save is refused with
+    // the window's own message, the row, the fields and the totals show what
+    // the set holds, and the set keeps the expense in the balance.
+    void aSaveAfterAnotherProgramsExpenseIsRefused()
+    {
+        BalanceWindowRun run;
+        run.open().execute("update qcjz set qcje=100, jcje=100 where id=0 and userid=2");
+        F_jz w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(listRows(w.Lvw_record).filter(QStringLiteral("现金|")), QStringList{QStringLiteral("现金|100.00|100.00|")});
+        clickRow(w.Lvw_record, rowNamed(w.Lvw_record, QStringLiteral("现金")));
+        QVERIFY(runOther({QStringLiteral("post-one"), run.folder.accountSetPath(), QStringLiteral("2"),
+                          QString::number(run.u2.leaves[QStringLiteral("expense")].id), QStringLiteral("30"),
+                          QStringLiteral("午饭")}));
+        QTest::mouseClick(w.txt_qcje, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), w.txt_qcje);
+        typeText(QApplication::focusWidget(), QStringLiteral("200"));
+        QCOMPARE(w.txt_qcje->text(), QStringLiteral("200"));
+        ui::testing::clearShown();
+        QTest::mouseClick(w.Toolbar1->widgetForAction(action(&w, QStringLiteral("ksave"))), Qt::LeftButton);
+
+        QCOMPARE(shownTexts(), QStringList{balances::OpeningLockedText()});
+        QCOMPARE(int(shownMessages().last().icon), int(ui::Icon::Information));
+        QCOMPARE(listRows(w.Lvw_record).filter(QStringLiteral("现金|")), QStringList{QStringLiteral("现金|100.00|70.00|")});
+        // Openings 100 + 1000 + 250.50, balances 70 + 1000 + 300.50.
+        QCOMPARE(listRows(w.Lvw_record).last(), QStringLiteral("合计| 1350.50| 1370.50|盈亏:     20.00"));
+        QCOMPARE(w.txtMsg->toPlainText().remove(QLatin1Char('\r')).split(QLatin1Char('\n')).value(6),
+                 QString(13, QLatin1Char(' ')) + QStringLiteral("--实际: 1370.50"));
+        QCOMPARE(w.txt_qcje->text(), QStringLiteral("100.00"));
+        QCOMPARE(w.lbl_jcje->text(), QStringLiteral("70.00"));
+        db::Connection c = run.open();
+        QCOMPARE(c.query("select qcje,jcje from qcjz where id=0 and userid=2").rows().value(0), (QVariantList{100.0, 70.0}));
+        QCOMPARE(c.scalar("select count(*) from inandout where userid=2 and je=30").toInt(), 1);
+
+        // The row now shows amounts that differ: typing is refused per key.
+        ui::testing::clearShown();
+        QTest::mouseClick(w.txt_qcje, Qt::LeftButton);
+        typeText(QApplication::focusWidget(), QStringLiteral("5"));
+        QCOMPARE(w.txt_qcje->text(), QStringLiteral("100.00"));
+        QCOMPARE(shownTexts(), QStringList{balances::OpeningLockedText()});
+    }
+
+    // Openings of 1000.005 and 2.675 show as typed after the save and as
+    // 1000.01 and 2.68 when the window is opened again. The totals row and
+    // the asset summary read the same both times, the sum of the cells as
+    // shown, and so do the read-only list's totals.
+    void halfCentOpeningsTotalTheSameAfterASaveAndAfterReopening()
+    {
+        BalanceWindowRun run;
+        run.open().execute("update qcjz set qcje=0, jcje=0 where userid=2");
+        const QString bank = run.u2.banks[0].name;
+        const QList<QPair<QString, QString>> typed = {{QStringLiteral("现金"), QStringLiteral("1000.005")},
+                                                      {bank, QStringLiteral("2.675")}};
+        // The totals row, and the sum of the opening cells as shown.
+        const auto totals = [](QTreeWidget *list) {
+            db::CentsTotal cells;
+            for (int i = 0; i + 1 < list->topLevelItemCount(); ++i)
+                cells.add(balances::CellNumber(list->topLevelItem(i)->text(1)));
+            return QStringList{listRows(list).last(), cells.fixedText()};
+        };
+        const QStringList expected = {QStringLiteral("合计| 1002.69| 1002.69|盈亏:      0.00"), QStringLiteral("1002.69")};
+        QString summary;
+        {
+            F_jz w;
+            w.show();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            for (const auto &[name, amount] : typed) {
+                clickRow(w.Lvw_record, rowNamed(w.Lvw_record, name));
+                QTest::mouseClick(w.txt_qcje, Qt::LeftButton);
+                typeText(QApplication::focusWidget(), amount);
+                QTest::mouseClick(w.Toolbar1->widgetForAction(action(&w, QStringLiteral("ksave"))), Qt::LeftButton);
+            }
+            QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+            QCOMPARE(listRows(w.Lvw_record).filter(QStringLiteral("|1000.005|1000.005|")).size(), 1);
+            QCOMPARE(listRows(w.Lvw_record).filter(QStringLiteral("|2.675|2.675|")).size(), 1);
+            QCOMPARE(totals(w.Lvw_record), expected);
+            summary = w.txtMsg->toPlainText();
+            QVERIFY2(summary.contains(QStringLiteral("--实际: 1002.69")), qPrintable(summary));
+            w.close();
+        }
+        F_jz again;
+        again.show();
+        QCOMPARE(listRows(again.Lvw_record).filter(QStringLiteral("现金|")), QStringList{QStringLiteral("现金|1000.01|1000.01|")});
+        QCOMPARE(listRows(again.Lvw_record).filter(bank + QStringLiteral("|")), QStringList{bank + QStringLiteral("|2.68|2.68|")});
+        QCOMPARE(totals(again.Lvw_record), expected);
+        QCOMPARE(again.txtMsg->toPlainText(), summary);
+        again.close();
+
+        F_jz_same_sub list;
+        list.show();
+        QCOMPARE(listRows(list.Lvw_record).last(), QStringLiteral("合计|1002.69|1002.69|差额:0.00"));
     }
 
     void anApostropheIsDroppedWithoutABox()

@@ -364,6 +364,46 @@ private slots:
         QCOMPARE(m_db.scalar("select count(*) from qcjz_盘点").toInt(), historyRows);
     }
 
+    // Between the grid's reading and the save another program moves two
+    // book balances: one of a row the user counted otherwise, one of a row
+    // left as shown. Setting the counted row would drop the movement, so the
+    // whole check is refused, naming that row with the balance the set now
+    // holds, and nothing is written; the row left alone does not count.
+    void fundCheckRefusesWhenABookMovedMeanwhile()
+    {
+        m_db.execute("insert into qcjz(id,project,qcje,jcje,bz,userid) values(0,'现金',10,100,'旧',21),"
+                     "(201,'甲行',0,80,null,21),(202,'乙行',5,5,'x',21)");
+        QList<balances::FundRow> rows = balances::LoadFundRows(m_db, 21);
+        rows[0].counted = QStringLiteral("95");
+        rows[1].counted = QStringLiteral("60");
+        // The other program: an expense of 30 in cash, a deposit of 1 into 乙行.
+        m_db.execute("update qcjz set jcje=70 where id=0 and userid=21");
+        m_db.execute("update qcjz set jcje=6 where id=202 and userid=21");
+        const QStringList before = resultRows(m_db, "select * from qcjz where userid=21 order by id", {});
+        const balances::FundCheckOutcome o = balances::SaveFundCheck(rows, 21, QDateTime(QDate(2024, 8, 1), QTime(9, 0)));
+        QCOMPARE(int(o.status), int(Status::Refused));
+        QCOMPARE(o.adjusted, 0);
+        QCOMPARE(o.movedBooks.size(), 1);
+        QCOMPARE(o.movedBooks[0].row, 0);
+        QCOMPARE(o.movedBooks[0].book, QStringLiteral("70.00"));
+        QCOMPARE(o.messages.size(), 1);
+        QCOMPARE(o.messages[0].text, QStringLiteral("您好！以下科目的结存金额在盘点期间已经变动，本次盘点没有保存：\r\n"
+                                                    "【现金】现为 70.00\r\n请您核对实际结存金额后重新保存！"));
+        QCOMPARE(int(o.messages[0].icon), int(ui::Icon::Information));
+        QCOMPARE(resultRows(m_db, "select * from qcjz where userid=21 order by id", {}), before);
+        QCOMPARE(m_db.scalar("select count(*) from qcjz_盘点 where userid=21").toInt(), 0);
+
+        // Counted against the balance now shown, the check goes through.
+        rows[0].book = o.movedBooks[0].book;
+        const balances::FundCheckOutcome again = balances::SaveFundCheck(rows, 21, QDateTime(QDate(2024, 8, 1), QTime(9, 5)));
+        QCOMPARE(int(again.status), int(Status::Ok));
+        QCOMPARE(again.adjusted, 2);
+        QCOMPARE(resultRows(m_db, "select id,jcje from qcjz where userid=21 order by id", {}),
+                 (QStringList{"0|95", "201|60", "202|6"}));
+        QCOMPARE(resultRows(m_db, "select jcje,jcje_new from qcjz_盘点 where userid=21 order by project", {}),
+                 (QStringList{"70|95", "80|60"}));
+    }
+
     // A counted amount that does not read whole as an amount is refused
     // with a message naming the row, and nothing at all is written.
     void fundCheckRefusesACountThatIsNoAmount_data()

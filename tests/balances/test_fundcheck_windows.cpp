@@ -2,6 +2,7 @@
 // detail window, driven through their controls.
 
 #include "BalanceWindowFixture.h"
+#include "../posting/OtherProgram.h"
 #include "balances/F_jz_pd.h"
 #include "balances/F_jz_sub.h"
 #include "balances/pdmx.h"
@@ -108,6 +109,44 @@ private slots:
         w.Toolbar1_ButtonClick(QStringLiteral("ksave"));
         QCOMPARE(shownTexts(), QStringList{QStringLiteral("盘点完毕!")});
         QCOMPARE(c.scalar("select count(*) from qcjz_盘点 where userid=2").toInt(), 1);
+    }
+
+    // The user counts 250 in cash while another program posts a cash expense
+    // of 30: 更新帐簿余额 is refused and writes nothing, and the book cell
+    // shows the balance the set holds beside the count as typed. Saved again,
+    // the count replaces that balance.
+    void aBookMovedByAnotherProgramStopsTheCheck()
+    {
+        BalanceWindowRun run;
+        F_jz_pd w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTableWidget *grid = w.MSFlexGrid1;
+        const int cash = rowOf(grid, QStringLiteral("现金"));
+        clickCell(grid, cash, 4);
+        QCOMPARE(QApplication::focusWidget(), w.Txt_write);
+        QCOMPARE(w.Txt_write->selectedText(), QStringLiteral("300.00"));
+        typeText(QApplication::focusWidget(), QStringLiteral("250"));
+        QVERIFY(runOther({QStringLiteral("post-one"), run.folder.accountSetPath(), QStringLiteral("2"),
+                          QString::number(run.u2.leaves[QStringLiteral("expense")].id), QStringLiteral("30"),
+                          QStringLiteral("午饭")}));
+        QAction *save = w.findChild<QAction *>(QStringLiteral("ksave"));
+        QTest::mouseClick(w.Toolbar1->widgetForAction(save), Qt::LeftButton);
+
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("您好！以下科目的结存金额在盘点期间已经变动，本次盘点没有保存：\r\n"
+                                                          "【现金】现为 270.00\r\n请您核对实际结存金额后重新保存！")});
+        QCOMPARE(int(shownMessages().last().icon), int(ui::Icon::Information));
+        QCOMPARE(gridRow(grid, cash), (QStringList{"现金", "300.00", "270.00", "", "250", ""}));
+        db::Connection c = run.open();
+        QCOMPARE(c.scalar("select jcje from qcjz where id=0 and userid=2").toDouble(), 270.0);
+        QCOMPARE(c.scalar("select count(*) from qcjz_盘点").toInt(), 0);
+
+        ui::testing::clearShown();
+        QTest::mouseClick(w.Toolbar1->widgetForAction(save), Qt::LeftButton);
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("盘点完毕!")});
+        QCOMPARE(c.scalar("select jcje from qcjz where id=0 and userid=2").toDouble(), 250.0);
+        QCOMPARE(c.query("select jcje,jcje_new from qcjz_盘点 where userid=2").rows(),
+                 (QList<QVariantList>{{270.0, 250.0}}));
     }
 
     void historyListsTheRangeWithSurplusAndShortfall()

@@ -4,6 +4,7 @@
 // that ends with its shared connection open ends cleanly.
 
 #include "DamageFixture.h"
+#include "OtherProgram.h"
 #include "TestSupport.h"
 #include "startup/AccountSet.h"
 #include "startup/AccountSetFiles.h"
@@ -68,26 +69,6 @@ bool balancesAgree(db::Connection &c, qlonglong user)
 int visibleEntries(db::Connection &c)
 {
     return c.scalar(QStringLiteral("select count(*) from inandout where glJLID is null")).toInt();
-}
-
-// Waits for the other program to print a line starting with prefix.
-bool awaitLine(QProcess &p, const QByteArray &prefix)
-{
-    while (true) {
-        while (p.canReadLine())
-            if (p.readLine().startsWith(prefix))
-                return true;
-        if (!p.waitForReadyRead(30000))
-            return false;
-    }
-}
-
-// Runs the other program to its end; true when it ended well.
-bool runOther(const QStringList &args)
-{
-    QProcess other;
-    other.start(QStringLiteral(ZF_OTHER_PROGRAM), args);
-    return other.waitForFinished(30000) && other.exitStatus() == QProcess::NormalExit && other.exitCode() == 0;
 }
 
 // What the set holds of user 2: the entry rows, the balances and the entry
