@@ -20,6 +20,7 @@
 #include "balances/F_jz_sub.h"
 #include "balances/FundCheck.h"
 #include "platform/db/Database.h"
+#include "platform/ui/DatePicker.h"
 #include "startup/Connections.h"
 #include "startup/DatabasePassword.h"
 #include "startup/LoginState.h"
@@ -31,7 +32,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDate>
-#include <QDateEdit>
 #include <QFile>
 #include <QTableView>
 #include <chrono>

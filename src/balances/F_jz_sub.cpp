@@ -3,6 +3,7 @@
 #include "balances/BalanceListView.h"
 #include "balances/DetailList.h"
 #include "platform/db/Database.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TextCellDelegate.h"
 #include "shell/KeyToolbar.h"
@@ -11,7 +12,6 @@
 #include "startup/yanlanFrm.h"
 
 #include <QAction>
-#include <QDateEdit>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -20,17 +20,6 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
-
-namespace {
-QDateEdit *datePicker(const QString &name, QWidget *parent)
-{
-    auto *d = new QDateEdit(parent);
-    d->setObjectName(name);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    return d;
-}
-} // namespace
 
 F_jz_sub::F_jz_sub(QWidget *parent) : QDialog(parent)
 {
@@ -48,8 +37,10 @@ F_jz_sub::F_jz_sub(QWidget *parent) : QDialog(parent)
     Lbl_KM->setFont(f);
     Lbl_KM->setStyleSheet(QStringLiteral("color: rgb(192, 0, 192);"));
 
-    DTP_from = datePicker(QStringLiteral("DTP_from"), this);
-    DTP_to = datePicker(QStringLiteral("DTP_to"), this);
+    DTP_from = new ui::DatePicker(this);
+    DTP_from->setObjectName(QStringLiteral("DTP_from"));
+    DTP_to = new ui::DatePicker(this);
+    DTP_to->setObjectName(QStringLiteral("DTP_to"));
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setPixmap(style()->standardIcon(QStyle::SP_ArrowRight).pixmap(16, 16));

@@ -6,10 +6,13 @@
 
 #include <QDialog>
 
-class QDateEdit;
 class QLabel;
 class QTableView;
 class QToolBar;
+
+namespace ui {
+class DatePicker;
+}
 
 namespace balances {
 class DetailModel;
@@ -35,8 +38,8 @@ public:
     void Toolbar2_ButtonClick(const QString &key);
 
     QLabel *Lbl_KM = nullptr;
-    QDateEdit *DTP_from = nullptr;
-    QDateEdit *DTP_to = nullptr;
+    ui::DatePicker *DTP_from = nullptr;
+    ui::DatePicker *DTP_to = nullptr;
     QLabel *Image1 = nullptr;
     QToolBar *Toolbar2 = nullptr;
     // A view over the rows read: texts are made for the rows painted.

@@ -3,13 +3,13 @@
 #include "balances/BalanceListView.h"
 #include "balances/FundCheck.h"
 #include "platform/db/Database.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/KeyToolbar.h"
 #include "startup/LoginState.h"
 #include "startup/yanlanFrm.h"
 
 #include <QAction>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,10 +34,8 @@ pdmx::pdmx(QWidget *parent) : QDialog(parent)
                                  std::pair{QStringLiteral("DTP_to"), QStringLiteral("到")}}) {
         auto *l = new QLabel(caption, Frame1);
         l->setStyleSheet(QStringLiteral("color: grey;"));
-        auto *d = new QDateEdit(Frame1);
+        auto *d = new ui::DatePicker(Frame1);
         d->setObjectName(name);
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         range->addWidget(l);
         range->addWidget(d);
         (name == QLatin1String("DTp_from") ? DTp_from : DTP_to) = d;

@@ -3,10 +3,13 @@
 
 #include <QDialog>
 
-class QDateEdit;
 class QGroupBox;
 class QTableWidget;
 class QToolBar;
+
+namespace ui {
+class DatePicker;
+}
 
 class pdmx : public QDialog {
     Q_OBJECT
@@ -19,8 +22,8 @@ public:
     void Toolbar2_ButtonClick(const QString &key);
 
     QGroupBox *Frame1 = nullptr;
-    QDateEdit *DTp_from = nullptr;
-    QDateEdit *DTP_to = nullptr;
+    ui::DatePicker *DTp_from = nullptr;
+    ui::DatePicker *DTP_to = nullptr;
     QTableWidget *DataGrid1 = nullptr;
     QToolBar *Toolbar2 = nullptr;
 };

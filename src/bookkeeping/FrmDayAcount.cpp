@@ -7,6 +7,7 @@
 #include "bookkeeping/RecordListOutput.h"
 #include "platform/db/Cents.h"
 #include "platform/db/TopRows.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SelectOnFocus.h"
 #include "platform/ui/TextCellDelegate.h"
@@ -24,7 +25,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -154,8 +154,11 @@ FrmDayAcount::FrmDayAcount(QWidget *parent) : QWidget(parent)
 FrmDayAcount::~FrmDayAcount()
 {
     // QWidget's destructor still moves the focus away from this window's
-    // controls; the amount's check must not run on a window half destroyed.
+    // controls; the amount's check must not run on a window half destroyed,
+    // nor the listing of a day that the date field takes as it loses the
+    // focus in the middle of a typing.
     disconnect(m_focusWatch);
+    disconnect(DTPicker1, nullptr, this, nullptr);
     qvsystem_cmmseach::ForgetQueryConnection(WindowConnection.get());
     WindowConnection.reset();
 }
@@ -175,10 +178,8 @@ void FrmDayAcount::buildControls()
     m_entryFrame->setStyleSheet(QStringLiteral("QGroupBox { color: blue; }"));
     auto *label1 = new QLabel(QStringLiteral("日期:"), m_entryFrame);
     label1->setObjectName(QStringLiteral("Label1"));
-    DTPicker1 = new QDateEdit(m_entryFrame);
+    DTPicker1 = new ui::DatePicker(m_entryFrame);
     DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
-    DTPicker1->setCalendarPopup(true);
-    DTPicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     DTPicker1->installEventFilter(this);
     Lbl_week = new QLabel(m_entryFrame);
     Lbl_week->setObjectName(QStringLiteral("Lbl_week"));
@@ -489,7 +490,7 @@ void FrmDayAcount::buildControls()
         TextKeyFilter(t, limit, key);
     });
 
-    connect(DTPicker1, &QDateEdit::dateChanged, this, [this] {
+    connect(DTPicker1, &ui::DatePicker::dateChanged, this, [this] {
         if (!m_settingDate)
             DTPicker1_Change();
     });
@@ -1117,15 +1118,6 @@ bool FrmDayAcount::eventFilter(QObject *watched, QEvent *event)
             m_bankWarningPending = true;
         else
             SetYHDirection();
-    } else if (watched == DTPicker1 && type == QEvent::KeyPress) {
-        // Tab leaves the date for the next field of the panel, as the
-        // date picker does; the arrow keys move between its parts.
-        const auto *ke = static_cast<QKeyEvent *>(event);
-        if ((ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab)
-            && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            focusNextPrevChild(ke->key() == Qt::Key_Tab && !(ke->modifiers() & Qt::ShiftModifier));
-            return true;
-        }
     } else if (watched == Img_move) {
         if (press)
             Img_move_MouseDown();

@@ -19,7 +19,6 @@ class ClickLabel;
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -30,6 +29,10 @@ class QToolBar;
 class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
+
+namespace ui {
+class DatePicker;
+}
 
 namespace bookkeeping {
 class RecordListModel;
@@ -198,7 +201,7 @@ private:
     QGroupBox *m_pathFrame = nullptr;
     QTreeWidget *Tvw_current_km = nullptr;
     QGroupBox *m_entryFrame = nullptr;
-    QDateEdit *DTPicker1 = nullptr;
+    ui::DatePicker *DTPicker1 = nullptr;
     QLabel *Lbl_week = nullptr;
     QPlainTextEdit *Txt_bz = nullptr;
     QLineEdit *Txt_je = nullptr;

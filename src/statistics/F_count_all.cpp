@@ -1,6 +1,7 @@
 #include "statistics/F_count_all.h"
 
 #include "platform/db/Database.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "startup/UserChange.h"
@@ -13,7 +14,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>

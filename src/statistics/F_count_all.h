@@ -7,7 +7,6 @@
 #include <QDialog>
 #include <QWidget>
 
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -15,6 +14,10 @@ class QTableWidget;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+
+namespace ui {
+class DatePicker;
+}
 
 class F_count_all : public QWidget {
     Q_OBJECT
@@ -58,8 +61,8 @@ private:
     QGroupBox *Frame1 = nullptr;
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;
-    QDateEdit *DTp_from = nullptr;
-    QDateEdit *DTP_to = nullptr;
+    ui::DatePicker *DTp_from = nullptr;
+    ui::DatePicker *DTP_to = nullptr;
     QToolBar *Toolbar1 = nullptr;
     Computation m_last;
 };

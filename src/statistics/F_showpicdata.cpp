@@ -1,6 +1,7 @@
 #include "statistics/F_showpicdata.h"
 
 #include "platform/db/Database.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/MessageBox.h"
 #include "startup/UserChange.h"
 #include "startup/Connections.h"
@@ -15,7 +16,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QCursor>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QGraphicsSimpleTextItem>
 #include <QHBoxLayout>

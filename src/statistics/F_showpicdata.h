@@ -18,7 +18,6 @@
 
 class QChartView;
 class QGraphicsSimpleTextItem;
-class QDateEdit;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -27,6 +26,10 @@ class QScrollBar;
 class QTabWidget;
 class QToolBar;
 class QTreeWidget;
+
+namespace ui {
+class DatePicker;
+}
 
 class F_showpicdata : public QWidget {
     Q_OBJECT
@@ -78,8 +81,8 @@ private:
     void placePieLabels();
 
     QGroupBox *Frame1 = nullptr;
-    QDateEdit *DTP_from = nullptr;
-    QDateEdit *DTP_to = nullptr;
+    ui::DatePicker *DTP_from = nullptr;
+    ui::DatePicker *DTP_to = nullptr;
     QToolBar *Toolbar2 = nullptr;
     QFrame *Line1 = nullptr;
     QTabWidget *SSTab1 = nullptr;

@@ -1,6 +1,7 @@
 #include "statistics/F_tj.h"
 
 #include "platform/db/Database.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/FrameFit.h"
 #include "startup/UserChange.h"
 #include "startup/Connections.h"
@@ -11,7 +12,6 @@
 #include "statistics/StatisticsUi.h"
 
 #include <QAction>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -75,8 +75,8 @@ F_tj::F_tj(QWidget *parent) : QWidget(parent)
     ui::fitGroupBox(Frame1);
     m_listsTop = qMax(Px(750), Frame1->geometry().bottom() + 1 + Px(15));
     // A change of either date hides the day's entries; the list waits for 开始查询.
-    connect(DTp_from, &QDateEdit::dateChanged, this, [this] { hideDayDetail(); });
-    connect(DTP_to, &QDateEdit::dateChanged, this, [this] { hideDayDetail(); });
+    connect(DTp_from, &ui::DatePicker::dateChanged, this, [this] { hideDayDetail(); });
+    connect(DTP_to, &ui::DatePicker::dateChanged, this, [this] { hideDayDetail(); });
 
     Toolbar2 = MakeToolbar(this, QStringLiteral("Toolbar2"),
                            {{QStringLiteral("kfind"), QStringLiteral("开始查询"), QStringLiteral("按当前选定的日期重新查询")},

@@ -6,13 +6,16 @@
 #include <QDate>
 #include <QWidget>
 
-class QDateEdit;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QTableWidget;
 class QToolBar;
 class QTreeWidget;
+
+namespace ui {
+class DatePicker;
+}
 
 class F_tj : public QWidget {
     Q_OBJECT
@@ -57,8 +60,8 @@ private:
     QGroupBox *Frame1 = nullptr;
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;
-    QDateEdit *DTp_from = nullptr;
-    QDateEdit *DTP_to = nullptr;
+    ui::DatePicker *DTp_from = nullptr;
+    ui::DatePicker *DTP_to = nullptr;
     QToolBar *Toolbar2 = nullptr;
     QTreeWidget *Lvw_record = nullptr;
     QLabel *Img_move = nullptr;

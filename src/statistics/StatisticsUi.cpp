@@ -1,6 +1,7 @@
 #include "statistics/StatisticsUi.h"
 
 #include "platform/db/Database.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/KeyToolbar.h"
 #include "platform/report/Output.h"
@@ -11,7 +12,6 @@
 
 #include <QAbstractItemView>
 #include <QAction>
-#include <QDateEdit>
 #include <QHeaderView>
 #include <QSet>
 #include <QStyleOptionViewItem>
@@ -39,12 +39,14 @@ QToolBar *MakeToolbar(QWidget *parent, const QString &name, const QList<ToolButt
     return bar;
 }
 
-QDateEdit *MakeDatePicker(QWidget *parent, const QString &name, bool yearOnly)
+ui::DatePicker *MakeDatePicker(QWidget *parent, const QString &name, bool yearOnly)
 {
-    auto *picker = new QDateEdit(parent);
+    auto *picker = new ui::DatePicker(parent);
     picker->setObjectName(name);
-    picker->setCalendarPopup(!yearOnly);
-    picker->setDisplayFormat(yearOnly ? QStringLiteral("yyyy") : QStringLiteral("yyyy-MM-dd"));
+    if (yearOnly) {
+        picker->setCalendarPopup(false);
+        picker->setDisplayFormat(QStringLiteral("yyyy"));
+    }
     picker->setDate(QDate::currentDate());
     return picker;
 }

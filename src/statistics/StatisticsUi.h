@@ -10,10 +10,13 @@
 #include <QStringList>
 
 class QAbstractItemView;
-class QDateEdit;
 class QToolBar;
 class QTreeWidget;
 class QWidget;
+
+namespace ui {
+class DatePicker;
+}
 
 namespace db {
 class Connection;
@@ -34,8 +37,9 @@ struct ToolButton {
 // A text toolbar of actions named by their keys.
 QToolBar *MakeToolbar(QWidget *parent, const QString &name, const QList<ToolButton> &buttons);
 
-// A date picker with a calendar popup; yearOnly shows the year alone.
-QDateEdit *MakeDatePicker(QWidget *parent, const QString &name, bool yearOnly = false);
+// A date picker (today) with a calendar popup; yearOnly shows the year alone,
+// with step buttons instead of the calendar.
+ui::DatePicker *MakeDatePicker(QWidget *parent, const QString &name, bool yearOnly = false);
 
 // A report-view list: columns, no tree decoration, rows in the order added.
 QTreeWidget *MakeReportList(QWidget *parent, const QString &name);

@@ -8,6 +8,7 @@
 #include "balances/pdmx.h"
 #include "OutputFiles.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/workbook/Workbook.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+#include "DateTyping.h"
 #include "DayWindowFixture.h"
 
 #include <QGroupBox>
@@ -253,8 +254,9 @@ private slots:
         auto *chk = d.get<QCheckBox>("Chk_yh");
         if (linked) // the mouse sets the direction of the category as it ticks the box
             QTest::mouseClick(chk, Qt::LeftButton, {}, QPoint(5, chk->height() / 2));
+        // A click on the day, the date's last part: Tab leaves the date.
         auto *picker = d.get<QDateEdit>("DTPicker1");
-        QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(8, picker->height() / 2));
+        datetyping::clickPart(picker, 2);
         QCOMPARE(QApplication::focusWidget(), picker);
         const QDate day = picker->date();
         QStringList way;
@@ -313,7 +315,7 @@ private slots:
         QCOMPARE(je->text(), QStringLiteral("0.00")); // leaving an empty amount
         if (how == QLatin1String("tab")) {
             auto *picker = d.get<QDateEdit>("DTPicker1");
-            QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(8, picker->height() / 2));
+            datetyping::clickPart(picker, 2); // the day, the date's last part
             QTest::keyClick(picker, Qt::Key_Tab);
         } else {
             const int x = how == QLatin1String("start") ? 3 : je->width() - 3;

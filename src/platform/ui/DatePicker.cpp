@@ -1,0 +1,621 @@
+#include "platform/ui/DatePicker.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QValidator>
+
+namespace ui {
+
+namespace {
+
+bool isSeparator(QChar c)
+{
+    static const QString separators = QStringLiteral("-/. 年月日\uFF0D\uFF0F\uFF0E\u3000");
+    return separators.contains(c);
+}
+
+// Whether a part that holds these digits could still take another one.
+bool canTakeMore(QChar field, const QString &digits)
+{
+    const int v = digits.toInt();
+    if (field == QLatin1Char('M'))
+        return v * 10 <= 12;
+    if (field == QLatin1Char('d'))
+        return v * 10 <= 31;
+    return true;
+}
+
+int fieldOf(const QDate &d, QChar field)
+{
+    if (field == QLatin1Char('y'))
+        return d.year();
+    if (field == QLatin1Char('M'))
+        return d.month();
+    return d.day();
+}
+
+} // namespace
+
+DatePicker::DatePicker(QWidget *parent) : QDateEdit(parent)
+{
+    setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    setCalendarPopup(true);
+    lineEdit()->installEventFilter(this);
+}
+
+DatePicker::~DatePicker() = default;
+
+// ---------------------------------------------------------------- the parts
+
+DatePicker::Layout DatePicker::layout() const
+{
+    Layout l;
+    const QString format = displayFormat();
+    QString literal;
+    int pos = 0;
+    for (int i = 0; i < format.size();) {
+        // Letters make fields (QDateTime's format letters are ASCII ones);
+        // quoted text is not read here.
+        const QChar c = format.at(i);
+        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+        if (!letter && c != QLatin1Char('\'')) {
+            literal += c;
+            ++pos;
+            ++i;
+            continue;
+        }
+        int run = 1;
+        while (i + run < format.size() && format.at(i + run) == c)
+            ++run;
+        const bool known = (c == QLatin1Char('y') && run == 4) || (c == QLatin1Char('M') && run == 2)
+            || (c == QLatin1Char('d') && run == 2);
+        bool twice = false;
+        for (const Part &p : l.parts)
+            twice = twice || p.field == c;
+        if (!known || twice)
+            return {};
+        l.literals << literal;
+        literal.clear();
+        l.parts.append({c, pos, run});
+        pos += run;
+        i += run;
+    }
+    if (l.parts.isEmpty())
+        return {};
+    l.literals << literal;
+    return l;
+}
+
+bool DatePicker::ownsTyping(const Layout &l) const { return !l.parts.isEmpty() && !isReadOnly() && !isRightToLeft(); }
+
+// The part a caret position belongs to; a caret on a separator belongs to
+// the part after it.
+int DatePicker::partAt(const Layout &l, int cursor)
+{
+    for (int i = 0; i < l.parts.size(); ++i) {
+        if (cursor <= l.parts[i].pos + l.parts[i].width)
+            return i;
+    }
+    return int(l.parts.size()) - 1;
+}
+
+int DatePicker::currentPart(const Layout &l) const
+{
+    if (m_typing)
+        return m_typing->part;
+    const QLineEdit *e = lineEdit();
+    return partAt(l, e->hasSelectedText() ? e->selectionStart() : e->cursorPosition());
+}
+
+// ---------------------------------------------------------------- typing
+
+void DatePicker::typeChar(const Layout &l, QChar c)
+{
+    if (c.isDigit()) {
+        if (!m_typing) {
+            const QLineEdit *e = lineEdit();
+            Typing t;
+            t.start = date();
+            t.whole = !e->text().isEmpty() && e->selectedText().size() == e->text().size();
+            t.part = t.whole ? 0 : currentPart(l);
+            t.digits = QStringList(l.parts.size(), QString());
+            m_typing = t;
+        }
+        typeDigit(l, c.digitValue());
+    } else if (isSeparator(c)) {
+        typeSeparator(l);
+    }
+}
+
+void DatePicker::typeDigit(const Layout &l, int digit)
+{
+    Typing &t = *m_typing;
+    QString &digits = t.digits[t.part];
+    if (t.fresh)
+        digits.clear();
+    t.fresh = false;
+    t.movedOn = false;
+    digits += QChar(u'0' + digit);
+    const Part &p = l.parts[t.part];
+    if (digits.size() >= p.width || !canTakeMore(p.field, digits))
+        finishPart(l, true);
+    else
+        showTyping(l);
+}
+
+void DatePicker::typeSeparator(const Layout &l)
+{
+    if (!m_typing) {
+        const int next = currentPart(l) + 1;
+        if (next < l.parts.size())
+            selectPart(l, next);
+        return;
+    }
+    if (m_typing->movedOn) {
+        m_typing->movedOn = false;
+        return;
+    }
+    finishPart(l, false);
+}
+
+// The part typed into is done: the typing moves on to the next part, or is
+// complete after the last one.
+void DatePicker::finishPart(const Layout &l, bool byItself)
+{
+    Typing &t = *m_typing;
+    if (t.part + 1 >= l.parts.size()) {
+        settle();
+        return;
+    }
+    ++t.part;
+    t.fresh = true;
+    t.movedOn = byItself;
+    if (!t.whole)
+        takeIfReal(l);
+    if (m_typing)
+        showTyping(l);
+}
+
+void DatePicker::eraseDigit(const Layout &l)
+{
+    if (!m_typing)
+        return;
+    Typing &t = *m_typing;
+    if (t.digits[t.part].isEmpty() && t.part > 0)
+        --t.part;
+    t.digits[t.part].chop(1);
+    t.fresh = false;
+    t.movedOn = false;
+    showTyping(l);
+}
+
+void DatePicker::paste(const QString &text)
+{
+    const Layout l = layout();
+    settle();
+    // The text's numbers; anything but digits and separators makes it no date.
+    QStringList numbers;
+    QString run;
+    for (const QChar c : text.trimmed()) {
+        if (c.isDigit()) {
+            run += QChar(u'0' + c.digitValue());
+        } else if (isSeparator(c)) {
+            if (!run.isEmpty())
+                numbers << run;
+            run.clear();
+        } else {
+            numbers.clear();
+            run.clear();
+            break;
+        }
+    }
+    if (!run.isEmpty())
+        numbers << run;
+    int digitsOfDate = 0;
+    for (const Part &p : l.parts)
+        digitsOfDate += p.width;
+
+    Typing t;
+    t.start = date();
+    t.digits = QStringList(l.parts.size(), QString());
+    bool fits = false;
+    if (numbers.size() == l.parts.size()) {
+        t.whole = true;
+        fits = true;
+        for (int i = 0; i < l.parts.size(); ++i) {
+            fits = fits && numbers[i].size() <= l.parts[i].width;
+            t.digits[i] = numbers[i];
+        }
+    } else if (numbers.size() == 1 && numbers[0].size() == digitsOfDate) {
+        t.whole = true;
+        fits = true;
+        for (int i = 0; i < l.parts.size(); ++i)
+            t.digits[i] = numbers[0].mid(l.parts[i].pos - l.literals.mid(0, i + 1).join(QString()).size(),
+                                         l.parts[i].width);
+    } else if (numbers.size() == 1) {
+        t.part = currentPart(l);
+        fits = numbers[0].size() <= l.parts[t.part].width;
+        t.digits[t.part] = numbers[0];
+    }
+    if (t.whole)
+        t.part = int(l.parts.size()) - 1;
+    if (!fits) {
+        showDate();
+        selectPart(l, currentPart(l));
+        return;
+    }
+    settleTyping(t, l, true);
+}
+
+// ---------------------------------------------------------------- readings
+
+int DatePicker::fieldValue(const Typing &t, const Layout &l, QChar field) const
+{
+    for (int i = 0; i < l.parts.size(); ++i) {
+        if (l.parts[i].field == field && !t.digits[i].isEmpty())
+            return t.digits[i].toInt();
+    }
+    return fieldOf(t.start, field);
+}
+
+// The date the parts make as they stand, or none.
+QDate DatePicker::exactReading(const Typing &t, const Layout &l) const
+{
+    const QDate d(fieldValue(t, l, u'y'), fieldValue(t, l, u'M'), fieldValue(t, l, u'd'));
+    if (!d.isValid() || d < minimumDate() || d > maximumDate())
+        return {};
+    return d;
+}
+
+// The date a complete typing gives: the parts as they stand, or, when only
+// the kept day is too long for the typed month and year, that month's last
+// day. None when a typed part makes no date.
+QDate DatePicker::settledReading(const Typing &t, const Layout &l) const
+{
+    const QDate exact = exactReading(t, l);
+    if (exact.isValid())
+        return exact;
+    for (int i = 0; i < l.parts.size(); ++i) {
+        if (l.parts[i].field == QLatin1Char('d') && !t.digits[i].isEmpty())
+            return {};
+    }
+    const QDate first(fieldValue(t, l, u'y'), fieldValue(t, l, u'M'), 1);
+    if (!first.isValid())
+        return {};
+    const QDate d(first.year(), first.month(), qMin(t.start.day(), first.daysInMonth()));
+    if (d < minimumDate() || d > maximumDate())
+        return {};
+    return d;
+}
+
+// Typing into one part: the date follows each part that makes a real date.
+void DatePicker::takeIfReal(const Layout &l)
+{
+    const QDate d = exactReading(*m_typing, l);
+    if (d.isValid() && d != date())
+        setDate(d);
+}
+
+// The typing is complete: its date is taken, or the date stays as it was;
+// the field shows the date.
+void DatePicker::settle(bool select)
+{
+    if (!m_typing)
+        return;
+    const Typing t = *m_typing;
+    m_typing.reset();
+    settleTyping(t, layout(), select);
+}
+
+void DatePicker::settleTyping(const Typing &t, const Layout &l, bool select)
+{
+    const QDate taken = settledReading(t, l);
+    if (taken.isValid())
+        setDate(taken);
+    if (m_typing)
+        return; // the window's answer to the change began a typing of its own
+    showDate();
+    if (select)
+        selectPart(l, t.part);
+}
+
+void DatePicker::dropTyping()
+{
+    if (!m_typing)
+        return;
+    const int part = m_typing->part;
+    m_typing.reset();
+    showDate();
+    selectPart(layout(), part);
+}
+
+// ---------------------------------------------------------------- showing
+
+// The text of the typing: the typed digits of each part (zeros in front while
+// a part is incomplete), the date's own where nothing was typed; the part
+// typed into is selected. The line edit's signals and validator stay out of
+// it: the date edit is not to read the text before the typing is complete.
+void DatePicker::showTyping(const Layout &l)
+{
+    const Typing &t = *m_typing;
+    QString text = l.literals.value(0);
+    for (int i = 0; i < l.parts.size(); ++i) {
+        const Part &p = l.parts[i];
+        const QString digits = t.digits[i].isEmpty() ? QString::number(fieldOf(t.start, p.field)) : t.digits[i];
+        text += digits.rightJustified(p.width, u'0') + l.literals.value(i + 1);
+    }
+    QLineEdit *e = lineEdit();
+    const QSignalBlocker quiet(e);
+    const QValidator *validator = e->validator();
+    e->setValidator(nullptr);
+    e->setText(text);
+    e->setValidator(validator);
+    const Part &p = l.parts[t.part];
+    e->setSelection(p.pos, p.width);
+}
+
+// The field shows the date (setting the same date rewrites the text).
+void DatePicker::showDate() { setDate(date()); }
+
+// Selects a part of a text that shows the date. The selection moves the
+// caret, so that the date edit takes that part as its current section (the
+// one the arrow keys step); the caret first goes to the start, so that it
+// moves whatever it was.
+void DatePicker::selectPart(const Layout &l, int part)
+{
+    if (part < 0 || part >= l.parts.size())
+        return;
+    QLineEdit *e = lineEdit();
+    {
+        const QSignalBlocker quiet(e);
+        e->setCursorPosition(0);
+    }
+    e->setSelection(l.parts[part].pos, l.parts[part].width);
+}
+
+// A click at a caret position selects the part there; keepDrag: a drag
+// over the text has chosen its own selection.
+void DatePicker::clickedAt(int cursor, bool keepDrag)
+{
+    const Layout l = layout();
+    if (!ownsTyping(l) || (keepDrag && lineEdit()->hasSelectedText()))
+        return;
+    selectPart(l, partAt(l, cursor));
+}
+
+// ---------------------------------------------------------------- events
+
+void DatePicker::keyPressEvent(QKeyEvent *event)
+{
+    const Layout l = layout();
+    if (!ownsTyping(l)) {
+        QDateEdit::keyPressEvent(event);
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        paste(QGuiApplication::clipboard()->text());
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Cut)) {
+        // Cutting a part out would leave no date: the part is copied.
+        settle();
+        lineEdit()->copy();
+        event->accept();
+        return;
+    }
+    if (!(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
+        switch (event->key()) {
+        case Qt::Key_Backspace:
+        case Qt::Key_Delete:
+            eraseDigit(l);
+            event->accept();
+            return;
+        case Qt::Key_Escape:
+            if (m_typing) {
+                dropTyping();
+                event->accept();
+                return;
+            }
+            break;
+        case Qt::Key_Enter:
+        case Qt::Key_Return: {
+            settle();
+            {
+                // The date edit reports the date again on Enter, changed or
+                // not; the typing has reported its change already.
+                const QSignalBlocker quiet(this);
+                QDateEdit::keyPressEvent(event);
+            }
+            emit editingFinished();
+            return;
+        }
+        default: {
+            const QString text = event->text();
+            if (text.size() == 1 && text.at(0).isPrint()) {
+                typeChar(l, text.at(0));
+                event->accept();
+                return;
+            }
+        }
+        }
+    }
+    // Any other key (arrows, Page Up and Down, Ctrl+A...) works on the date
+    // the typing gave.
+    settle();
+    QDateEdit::keyPressEvent(event);
+}
+
+// The date edit hands input method events to its text directly.
+bool DatePicker::event(QEvent *event)
+{
+    if (event->type() == QEvent::InputMethod) {
+        const Layout l = layout();
+        if (ownsTyping(l)) {
+            // What an input method commits is typed; its composing text is
+            // not shown.
+            for (const QChar c : static_cast<QInputMethodEvent *>(event)->commitString())
+                typeChar(l, c);
+            event->accept();
+            return true;
+        }
+    }
+    return QDateEdit::event(event);
+}
+
+void DatePicker::focusOutEvent(QFocusEvent *event)
+{
+    settle(false);
+    QDateEdit::focusOutEvent(event);
+}
+
+void DatePicker::mousePressEvent(QMouseEvent *event)
+{
+    settle(false);
+    QDateEdit::mousePressEvent(event);
+}
+
+void DatePicker::mouseReleaseEvent(QMouseEvent *event)
+{
+    QDateEdit::mouseReleaseEvent(event);
+    // A click the picker itself gets over its text stands for a click on the
+    // text.
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && lineEdit()->geometry().contains(at))
+        clickedAt(lineEdit()->cursorPositionAt(lineEdit()->mapFrom(this, at)), false);
+}
+
+#if QT_CONFIG(wheelevent)
+void DatePicker::wheelEvent(QWheelEvent *event)
+{
+    settle();
+    QDateEdit::wheelEvent(event);
+}
+#endif
+
+// The date edit's menu of the text and the steps, where 粘贴 reads the
+// clipboard as a date. It has no 剪切 or 删除, which would leave a part of a
+// date, and no 撤销 or 重做: every date shown starts the text's history anew.
+void DatePicker::contextMenuEvent(QContextMenuEvent *event)
+{
+    const Layout l = layout();
+    if (!ownsTyping(l)) {
+        QDateEdit::contextMenuEvent(event);
+        return;
+    }
+    settle();
+    const auto withKey = [](const QString &text, QKeySequence::StandardKey key) {
+        if (QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus))
+            return text;
+        return text + u'\t' + QKeySequence(key).toString(QKeySequence::NativeText);
+    };
+    QLineEdit *e = lineEdit();
+    QPointer<QMenu> menu = new QMenu(this);
+    QAction *copy = menu->addAction(withKey(QLineEdit::tr("&Copy"), QKeySequence::Copy));
+    copy->setObjectName(QStringLiteral("edit-copy"));
+    copy->setEnabled(e->hasSelectedText());
+    QAction *paste = menu->addAction(withKey(QLineEdit::tr("&Paste"), QKeySequence::Paste));
+    paste->setObjectName(QStringLiteral("edit-paste"));
+    paste->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
+    menu->addSeparator();
+    QAction *all = menu->addAction(withKey(QLineEdit::tr("Select All"), QKeySequence::SelectAll));
+    all->setObjectName(QStringLiteral("select-all"));
+    all->setEnabled(e->selectedText().size() < e->text().size());
+    menu->addSeparator();
+    const StepEnabled steps = stepEnabled();
+    QAction *up = menu->addAction(QAbstractSpinBox::tr("&Step up"));
+    up->setEnabled(steps & StepUpEnabled);
+    QAction *down = menu->addAction(QAbstractSpinBox::tr("Step &down"));
+    down->setEnabled(steps & StepDownEnabled);
+    const QPoint pos = event->reason() == QContextMenuEvent::Mouse
+        ? event->globalPos()
+        : mapToGlobal(QPoint(event->pos().x(), 0)) + QPoint(width() / 2, height() / 2);
+    const QAction *chosen = menu->exec(pos);
+    delete static_cast<QMenu *>(menu);
+    if (chosen == copy)
+        e->copy();
+    else if (chosen == paste)
+        this->paste(QGuiApplication::clipboard()->text());
+    else if (chosen == all)
+        selectAll();
+    else if (chosen == up)
+        stepBy(1);
+    else if (chosen == down)
+        stepBy(-1);
+    event->accept();
+}
+
+// Tab and Shift+Tab go from part to part; past the last (or the first) part
+// they leave the field. While a part is typed, Tab takes it as a separator
+// does.
+bool DatePicker::focusNextPrevChild(bool next)
+{
+    const Layout l = layout();
+    if (!ownsTyping(l))
+        return QDateEdit::focusNextPrevChild(next);
+    if (m_typing) {
+        Typing &t = *m_typing;
+        if (next && t.movedOn) {
+            t.movedOn = false;
+            return true;
+        }
+        if (next && t.part + 1 < l.parts.size()) {
+            finishPart(l, false);
+            return true;
+        }
+        if (!next && t.part > 0) {
+            --t.part;
+            t.fresh = true;
+            t.movedOn = false;
+            showTyping(l);
+            return true;
+        }
+        settle(false);
+    } else {
+        const int to = currentPart(l) + (next ? 1 : -1);
+        if (to >= 0 && to < l.parts.size()) {
+            selectPart(l, to);
+            return true;
+        }
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
+bool DatePicker::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != lineEdit())
+        return QDateEdit::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        // The click lands on the text as the date shows it.
+        settle(false);
+        break;
+    case QEvent::MouseButtonRelease: {
+        const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
+        if (button == Qt::LeftButton) {
+            clickedAt(lineEdit()->cursorPosition(), true);
+        } else if (button == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()
+                   && ownsTyping(layout())) {
+            paste(QGuiApplication::clipboard()->text(QClipboard::Selection));
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QDateEdit::eventFilter(watched, event);
+}
+
+} // namespace ui

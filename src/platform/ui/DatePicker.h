@@ -1,0 +1,138 @@
+#pragma once
+// The date field of the windows: a QDateEdit whose keyboard takes the date
+// the user types.
+
+#include <QDate>
+#include <QDateEdit>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace ui {
+
+// A date picker (QDateEdit, calendar popup and all) for the numeric display
+// formats built of "yyyy", "MM" and "dd" with literal separators between
+// them, e.g. "yyyy-MM-dd" or "yyyy" alone; it starts with "yyyy-MM-dd" and
+// the calendar popup. QDateEdit takes typed digits only while the text in
+// between parses, so a date typed over the whole text kept the old year and
+// a year typed over the selected year was lost. Here the typing is the
+// picker's own, and the text shown is always a date, except for the part
+// being typed:
+//
+// - A click on a part (year, month, day) selects that whole part, as does
+//   Tab or Shift+Tab onto it. Tab from the last part, and Shift+Tab from the
+//   first, leave the field for the next or the previous control; focus that
+//   comes by Tab selects the first part, by Shift+Tab the last.
+// - Digits replace the selected part: four make a year, two a month or a
+//   day. A full part moves on to the next one, and so does a month of 2 to 9
+//   or a day of 4 to 9, which no further digit could extend. A separator
+//   (- / . space 年 月 日, full-width ones too) or Tab takes what was typed and
+//   moves on, so "7" then "-" is July; a separator or Tab right after a part
+//   moved on by itself is not counted twice. Backspace and Delete take typed
+//   digits back, Escape drops the typing, other characters are no part of a
+//   date.
+// - With the whole text selected (Ctrl+A or a drag over it) the typing starts
+//   at the first part: 2025-12-31, 2025/12/31, 2025.12.31 and 20251231 all
+//   give that date.
+// - A pasted text (Ctrl+V, Shift+Insert, the context menu's 粘贴) holding one
+//   number for each part, or all the date's digits in one run, is a whole
+//   date wherever the caret is; a single number goes into the selected part.
+//   Any other text changes nothing.
+//
+// When the date is taken: typing that began over the whole text, and a
+// paste, take the date once, when it is complete (the last part typed, or
+// Enter, Tab out of the field, the focus leaving, a click or any other key),
+// so that a month typed before its day never meets the old day. Typing into
+// one part takes the date as each part completes if the parts make a real
+// date, so the window follows part by part; a part that makes no real date
+// for a moment (month 02 over the day 31) waits for the next one.
+// When the typing is complete and still makes no real date:
+// - a part the user typed whole is never bent into another date: a day 31
+//   typed into February (in one part or in a whole date), 2025-02-30,
+//   2025-13-01 leave the date as it was, and the field shows it again;
+// - a part the user kept gives way: the kept day 31 under a typed month 02
+//   becomes the month's last day (28 or 29), as does 29 February under a
+//   typed year without one.
+// dateChanged fires once for each date taken, never for a typing that
+// changed nothing, and Enter fires no dateChanged of its own (QDateEdit's
+// Enter reports the date again even unchanged). The arrow keys, Page Up and
+// Down, the wheel and the calendar popup step and set the date as QDateEdit
+// does. Any other display format, and a read-only picker, keep QDateEdit's
+// own editing.
+class DatePicker : public QDateEdit {
+    Q_OBJECT
+public:
+    explicit DatePicker(QWidget *parent = nullptr);
+    ~DatePicker() override;
+
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+#if QT_CONFIG(wheelevent)
+    void wheelEvent(QWheelEvent *event) override;
+#endif
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // A part of the text: its field ('y', 'M' or 'd'), where it starts and
+    // how many characters it shows.
+    struct Part {
+        QChar field;
+        int pos = 0;
+        int width = 0;
+    };
+    // The parts of the display format and the literal texts around them
+    // (one more literal than parts); no parts when the format is not one of
+    // the picker's own.
+    struct Layout {
+        QList<Part> parts;
+        QStringList literals;
+    };
+    // What is being typed: the date it began over, whether it began over the
+    // whole text, the part typed into, the digits typed for each part (none:
+    // the part is kept), whether the next digit starts the part anew, and
+    // whether the part was entered by the one before it filling up.
+    struct Typing {
+        QDate start;
+        bool whole = false;
+        int part = 0;
+        QStringList digits;
+        bool fresh = true;
+        bool movedOn = false;
+    };
+
+    Layout layout() const;
+    bool ownsTyping(const Layout &l) const;
+    static int partAt(const Layout &l, int cursor);
+    int currentPart(const Layout &l) const;
+
+    void typeChar(const Layout &l, QChar c);
+    void typeDigit(const Layout &l, int digit);
+    void typeSeparator(const Layout &l);
+    void finishPart(const Layout &l, bool byItself);
+    void eraseDigit(const Layout &l);
+    void paste(const QString &text);
+
+    int fieldValue(const Typing &t, const Layout &l, QChar field) const;
+    QDate exactReading(const Typing &t, const Layout &l) const;
+    QDate settledReading(const Typing &t, const Layout &l) const;
+    void takeIfReal(const Layout &l);
+    void settle(bool select = true);
+    void settleTyping(const Typing &t, const Layout &l, bool select);
+    void dropTyping();
+
+    void showTyping(const Layout &l);
+    void showDate();
+    void selectPart(const Layout &l, int part);
+    void clickedAt(int cursor, bool keepDrag);
+
+    std::optional<Typing> m_typing;
+};
+
+} // namespace ui

@@ -1,0 +1,159 @@
+// The date of 记账 typed as a user types it: the typed day is the day the
+// window lists and the day an entry posted then is written on; a text that is
+// no date, and Enter alone, change nothing.
+
+#include "DateTyping.h"
+#include "DayWindowFixture.h"
+
+#include <QLocale>
+#include <QToolBar>
+#include <QtTest>
+
+using namespace fixture;
+using namespace datetyping;
+
+class DayWindowDateTest : public QObject {
+    Q_OBJECT
+
+    static void clickTool(const DayWindow &d, const char *key)
+    {
+        QWidget *b = d.get<QToolBar>("Toolbar1")->widgetForAction(d.action(key));
+        QVERIFY(b && b->isVisible() && b->isEnabled());
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    static QString weekday(const QDate &d) { return QLocale::system().dayName(d.dayOfWeek(), QLocale::LongFormat); }
+    static QString focused()
+    {
+        QWidget *f = QApplication::focusWidget();
+        return f ? f->objectName() : QString();
+    }
+
+private slots:
+    void init() { ui::testing::clearShown(); }
+
+    // The field shows one day; the user types 2025-12-31 over it (the whole
+    // date over the selected text, or the year over the clicked year). The
+    // list shows that day, and a new entry posted with 确定增加 is written on
+    // it.
+    void typedDateIsListedAndPostedOn_data()
+    {
+        QTest::addColumn<QDate>("shown");
+        QTest::addColumn<bool>("yearAlone");
+        QTest::newRow("Ctrl+A, then the whole date") << QDate(2026, 12, 15) << false;
+        QTest::newRow("a click on the year, then the year") << QDate(2026, 12, 31) << true;
+    }
+    void typedDateIsListedAndPostedOn()
+    {
+        QFETCH(QDate, shown);
+        QFETCH(bool, yearAlone);
+        const QDate typed(2025, 12, 31);
+        DayWindow d;
+        d.add(d.entry(1, typed, QStringLiteral("income"), 40));
+        d.add(d.entry(2, shown, QStringLiteral("expense"), 7));
+        d.open();
+        auto *picker = d.get<QDateEdit>("DTPicker1");
+        picker->setDate(shown);
+        QCOMPARE(d.listed(), QList<qlonglong>{2});
+
+        if (yearAlone) {
+            typeYear(picker, QStringLiteral("2025"));
+        } else {
+            clickPart(picker, 0);
+            typeOverAll(QStringLiteral("2025-12-31"));
+        }
+        QCOMPARE(picker->date(), typed);
+        QCOMPARE(shownText(picker), QStringLiteral("2025-12-31"));
+        QCOMPARE(d.listed(), QList<qlonglong>{1});
+        QCOMPARE(d.get<QLabel>("Lbl_week")->text(), weekday(typed));
+
+        const Node expense = d.books->a.leaves.value(QStringLiteral("expense"));
+        d.clickNode(expense.id);
+        clickTool(d, "kclear"); // a new entry, whatever the panel showed
+        auto *je = d.get<QLineEdit>("Txt_je");
+        QTest::mouseClick(je, Qt::LeftButton);
+        QTest::keyClicks(je, QStringLiteral("12"));
+        clickTool(d, "kadd");
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+        QCOMPARE(d.conn.scalar(QStringLiteral("select cw_date from inandout where userid=2 and je=12")).toString(),
+                 QStringLiteral("2025-12-31"));
+        QCOMPARE(d.listed().size(), 2);
+        QCOMPARE(picker->date(), typed);
+    }
+
+    // The keyboard alone: the date typed over the whole text, Tab to the
+    // amount, Shift+Tab back onto the day; from the year Tab goes through
+    // the month and the day to the amount.
+    void tabLeavesTheDateAfterItsLastPart()
+    {
+        DayWindow d;
+        d.open();
+        auto *picker = d.get<QDateEdit>("DTPicker1");
+        picker->setDate(QDate(2026, 12, 15));
+        clickPart(picker, 0);
+        typeOverAll(QStringLiteral("2025-12-31"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(focused(), QStringLiteral("Txt_je"));
+        QCOMPARE(picker->date(), QDate(2025, 12, 31));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(focused(), QStringLiteral("DTPicker1"));
+        QCOMPARE(textField(picker)->selectedText(), QStringLiteral("31"));
+        clickPart(picker, 0);
+        QStringList way;
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            way << focused() + QLatin1Char(':') + textField(picker)->selectedText();
+        }
+        QCOMPARE(way, (QStringList{"DTPicker1:12", "DTPicker1:31", "Txt_je:"}));
+    }
+
+    // The date changes only by the user's change: a text that is no date,
+    // and Enter alone, leave the day, its list and the remark being typed.
+    void noDateAndEnterAloneChangeNothing_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("30 February") << "2025-02-30";
+        QTest::newRow("month 13") << "2025-13-01";
+        QTest::newRow("Enter alone") << "\r";
+    }
+    void noDateAndEnterAloneChangeNothing()
+    {
+        QFETCH(QString, keys);
+        const QDate shown(2026, 12, 15);
+        DayWindow d;
+        d.add(d.entry(2, shown, QStringLiteral("expense"), 7));
+        d.open();
+        auto *picker = d.get<QDateEdit>("DTPicker1");
+        picker->setDate(shown);
+        auto *bz = d.get<QPlainTextEdit>("Txt_bz");
+        QTest::mouseClick(bz->viewport(), Qt::LeftButton);
+        typeText(bz, QStringLiteral("买菜"));
+        clickPart(picker, 0);
+        typeOverAll(keys);
+        QCOMPARE(picker->date(), shown);
+        QCOMPARE(shownText(picker), QStringLiteral("2026-12-15"));
+        QCOMPARE(d.listed(), QList<qlonglong>{2});
+        QCOMPARE(bz->toPlainText(), QStringLiteral("买菜"));
+    }
+
+    // The window closed while a month is half typed: the window lists no day
+    // on its way out and keeps no handle open.
+    void closingWhileTypingListsNothing()
+    {
+        DayWindow d;
+        const QString path = d.folder->accountSetPath();
+        db::pool::closeFile(path);
+        d.open();
+        auto *picker = d.get<QDateEdit>("DTPicker1");
+        picker->setDate(QDate(2026, 12, 15));
+        clickPart(picker, 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
+        QCOMPARE(shownText(picker), QStringLiteral("2026-01-15"));
+        QCOMPARE(picker->date(), QDate(2026, 12, 15));
+        d.w.reset();
+        QCOMPARE(db::pool::idleCount(path), 1); // the window's own handle
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+    }
+};
+
+QTEST_MAIN(DayWindowDateTest)
+#include "test_day_window_date.moc"

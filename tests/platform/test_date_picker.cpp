@@ -1,0 +1,399 @@
+// The date picker on its own: what a user types, clicks and pastes is the
+// date taken, and the text shown is a date.
+
+#include "DateTyping.h"
+#include "platform/ui/DatePicker.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStyleOptionComboBox>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QtTest>
+
+#include <memory>
+
+using namespace datetyping;
+
+namespace {
+
+// A window with a field before the picker and one after it.
+struct Host {
+    QWidget window;
+    QLineEdit *before = nullptr;
+    QDateEdit *picker = nullptr;
+    QLineEdit *after = nullptr;
+    QList<QDate> changes;
+
+    explicit Host(const QDate &start, const QString &format = QStringLiteral("yyyy-MM-dd"), bool plain = false)
+    {
+        before = new QLineEdit(&window);
+        before->setObjectName(QStringLiteral("before"));
+        if (plain) {
+            picker = new QDateEdit(&window);
+            picker->setCalendarPopup(true);
+        } else {
+            picker = new ui::DatePicker(&window);
+        }
+        picker->setObjectName(QStringLiteral("picker"));
+        picker->setDisplayFormat(format);
+        picker->setDate(start);
+        after = new QLineEdit(&window);
+        after->setObjectName(QStringLiteral("after"));
+        auto *row = new QHBoxLayout(&window);
+        row->addWidget(before);
+        row->addWidget(picker);
+        row->addWidget(after);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QObject::connect(picker, &QDateEdit::dateChanged, &window, [this](QDate d) { changes << d; });
+    }
+
+    QString text() const { return shownText(picker); }
+    QString selected() const { return textField(picker)->selectedText(); }
+    QString focused() const
+    {
+        QWidget *f = QApplication::focusWidget();
+        return f ? f->objectName() : QString();
+    }
+    void tab(bool forward = true) const
+    {
+        QTest::keyClick(QApplication::focusWidget(), forward ? Qt::Key_Tab : Qt::Key_Backtab);
+    }
+};
+
+const QDate kStart(2026, 12, 15);
+
+} // namespace
+
+class DatePickerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false); }
+
+    // Ctrl+A, then a whole date typed: exactly that date, taken once; a text
+    // that is no date leaves the date as it was and shows it again.
+    void wholeDateTypedOverTheText_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QDate>("expected");
+
+        const QString ymd = QStringLiteral("yyyy-MM-dd");
+        QTest::newRow("dashes") << ymd << kStart << "2025-12-31" << QDate(2025, 12, 31);
+        QTest::newRow("slashes") << ymd << kStart << "2025/12/31" << QDate(2025, 12, 31);
+        QTest::newRow("dots") << ymd << kStart << "2025.12.31" << QDate(2025, 12, 31);
+        QTest::newRow("digits alone") << ymd << kStart << "20251231" << QDate(2025, 12, 31);
+        QTest::newRow("one-digit month and day") << ymd << kStart << "2025-7-4" << QDate(2025, 7, 4);
+        QTest::newRow("Chinese separators") << ymd << kStart << "2025年7月4日" << QDate(2025, 7, 4);
+        QTest::newRow("full-width") << ymd << kStart << "２０２５－１２－３１" << QDate(2025, 12, 31);
+        QTest::newRow("a month before its day meets no old day")
+            << ymd << QDate(2025, 3, 31) << "2025-02-28" << QDate(2025, 2, 28);
+        QTest::newRow("Backspace takes a digit back") << ymd << kStart << "2025-1\b2-28" << QDate(2025, 2, 28);
+        QTest::newRow("30 February is no date") << ymd << kStart << "2025-02-30" << kStart;
+        QTest::newRow("month 13 is no date") << ymd << kStart << "2025-13-01" << kStart;
+        QTest::newRow("letters are no date") << ymd << kStart << "abc" << kStart;
+        QTest::newRow("year alone") << QStringLiteral("yyyy") << QDate(2026, 5, 20) << "2024" << QDate(2024, 5, 20);
+        QTest::newRow("year alone over 29 February")
+            << QStringLiteral("yyyy") << QDate(2024, 2, 29) << "2023" << QDate(2023, 2, 28);
+    }
+    void wholeDateTypedOverTheText()
+    {
+        QFETCH(QString, format);
+        QFETCH(QDate, start);
+        QFETCH(QString, keys);
+        QFETCH(QDate, expected);
+        Host h(start, format);
+        clickPart(h.picker, 0);
+        QCOMPARE(h.focused(), QStringLiteral("picker"));
+        typeOverAll(keys);
+        QCOMPARE(h.picker->date(), expected);
+        QCOMPARE(h.text(), expected.toString(format));
+        QCOMPARE(h.changes, expected == start ? QList<QDate>{} : QList<QDate>{expected});
+    }
+
+    // A click on a part selects it whole; digits typed replace it. A part
+    // whose digits make no date with the kept parts waits for the next part;
+    // a typed day that makes none leaves the date as it was.
+    void clickedPartTyped_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<int>("part");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QDate>("expected");
+        QTest::addColumn<int>("changes");
+
+        const QString ymd = QStringLiteral("yyyy-MM-dd");
+        QTest::newRow("year") << ymd << kStart << 0 << "2024" << QDate(2024, 12, 15) << 1;
+        QTest::newRow("month") << ymd << kStart << 1 << "07" << QDate(2026, 7, 15) << 1;
+        QTest::newRow("one-digit month and a separator") << ymd << kStart << 1 << "7-" << QDate(2026, 7, 15) << 1;
+        QTest::newRow("one-digit month and Tab") << ymd << kStart << 1 << "7\t" << QDate(2026, 7, 15) << 1;
+        QTest::newRow("day") << ymd << kStart << 2 << "31" << QDate(2026, 12, 31) << 1;
+        QTest::newRow("year, then the month") << ymd << kStart << 0 << "202407" << QDate(2024, 7, 15) << 2;
+        QTest::newRow("a separator moves on") << ymd << kStart << 0 << "-7-4" << QDate(2026, 7, 4) << 2;
+        QTest::newRow("month 02 over the day 31, then the day")
+            << ymd << QDate(2025, 3, 31) << 1 << "0228" << QDate(2025, 2, 28) << 1;
+        QTest::newRow("month 02 over the day 31, then Enter: the kept day gives way")
+            << ymd << QDate(2025, 3, 31) << 1 << "02\r" << QDate(2025, 2, 28) << 1;
+        QTest::newRow("a typed day 31 in February stays refused")
+            << ymd << QDate(2025, 2, 15) << 2 << "31" << QDate(2025, 2, 15) << 0;
+        QTest::newRow("Escape drops the typing") << ymd << kStart << 0 << "20\x1b" << kStart << 0;
+        QTest::newRow("year alone") << QStringLiteral("yyyy") << QDate(2026, 5, 20) << 0 << "2023"
+                                    << QDate(2023, 5, 20) << 1;
+    }
+    void clickedPartTyped()
+    {
+        QFETCH(QString, format);
+        QFETCH(QDate, start);
+        QFETCH(int, part);
+        QFETCH(QString, keys);
+        QFETCH(QDate, expected);
+        QFETCH(int, changes);
+        Host h(start, format);
+        clickPart(h.picker, part);
+        const auto [at, length] = parts(h.picker).at(part);
+        QCOMPARE(h.selected(), h.text().mid(at, length));
+        typeKeys(QApplication::focusWidget(), keys);
+        QCOMPARE(h.picker->date(), expected);
+        QCOMPARE(h.text(), expected.toString(format));
+        QCOMPARE(h.changes.size(), changes);
+        QCOMPARE(h.changes.value(changes - 1, start), expected);
+    }
+
+    // A drag over the whole text selects it as Ctrl+A does.
+    void dragOverTheWholeTextThenADate()
+    {
+        Host h(kStart);
+        QLineEdit *e = textField(h.picker);
+        const int y = e->height() / 2;
+        const QPoint end(e->width() - 2, y);
+        QTest::mousePress(e, Qt::LeftButton, {}, QPoint(1, y));
+        QTest::mouseMove(e, end);
+        QTest::mouseRelease(e, Qt::LeftButton, {}, end);
+        QCOMPARE(h.selected(), QStringLiteral("2026-12-15"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2025-12-31"));
+        QCOMPARE(h.picker->date(), QDate(2025, 12, 31));
+        QCOMPARE(h.changes, QList<QDate>{QDate(2025, 12, 31)});
+    }
+
+    // A single digit is taken as its part when the focus leaves.
+    void leavingTakesAOneDigitPart()
+    {
+        Host h(kStart);
+        clickPart(h.picker, 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
+        QTest::mouseClick(h.after, Qt::LeftButton);
+        QCOMPARE(h.focused(), QStringLiteral("after"));
+        QCOMPARE(h.picker->date(), QDate(2026, 7, 15));
+        QCOMPARE(h.text(), QStringLiteral("2026-07-15"));
+        QCOMPARE(h.changes, QList<QDate>{QDate(2026, 7, 15)});
+    }
+
+    // Tab comes onto the first part, goes from part to part and leaves after
+    // the last; Shift+Tab goes back the same way. A Tab right after a part
+    // moved on by itself is not counted twice.
+    void tabGoesFromPartToPart()
+    {
+        Host h(kStart);
+        QTest::mouseClick(h.before, Qt::LeftButton);
+        h.tab();
+        QCOMPARE(h.focused(), QStringLiteral("picker"));
+        QCOMPARE(h.selected(), QStringLiteral("2026"));
+        h.tab();
+        QCOMPARE(h.selected(), QStringLiteral("12"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("07"));
+        QCOMPARE(h.picker->date(), QDate(2026, 7, 15));
+        QCOMPARE(h.selected(), QStringLiteral("15"));
+        h.tab();
+        QCOMPARE(h.focused(), QStringLiteral("picker"));
+        QCOMPARE(h.selected(), QStringLiteral("15"));
+        h.tab();
+        QCOMPARE(h.focused(), QStringLiteral("after"));
+        h.tab(false);
+        QCOMPARE(h.focused(), QStringLiteral("picker"));
+        QCOMPARE(h.selected(), QStringLiteral("15"));
+        h.tab(false);
+        QCOMPARE(h.selected(), QStringLiteral("07"));
+        h.tab(false);
+        QCOMPARE(h.selected(), QStringLiteral("2026"));
+        h.tab(false);
+        QCOMPARE(h.focused(), QStringLiteral("before"));
+        QCOMPARE(h.changes, QList<QDate>{QDate(2026, 7, 15)});
+    }
+
+    // A date pasted over the whole text is that date; a text that is no date
+    // changes nothing. A number pasted over a selected part goes into it.
+    void pastedDate_data()
+    {
+        QTest::addColumn<QString>("clip");
+        QTest::addColumn<bool>("shiftInsert");
+        QTest::addColumn<int>("part");
+        QTest::addColumn<bool>("all");
+        QTest::addColumn<QDate>("expected");
+
+        QTest::newRow("dashes, Ctrl+V") << "2025-12-31" << false << 0 << true << QDate(2025, 12, 31);
+        QTest::newRow("slashes, Shift+Insert") << "2025/12/31" << true << 0 << true << QDate(2025, 12, 31);
+        QTest::newRow("dots with blanks around") << " 2025.12.31\n" << false << 0 << true << QDate(2025, 12, 31);
+        QTest::newRow("digits alone") << "20251231" << false << 0 << true << QDate(2025, 12, 31);
+        QTest::newRow("a whole date over the day alone") << "2025-12-31" << false << 2 << false
+                                                         << QDate(2025, 12, 31);
+        QTest::newRow("a month over the month") << "7" << false << 1 << false << QDate(2026, 7, 15);
+        QTest::newRow("letters") << "abc" << false << 0 << true << kStart;
+        QTest::newRow("30 February") << "2025-02-30" << false << 0 << true << kStart;
+        QTest::newRow("month 13") << "2025-13-01" << false << 0 << true << kStart;
+        QTest::newRow("year and month alone") << "2025-12" << false << 0 << true << kStart;
+    }
+    void pastedDate()
+    {
+        QFETCH(QString, clip);
+        QFETCH(bool, shiftInsert);
+        QFETCH(int, part);
+        QFETCH(bool, all);
+        QFETCH(QDate, expected);
+        Host h(kStart);
+        QGuiApplication::clipboard()->setText(clip);
+        clickPart(h.picker, part);
+        QWidget *w = QApplication::focusWidget();
+        if (all)
+            QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+        if (shiftInsert)
+            QTest::keyClick(w, Qt::Key_Insert, Qt::ShiftModifier);
+        else
+            QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(h.picker->date(), expected);
+        QCOMPARE(h.text(), expected.toString(QStringLiteral("yyyy-MM-dd")));
+        QCOMPARE(h.changes, expected == kStart ? QList<QDate>{} : QList<QDate>{expected});
+    }
+
+    // The context menu's 粘贴 reads the clipboard as a date too.
+    void contextMenuPastes()
+    {
+        Host h(kStart);
+        QGuiApplication::clipboard()->setText(QStringLiteral("2025-12-31"));
+        clickPart(h.picker, 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        bool pasted = false;
+        QTimer::singleShot(0, &h.window, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            QAction *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"));
+            if (!paste) {
+                menu->close();
+                return;
+            }
+            pasted = true;
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
+        });
+        QLineEdit *e = textField(h.picker);
+        const QPoint at = partPoint(h.picker, 1);
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, e->mapToGlobal(at));
+        QApplication::sendEvent(e, &menuEvent);
+        QVERIFY(pasted);
+        QCOMPARE(h.picker->date(), QDate(2025, 12, 31));
+        QCOMPARE(h.text(), QStringLiteral("2025-12-31"));
+    }
+
+    // What an input method commits is typed.
+    void inputMethodCommitIsTyped()
+    {
+        Host h(kStart);
+        clickPart(h.picker, 0);
+        QWidget *w = QApplication::focusWidget();
+        QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("２０２５－１２－３１"));
+        QApplication::sendEvent(w, &commit);
+        QCOMPARE(h.picker->date(), QDate(2025, 12, 31));
+        QCOMPARE(h.text(), QStringLiteral("2025-12-31"));
+    }
+
+    // The arrow keys, Page Up and Down and the wheel step the clicked part
+    // as the date edit does by itself.
+    void stepsAsTheDateEditDoes_data()
+    {
+        QTest::addColumn<int>("part");
+        QTest::addColumn<int>("key"); // 0: the wheel turned up
+        QTest::newRow("Up on the year") << 0 << int(Qt::Key_Up);
+        QTest::newRow("Down on the month") << 1 << int(Qt::Key_Down);
+        QTest::newRow("Up on the day") << 2 << int(Qt::Key_Up);
+        QTest::newRow("Page Up on the year") << 0 << int(Qt::Key_PageUp);
+        QTest::newRow("Page Down on the month") << 1 << int(Qt::Key_PageDown);
+        QTest::newRow("Page Down on the day") << 2 << int(Qt::Key_PageDown);
+        QTest::newRow("wheel on the day") << 2 << 0;
+    }
+    void stepsAsTheDateEditDoes()
+    {
+        QFETCH(int, part);
+        QFETCH(int, key);
+        QDate stepped[2];
+        for (const bool plain : {true, false}) {
+            Host h(kStart, QStringLiteral("yyyy-MM-dd"), plain);
+            clickPart(h.picker, part);
+            if (key) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+            } else {
+                const QPoint at = h.picker->rect().center();
+                QWheelEvent wheel(at, h.picker->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                                  Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(h.picker, &wheel);
+            }
+            stepped[plain ? 0 : 1] = h.picker->date();
+            QCOMPARE(h.text(), h.picker->date().toString(QStringLiteral("yyyy-MM-dd")));
+        }
+        QVERIFY(stepped[0] != kStart);
+        QCOMPARE(stepped[1], stepped[0]);
+    }
+
+    // A digit typed after a step goes into the stepped part.
+    void typingAfterAStep()
+    {
+        Host h(kStart);
+        clickPart(h.picker, 2);
+        QWidget *w = QApplication::focusWidget();
+        QTest::keyClick(w, Qt::Key_Up);
+        QCOMPARE(h.picker->date(), QDate(2026, 12, 16));
+        QTest::keyClicks(w, QStringLiteral("09"));
+        QCOMPARE(h.picker->date(), QDate(2026, 12, 9));
+    }
+
+    // The calendar popup sets the date.
+    void calendarPopupSetsTheDate()
+    {
+        Host h(kStart);
+        QStyleOptionComboBox opt;
+        opt.initFrom(h.picker);
+        const QRect arrow =
+            h.picker->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, h.picker);
+        QTest::mouseClick(h.picker, Qt::LeftButton, {}, arrow.center());
+        QCalendarWidget *calendar = h.picker->calendarWidget();
+        QVERIFY(calendar->isVisible());
+        QTest::keyClick(calendar->focusWidget() ? calendar->focusWidget() : calendar, Qt::Key_Right);
+        QTest::keyClick(calendar->focusWidget() ? calendar->focusWidget() : calendar, Qt::Key_Return);
+        QCOMPARE(h.picker->date(), kStart.addDays(1));
+        QCOMPARE(h.text(), QStringLiteral("2026-12-16"));
+    }
+
+    // Enter reports no change where there was none.
+    void enterAloneReportsNothing()
+    {
+        Host h(kStart);
+        clickPart(h.picker, 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(h.changes, QList<QDate>{});
+        QCOMPARE(h.picker->date(), kStart);
+    }
+};
+
+QTEST_MAIN(DatePickerTest)
+#include "test_date_picker.moc"
