@@ -43,6 +43,24 @@ void closeRunningModals();
 // run has returned and the calls that made it have unwound.
 void deleteWhenModalsEnd(QObject *object);
 
+// A wait in a nested event loop that is no dialog's run (another program's
+// verdict awaited, the windows still painted) counts as a running dialog
+// while this lives: the windows closed meanwhile are deleted only once it and
+// every other run have returned. The user's input goes nowhere during it,
+// neither at once nor afterwards (input the window system held back for the
+// wait is taken and dropped when it ends), so a click made meanwhile starts
+// nothing a second time.
+class ModalWait {
+public:
+    ModalWait();
+    ~ModalWait();
+    ModalWait(const ModalWait &) = delete;
+    ModalWait &operator=(const ModalWait &) = delete;
+
+private:
+    QObject *m_inputFilter;
+};
+
 // A dialog made on the heap for one run, deleted with this holder. When its
 // parent is deleted during the run, the dialog goes with the parent and the
 // holder is empty afterwards: code after the run checks it before reading
