@@ -84,12 +84,18 @@ QString createTrigger(const TriggerDef &t)
         .arg(QLatin1String(t.name), QLatin1String(t.event), body);
 }
 
-// The statements of the tables and triggers the set has, by lower-case name.
+// The statements of the table and triggers of the sums that the set has, by
+// lower-case name.
 QHash<QString, QString> presentStatements(db::Connection &conn)
 {
+    db::Params names{QLatin1String(kTable)};
+    for (const TriggerDef &t : kTriggers)
+        names << QLatin1String(t.name);
     QHash<QString, QString> statements;
-    for (const auto &row :
-         conn.query(QStringLiteral("select name,sql from sqlite_master where type in ('table','trigger')")).rows())
+    for (const auto &row : conn.query(QStringLiteral("select name,sql from sqlite_master where type in "
+                                                     "('table','trigger') and lower(name) in (?,?,?,?)"),
+                                      names)
+                               .rows())
         statements.insert(row.value(0).toString().toLower(), row.value(1).toString().trimmed());
     return statements;
 }

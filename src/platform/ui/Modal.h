@@ -5,11 +5,14 @@
 // While a dialog runs, the program may be told to end (a logout, a desktop
 // shutdown, the main window closed from outside): that request is handled
 // inside the dialog's loop, with the window that opened the dialog still on
-// the stack below it. So the windows the program closes then are deleted only
-// once every run has returned (deleteWhenModalsEnd), the running dialogs are
-// closed as their cancel does (closeRunningModals), and dialogs are made on
-// the heap (ModalDialog), so that a parent deleted under a run takes its
-// dialog with it instead of freeing a stack object.
+// the stack below it (likewise inside a wait that runs a loop of its own,
+// ModalWait). So the windows the program closes then are deleted only once
+// every run has returned (deleteWhenModalsEnd), and dialogs are made on the
+// heap (ModalDialog), so that a parent deleted under a run takes its dialog
+// with it instead of freeing a stack object. The running dialogs are closed
+// as their cancel does (closeRunningModals), so that what their closing does
+// (saving the widths of their lists, putting a connection back) is done:
+// Qt's quit closes them itself, the main window closed from outside does not.
 
 #include <QPointer>
 #include <QString>
