@@ -278,11 +278,20 @@ private slots:
         auto *daily = computedWindow<F_tj>(p, QStringLiteral("Bm_everyday"), QStringLiteral("F_tj"));
         auto *days = daily->findChild<QTreeWidget *>(QStringLiteral("Lvw_record"));
         const int dayExpense = columnOf(days, QStringLiteral("支出"));
-        QString dayFigure;
-        for (int i = 0; i < days->topLevelItemCount(); ++i)
+        QTreeWidgetItem *dayRow = nullptr;
+        for (int i = 0; i < days->topLevelItemCount() && !dayRow; ++i)
             if (days->topLevelItem(i)->text(0) == day.toString(QStringLiteral("yyyy-MM-dd")))
-                dayFigure = days->topLevelItem(i)->text(dayExpense);
-        QCOMPARE(dayFigure, may);
+                dayRow = days->topLevelItem(i);
+        QVERIFY(dayRow);
+        QCOMPARE(dayRow->text(dayExpense), may);
+        // The day's entries, shown under the list on a double click.
+        doubleClickItem(days, dayRow);
+        auto *entries = daily->findChild<QTableWidget *>(QStringLiteral("DataGrid1"));
+        QVERIFY(entries->isVisible());
+        QStringList entryFigures;
+        for (int r = 0; r < entries->rowCount(); ++r)
+            entryFigures << entries->item(r, 4)->text();
+        QCOMPARE(entryFigures, rows);
         QCOMPARE(days->topLevelItem(days->topLevelItemCount() - 1)->text(dayExpense), expense);
         press(daily, QStringLiteral("Kexcel"));
         QCOMPARE(sheetFigure(lastWorkbook(), day.toString(QStringLiteral("yyyy-MM-dd")), QStringLiteral("支出")), may);
