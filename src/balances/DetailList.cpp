@@ -48,22 +48,6 @@ private:
     QHash<QByteArray, quint32> m_index;
 };
 
-// The amount in whole cents as db::ToCents rounds it. Most amounts are
-// whole cents already: when v is the double nearest to r/100 for an integer r
-// of at most 14 digits, r/100 is v's 15-digit decimal text, so r is what
-// ToCents gives, found without writing that text.
-bool toCents(double v, qint64 &cents)
-{
-    if (std::abs(v) < 1e12) {
-        const double r = std::round(v * 100.0);
-        if (r / 100.0 == v) {
-            cents = qint64(r);
-            return true;
-        }
-    }
-    return db::ToCents(v, cents);
-}
-
 // A column's text on the row before and its index.
 struct LastText {
     QByteArray bytes;
@@ -140,9 +124,10 @@ DetailRows ReadDetailRows(db::Connection &connection, const DetailQuery &query)
             }
             if (reader.isNull(c))
                 continue;
-            const double v = reader.number(c);
+            // A text an older writer left ("1.005元") reads as every list reads it.
+            const double v = reader.amount(c);
             qint64 cents = 0;
-            if (toCents(v, cents)) {
+            if (db::AmountCents(v, cents)) {
                 row.amount = cents;
                 row.amountKind = DetailRow::Cents;
             } else {

@@ -2,7 +2,6 @@
 
 #include "platform/db/Cents.h"
 #include "platform/db/ForwardReader.h"
-#include "posting/PostingRules.h"
 
 #include <QRegularExpression>
 #include <QHash>
@@ -37,11 +36,6 @@ QString dayTextOf(const QString &stored)
         return s;
     const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
     return d.isValid() ? DayText(d) : s;
-}
-
-double amountOfVariant(const QVariant &v)
-{
-    return v.metaType().id() == QMetaType::QString ? posting::LeadingNumber(v.toString()) : v.toDouble();
 }
 
 QString textOf(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
@@ -244,7 +238,7 @@ QList<RecordRow> RecordRowsFromDisplayColumns(const db::Recordset &rs)
         row.kind = requiredText(r.value(at[2]));
         row.parent = requiredText(r.value(at[3]));
         row.leaf = requiredText(r.value(at[4]));
-        row.amount = amountOfVariant(r.value(at[5]));
+        row.amount = db::StoredAmount(r.value(at[5]));
         row.remark = textOf(r.value(at[6]));
         row.bank = textOf(r.value(at[7]));
         row.direction = textOf(r.value(at[8]));
@@ -374,7 +368,7 @@ bool BookkeepingData::records(const QString &where, const db::Params &params, co
         else
             SetDate(row, dayTextOf(r.text(1)));
         row.kind = kinds.get(r.utf8View(2));
-        row.amount = r.isNumber(3) ? r.number(3) : posting::LeadingNumber(r.text(3));
+        row.amount = r.amount(3);
         if (!r.isNull(4))
             row.remark = QString::fromUtf8(r.utf8View(4));
         if (!r.isNull(5))

@@ -119,54 +119,6 @@ double AmountValue(const QString &text)
     return ok ? v : LeadingNumber(t);
 }
 
-double LeadingNumber(const QString &text)
-{
-    int i = 0;
-    const int n = text.size();
-    while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
-        ++i;
-    const auto isDigit = [&](int k) { return k < n && text[k].unicode() >= '0' && text[k].unicode() <= '9'; };
-    QByteArray number;
-    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) {
-        if (text[i] == QLatin1Char('-'))
-            number.append('-');
-        ++i;
-    }
-    bool digits = false;
-    number.append('0'); // so that ".5" and "-.5" read
-    for (; isDigit(i); ++i, digits = true)
-        number.append(char(text[i].unicode()));
-    if (i < n && text[i] == QLatin1Char('.')) {
-        number.append('.');
-        for (++i; isDigit(i); ++i, digits = true)
-            number.append(char(text[i].unicode()));
-        if (number.endsWith('.'))
-            number.chop(1);
-    }
-    if (!digits)
-        return 0.0;
-    // An exponent, as the old Val read one: "E" or "D", an optional sign and
-    // at least one digit ("2.5e-17", "1e3abc"); without a digit it is not
-    // part of the number.
-    if (i < n) {
-        const QChar marker = text[i].toUpper();
-        int k = i + 1;
-        if (k < n && (text[k] == QLatin1Char('-') || text[k] == QLatin1Char('+')))
-            ++k;
-        if ((marker == QLatin1Char('E') || marker == QLatin1Char('D')) && isDigit(k)) {
-            number.append('e');
-            for (int m = i + 1; m < k; ++m)
-                number.append(char(text[m].unicode()));
-            for (; isDigit(k); ++k)
-                number.append(char(text[k].unicode()));
-        }
-    }
-    bool ok = false;
-    const double value = number.toDouble(&ok);
-    // A number beyond the range of a double has no value to give.
-    return ok && std::isfinite(value) ? value : 0.0;
-}
-
 double RoundCents(double amount) { return db::RoundToCents(amount); }
 
 double CentsDelta(double to, double from)

@@ -8,6 +8,8 @@
 // Also the amount texts: what counts as an amount, its value, the rounding of
 // the list total and the general decimal text of a total.
 
+#include "platform/db/Cents.h"
+
 #include <QString>
 
 namespace posting {
@@ -72,10 +74,9 @@ const QList<PostingRule> &PostingRules();
 bool IsAmountText(const QString &text);
 // The value of an amount text that IsAmountText accepts (0 for the empty text).
 double AmountValue(const QString &text);
-// The number that a text begins with (leading blanks skipped, reading stops at
-// the first character that cannot continue the number; 0 when none). An
-// exponent is read as part of it ("2.5e-17", "1e3abc" gives 1000).
-double LeadingNumber(const QString &text);
+// The number that a text begins with, as a stored amount's text is read
+// (db/Cents.h: leading blanks skipped, 0 when none; "1e3abc" gives 1000).
+using db::LeadingNumber;
 // The amount rounded to two decimals, as the format "0.00" reads back: its
 // 15-significant-digit decimal text rounded half away from zero (1.005 gives
 // 1.01).

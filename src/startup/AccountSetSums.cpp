@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace {
@@ -21,18 +22,22 @@ QString keyMatch(const QString &r)
                           "and subid=ifnull(%1.subid,0)")
         .arg(r);
 }
-// An amount in whole cents (a value within a millionth of a cent of a whole
-// cent, as the statistics read it), else 0 and counted as odd.
+// An amount in whole cents (a number within a millionth of a cent of a whole
+// cent, as the statistics read it), else 0 and counted as odd. A text an
+// older writer left ("1.005元") is odd as well: only the program reads it by
+// the number it begins with, and the triggers call none of the program's
+// functions, since any SQLite tool runs them.
+QString isWholeCents(const QString &je)
+{
+    return QStringLiteral("typeof(%1) in ('integer','real') and abs(%1*100-round(%1*100))<1e-6").arg(je);
+}
 QString wholeCents(const QString &je)
 {
-    return QStringLiteral("(case when abs(%1*100-round(%1*100))<1e-6 then cast(round(%1*100) as integer) "
-                          "else 0 end)")
-        .arg(je);
+    return QStringLiteral("(case when %1 then cast(round(%2*100) as integer) else 0 end)").arg(isWholeCents(je), je);
 }
 QString oddCount(const QString &je)
 {
-    return QStringLiteral("(case when %1 is not null and abs(%1*100-round(%1*100))>=1e-6 then 1 else 0 end)")
-        .arg(je);
+    return QStringLiteral("(case when %1 is null or (%2) then 0 else 1 end)").arg(je, isWholeCents(je));
 }
 
 // Adds entry row r (new) to its group, or takes it (old) away; a group
@@ -79,13 +84,20 @@ QString createTrigger(const TriggerDef &t)
         .arg(QLatin1String(t.name), QLatin1String(t.event), body);
 }
 
-QStringList presentNames(db::Connection &conn)
+// The statements of the table and triggers of the sums that the set has, by
+// lower-case name.
+QHash<QString, QString> presentStatements(db::Connection &conn)
 {
-    QStringList names;
-    for (const auto &row :
-         conn.query(QStringLiteral("select name from sqlite_master where type in ('table','trigger')")).rows())
-        names << row.value(0).toString().toLower();
-    return names;
+    db::Params names{QLatin1String(kTable)};
+    for (const TriggerDef &t : kTriggers)
+        names << QLatin1String(t.name);
+    QHash<QString, QString> statements;
+    for (const auto &row : conn.query(QStringLiteral("select name,sql from sqlite_master where type in "
+                                                     "('table','trigger') and lower(name) in (?,?,?,?)"),
+                                      names)
+                               .rows())
+        statements.insert(row.value(0).toString().toLower(), row.value(1).toString().trimmed());
+    return statements;
 }
 
 } // namespace
@@ -110,12 +122,17 @@ QString MonthSumsTable() { return QString::fromLatin1(kTable); }
 
 bool HasMonthSums(db::Connection &conn)
 {
-    const QStringList names = presentNames(conn);
-    if (!names.contains(QLatin1String(kTable)))
+    const QHash<QString, QString> statements = presentStatements(conn);
+    if (!statements.contains(QLatin1String(kTable)))
         return false;
-    for (const TriggerDef &t : kTriggers)
-        if (!names.contains(QLatin1String(t.name)))
+    // A trigger of another making (an earlier build's, which counted a text
+    // amount as the number SQLite reads in it) keeps the sums otherwise.
+    for (const TriggerDef &t : kTriggers) {
+        QString wanted = createTrigger(t);
+        wanted.chop(1); // the engine keeps the statement without its ';'
+        if (statements.value(QLatin1String(t.name)) != wanted)
             return false;
+    }
     return true;
 }
 

@@ -8,8 +8,9 @@
 // set.
 //
 // Amounts enter the sums as whole cents. An amount that is not a whole number
-// of cents is counted in `odd` instead, so a reader can compute that group
-// from the entries with the statistics' own rounding.
+// of cents, or is stored as text, is counted in `odd` instead, so a reader
+// can compute that group from the entries with the statistics' own reading
+// and rounding.
 
 #include <QString>
 
@@ -23,7 +24,8 @@ class Connection;
 // (entries in the group).
 QString MonthSumsTable();
 
-// True when the set has the table and all of its triggers.
+// True when the set has the table and all of its triggers as this build makes
+// them.
 bool HasMonthSums(db::Connection &conn);
 
 // Runs work in a transaction of its own, unless the connection is in one

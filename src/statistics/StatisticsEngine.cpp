@@ -28,15 +28,11 @@ using posting::kReceivable;
 using posting::kWithdrawalWord;
 
 // Every figure of the statistics is a sum of amounts each rounded to whole
-// cents first (as sum(format(je,'0.00')) gives it), so a parent's figure is
-// the sum of its children's and every window shows the same figure as the
-// record list. A group's sum in whole cents: an amount already in whole
-// cents by its scaled value, any other through format() (the program's
-// rounding, called only for those). Every term is a whole number, so the
-// sum is exact.
-const QString kCentsSum = QStringLiteral(
-    "sum(case when abs(je*100-round(je*100))<1e-6 then round(je*100) "
-    "else round(format(je,'0.00')*100) end)");
+// cents first, read as the record list reads them (a text an older writer
+// left, "1.005元", by the number it begins with), so a parent's figure is the
+// sum of its children's and every window shows the same figure as the record
+// list. Every term is a whole number, so the sum is exact.
+const QString kCentsSum = QStringLiteral("sum(amount_cents(je))");
 
 // A whole number of cents read back from a statement (0 for null).
 qint64 centsOf(double value) { return qRound64(value); }
@@ -386,7 +382,9 @@ QList<DetailRow> StatisticsEngine::categoryDetail(qlonglong categoryId, const QD
     db::CentsTotal total;
     bool any = false;
     for (const QVariantList &r : rs.rows()) {
-        DetailRow d{r.value(0).toString(), r.value(1).toString(), r.value(2), r.value(3).toString(),
+        const QVariant stored = r.value(2);
+        DetailRow d{r.value(0).toString(), r.value(1).toString(),
+                    stored.isNull() ? QVariant() : QVariant(db::StoredAmount(stored)), r.value(3).toString(),
                     r.value(4).toString()};
         if (!d.amount.isNull()) {
             total.add(d.amount.toDouble());
@@ -580,7 +578,7 @@ QList<DayEntry> StatisticsEngine::dayEntries(const QDate &day) const
     QList<DayEntry> out;
     for (const QVariantList &r : rs.rows()) {
         out << DayEntry{r.value(0).toString(), r.value(1).toString(), r.value(2).toString(), r.value(3).toString(),
-                        r.value(4).toDouble(), r.value(5).toString(), r.value(6).toString()};
+                        db::StoredAmount(r.value(4)), r.value(5).toString(), r.value(6).toString()};
     }
     return out;
 }

@@ -35,7 +35,8 @@ struct Rgb {
 Rgb LevelColour(int level);
 
 // One entry of a category's detail, or the closing total row (date empty,
-// category "合计", amount null when the category has no entry).
+// category "合计", amount null when the category has no entry). The amount
+// is the stored one as the lists read it (a number).
 struct DetailRow {
     QString date;
     QString category;

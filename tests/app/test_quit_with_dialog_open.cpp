@@ -11,11 +11,13 @@
 #include "../shell/ShellFixture.h"
 #include "../statistics/StatisticsFixture.h"
 #include "balances/Balances.h"
+#include "platform/settings/Settings.h"
 #include "bookkeeping/Bookkeeping.h"
 #include "legacy/Legacy.h"
 #include "statistics/Statistics.h"
 
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
@@ -41,6 +43,8 @@ struct Scenario {
     // or while the dialog it opened runs. The last opens the dialog named.
     QList<Step> steps;
     const char *dialog;
+    // After the program has ended: what is wrong, or nothing.
+    std::function<QString()> check = {};
 };
 
 void say(const QString &line)
@@ -198,6 +202,38 @@ Step balanceDetail()
     };
 }
 
+// The width in twips the user gave the first column of 期初建帐's balance
+// list, and the width its settings hold.
+int g_widenedTwips = 0;
+
+// Drags the right edge of the first column of the balance list wider, as a
+// user does on its header.
+Step widenFirstBalanceColumn()
+{
+    return [] {
+        auto *rows = child<QTreeWidget>(modal(), QStringLiteral("Lvw_record"));
+        QHeaderView *header = rows->header();
+        const int edge = header->sectionViewportPosition(0) + header->sectionSize(0) - 1;
+        const int y = header->height() / 2;
+        const int before = header->sectionSize(0);
+        QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
+        QTest::mouseMove(header->viewport(), QPoint(edge + 40, y));
+        QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge + 40, y));
+        if (header->sectionSize(0) != before + 40)
+            fail(QStringLiteral("column not widened: %1 -> %2").arg(before).arg(header->sectionSize(0)));
+        g_widenedTwips = header->sectionSize(0) * 15;
+    };
+}
+
+QString balanceWidthKept()
+{
+    const QString kept = settings::getSetting(QStringLiteral("yanlan"), QStringLiteral("F_jzLvw_record"),
+                                              QStringLiteral("k1"));
+    if (kept != QString::number(g_widenedTwips))
+        return QStringLiteral("期初建帐's first column: %1 kept, %2 set").arg(kept).arg(g_widenedTwips);
+    return QString();
+}
+
 // 用户管理: the right button on the user 王明, then the item of its menu.
 Step userMenu(const QString &item)
 {
@@ -228,6 +264,12 @@ const QList<Scenario> &scenarios()
         {"按科目统计汇总 提示", "王明", "1", summaryRow(QStringLiteral("饮食")), "QMessageBox"},
         {"期初建帐 明细", "王明", "1",
          {menuCommand(QStringLiteral("Bm_qcjz")), expectOpen(QStringLiteral("F_jz")), balanceDetail()}, "F_jz_sub"},
+        // 期初建帐 closes as its 退出 closes it, two dialogs deep: the widths
+        // the user gave its list are kept.
+        {"期初建帐 列宽", "王明", "1",
+         {menuCommand(QStringLiteral("Bm_qcjz")), expectOpen(QStringLiteral("F_jz")), widenFirstBalanceColumn(),
+          balanceDetail()},
+         "F_jz_sub", balanceWidthKept},
         {"用户管理 增加用户", "超级用户", "8",
          {menuCommand(QStringLiteral("AX003userqx")), expectOpen(QStringLiteral("POWERSZ_new")),
           userMenu(QStringLiteral("adduser"))},
@@ -322,6 +364,11 @@ int runChild(int argc, char **argv, int index, const QString &how)
         say(QStringLiteral("loop returned"));
         mainGone = !MDIForm1::existing();
         after = countBooks(shell);
+        if (scenario.check) {
+            const QString wrong = scenario.check();
+            if (!wrong.isEmpty())
+                fail(wrong);
+        }
     }
     if (after != before)
         fail(QStringLiteral("books changed: %1 entries, %2 categories, %3")

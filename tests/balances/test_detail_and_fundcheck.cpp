@@ -222,6 +222,10 @@ private slots:
             {-0.001, "c", "0.00", "0", false},
             {QVariant(), "d", "", "", false},
             {1e17, "e", "100000000000000000.00", "1e17", false},
+            // Texts an older writer left read as the record list reads them:
+            // the number each begins with ("1D2" as the old Val read it).
+            {QStringLiteral("1.005元"), "f", "1.01", "1.01", false},
+            {QStringLiteral("1D2元"), "g", "100.00", "100", false},
         };
         const fixture::Node leaf = m_u2.leaves.value("increase");
         for (int i = 0; i < cases.size(); ++i)

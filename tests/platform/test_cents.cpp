@@ -80,6 +80,48 @@ private slots:
         QCOMPARE(c.scalar(QStringLiteral("select format(amounttext,'0.00') from t where id=1")).toString(), fixed);
     }
 
+    // A stored amount read in SQL (amount_cents) and by a list
+    // (StoredAmount, then ToCents) gives the same whole cents, whether it is
+    // stored as a number or as a text an older writer left.
+    void storedAmountsReadAlike_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<qlonglong>("cents");
+        QTest::newRow("whole number") << QVariant(qlonglong(12)) << 1200LL;
+        QTest::newRow("real half cent") << QVariant(1.005) << 101LL;
+        QTest::newRow("negative half cent") << QVariant(-1.005) << -101LL;
+        QTest::newRow("text with a unit") << QVariant(QStringLiteral("1.005元")) << 101LL;
+        QTest::newRow("text 0.145") << QVariant(QStringLiteral("0.145元")) << 15LL;
+        QTest::newRow("text with letters") << QVariant(QStringLiteral("12.345abc")) << 1235LL;
+        QTest::newRow("leading blanks") << QVariant(QStringLiteral("  \t-2.5 ")) << -250LL;
+        QTest::newRow("old exponent") << QVariant(QStringLiteral("1D2元")) << 10000LL;
+        QTest::newRow("no number") << QVariant(QStringLiteral("元")) << 0LL;
+        QTest::newRow("a point alone") << QVariant(QStringLiteral(".5")) << 50LL;
+    }
+    void storedAmountsReadAlike()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(qlonglong, cents);
+        qint64 read = 0;
+        QVERIFY(db::ToCents(db::StoredAmount(stored), read));
+        QCOMPARE(qlonglong(read), cents);
+        db::Connection c;
+        c.open(m_path, m_password);
+        // Stored as bound: a column without a type keeps a number a number
+        // and a text a text.
+        c.execute(QStringLiteral("create temp table raw(v)"));
+        c.execute(QStringLiteral("insert into raw(v) values(?)"), {stored});
+        const QVariant sql = c.scalar(QStringLiteral("select amount_cents(v) from raw"));
+        c.execute(QStringLiteral("drop table raw"));
+        QCOMPARE(sql.toLongLong(), cents);
+        QCOMPARE(c.scalar(QStringLiteral("select sum(amount_cents(v)) from (select ? as v union all select ? "
+                                         "union all select null)"),
+                          {stored, stored})
+                     .toLongLong(),
+                 2 * cents);
+        QVERIFY(c.scalar(QStringLiteral("select amount_cents(null)")).isNull());
+    }
+
     void outOfRange()
     {
         qint64 cents = 42;

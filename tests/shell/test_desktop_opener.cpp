@@ -5,6 +5,7 @@
 // percent-encoded file URL and reads it in UTF-8 whatever the program's
 // locale.
 
+#include "FakeDesktop.h"
 #include "ShellFixture.h"
 #include "platform/workbook/Workbook.h"
 #include "shell/ClickLabel.h"
@@ -20,38 +21,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-// A folder that stands for PATH: it holds only the opener the test writes,
-// so no text editor and no real opener is found.
-class FakeDesktop {
-public:
-    FakeDesktop() : m_oldPath(qgetenv("PATH"))
-    {
-        qputenv("PATH", m_dir.path().toLocal8Bit());
-        desktop::testing::stopRecording();
-    }
-    ~FakeDesktop()
-    {
-        qputenv("PATH", m_oldPath);
-        desktop::testing::setOpenerWait(3000);
-        desktop::testing::startRecording();
-    }
-    // An xdg-open that notes that it ran, then runs the shell commands given.
-    void opener(const QByteArray &body) const
-    {
-        QFile f(m_dir.filePath(QStringLiteral("xdg-open")));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\n: > '" + QFile::encodeName(filePath(QStringLiteral("ran"))) + "'\n" + body + "\n");
-        f.close();
-        f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
-    }
-    QString filePath(const QString &name) const { return m_dir.filePath(name); }
-    bool openerRan() const { return QFile::exists(filePath(QStringLiteral("ran"))); }
-
-private:
-    QTemporaryDir m_dir;
-    QByteArray m_oldPath;
-};
 
 QString lastText() { return shownTexts().isEmpty() ? QString() : shownTexts().last(); }
 

@@ -60,7 +60,8 @@ Groups tableGroups(db::Connection &c)
     return g;
 }
 
-// The groups summed here from every entry row, amounts read as numbers.
+// The groups summed here from every entry row: an amount in whole cents is
+// summed, any other (a text among them) counted as odd.
 Groups entryGroups(db::Connection &c)
 {
     Groups g;
@@ -72,6 +73,10 @@ Groups entryGroups(db::Connection &c)
         ++x.n;
         if (r[4].isNull())
             continue;
+        if (r[4].typeId() == QMetaType::QString) {
+            ++x.odd;
+            continue;
+        }
         const double hundredths = r[4].toDouble() * 100;
         if (std::abs(hundredths - std::round(hundredths)) < 1e-6)
             x.cents += std::llround(hundredths);
@@ -284,6 +289,9 @@ private slots:
                                                "inandout_month_sums_delete; DROP TRIGGER "
                                                "inandout_month_sums_update; DROP TABLE inandout_month_sums;";
         QTest::newRow("one trigger") << "DROP TRIGGER inandout_month_sums_update;";
+        QTest::newRow("a trigger of another making")
+            << "DROP TRIGGER inandout_month_sums_insert; CREATE TRIGGER inandout_month_sums_insert AFTER INSERT ON "
+               "inandout FOR EACH ROW BEGIN SELECT 1; END;";
     }
     void builtWhenASetLacksIt()
     {
@@ -302,6 +310,34 @@ private slots:
         const Groups table = tableGroups(c);
         QVERIFY(!table.empty());
         QVERIFY(table == entryGroups(c));
+    }
+
+    // Amounts an older writer stored as text are odd in the table, whatever
+    // number SQLite finds in them: the monthly table reads them from the
+    // entries as the record list does, by the number each begins with
+    // ("1D2元" is 100, as the old Val read it; SQLite reads 1).
+    void textAmountsAreReadFromTheEntries()
+    {
+        db::Connection c;
+        c.open(m_folder->accountSetPath(), DatabasePassword());
+        const fixture::Node &leaf = m_users[2].books.leaves.value(QStringLiteral("expense"));
+        qlonglong num = 800000;
+        for (const QVariant &je : QVariantList{QStringLiteral("1D2元"), QStringLiteral("12.50元"), 0.5})
+            c.execute(QStringLiteral("insert into inandout(num,cw_date,inorout,parentid,subid,je,userid) "
+                                     "values(?,'2022-05-10','支出',?,?,?,2)"),
+                      {++num, leaf.parentId, leaf.id, je});
+        QVERIFY(HasMonthSums(c));
+        QVERIFY(tableGroups(c) == entryGroups(c));
+        QCOMPARE(c.scalar(QStringLiteral("select odd from %1 where userid=2 and ym='2022-05' and subid=?")
+                              .arg(MonthSumsTable()),
+                          {leaf.id})
+                     .toInt(),
+                 2);
+        const stats::MonthTable t = stats::StatisticsEngine(c, 2).monthlySummary(2022, 2022);
+        QCOMPARE(t.headers.value(1), QStringLiteral("支出"));
+        QCOMPARE(t.rows.value(4).value(0), QStringLiteral("202205月"));
+        QCOMPARE(t.rows.value(4).value(1), QStringLiteral("113.00"));
+        QCOMPARE(t.rows, tableFromEntries(c, 2, 2022, 2022).rows);
     }
 
     // The engine's transaction covers the table: a posting that is rolled back

@@ -12,11 +12,19 @@
 // taking away amounts never leaves binary noise such as
 // 2.77555756156289e-17 behind.
 //
+// An amount is stored as a number, but an older writer left some as text
+// ("1.005元", "12.345abc"). Every reader takes such a text for the number it
+// begins with (StoredAmount), and the db layer's amount_cents() applies the
+// same reading in SQL, so every list, summary and workbook counts it alike.
+//
 // Header only: the db layer's format(x,'0.00') and the posting rules share
 // it, and every summary that shows money to two decimals uses it as well.
 
 #include <QByteArray>
+#include <QMetaType>
 #include <QString>
+#include <QStringView>
+#include <QVariant>
 #include <QtGlobal>
 #include <cmath>
 
@@ -163,6 +171,85 @@ inline QString GeneralDecimalText(double value)
         return QString::number(value, 'g', 15);
     const cents_detail::Significant s = cents_detail::significant15(value);
     return cents_detail::plainText(s.negative, s.digits, s.pointAt);
+}
+
+// The number that a text begins with (leading blanks skipped, reading stops at
+// the first character that cannot continue the number; 0 when none). An
+// exponent is read as part of it, "E" or "D" as the old Val read one, with an
+// optional sign and at least one digit ("2.5e-17", "1e3abc" gives 1000).
+inline double LeadingNumber(QStringView text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
+        ++i;
+    const auto isDigit = [&](qsizetype k) { return k < n && text[k].unicode() >= '0' && text[k].unicode() <= '9'; };
+    QByteArray number;
+    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) {
+        if (text[i] == QLatin1Char('-'))
+            number.append('-');
+        ++i;
+    }
+    bool digits = false;
+    number.append('0'); // so that ".5" and "-.5" read
+    for (; isDigit(i); ++i, digits = true)
+        number.append(char(text[i].unicode()));
+    if (i < n && text[i] == QLatin1Char('.')) {
+        number.append('.');
+        for (++i; isDigit(i); ++i, digits = true)
+            number.append(char(text[i].unicode()));
+        if (number.endsWith('.'))
+            number.chop(1);
+    }
+    if (!digits)
+        return 0.0;
+    if (i < n) {
+        const QChar marker = text[i].toUpper();
+        qsizetype k = i + 1;
+        if (k < n && (text[k] == QLatin1Char('-') || text[k] == QLatin1Char('+')))
+            ++k;
+        if ((marker == QLatin1Char('E') || marker == QLatin1Char('D')) && isDigit(k)) {
+            number.append('e');
+            for (qsizetype m = i + 1; m < k; ++m)
+                number.append(char(text[m].unicode()));
+            for (; isDigit(k); ++k)
+                number.append(char(text[k].unicode()));
+        }
+    }
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    // A number beyond the range of a double has no value to give.
+    return ok && std::isfinite(value) ? value : 0.0;
+}
+
+// An amount as stored: a number as it is, a text by the number it begins
+// with ("1.005元" is 1.005), null as 0. Bytes read as the text they hold.
+inline double StoredAmount(const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::QString:
+        return LeadingNumber(value.toString());
+    case QMetaType::QByteArray:
+        return LeadingNumber(QString::fromUtf8(value.toByteArray()));
+    default:
+        return value.toDouble();
+    }
+}
+
+// The amount in whole cents as ToCents rounds it, found without writing its
+// decimal text when it is whole cents already: when value is the double
+// nearest to r/100 for an integer r of at most 14 digits, r/100 is value's
+// 15-digit decimal text, so r is what ToCents gives.
+inline bool AmountCents(double value, qint64 &cents)
+{
+    if (std::abs(value) < 1e12) {
+        const double r = std::round(value * 100.0);
+        if (r / 100.0 == value) {
+            cents = qint64(r);
+            return true;
+        }
+    }
+    return ToCents(value, cents);
 }
 
 // A running total of amounts, each rounded to cents as it is added (the

@@ -835,6 +835,41 @@ void fnFormat(sqlite3_context *ctx, int, sqlite3_value **argv)
     resultText(ctx, valueText(argv[0]));
 }
 
+// amount_cents(x): a stored amount in whole cents, read as every list reads
+// it (StoredAmount: a text by the number it begins with, "1.005元" is 101),
+// so that a sum of it is the sum the lists show. Null stays null; an amount
+// beyond whole cents' range comes back as its value times 100.
+void fnAmountCents(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    double value = 0.0;
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL:
+        sqlite3_result_null(ctx);
+        return;
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 whole = sqlite3_value_int64(argv[0]);
+        constexpr sqlite3_int64 limit = 10000000000000000LL; // 10^16
+        if (whole > -limit && whole < limit) {
+            sqlite3_result_int64(ctx, whole * 100);
+            return;
+        }
+        value = double(whole);
+        break;
+    }
+    case SQLITE_FLOAT:
+        value = sqlite3_value_double(argv[0]);
+        break;
+    default:
+        value = LeadingNumber(valueText(argv[0]));
+        break;
+    }
+    qint64 cents = 0;
+    if (AmountCents(value, cents))
+        sqlite3_result_int64(ctx, cents);
+    else
+        sqlite3_result_double(ctx, value * 100.0);
+}
+
 void fnLeft(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
@@ -865,6 +900,7 @@ void registerJetFunctions(sqlite3 *h)
     sqlite3_create_function(h, "iif", 3, flags, nullptr, fnIif, nullptr, nullptr);
     sqlite3_create_function(h, "format", 2, flags, nullptr, fnFormat, nullptr, nullptr);
     sqlite3_create_function(h, "jet_left", 2, flags, nullptr, fnLeft, nullptr, nullptr);
+    sqlite3_create_function(h, "amount_cents", 1, flags, nullptr, fnAmountCents, nullptr, nullptr);
     sqlite3_create_function(h, "year", 1, flags, nullptr, fnYear, nullptr, nullptr);
     sqlite3_create_function(h, "month", 1, flags, nullptr, fnMonth, nullptr, nullptr);
 }

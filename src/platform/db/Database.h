@@ -203,7 +203,9 @@ QString quickCheck(const QString &path, const QString &password, bool *damaged);
 // reads stay in the handle's cache for the lists after it).
 QString quickCheck(sqlite3 *handle, bool *damaged);
 
-// Registers iif, format, left, year and month on a handle.
+// Registers iif, format, left, year and month on a handle, and
+// amount_cents(x): a stored amount in whole cents as StoredAmount reads it
+// and ToCents rounds it (db/Cents.h), for sums that agree with the lists.
 void registerJetFunctions(sqlite3 *handle);
 
 } // namespace db

@@ -1,5 +1,7 @@
 #include "platform/db/ForwardReader.h"
 
+#include "platform/db/Cents.h"
+
 #include <sqlcipher/sqlite3.h>
 
 namespace db {
@@ -96,6 +98,20 @@ double ForwardReader::number(int column) const
 {
     requireRow(column);
     return sqlite3_column_double(m_stmt, column);
+}
+
+double ForwardReader::amount(int column) const
+{
+    requireRow(column);
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_stmt, column);
+    case SQLITE_NULL:
+        return 0.0;
+    default:
+        return LeadingNumber(QString::fromUtf8(utf8View(column)));
+    }
 }
 
 QByteArray ForwardReader::utf8(int column) const { return utf8View(column).toByteArray(); }

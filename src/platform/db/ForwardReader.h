@@ -46,6 +46,9 @@ public:
     bool isInteger(int column) const;
     bool isText(int column) const;
     double number(int column) const;
+    // The column read as a stored amount (db::StoredAmount): a number as it
+    // is, a text by the number it begins with, null as 0.
+    double amount(int column) const;
     // The column's text as UTF-8 bytes, without conversion (numbers as the
     // engine writes them).
     QByteArray utf8(int column) const;

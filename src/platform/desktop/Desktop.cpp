@@ -1,5 +1,7 @@
 #include "platform/desktop/Desktop.h"
 
+#include "platform/ui/Modal.h"
+
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -84,7 +86,8 @@ QProcessEnvironment openerEnvironment()
 // Hands a URL to the desktop's opener. Where the opener is xdg-open, its
 // exit status is the verdict: it starts at once but fails afterwards (status
 // 3 or 4) when no program takes the document. Its verdict is awaited for a
-// short while, with the windows still painted but no input taken; an opener
+// short while, with the windows still painted but no input taken (the
+// user's input meanwhile is dropped, not replayed afterwards); an opener
 // still running then has found a program and is running it, and is left to
 // it. The URL goes percent-encoded, plain ASCII whatever the locale.
 bool openWithDesktop(const QUrl &url)
@@ -118,7 +121,13 @@ bool openWithDesktop(const QUrl &url)
         ++g_runningOpeners;
         QPointer<QProcess> guard(process);
         QTimer::singleShot(g_openerWaitMs, &loop, &QEventLoop::quit);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        {
+            // The caller is on the stack below the loop: the wait counts as a
+            // running dialog, so a window closed meanwhile outlives it, and a
+            // click made meanwhile is no second request.
+            ui::ModalWait wait;
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        }
         if (*verdict == Verdict::Running)
             return true;
         delete guard.data(); // ended: no need to wait for its deferred deletion

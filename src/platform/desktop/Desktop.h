@@ -13,7 +13,9 @@ namespace desktop {
 // Opens a local file with the desktop's program for its type. False when
 // the desktop refused it (no such file, no program for the type). Where the
 // desktop's opener reports its outcome only when it ends (xdg-open), the
-// call waits a few seconds at most for it, the windows still painted.
+// call waits a few seconds at most for it, the windows still painted: the
+// wait counts as a running dialog (ui::ModalWait), so a window closed
+// meanwhile outlives the call, and the user's input meanwhile is dropped.
 bool openDocument(const QString &path);
 // Opens a web or mail address ("https://…", "mailto:…", "file://…"), with
 // the same verdict as openDocument.

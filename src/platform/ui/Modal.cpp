@@ -2,7 +2,9 @@
 
 #include "platform/ui/MessageBox.h"
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <deque>
@@ -18,25 +20,55 @@ QStringList g_run;
 std::vector<QPointer<QDialog>> g_running;
 QList<QPointer<QObject>> g_waiting;
 
-// Marks one dialog's run. When the last run ends, what waited is deleted
+// Ends the innermost run. When the last run ends, what waited is deleted
 // from the event loop: the window whose method made the run is still on the
 // stack here.
+void endRun()
+{
+    g_running.pop_back();
+    if (!g_running.empty())
+        return;
+    const QList<QPointer<QObject>> waiting = std::exchange(g_waiting, {});
+    for (const QPointer<QObject> &o : waiting) {
+        if (o)
+            o->deleteLater();
+    }
+}
+
+// Marks one dialog's run.
 class RunScope {
 public:
     explicit RunScope(QDialog *dialog) { g_running.emplace_back(dialog); }
-    ~RunScope()
-    {
-        g_running.pop_back();
-        if (!g_running.empty())
-            return;
-        const QList<QPointer<QObject>> waiting = std::exchange(g_waiting, {});
-        for (const QPointer<QObject> &o : waiting) {
-            if (o)
-                o->deleteLater();
-        }
-    }
+    ~RunScope() { endRun(); }
     RunScope(const RunScope &) = delete;
     RunScope &operator=(const RunScope &) = delete;
+};
+
+// Drops the user's input to every object of the application.
+class InputDropper : public QObject {
+public:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+            return true;
+        default:
+            return false;
+        }
+    }
 };
 } // namespace
 
@@ -71,6 +103,22 @@ int execModal(QDialog *dialog)
         return QDialog::Rejected;
     RunScope run(dialog);
     return dialog->exec();
+}
+
+ModalWait::ModalWait() : m_inputFilter(new InputDropper)
+{
+    g_running.emplace_back(nullptr);
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->installEventFilter(m_inputFilter);
+}
+
+ModalWait::~ModalWait()
+{
+    // The input the window system held back while the wait's loop excluded
+    // it arrives now, and is dropped with the rest.
+    QCoreApplication::processEvents();
+    delete m_inputFilter;
+    endRun();
 }
 
 bool modalRunning() { return !g_running.empty(); }

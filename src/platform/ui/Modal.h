@@ -5,11 +5,14 @@
 // While a dialog runs, the program may be told to end (a logout, a desktop
 // shutdown, the main window closed from outside): that request is handled
 // inside the dialog's loop, with the window that opened the dialog still on
-// the stack below it. So the windows the program closes then are deleted only
-// once every run has returned (deleteWhenModalsEnd), the running dialogs are
-// closed as their cancel does (closeRunningModals), and dialogs are made on
-// the heap (ModalDialog), so that a parent deleted under a run takes its
-// dialog with it instead of freeing a stack object.
+// the stack below it (likewise inside a wait that runs a loop of its own,
+// ModalWait). So the windows the program closes then are deleted only once
+// every run has returned (deleteWhenModalsEnd), and dialogs are made on the
+// heap (ModalDialog), so that a parent deleted under a run takes its dialog
+// with it instead of freeing a stack object. The running dialogs are closed
+// as their cancel does (closeRunningModals), so that what their closing does
+// (saving the widths of their lists, putting a connection back) is done:
+// Qt's quit closes them itself, the main window closed from outside does not.
 
 #include <QPointer>
 #include <QString>
@@ -42,6 +45,24 @@ void closeRunningModals();
 // Deletes the object now when no dialog runs; otherwise once the outermost
 // run has returned and the calls that made it have unwound.
 void deleteWhenModalsEnd(QObject *object);
+
+// A wait in a nested event loop that is no dialog's run (another program's
+// verdict awaited, the windows still painted) counts as a running dialog
+// while this lives: the windows closed meanwhile are deleted only once it and
+// every other run have returned. The user's input goes nowhere during it,
+// neither at once nor afterwards (input the window system held back for the
+// wait is taken and dropped when it ends), so a click made meanwhile starts
+// nothing a second time.
+class ModalWait {
+public:
+    ModalWait();
+    ~ModalWait();
+    ModalWait(const ModalWait &) = delete;
+    ModalWait &operator=(const ModalWait &) = delete;
+
+private:
+    QObject *m_inputFilter;
+};
 
 // A dialog made on the heap for one run, deleted with this holder. When its
 // parent is deleted during the run, the dialog goes with the parent and the
