@@ -21,8 +21,8 @@ QString gridAmount(const QVariant &v)
 // was read. Empty when it is the one shown.
 std::optional<MovedBook> movedBook(db::Connection &c, const FundRow &row, int index, qlonglong user)
 {
-    const db::Recordset rs =
-        c.query(QStringLiteral("select jcje from qcjz where project=? and userId=?"), {row.project.trimmed(), user});
+    const db::Recordset rs = c.query(QStringLiteral("select jcje from qcjz where trim(project)=? and userId=?"),
+                                     {row.project.trimmed(), user});
     if (rs.RecordCount() == 0)
         return MovedBook{index, QString()};
     for (const QVariantList &r : rs.rows()) {
@@ -122,7 +122,8 @@ FundCheckOutcome SaveFundCheck(const QList<FundRow> &rows, qlonglong user, const
                                           "values(?,?,?,?,?,?,?,?)"),
                            {project, CellNumber(row.opening), book, counted[i], row.remark.trimmed(), user, o.checkTime,
                             row.note.trimmed()});
-            trans->execute(QStringLiteral("update qcjz set jcje=?, bz=? where project=? and userId=?"),
+            // The grid shows the name trimmed; the row may store blanks around it.
+            trans->execute(QStringLiteral("update qcjz set jcje=?, bz=? where trim(project)=? and userId=?"),
                            {counted[i], adjustedRemark, project, user});
             ++o.adjusted;
         }

@@ -47,15 +47,24 @@ private slots:
     {
         QTest::addColumn<bool>("history");
         QTest::addColumn<bool>("yearAlone");
-        QTest::newRow("明细, whole dates") << false << false;
-        QTest::newRow("明细, years") << false << true;
-        QTest::newRow("盘点历史, whole dates") << true << false;
-        QTest::newRow("盘点历史, years") << true << true;
+        QTest::addColumn<QString>("typedTo");
+        QTest::addColumn<QDate>("to");
+        const QDate jan31(2001, 1, 31), feb1(2001, 2, 1);
+        QTest::newRow("明细, whole dates") << false << false << "2001/1/31" << jan31;
+        QTest::newRow("明细, years") << false << true << "2001" << jan31;
+        QTest::newRow("盘点历史, whole dates") << true << false << "2001/1/31" << jan31;
+        QTest::newRow("盘点历史, years") << true << true << "2001" << jan31;
+        // The last date typed ends with a one-digit day, which could still
+        // take a second digit; 刷新 takes no focus from the field.
+        QTest::newRow("明细, a one-digit day typed last") << false << false << "2001-2-1" << feb1;
+        QTest::newRow("盘点历史, a one-digit day typed last") << true << false << "2001-2-1" << feb1;
     }
     void typedRangeIsListed()
     {
         QFETCH(bool, history);
         QFETCH(bool, yearAlone);
+        QFETCH(QString, typedTo);
+        QFETCH(QDate, to);
         BalanceWindowRun run;
         std::unique_ptr<QDialog> w;
         {
@@ -82,26 +91,26 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         const QString fromName = history ? QStringLiteral("DTp_from") : QStringLiteral("DTP_from");
         auto *from = w->findChild<QDateEdit *>(fromName);
-        auto *to = w->findChild<QDateEdit *>(QStringLiteral("DTP_to"));
+        auto *toPicker = w->findChild<QDateEdit *>(QStringLiteral("DTP_to"));
         auto *grid = w->findChild<QTableView *>(QStringLiteral("DataGrid1"));
         auto *bar = w->findChild<QToolBar *>(QStringLiteral("Toolbar2"));
         from->setDate(yearAlone ? QDate(2031, 1, 1) : QDate(2026, 12, 15));
-        to->setDate(yearAlone ? QDate(2031, 1, 31) : QDate(2026, 12, 20));
+        toPicker->setDate(yearAlone ? QDate(2031, 1, 31) : QDate(2026, 12, 20));
 
         if (yearAlone) {
             typeYear(from, QStringLiteral("2001"));
-            typeYear(to, QStringLiteral("2001"));
+            typeYear(toPicker, typedTo);
         } else {
             clickPart(from, 0);
             typeOverAll(QStringLiteral("2001-01-01"));
-            clickPart(to, 0);
-            typeOverAll(QStringLiteral("2001/1/31"));
+            clickPart(toPicker, 0);
+            typeOverAll(typedTo);
         }
-        QCOMPARE(from->date(), QDate(2001, 1, 1));
-        QCOMPARE(to->date(), QDate(2001, 1, 31));
         QCOMPARE(shownText(from), QStringLiteral("2001-01-01"));
-        QCOMPARE(shownText(to), QStringLiteral("2001-01-31"));
+        QCOMPARE(shownText(toPicker), to.toString(QStringLiteral("yyyy-MM-dd")));
         QTest::mouseClick(bar->widgetForAction(bar->findChild<QAction *>(QStringLiteral("kfind"))), Qt::LeftButton);
+        QCOMPARE(from->date(), QDate(2001, 1, 1));
+        QCOMPARE(toPicker->date(), to);
         QCOMPARE(remarks(grid), QStringList{QStringLiteral("一月")});
         QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
     }

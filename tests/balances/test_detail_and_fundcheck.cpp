@@ -408,6 +408,26 @@ private slots:
                  (QStringList{"70|95", "80|60"}));
     }
 
+    // A name stored with blanks around it (an older writer's) shows trimmed
+    // in the grid: the check reads and adjusts that row all the same.
+    void fundCheckAdjustsARowWhoseNameHasBlanks()
+    {
+        m_db.execute("insert into qcjz(id,project,qcje,jcje,bz,userid) values(0,' 现金  ',10,100,'旧',22),"
+                     "(201,'甲行',0,80,null,22)");
+        QList<balances::FundRow> rows = balances::LoadFundRows(m_db, 22);
+        QCOMPARE(rows[0].project, QStringLiteral("现金"));
+        rows[0].counted = QStringLiteral("95");
+        const balances::FundCheckOutcome o = balances::SaveFundCheck(rows, 22, QDateTime(QDate(2024, 8, 1), QTime(9, 0)));
+        QCOMPARE(int(o.status), int(Status::Ok));
+        QCOMPARE(o.messages.size(), 1);
+        QCOMPARE(o.messages[0].text, QStringLiteral("盘点完毕!"));
+        QCOMPARE(o.adjusted, 1);
+        QCOMPARE(resultRows(m_db, "select id,jcje,bz from qcjz where userid=22 order by id", {}),
+                 (QStringList{"0|95|调整日期：2024-08-01  09:00:00", "201|80|"}));
+        QCOMPARE(resultRows(m_db, "select project,jcje,jcje_new from qcjz_盘点 where userid=22", {}),
+                 QStringList{"现金|100|95"});
+    }
+
     // A counted amount that does not read whole as an amount is refused
     // with a message naming the row, and nothing at all is written.
     void fundCheckRefusesACountThatIsNoAmount_data()

@@ -22,6 +22,26 @@ class DayWindowDateTest : public QObject {
         QTest::mouseClick(b, Qt::LeftButton);
     }
     static QString weekday(const QDate &d) { return QLocale::system().dayName(d.dayOfWeek(), QLocale::LongFormat); }
+    // The window over an income on the day to type and an expense on the
+    // day the date field shows; returns the field.
+    static QDateEdit *openShowing(DayWindow &d, const QDate &typed, const QDate &shown)
+    {
+        d.add(d.entry(1, typed, QStringLiteral("income"), 40));
+        d.add(d.entry(2, shown, QStringLiteral("expense"), 7));
+        d.open();
+        auto *picker = d.get<QDateEdit>("DTPicker1");
+        picker->setDate(shown);
+        return picker;
+    }
+    // A new expense of 12 in the entry panel, whatever the panel showed.
+    static void newExpenseOf12(const DayWindow &d)
+    {
+        d.clickNode(d.books->a.leaves.value(QStringLiteral("expense")).id);
+        clickTool(d, "kclear");
+        auto *je = d.get<QLineEdit>("Txt_je");
+        QTest::mouseClick(je, Qt::LeftButton);
+        QTest::keyClicks(je, QStringLiteral("12"));
+    }
     static QString focused()
     {
         QWidget *f = QApplication::focusWidget();
@@ -48,11 +68,7 @@ private slots:
         QFETCH(bool, yearAlone);
         const QDate typed(2025, 12, 31);
         DayWindow d;
-        d.add(d.entry(1, typed, QStringLiteral("income"), 40));
-        d.add(d.entry(2, shown, QStringLiteral("expense"), 7));
-        d.open();
-        auto *picker = d.get<QDateEdit>("DTPicker1");
-        picker->setDate(shown);
+        QDateEdit *picker = openShowing(d, typed, shown);
         QCOMPARE(d.listed(), QList<qlonglong>{2});
 
         if (yearAlone) {
@@ -66,18 +82,51 @@ private slots:
         QCOMPARE(d.listed(), QList<qlonglong>{1});
         QCOMPARE(d.get<QLabel>("Lbl_week")->text(), weekday(typed));
 
-        const Node expense = d.books->a.leaves.value(QStringLiteral("expense"));
-        d.clickNode(expense.id);
-        clickTool(d, "kclear"); // a new entry, whatever the panel showed
-        auto *je = d.get<QLineEdit>("Txt_je");
-        QTest::mouseClick(je, Qt::LeftButton);
-        QTest::keyClicks(je, QStringLiteral("12"));
+        newExpenseOf12(d);
         clickTool(d, "kadd");
         QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
         QCOMPARE(d.conn.scalar(QStringLiteral("select cw_date from inandout where userid=2 and je=12")).toString(),
                  QStringLiteral("2025-12-31"));
         QCOMPARE(d.listed().size(), 2);
         QCOMPARE(picker->date(), typed);
+    }
+
+    // The date typed last, right before a click on 确定增加 (a toolbar
+    // button, which leaves the focus in the date): the entry is written on
+    // the day the field shows, and the list shows that day.
+    void dateTypedLastIsPostedOn_data()
+    {
+        QTest::addColumn<int>("part");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QDate>("typed");
+        QTest::newRow("a whole date with a one-digit day") << -1 << "2025-12-1" << QDate(2025, 12, 1);
+        QTest::newRow("a one-digit day clicked") << 2 << "3" << QDate(2026, 12, 3);
+    }
+    void dateTypedLastIsPostedOn()
+    {
+        QFETCH(int, part);
+        QFETCH(QString, keys);
+        QFETCH(QDate, typed);
+        DayWindow d;
+        QDateEdit *picker = openShowing(d, typed, QDate(2026, 12, 15));
+        QCOMPARE(d.listed(), QList<qlonglong>{2});
+        newExpenseOf12(d);
+        if (part < 0) {
+            clickPart(picker, 0);
+            typeOverAll(keys);
+        } else {
+            clickPart(picker, part);
+            typeText(QApplication::focusWidget(), keys);
+        }
+        QCOMPARE(shownText(picker), typed.toString(QStringLiteral("yyyy-MM-dd")));
+        clickTool(d, "kadd");
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+        QCOMPARE(d.conn.scalar(QStringLiteral("select cw_date from inandout where userid=2 and je=12")).toString(),
+                 typed.toString(QStringLiteral("yyyy-MM-dd")));
+        QCOMPARE(picker->date(), typed);
+        QCOMPARE(d.listed().size(), 2);
+        QVERIFY(!d.listed().contains(2));
+        QCOMPARE(d.get<QLabel>("Lbl_week")->text(), weekday(typed));
     }
 
     // The keyboard alone: the date typed over the whole text, Tab to the

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QStyleOptionComboBox>
 #include <QTimer>
+#include <QToolBar>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -184,6 +185,48 @@ private slots:
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2025-12-31"));
         QCOMPARE(h.picker->date(), QDate(2025, 12, 31));
         QCOMPARE(h.changes, QList<QDate>{QDate(2025, 12, 31)});
+    }
+
+    // A toolbar button takes no focus: its click still takes what was typed
+    // first, so the button works on the date the field shows.
+    void toolbarClickTakesTheTyping_data()
+    {
+        QTest::addColumn<int>("part");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QDate>("expected");
+        QTest::newRow("a whole date with a one-digit day") << -1 << "2025-12-1" << QDate(2025, 12, 1);
+        QTest::newRow("a one-digit day") << 2 << "3" << QDate(2026, 12, 3);
+        QTest::newRow("a one-digit month") << 1 << "1" << QDate(2026, 1, 15);
+        QTest::newRow("two digits of the year") << 0 << "20" << kStart;
+    }
+    void toolbarClickTakesTheTyping()
+    {
+        QFETCH(int, part);
+        QFETCH(QString, keys);
+        QFETCH(QDate, expected);
+        Host h(kStart);
+        auto *bar = new QToolBar(&h.window);
+        QAction *go = bar->addAction(QStringLiteral("go"));
+        bar->show();
+        QList<QPair<QDate, QString>> seen;
+        connect(go, &QAction::triggered, &h.window, [&] { seen.append({h.picker->date(), h.text()}); });
+        if (part < 0) {
+            clickPart(h.picker, 0);
+            typeOverAll(keys);
+        } else {
+            clickPart(h.picker, part);
+            typeKeys(QApplication::focusWidget(), keys);
+        }
+        QWidget *button = bar->widgetForAction(go);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        QCOMPARE(h.focused(), QStringLiteral("picker"));
+        const QString shown = expected.toString(QStringLiteral("yyyy-MM-dd"));
+        QCOMPARE(seen, (QList<QPair<QDate, QString>>{{expected, shown}}));
+        QCOMPARE(h.changes, expected == kStart ? QList<QDate>{} : QList<QDate>{expected});
+        // The next digit starts a new typing over the date taken.
+        clickPart(h.picker, 2);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("09"));
+        QCOMPARE(h.picker->date(), QDate(expected.year(), expected.month(), 9));
     }
 
     // A single digit is taken as its part when the focus leaves.

@@ -65,6 +65,15 @@ private slots:
                                            << dec15 << dec20 << false << "20231101" << "2023.11.30" << kFrom << kTo;
         QTest::newRow("按科目统计, years") << "Bm_count" << "F_count_all" << "DTp_from" << "DTP_to" << "ListView1"
                                       << nov1 << nov30 << true << "2023" << "2023" << kFrom << kTo;
+        // The last date typed ends with a one-digit day, which could still
+        // take a second digit: a click on 刷新 computes it.
+        const QDate nov3(2023, 11, 3);
+        QTest::newRow("每日收支, a one-digit day typed last") << "Bm_everyday" << "F_tj" << "DTp_from" << "DTP_to"
+                                                     << "Lvw_record" << dec15 << dec20 << false << "2023-11-1"
+                                                     << "2023-11-3" << kFrom << nov3;
+        QTest::newRow("按科目统计, a one-digit day typed last") << "Bm_count" << "F_count_all" << "DTp_from" << "DTP_to"
+                                                      << "ListView1" << dec15 << dec20 << false << "2023-11-1"
+                                                      << "2023-11-3" << kFrom << nov3;
         const QDate jan1(2026, 1, 1), year2023(2023, 1, 1);
         QTest::newRow("月统计图表, years typed over") << "Bm_chart" << "F_showpicdata" << "DTP_from" << "DTP_to" << "Lvw1"
                                           << jan1 << jan1 << false << "2023" << "2023" << year2023 << year2023;
@@ -113,11 +122,11 @@ private slots:
         }
         auto *fromPicker = w->findChild<QDateEdit *>(fromName);
         auto *toPicker = w->findChild<QDateEdit *>(toName);
-        QCOMPARE(fromPicker->date(), from);
-        QCOMPARE(toPicker->date(), to);
         QCOMPARE(shownText(fromPicker), from.toString(fromPicker->displayFormat()));
         QCOMPARE(shownText(toPicker), to.toString(toPicker->displayFormat()));
         clickKey(w, QStringLiteral("kfind"));
+        QCOMPARE(fromPicker->date(), from);
+        QCOMPARE(toPicker->date(), to);
         QCOMPARE(listTexts(list), expected);
         QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
     }

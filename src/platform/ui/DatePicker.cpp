@@ -130,6 +130,9 @@ void DatePicker::typeChar(const Layout &l, QChar c)
             t.part = t.whole ? 0 : currentPart(l);
             t.digits = QStringList(l.parts.size(), QString());
             m_typing = t;
+            // A button that takes no focus (a toolbar's) would act on the
+            // date before the typing: while it lasts, any click takes it.
+            qApp->installEventFilter(this);
         }
         typeDigit(l, c.digitValue());
     } else if (isSeparator(c)) {
@@ -314,6 +317,7 @@ void DatePicker::settle(bool select)
         return;
     const Typing t = *m_typing;
     m_typing.reset();
+    qApp->removeEventFilter(this);
     settleTyping(t, layout(), select);
 }
 
@@ -335,6 +339,7 @@ void DatePicker::dropTyping()
         return;
     const int part = m_typing->part;
     m_typing.reset();
+    qApp->removeEventFilter(this);
     showDate();
     selectPart(layout(), part);
 }
@@ -593,8 +598,14 @@ bool DatePicker::focusNextPrevChild(bool next)
 
 bool DatePicker::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != lineEdit())
+    if (watched != lineEdit()) {
+        // The whole application, while a typing lasts: a click anywhere
+        // takes it before the click does anything.
+        if (m_typing && watched->isWidgetType()
+            && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
+            settle(false);
         return QDateEdit::eventFilter(watched, event);
+    }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:

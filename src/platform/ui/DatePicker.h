@@ -42,7 +42,8 @@ namespace ui {
 //
 // When the date is taken: typing that began over the whole text, and a
 // paste, take the date once, when it is complete (the last part typed, or
-// Enter, Tab out of the field, the focus leaving, a click or any other key),
+// Enter, Tab out of the field, the focus leaving, a click anywhere, also on
+// a toolbar button that leaves the focus in the field, or any other key),
 // so that a month typed before its day never meets the old day. Typing into
 // one part takes the date as each part completes if the parts make a real
 // date, so the window follows part by part; a part that makes no real date
