@@ -229,6 +229,32 @@ private slots:
         QCOMPARE(h.picker->date(), QDate(expected.year(), expected.month(), 9));
     }
 
+    // A window's shortcut acts without the key reaching the field: the
+    // typing is taken before it, for a Ctrl+key and a function key alike.
+    void shortcutTakesTheTyping_data()
+    {
+        QTest::addColumn<QKeySequence>("shortcut");
+        QTest::newRow("Ctrl+S") << QKeySequence(Qt::CTRL | Qt::Key_S);
+        QTest::newRow("F5") << QKeySequence(Qt::Key_F5);
+        QTest::newRow("Alt+Q") << QKeySequence(Qt::ALT | Qt::Key_Q);
+    }
+    void shortcutTakesTheTyping()
+    {
+        QFETCH(QKeySequence, shortcut);
+        Host h(kStart);
+        auto *go = new QAction(QStringLiteral("go"), &h.window);
+        go->setShortcut(shortcut);
+        h.window.addAction(go);
+        QList<QDate> seen;
+        connect(go, &QAction::triggered, &h.window, [&] { seen.append(h.picker->date()); });
+        clickPart(h.picker, 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_3);
+        const QKeyCombination combination = shortcut[0];
+        QTest::keyClick(QApplication::focusWidget(), combination.key(), combination.keyboardModifiers());
+        QCOMPARE(seen, QList<QDate>{QDate(2026, 12, 3)});
+        QCOMPARE(h.text(), QStringLiteral("2026-12-03"));
+    }
+
     // A single digit is taken as its part when the focus leaves.
     void leavingTakesAOneDigitPart()
     {

@@ -461,9 +461,20 @@ void DatePicker::keyPressEvent(QKeyEvent *event)
     QDateEdit::keyPressEvent(event);
 }
 
-// The date edit hands input method events to its text directly.
+// The date edit hands input method events to its text directly; a shortcut
+// takes the typing before it acts.
 bool DatePicker::event(QEvent *event)
 {
+    if (event->type() == QEvent::ShortcutOverride && m_typing) {
+        // A shortcut (a window's Ctrl+key, an Alt accelerator, a function
+        // key) acts without the key reaching the field: the typing is taken
+        // first, as a click anywhere takes it.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        const bool functionKey = key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35;
+        if ((!plain || functionKey) && !key->matches(QKeySequence::Paste))
+            settle(false);
+    }
     if (event->type() == QEvent::InputMethod) {
         const Layout l = layout();
         if (ownsTyping(l)) {
