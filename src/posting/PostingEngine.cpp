@@ -61,12 +61,9 @@ Outcome refused(const Message &m)
 
 QString dayText(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 
-// A stored amount as the lists read it: a number as it is, a text (an older
-// writer's) by the number it begins with.
-double storedAmount(const QVariant &v)
-{
-    return v.metaType().id() == QMetaType::QString ? LeadingNumber(v.toString()) : v.toDouble();
-}
+// A stored amount as the lists read it: a number as it is, a text or bytes
+// (an older writer's) by the number it begins with.
+double storedAmount(const QVariant &v) { return db::StoredAmount(v); }
 
 // The balance statements. Every amount arrives signed: the row moves by it,
 // rounded to cents as the record list and the statistics count it, so the

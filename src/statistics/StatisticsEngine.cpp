@@ -134,14 +134,26 @@ struct MonthGroup {
     bool forCategory = true;
 };
 
+// The groups of the entries from day from to day to; given months
+// ('yyyy-mm'), of those months alone.
 void appendEntryGroups(QList<MonthGroup> &out, db::Connection &conn, qlonglong user, const QString &from,
-                       const QString &to)
+                       const QString &to, const QStringList &months = {})
 {
+    db::Params params{user, from, to};
+    QString only;
+    if (!months.isEmpty()) {
+        QStringList marks;
+        for (const QString &ym : months) {
+            marks << QStringLiteral("?");
+            params << ym;
+        }
+        only = QStringLiteral(" and substr(cw_date,1,7) in (%1)").arg(marks.join(QLatin1Char(',')));
+    }
     const db::Recordset rs = conn.query(
         QStringLiteral("select substr(cw_date,1,7),inorout,subid,") + kCentsSum +
-            QStringLiteral(" from inandout where userid=? and cw_date>=? and cw_date<=? "
-                           "group by substr(cw_date,1,7),inorout,subid"),
-        {user, from, to});
+            QStringLiteral(" from inandout where userid=? and cw_date>=? and cw_date<=?") + only +
+            QStringLiteral(" group by substr(cw_date,1,7),inorout,subid"),
+        params);
     for (const QVariantList &r : rs.rows())
         out << MonthGroup{r.value(0).toString(), r.value(1).toString(), r.value(2).toLongLong(),
                           centsOf(r.value(3).toDouble()), true, true};
@@ -200,8 +212,11 @@ QList<MonthGroup> monthGroups(db::Connection &conn, qlonglong user, int fromYear
         return out;
     out.erase(std::remove_if(out.begin(), out.end(), [&](const MonthGroup &g) { return oddMonths.contains(g.ym); }),
               out.end());
-    for (const QString &ym : oddMonths)
-        appendEntryGroups(out, conn, user, ym + QStringLiteral("-01"), ym + QStringLiteral("-31"));
+    // Every odd month in one grouped statement.
+    QStringList months(oddMonths.begin(), oddMonths.end());
+    months.sort();
+    appendEntryGroups(out, conn, user, months.first() + QStringLiteral("-01"), months.last() + QStringLiteral("-31"),
+                      months);
     return out;
 }
 

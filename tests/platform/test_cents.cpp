@@ -97,6 +97,14 @@ private slots:
         QTest::newRow("old exponent") << QVariant(QStringLiteral("1D2元")) << 10000LL;
         QTest::newRow("no number") << QVariant(QStringLiteral("元")) << 0LL;
         QTest::newRow("a point alone") << QVariant(QStringLiteral(".5")) << 50LL;
+        QTest::newRow("negative half cent text") << QVariant(QStringLiteral("-0.005")) << -1LL;
+        QTest::newRow("blank before") << QVariant(QStringLiteral(" 12")) << 1200LL;
+        QTest::newRow("exponent") << QVariant(QStringLiteral("1e3")) << 100000LL;
+        QTest::newRow("thousands comma") << QVariant(QStringLiteral("1,000")) << 100LL;
+        QTest::newRow("bytes") << QVariant(QByteArray("1.005元")) << 101LL;
+        QTest::newRow("real 0.145") << QVariant(0.145) << 15LL;
+        QTest::newRow("sixteen-digit whole number") << QVariant(qlonglong(1234567890123456LL)) << 123456789012346000LL;
+        QTest::newRow("fifteen-digit whole number") << QVariant(qlonglong(123456789012345LL)) << 12345678901234500LL;
     }
     void storedAmountsReadAlike()
     {

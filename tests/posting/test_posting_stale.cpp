@@ -191,6 +191,29 @@ private slots:
         QCOMPARE(balances(m_read, 2), start);
         QCOMPARE(m_read.scalar(QStringLiteral("select count(*) from inandout")).toInt(), 0);
     }
+
+    // An older writer's amount stored as text with a unit after it, as a
+    // text or as bytes: the list reads it by the number it begins with, and
+    // so does the delete, which returns every balance.
+    void anOlderWritersTextAmountIsTheEntry_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::newRow("text") << QVariant(QStringLiteral("12.348元"));
+        QTest::newRow("bytes") << QVariant(QByteArray("12.348元"));
+    }
+    void anOlderWritersTextAmountIsTheEntry()
+    {
+        QFETCH(QVariant, stored);
+        const auto start = balances(m_read, 2);
+        posting::ListItemTexts item = post(m_engine, m_books, QStringLiteral("income"), QStringLiteral("12.348"));
+        const qlonglong num = item.key.mid(1).toLongLong();
+        m_read.execute(QStringLiteral("update inandout set je=? where num=?"), {stored, num});
+        item.amount = QStringLiteral("12.35");
+        const posting::Outcome d = m_engine.DeleteEntry({true, true, item, std::optional<double>(12.348)}, yes);
+        QCOMPARE(int(d.status), int(Status::Ok));
+        QCOMPARE(balances(m_read, 2), start);
+        QCOMPARE(m_read.scalar(QStringLiteral("select count(*) from inandout")).toInt(), 0);
+    }
 };
 
 QTEST_MAIN(PostingStaleTest)

@@ -18,6 +18,7 @@
 #include "statistics/StatisticsEngine.h"
 
 #include <QRandomGenerator>
+#include <sqlcipher/sqlite3.h>
 #include <QtTest>
 #include <cmath>
 #include <map>
@@ -337,6 +338,37 @@ private slots:
         QCOMPARE(t.headers.value(1), QStringLiteral("支出"));
         QCOMPARE(t.rows.value(4).value(0), QStringLiteral("202205月"));
         QCOMPARE(t.rows.value(4).value(1), QStringLiteral("113.00"));
+        QCOMPARE(t.rows, tableFromEntries(c, 2, 2022, 2022).rows);
+    }
+
+    // Months with text amounts are summed from their entries in one grouped
+    // statement, however many months they are, and give the figures of the
+    // entries.
+    void oddMonthsAreReadInOneStatement()
+    {
+        db::Connection c;
+        c.open(m_folder->accountSetPath(), DatabasePassword());
+        const fixture::Node &leaf = m_users[2].books.leaves.value(QStringLiteral("expense"));
+        qlonglong num = 810000;
+        for (const QString &day : {QStringLiteral("2022-02-10"), QStringLiteral("2022-05-10"),
+                                   QStringLiteral("2022-09-10"), QStringLiteral("2022-11-10")})
+            c.execute(QStringLiteral("insert into inandout(num,cw_date,inorout,parentid,subid,je,userid) "
+                                     "values(?,?,'支出',?,?,'1.005元',2)"),
+                      {++num, day, leaf.parentId, leaf.id});
+        QVERIFY(HasMonthSums(c));
+        int entryReads = 0;
+        sqlite3_trace_v2(
+            c.raw(), SQLITE_TRACE_STMT,
+            [](unsigned, void *counter, void *, void *x) {
+                const QString sql = QString::fromUtf8(static_cast<const char *>(x)).toLower();
+                if (sql.contains(QLatin1String("amount_cents(")))
+                    ++*static_cast<int *>(counter);
+                return 0;
+            },
+            &entryReads);
+        const stats::MonthTable t = stats::StatisticsEngine(c, 2).monthlySummary(2022, 2022);
+        sqlite3_trace_v2(c.raw(), 0, nullptr, nullptr);
+        QCOMPARE(entryReads, 1);
         QCOMPARE(t.rows, tableFromEntries(c, 2, 2022, 2022).rows);
     }
 

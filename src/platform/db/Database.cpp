@@ -847,8 +847,11 @@ void fnAmountCents(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_null(ctx);
         return;
     case SQLITE_INTEGER: {
+        // A whole number of at most 15 digits is its own 15-digit text; a
+        // longer one is read as the double the lists read, rounded to 15
+        // digits as they round it.
         const sqlite3_int64 whole = sqlite3_value_int64(argv[0]);
-        constexpr sqlite3_int64 limit = 10000000000000000LL; // 10^16
+        constexpr sqlite3_int64 limit = 1000000000000000LL; // 10^15
         if (whole > -limit && whole < limit) {
             sqlite3_result_int64(ctx, whole * 100);
             return;
