@@ -291,6 +291,11 @@ struct FundSet {
         for (int i = banks; i < 10; ++i)
             c.execute(QStringLiteral("insert into qcjz(id,project,qcje,jcje,userid) values(?,?,100,100,?)"),
                       {90000 + i, QStringLiteral("添加银行%1").arg(i), user});
+    }
+    // The save opens its own connection on the login state's set: another
+    // benchmark may have pointed it at another set since.
+    void use() const
+    {
         AccountSetPath = path;
         AccountSetConnectionString = BuildConnectionString(path, DatabasePassword());
     }
@@ -361,6 +366,7 @@ void BM_FundCheckSave_Raw(benchmark::State &state)
 
 void BM_FundCheckSave_Ours(benchmark::State &state)
 {
+    fundSet().use();
     db::Connection reader;
     reader.open(fundSet().path, DatabasePassword());
     std::vector<double> ms;
