@@ -61,10 +61,6 @@ Outcome refused(const Message &m)
 
 QString dayText(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 
-// A stored amount as the lists read it: a number as it is, a text or bytes
-// (an older writer's) by the number it begins with.
-double storedAmount(const QVariant &v) { return db::StoredAmount(v); }
-
 // The balance statements. Every amount arrives signed: the row moves by it,
 // rounded to cents as the record list and the statistics count it, so the
 // balances always agree with the sums of the lists, and taking an entry back
@@ -115,7 +111,7 @@ private:
             m_conn.query(QStringLiteral("select rowid,jcje from qcjz where %1 and userId=?").arg(where), params);
         for (const auto &row : rs.rows())
             m_conn.execute(QStringLiteral("update qcjz set jcje=? where rowid=?"),
-                           {MovedBalance(storedAmount(row.value(1)), cents), row.value(0)});
+                           {MovedBalance(db::StoredAmount(row.value(1)), cents), row.value(0)});
     }
 
     db::Connection &m_conn;
@@ -165,7 +161,7 @@ QList<StoredEntry> readStoredEntries(db::Connection &conn, qlonglong num, qlongl
         e.kind = row.value(2).toString().trimmed();
         e.parentId = row.value(3).toLongLong();
         e.subId = row.value(4).toLongLong();
-        e.amount = storedAmount(row.value(5));
+        e.amount = db::StoredAmount(row.value(5));
         e.remark = row.value(6).toString();
         e.bank = row.value(7).toString().trimmed();
         e.direction = row.value(8).toString().trimmed();
@@ -335,7 +331,7 @@ bool counterTiesTo(db::Connection &conn, qlonglong user, const db::Recordset &co
         categoryField(conn, counters.value(row, 2).toLongLong(), user, QStringLiteral("project_name"));
     return bank.isValid() && bank.toString().trimmed() == e.bank &&
            sameDay(counters.value(row, 1).toString(), e.day) &&
-           RoundCents(storedAmount(counters.value(row, 3))) == RoundCents(e.amount);
+           RoundCents(db::StoredAmount(counters.value(row, 3))) == RoundCents(e.amount);
 }
 
 // Finds, among the entries stored under the list item's number, the one the

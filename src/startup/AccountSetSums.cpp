@@ -91,9 +91,11 @@ QHash<QString, QString> presentStatements(db::Connection &conn)
     db::Params names{QLatin1String(kTable)};
     for (const TriggerDef &t : kTriggers)
         names << QLatin1String(t.name);
+    const QString marks = QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(','));
     QHash<QString, QString> statements;
     for (const auto &row : conn.query(QStringLiteral("select name,sql from sqlite_master where type in "
-                                                     "('table','trigger') and lower(name) in (?,?,?,?)"),
+                                                     "('table','trigger') and lower(name) in (%1)")
+                                          .arg(marks),
                                       names)
                                .rows())
         statements.insert(row.value(0).toString().toLower(), row.value(1).toString().trimmed());
