@@ -181,6 +181,10 @@ void FrmDayAcount::buildControls()
     DTPicker1 = new ui::DatePicker(m_entryFrame);
     DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
     DTPicker1->installEventFilter(this);
+    // A new date lists its day and empties the remark: a button clicked
+    // while a date is half typed would save, change or delete by a panel and
+    // a list other than the ones shown, so that click only takes the date.
+    DTPicker1->setHoldsClick(true);
     Lbl_week = new QLabel(m_entryFrame);
     Lbl_week->setObjectName(QStringLiteral("Lbl_week"));
     Lbl_week->setFrameShape(QFrame::Box);

@@ -91,26 +91,35 @@ private slots:
         QCOMPARE(picker->date(), typed);
     }
 
-    // The date typed last, right before a click on 确定增加 (a toolbar
-    // button, which leaves the focus in the date): the entry is written on
-    // the day the field shows, and the list shows that day.
-    void dateTypedLastIsPostedOn_data()
+    // A button pressed while a date is half typed (确定增加 is a toolbar
+    // button, which leaves the focus in the date): the press takes the date
+    // and the window answers it where the user sees it, listing the day and
+    // emptying the remark as a new date does; the button itself does
+    // nothing. The typed part stays selected, so the next digit goes there.
+    // The next press saves what the window then shows.
+    void buttonPressedWhileTypingOnlyTakesTheDate_data()
     {
         QTest::addColumn<int>("part");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QDate>("typed");
-        QTest::newRow("a whole date with a one-digit day") << -1 << "2025-12-1" << QDate(2025, 12, 1);
-        QTest::newRow("a one-digit day clicked") << 2 << "3" << QDate(2026, 12, 3);
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("a one-digit day clicked") << 2 << "1" << QDate(2026, 12, 1) << "01";
+        QTest::newRow("Ctrl+A, a whole date with a one-digit day") << -1 << "2025-03-1" << QDate(2025, 3, 1) << "01";
+        QTest::newRow("Ctrl+A, a year and a month") << -1 << "2025-03" << QDate(2025, 3, 15) << "15";
     }
-    void dateTypedLastIsPostedOn()
+    void buttonPressedWhileTypingOnlyTakesTheDate()
     {
         QFETCH(int, part);
         QFETCH(QString, keys);
         QFETCH(QDate, typed);
+        QFETCH(QString, selected);
+        const QDate shown(2026, 12, 15);
         DayWindow d;
-        QDateEdit *picker = openShowing(d, typed, QDate(2026, 12, 15));
-        QCOMPARE(d.listed(), QList<qlonglong>{2});
+        QDateEdit *picker = openShowing(d, typed, shown);
         newExpenseOf12(d);
+        auto *bz = d.get<QPlainTextEdit>("Txt_bz");
+        QTest::mouseClick(bz->viewport(), Qt::LeftButton);
+        typeText(bz, QStringLiteral("taxi-home"));
         if (part < 0) {
             clickPart(picker, 0);
             typeOverAll(keys);
@@ -118,15 +127,98 @@ private slots:
             clickPart(picker, part);
             typeText(QApplication::focusWidget(), keys);
         }
+        QCOMPARE(bz->toPlainText(), QStringLiteral("taxi-home"));
+        QCOMPARE(d.listed(), QList<qlonglong>{2});
+
+        QWidget *add = d.get<QToolBar>("Toolbar1")->widgetForAction(d.action("kadd"));
+        QTest::mousePress(add, Qt::LeftButton, {}, add->rect().center());
+        QTest::mouseRelease(add, Qt::LeftButton, {}, add->rect().center());
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+        QCOMPARE(count(d.conn, QStringLiteral("select count(*) from inandout where userid=2 and je=12")), 0);
+        QCOMPARE(picker->date(), typed);
         QCOMPARE(shownText(picker), typed.toString(QStringLiteral("yyyy-MM-dd")));
-        clickTool(d, "kadd");
+        QCOMPARE(d.listed(), QList<qlonglong>{1});
+        QCOMPARE(d.get<QLabel>("Lbl_week")->text(), weekday(typed));
+        QCOMPARE(bz->toPlainText(), QString());
+        QCOMPARE(d.get<QLineEdit>("Txt_je")->text(), QStringLiteral("12.00"));
+        QCOMPARE(focused(), QStringLiteral("DTPicker1"));
+        QCOMPARE(textField(picker)->selectedText(), selected);
+
+        // What is shown now is saved: the typed date, no remark.
+        QTest::mousePress(add, Qt::LeftButton, {}, add->rect().center());
+        QTest::mouseRelease(add, Qt::LeftButton, {}, add->rect().center());
         QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
         QCOMPARE(d.conn.scalar(QStringLiteral("select cw_date from inandout where userid=2 and je=12")).toString(),
                  typed.toString(QStringLiteral("yyyy-MM-dd")));
-        QCOMPARE(picker->date(), typed);
+        QCOMPARE(d.conn.scalar(QStringLiteral("select coalesce(bz,'') from inandout where userid=2 and je=12"))
+                     .toString()
+                     .trimmed(),
+                 QString());
         QCOMPARE(d.listed().size(), 2);
         QVERIFY(!d.listed().contains(2));
-        QCOMPARE(d.get<QLabel>("Lbl_week")->text(), weekday(typed));
+
+        // A digit typed next replaces the selected part, not the year.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_5);
+        QCOMPARE(picker->date().year(), typed.year());
+        QCOMPARE(picker->date().month(), typed.month());
+    }
+
+    // 保存修改 and 删除记录 pressed while a date is half typed: the press
+    // lists the typed day (the entry chosen leaves the list), and nothing is
+    // changed or deleted, nor asked.
+    void changeOrDeletePressedWhileTypingTouchesNothing_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("保存修改") << "kedit";
+        QTest::newRow("删除记录") << "kdelete";
+    }
+    void changeOrDeletePressedWhileTypingTouchesNothing()
+    {
+        QFETCH(QString, key);
+        const QDate shown(2026, 12, 15);
+        const QDate typed(2026, 12, 1);
+        DayWindow d;
+        QDateEdit *picker = openShowing(d, typed, shown);
+        QCOMPARE(d.listed(), QList<qlonglong>{2});
+        d.clickRow(0);
+        QCOMPARE(d.get<QLineEdit>("Txt_je")->text(), QStringLiteral("7.00"));
+        d.typeAmount(QStringLiteral("9"));
+        clickPart(picker, 2);
+        typeText(QApplication::focusWidget(), QStringLiteral("1"));
+        QCOMPARE(shownText(picker), QStringLiteral("2026-12-01"));
+
+        QWidget *button = d.get<QToolBar>("Toolbar1")->widgetForAction(d.action(qPrintable(key)));
+        QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
+        QTest::mouseRelease(button, Qt::LeftButton, {}, button->rect().center());
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+        QCOMPARE(d.listed(), QList<qlonglong>{1});
+        QCOMPARE(picker->date(), typed);
+        QCOMPARE(count(d.conn, QStringLiteral("select count(*) from inandout where userid=2")), 2);
+        QCOMPARE(d.conn.scalar(QStringLiteral("select cw_date||'|'||cast(je*100 as integer) from inandout where num=2")).toString(),
+                 QStringLiteral("2026-12-15|700"));
+        QCOMPARE(d.conn.scalar(QStringLiteral("select cw_date||'|'||cast(je*100 as integer) from inandout where num=1")).toString(),
+                 QStringLiteral("2026-12-01|4000"));
+    }
+
+    // A click on the record list (which takes the focus) while a date is
+    // half typed: the typed day is listed, and the click chooses no entry
+    // of a list the user did not see.
+    void listClickedWhileTypingChoosesNothing()
+    {
+        const QDate shown(2026, 12, 15);
+        const QDate typed(2026, 12, 1);
+        DayWindow d;
+        QDateEdit *picker = openShowing(d, typed, shown);
+        clickPart(picker, 2);
+        typeText(QApplication::focusWidget(), QStringLiteral("1"));
+        d.clickRow(0);
+        QCOMPARE(d.listed(), QList<qlonglong>{1});
+        QCOMPARE(d.selectedRows(), QList<int>{});
+        QVERIFY(d.get<QLineEdit>("Txt_je")->text() != QStringLiteral("40.00"));
+        // The next click chooses the entry shown.
+        d.clickRow(0);
+        QCOMPARE(d.selectedRows(), QList<int>{0});
+        QCOMPARE(d.get<QLineEdit>("Txt_je")->text(), QStringLiteral("40.00"));
     }
 
     // The keyboard alone: the date typed over the whole text, Tab to the

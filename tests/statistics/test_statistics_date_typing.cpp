@@ -4,6 +4,7 @@
 #include "DateTyping.h"
 #include "StatisticsWindowFixture.h"
 
+#include <QClipboard>
 #include <QToolButton>
 #include <QtTest>
 
@@ -29,6 +30,16 @@ void clickKey(QWidget *w, const QString &key)
         button = button ? button : qobject_cast<QToolButton *>(o);
     QVERIFY(button && button->isVisible() && button->isEnabled());
     QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Runs the menu command and returns its window, the main window active.
+QWidget *openWindow(Run &run, const QString &command, const QString &window)
+{
+    run.main->runMenuCommand(command);
+    QApplication::setActiveWindow(run.main);
+    if (!QTest::qWaitForWindowActive(run.main))
+        return nullptr;
+    return run.main->childWindow(window);
 }
 
 } // namespace
@@ -95,11 +106,8 @@ private slots:
         QFETCH(QDate, from);
         QFETCH(QDate, to);
         Run run;
-        run.main->runMenuCommand(command);
-        QWidget *w = run.main->childWindow(window);
+        QWidget *w = openWindow(run, command, window);
         QVERIFY(w);
-        QApplication::setActiveWindow(run.main);
-        QVERIFY(QTest::qWaitForWindowActive(run.main));
         auto *list = w->findChild<QTreeWidget *>(listName);
         // The figures of the period, and other figures for the period shown.
         setPeriod(w, fromName, toName, from, to);
@@ -129,6 +137,88 @@ private slots:
         QCOMPARE(toPicker->date(), to);
         QCOMPARE(listTexts(list), expected);
         QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+    }
+
+    // A click on 刷新 takes a date half typed and leaves the typed part
+    // selected (toolbar buttons leave the focus in the field): the next
+    // digit goes into that part, never over the year.
+    void clickLeavesTheTypedPartSelected_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("每日收支") << "Bm_everyday" << "F_tj";
+        QTest::newRow("按科目统计") << "Bm_count" << "F_count_all";
+    }
+    void clickLeavesTheTypedPartSelected()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, window);
+        Run run;
+        QWidget *w = openWindow(run, command, window);
+        QVERIFY(w);
+        setPeriod(w, QStringLiteral("DTp_from"), QStringLiteral("DTP_to"), QDate(2026, 5, 10), QDate(2026, 6, 20));
+        auto *to = w->findChild<QDateEdit *>(QStringLiteral("DTP_to"));
+        clickPart(to, 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
+        clickKey(w, QStringLiteral("kfind"));
+        QCOMPARE(to->date(), QDate(2026, 6, 1));
+        QCOMPARE(QApplication::focusWidget(), to);
+        QCOMPARE(textField(to)->selectedText(), QStringLiteral("01"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
+        QCOMPARE(shownText(to), QStringLiteral("2026-06-05"));
+        QCOMPARE(to->date(), QDate(2026, 6, 5));
+    }
+
+    // The year fields of 月统计图表 take a whole date typed or pasted over
+    // them: its year at once, the rest passing without a trace; a pasted
+    // text that is no date leaves the year.
+    void yearFieldTakesAWholeDate_data()
+    {
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("year");
+        QTest::newRow("typed with dashes") << false << "2025-12-31" << 2025;
+        QTest::newRow("typed with one-digit parts") << false << "2024-7-4" << 2024;
+        QTest::newRow("typed as digits alone") << false << "20221231" << 2022;
+        QTest::newRow("typed with Chinese separators") << false << "2021年6月30日" << 2021;
+        QTest::newRow("pasted date") << true << "2023-06-30" << 2023;
+        QTest::newRow("pasted digits") << true << "20230630" << 2023;
+        QTest::newRow("pasted year") << true << "2019" << 2019;
+        QTest::newRow("pasted 30 February") << true << "2023-02-30" << 2026;
+        QTest::newRow("pasted letters") << true << "abc" << 2026;
+    }
+    void yearFieldTakesAWholeDate()
+    {
+        QFETCH(bool, paste);
+        QFETCH(QString, text);
+        QFETCH(int, year);
+        Run run;
+        QWidget *w = openWindow(run, QStringLiteral("Bm_chart"), QStringLiteral("F_showpicdata"));
+        QVERIFY(w);
+        setPeriod(w, QStringLiteral("DTP_from"), QStringLiteral("DTP_to"), QDate(2026, 1, 1), QDate(2026, 1, 1));
+        auto *from = w->findChild<QDateEdit *>(QStringLiteral("DTP_from"));
+        clickPart(from, 0);
+        if (paste) {
+            QApplication::clipboard()->setText(text);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(shownText(from), QString::number(year));
+        } else {
+            QWidget *field = QApplication::focusWidget();
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QStringList seen;
+            for (const QChar c : text) {
+                typeKeys(field, QString(c));
+                seen << shownText(from);
+            }
+            // The year shows as soon as it is complete, and stays.
+            const int complete = 4;
+            QCOMPARE(seen.mid(complete - 1), QStringList(text.size() - complete + 1, QString::number(year)));
+        }
+        QCOMPARE(from->date().year(), year);
+        // Enter changes nothing more.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(from->date().year(), year);
+        QCOMPARE(shownText(from), QString::number(year));
     }
 };
 

@@ -35,6 +35,14 @@ bool canTakeMore(QChar field, const QString &digits)
     return true;
 }
 
+// Ctrl, Alt and the like pressed alone: the start of a shortcut or of a
+// capital, not a key of its own.
+bool isModifierAlone(int key)
+{
+    return key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Shift || key == Qt::Key_Meta
+        || key == Qt::Key_AltGr || key == Qt::Key_Super_L || key == Qt::Key_Super_R;
+}
+
 int fieldOf(const QDate &d, QChar field)
 {
     if (field == QLatin1Char('y'))
@@ -121,6 +129,9 @@ int DatePicker::currentPart(const Layout &l) const
 
 void DatePicker::typeChar(const Layout &l, QChar c)
 {
+    if (m_tail && !m_typing && passTail(c))
+        return;
+    m_tail.reset();
     if (c.isDigit()) {
         if (!m_typing) {
             const QLineEdit *e = lineEdit();
@@ -177,7 +188,10 @@ void DatePicker::finishPart(const Layout &l, bool byItself)
 {
     Typing &t = *m_typing;
     if (t.part + 1 >= l.parts.size()) {
+        const bool whole = t.whole;
         settle();
+        if (whole && !m_typing)
+            startTail(l);
         return;
     }
     ++t.part;
@@ -187,6 +201,66 @@ void DatePicker::finishPart(const Layout &l, bool byItself)
         takeIfReal(l);
     if (m_typing)
         showTyping(l);
+}
+
+// The fields of a whole date that a field showing the year alone (or the
+// year and the month) leaves out, in the order a date is typed; none for any
+// other layout.
+QList<QChar> DatePicker::fieldsAfter(const Layout &l)
+{
+    static const QList<QChar> date = {u'y', u'M', u'd'};
+    if (l.parts.size() >= date.size())
+        return {};
+    for (int i = 0; i < l.parts.size(); ++i) {
+        if (l.parts[i].field != date[i])
+            return {};
+    }
+    return date.mid(l.parts.size());
+}
+
+// A whole date typed over such a field: its year is taken, and the month and
+// day that follow are let pass.
+void DatePicker::startTail(const Layout &l)
+{
+    const QList<QChar> fields = fieldsAfter(l);
+    if (fields.isEmpty())
+        return;
+    Tail t;
+    t.fields = fields;
+    m_tail = t;
+}
+
+// A character of the month or day that follows: passed without a trace
+// (true), or no part of them, which ends the tail (false).
+bool DatePicker::passTail(QChar c)
+{
+    Tail &t = *m_tail;
+    const auto nextField = [this](bool byItself) {
+        Tail &tail = *m_tail;
+        ++tail.field;
+        tail.digits.clear();
+        tail.separatorPassed = !byItself;
+        if (tail.field >= tail.fields.size())
+            m_tail.reset();
+    };
+    if (c.isDigit()) {
+        t.digits += QChar(u'0' + c.digitValue());
+        if (t.digits.size() >= 2 || !canTakeMore(t.fields[t.field], t.digits))
+            nextField(true);
+        return true;
+    }
+    if (isSeparator(c)) {
+        if (!t.digits.isEmpty()) {
+            nextField(false);
+            return true;
+        }
+        if (!t.separatorPassed) {
+            t.separatorPassed = true;
+            return true;
+        }
+    }
+    m_tail.reset();
+    return false;
 }
 
 void DatePicker::eraseDigit(const Layout &l)
@@ -205,6 +279,7 @@ void DatePicker::eraseDigit(const Layout &l)
 void DatePicker::paste(const QString &text)
 {
     const Layout l = layout();
+    m_tail.reset();
     settle();
     // The text's numbers; anything but digits and separators makes it no date.
     QStringList numbers;
@@ -232,7 +307,20 @@ void DatePicker::paste(const QString &text)
     t.start = date();
     t.digits = QStringList(l.parts.size(), QString());
     bool fits = false;
-    if (numbers.size() == l.parts.size()) {
+    if (const QList<QChar> left = fieldsAfter(l);
+               !left.isEmpty()
+               && (numbers.size() == 3 || (numbers.size() == 1 && numbers[0].size() == 8))) {
+        // A whole date over a field that shows only its first parts: the
+        // date must be one, and its shown parts are taken.
+        const QStringList ymd = numbers.size() == 3
+            ? numbers
+            : QStringList{numbers[0].left(4), numbers[0].mid(4, 2), numbers[0].mid(6, 2)};
+        t.whole = true;
+        fits = ymd[0].size() <= 4 && ymd[1].size() <= 2 && ymd[2].size() <= 2
+            && QDate(ymd[0].toInt(), ymd[1].toInt(), ymd[2].toInt()).isValid();
+        for (int i = 0; i < l.parts.size(); ++i)
+            t.digits[i] = ymd[i];
+    } else if (numbers.size() == l.parts.size()) {
         t.whole = true;
         fits = true;
         for (int i = 0; i < l.parts.size(); ++i) {
@@ -317,7 +405,8 @@ void DatePicker::settle(bool select)
         return;
     const Typing t = *m_typing;
     m_typing.reset();
-    qApp->removeEventFilter(this);
+    if (!m_eatRelease && !m_holdPress)
+        qApp->removeEventFilter(this);
     settleTyping(t, layout(), select);
 }
 
@@ -333,13 +422,34 @@ void DatePicker::settleTyping(const Typing &t, const Layout &l, bool select)
         selectPart(l, t.part);
 }
 
+// A click elsewhere or a shortcut takes the typing, leaving the typed part
+// selected; whether that changed the date or the text the field showed.
+bool DatePicker::settleForInput()
+{
+    m_tail.reset();
+    if (!m_typing)
+        return false;
+    const QDate before = date();
+    const QString shown = lineEdit()->text();
+    settle(true);
+    return date() != before || lineEdit()->text() != shown;
+}
+
+// A click held back: its release is held back too.
+void DatePicker::holdRelease()
+{
+    m_eatRelease = true;
+    qApp->installEventFilter(this);
+}
+
 void DatePicker::dropTyping()
 {
     if (!m_typing)
         return;
     const int part = m_typing->part;
     m_typing.reset();
-    qApp->removeEventFilter(this);
+    if (!m_eatRelease && !m_holdPress)
+        qApp->removeEventFilter(this);
     showDate();
     selectPart(layout(), part);
 }
@@ -402,8 +512,15 @@ void DatePicker::clickedAt(int cursor, bool keepDrag)
 
 void DatePicker::keyPressEvent(QKeyEvent *event)
 {
+    const std::optional<QKeyCombination> held = m_heldKey;
+    m_heldKey.reset();
+    if (held && *held == event->keyCombination()) {
+        // The shortcut this key stood for was held back.
+        event->accept();
+        return;
+    }
     const Layout l = layout();
-    if (!ownsTyping(l)) {
+    if (!ownsTyping(l) || isModifierAlone(event->key())) {
         QDateEdit::keyPressEvent(event);
         return;
     }
@@ -457,6 +574,7 @@ void DatePicker::keyPressEvent(QKeyEvent *event)
     }
     // Any other key (arrows, Page Up and Down, Ctrl+A...) works on the date
     // the typing gave.
+    m_tail.reset();
     settle();
     QDateEdit::keyPressEvent(event);
 }
@@ -472,8 +590,14 @@ bool DatePicker::event(QEvent *event)
         const auto *key = static_cast<QKeyEvent *>(event);
         const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
         const bool functionKey = key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35;
-        if ((!plain || functionKey) && !key->matches(QKeySequence::Paste))
-            settle(false);
+        if ((!plain || functionKey) && !isModifierAlone(key->key()) && !key->matches(QKeySequence::Paste) && settleForInput()
+            && m_holdsClick) {
+            // Taking the typing changed what the window shows: the key
+            // comes to the field instead, which drops it.
+            m_heldKey = key->keyCombination();
+            event->accept();
+            return true;
+        }
     }
     if (event->type() == QEvent::InputMethod) {
         const Layout l = layout();
@@ -491,12 +615,41 @@ bool DatePicker::event(QEvent *event)
 
 void DatePicker::focusOutEvent(QFocusEvent *event)
 {
-    settle(false);
+    m_tail.reset();
+    const Layout l = layout();
+    const QLineEdit *e = lineEdit();
+    m_partLeft = m_typing ? m_typing->part : e->hasSelectedText() ? partAt(l, e->selectionStart()) : -1;
+    if (event->reason() == Qt::MouseFocusReason && m_holdsClick) {
+        // A press on a widget that takes the focus moves it before anything
+        // sees the press: the press that comes next is the one to hold.
+        if (settleForInput()) {
+            m_holdPress = true;
+            qApp->installEventFilter(this);
+        }
+    } else {
+        settle(false);
+    }
     QDateEdit::focusOutEvent(event);
+}
+
+// The date edit selects the year whenever the focus comes back other than by
+// Tab or a click: a window that takes the focus for a moment (a button's
+// work, a busy pointer, a window activated again) would leave the year
+// selected under a digit typed next. The part selected when the focus left
+// is selected again.
+void DatePicker::focusInEvent(QFocusEvent *event)
+{
+    QDateEdit::focusInEvent(event);
+    const Qt::FocusReason reason = event->reason();
+    const Layout l = layout();
+    if (ownsTyping(l) && m_partLeft >= 0
+        && (reason == Qt::OtherFocusReason || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason))
+        selectPart(l, m_partLeft);
 }
 
 void DatePicker::mousePressEvent(QMouseEvent *event)
 {
+    m_tail.reset();
     settle(false);
     QDateEdit::mousePressEvent(event);
 }
@@ -514,6 +667,7 @@ void DatePicker::mouseReleaseEvent(QMouseEvent *event)
 #if QT_CONFIG(wheelevent)
 void DatePicker::wheelEvent(QWheelEvent *event)
 {
+    m_tail.reset();
     settle();
     QDateEdit::wheelEvent(event);
 }
@@ -612,15 +766,36 @@ bool DatePicker::eventFilter(QObject *watched, QEvent *event)
     if (watched != lineEdit()) {
         // The whole application, while a typing lasts: a click anywhere
         // takes it before the click does anything.
-        if (m_typing && watched->isWidgetType()
-            && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
-            settle(false);
+        if (!watched->isWidgetType())
+            return QDateEdit::eventFilter(watched, event);
+        const QEvent::Type type = event->type();
+        if (m_holdPress && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) {
+            m_holdPress = false;
+            holdRelease();
+            return true;
+        }
+        if (m_eatRelease && type == QEvent::MouseButtonRelease) {
+            m_eatRelease = false;
+            m_holdPress = false;
+            if (!m_typing)
+                qApp->removeEventFilter(this);
+            return true;
+        }
+        if (m_typing && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) {
+            auto *w = static_cast<QWidget *>(watched);
+            const bool own = w == this || isAncestorOf(w);
+            if (settleForInput() && m_holdsClick && !own) {
+                holdRelease();
+                return true;
+            }
+        }
         return QDateEdit::eventFilter(watched, event);
     }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
         // The click lands on the text as the date shows it.
+        m_tail.reset();
         settle(false);
         break;
     case QEvent::MouseButtonRelease: {

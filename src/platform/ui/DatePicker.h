@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateEdit>
+#include <QKeyCombination>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -61,15 +62,38 @@ namespace ui {
 // Down, the wheel and the calendar popup step and set the date as QDateEdit
 // does. Any other display format, and a read-only picker, keep QDateEdit's
 // own editing.
+//
+// A click elsewhere, or a window's shortcut, that takes the typing leaves the
+// typed part selected, so that a digit typed next goes where the user was
+// typing. What the click then does depends on the window (setHoldsClick):
+// by default it acts on the date taken, which is the date the field showed.
+// A window whose answer to a new date changes what its buttons read (the
+// bookkeeping window lists the day and empties the remark) holds the click
+// back instead, whenever taking the typing changes the date or the text
+// shown: the date is taken and the window answers it where the user sees it,
+// and the click (press and release) or the shortcut does nothing; the user
+// acts again on what is now shown.
+//
+// A field that shows the year alone (or the year and the month) takes a
+// whole date typed or pasted over it: "2025-12-31" typed over the whole text
+// takes 2025 as soon as the year is complete and lets the month and day that
+// follow pass without a trace; a pasted 2023-06-30 takes 2023. A pasted text
+// that is no date leaves the date.
 class DatePicker : public QDateEdit {
     Q_OBJECT
 public:
     explicit DatePicker(QWidget *parent = nullptr);
     ~DatePicker() override;
 
+    // Whether a click or shortcut that takes a typing which changes what
+    // the field shows is held back (see above); off by default.
+    void setHoldsClick(bool hold) { m_holdsClick = hold; }
+    bool holdsClick() const { return m_holdsClick; }
+
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -113,7 +137,20 @@ private:
     static int partAt(const Layout &l, int cursor);
     int currentPart(const Layout &l) const;
 
+    // The month and day that follow a whole date's year in a field that
+    // shows the year alone: the fields still to come, the digits typed for
+    // the current one, and whether its separator has been passed.
+    struct Tail {
+        QList<QChar> fields;
+        int field = 0;
+        QString digits;
+        bool separatorPassed = false;
+    };
+
     void typeChar(const Layout &l, QChar c);
+    bool passTail(QChar c);
+    void startTail(const Layout &l);
+    static QList<QChar> fieldsAfter(const Layout &l);
     void typeDigit(const Layout &l, int digit);
     void typeSeparator(const Layout &l);
     void finishPart(const Layout &l, bool byItself);
@@ -125,6 +162,8 @@ private:
     QDate settledReading(const Typing &t, const Layout &l) const;
     void takeIfReal(const Layout &l);
     void settle(bool select = true);
+    bool settleForInput();
+    void holdRelease();
     void settleTyping(const Typing &t, const Layout &l, bool select);
     void dropTyping();
 
@@ -134,6 +173,15 @@ private:
     void clickedAt(int cursor, bool keepDrag);
 
     std::optional<Typing> m_typing;
+    std::optional<Tail> m_tail;
+    bool m_holdsClick = false;
+    // A click to hold whose press is still to come (the focus it took has
+    // left already), a held click's release, and a held shortcut's key.
+    bool m_holdPress = false;
+    bool m_eatRelease = false;
+    std::optional<QKeyCombination> m_heldKey;
+    // The part selected when the focus left, or -1.
+    int m_partLeft = -1;
 };
 
 } // namespace ui
