@@ -11,6 +11,8 @@ namespace balances {
 
 namespace {
 const QString kBreak = QStringLiteral("\r\n");
+// The tests' hook (testing::beforeTransaction).
+std::function<void()> g_beforeTransaction;
 const QString kIdCounter = QStringLiteral("project_IDtable");
 const QString kDeposit = QStringLiteral("存款");
 const QString kWithdrawal = QStringLiteral("取款");
@@ -131,6 +133,7 @@ bool inTransaction(Work work, Outcome &failure)
         setFailed(failure, QStringLiteral("无法打开数据库连接。"));
         return false;
     }
+    RunBeforeTransactionHook();
     try {
         trans->beginTrans();
         work(*trans);
@@ -151,6 +154,14 @@ bool inTransaction(Work work, Outcome &failure)
     }
 }
 } // namespace
+
+void testing::beforeTransaction(std::function<void()> hook) { g_beforeTransaction = std::move(hook); }
+
+void RunBeforeTransactionHook()
+{
+    if (g_beforeTransaction)
+        g_beforeTransaction();
+}
 
 QString TaskFailureText(const QString &description)
 {
@@ -197,7 +208,7 @@ OpeningOutcome BalanceEngine::SaveOpeningAmount(const OpeningSave &save) const
             if (rs.RecordCount() == 0)
                 throw NotAsShown{};
             for (const QVariantList &r : rs.rows()) {
-                if (posting::CentsDelta(r.value(0).toDouble(), r.value(1).toDouble()) != 0.0) {
+                if (posting::CentsDelta(db::StoredAmount(r.value(0)), db::StoredAmount(r.value(1))) != 0.0) {
                     stored = r;
                     throw RefusedInside{info(OpeningLockedText())};
                 }

@@ -10,6 +10,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace db {
 class Connection;
 }
@@ -36,7 +38,7 @@ struct OpeningOutcome {
     Status status = Status::Refused;
     QList<Message> messages;
     double amount = 0.0; // the value written
-    QString amountText;  // the amount as the row shows it afterwards
+    QString amountText;  // the amount as read from the typed text
     // Nothing was written: the row's id no longer carries the name the list
     // showed. The window reads its lists again.
     bool setReplaced = false;
@@ -83,6 +85,19 @@ QString OpeningLockedText();
 
 // The box a failing bank operation ends with.
 QString TaskFailureText(const QString &description);
+
+namespace testing {
+// Runs hook in the opening save, the fund check and the bank operations
+// after their checks on what the window showed and once their transaction
+// connection is open, right before the transaction begins: tests change the
+// set there, as another program could between the window's reading and the
+// write. An empty function removes it.
+void beforeTransaction(std::function<void()> hook);
+} // namespace testing
+
+// Runs the tests' hook when one is set (every balance transaction calls it
+// right before it begins).
+void RunBeforeTransactionHook();
 
 class BalanceEngine {
 public:

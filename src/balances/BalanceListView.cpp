@@ -53,9 +53,16 @@ bool ReopenOwnConnection(ConnectionPtr &conn, QWidget *parent)
 void LoadBalanceItems(QTreeWidget *list, ConnectionPtr &conn)
 {
     SetupBalanceColumns(list);
+    FillBalanceItems(list, conn);
+}
+
+void FillBalanceItems(QTreeWidget *list, ConnectionPtr &conn)
+{
     if (!conn)
         throw db::Error(QStringLiteral("连接未打开。"));
-    for (const BalanceRow &row : LoadBalanceRows(*conn, CurrentUserId.toLongLong()))
+    const QList<BalanceRow> rows = LoadBalanceRows(*conn, CurrentUserId.toLongLong());
+    list->clear();
+    for (const BalanceRow &row : rows)
         AddBalanceItem(list, row);
 }
 

@@ -30,6 +30,10 @@ bool ReopenOwnConnection(ConnectionPtr &conn, QWidget *parent);
 // Sets up the balance columns and adds the user's rows from conn (throws
 // db::Error, also when conn is not open).
 void LoadBalanceItems(QTreeWidget *list, ConnectionPtr &conn);
+// Replaces the list's rows by the user's rows as conn holds them now, in one
+// statement; the columns and their widths stay (throws db::Error, also when
+// conn is not open, and then leaves the rows as they were).
+void FillBalanceItems(QTreeWidget *list, ConnectionPtr &conn);
 
 // The four columns 科目, 期初金额, 结存金额 (right-aligned), 备注; 科目 20
 // characters wide.

@@ -28,7 +28,7 @@ QString AmountCellText(const QVariant &amount)
 {
     if (!amount.isValid() || amount.isNull())
         return QStringLiteral("0.00");
-    return twoDecimals(amount.toDouble());
+    return twoDecimals(db::StoredAmount(amount));
 }
 
 double CellNumber(const QString &text)

@@ -28,8 +28,11 @@ struct BalanceRow {
     QString key() const { return QStringLiteral("k") + id; }
 };
 
-// An amount cell: "0.00" when null or zero at two decimals (never "-0.00"),
-// else the amount formatted "0.00".
+// A stored amount of qcjz as its cell shows it: "0.00" when null or zero at
+// two decimals (never "-0.00"), else the amount formatted "0.00". The amount
+// is read as the posting engine reads it (db::StoredAmount): a text an older
+// writer left, "100元", is the 100 it begins with, so the lists show the
+// figure every balance moves from.
 QString AmountCellText(const QVariant &amount);
 
 // The number a shown cell or a typed amount reads as: blanks ignored, the
@@ -49,9 +52,8 @@ QString PaddedAmount(double amount, int width);
 
 // The four sums of the opening-balance window: receivables count only in the
 // plan sums, payables are subtracted. Each cell counts in the whole cents it
-// shows (1000.005 as 1000.01), so the totals are the sum of the rows as shown
-// both after a save (the amount as typed) and after the list is read again
-// (the amount formatted "0.00").
+// shows (1000.005 as 1000.01), so the totals are the sum of the rows as
+// shown, whether a cell holds an amount formatted "0.00" or a text.
 struct AssetSums {
     db::CentsTotal planOpening;
     db::CentsTotal planClosing;

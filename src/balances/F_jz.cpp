@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -396,26 +397,48 @@ void F_jz::saveOpeningAmount()
     }
     const balances::OpeningOutcome o =
         balances::BalanceEngine(*OwnConnection, CurrentUserId.toLongLong()).SaveOpeningAmount(save);
-    if (o.status == posting::Status::Ok) {
-        txt_qcje->setText(o.amountText);
-        item->setText(1, o.amountText);
-        item->setText(2, o.amountText);
-        item->setText(3, txt_bz->toPlainText());
-        item->setForeground(3, controls::oleColorToQColor(kSavedRemarkColour));
-        ShowBalanceTotals(false);
-    }
-    if (o.storedDiffers) {
-        // The row shows what the set holds, and the fields follow it, so the
-        // refusal's reason is in sight.
-        item->setText(1, o.storedOpening);
-        item->setText(2, o.storedRunning);
-        txt_qcje->setText(o.storedOpening);
-        lbl_jcje->setText(o.storedRunning);
-        ShowBalanceTotals(false);
-    }
-    if (o.setReplaced)
+    if (o.setReplaced) {
         readListsAgain();
+    } else {
+        // Whatever the outcome, every row and the totals show what the set
+        // holds now: the saved row as the list reads it back ("1000.01" for
+        // 1000.005), and after a refusal every row another program moved, not
+        // only the one refused. The fields follow the row when the save went
+        // to the set (saved, or refused on the stored figures, so the reason
+        // is in sight); a text refused before that stays as typed.
+        const bool fieldsFollowRow = o.status == posting::Status::Ok || o.storedDiffers;
+        showBalancesAsStored(save.rowSelected ? KeyOf(item) : QString(), fieldsFollowRow);
+        if (o.status == posting::Status::Ok) {
+            if (QTreeWidgetItem *saved = balances::SelectedItem(Lvw_record))
+                saved->setForeground(3, controls::oleColorToQColor(kSavedRemarkColour));
+        }
+    }
     posting::ShowMessages(o.messages);
+}
+
+// Reads the balance list again in one statement and rebuilds its totals row
+// and the asset summary from it, the row of key selected again.
+void F_jz::showBalancesAsStored(const QString &key, bool fieldsFollowRow)
+{
+    try {
+        balances::FillBalanceItems(Lvw_record, OwnConnection);
+    } catch (const db::Error &e) {
+        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Exclamation, QString(), this);
+        return;
+    }
+    ShowBalanceTotals(true);
+    QTreeWidgetItem *row = key.isEmpty() ? nullptr : balances::FindItemByKey(Lvw_record, key);
+    if (!row) {
+        balances::ClearListSelection(Lvw_record);
+        return;
+    }
+    {
+        // Selecting the row again copies it into the fields only when asked.
+        const QSignalBlocker quiet(Lvw_record);
+        Lvw_record->setCurrentItem(row);
+    }
+    if (fieldsFollowRow)
+        Lvw_record_RowChanged();
 }
 
 // The hidden 删除: a balance row that is no base category and has no entries.

@@ -68,6 +68,7 @@ private:
     void refreshAfterBankChange();
     void loadLists();
     void readListsAgain();
+    void showBalancesAsStored(const QString &key, bool fieldsFollowRow);
     void showBankTexts();
     void addBankRow(QTreeWidget *list, const QStringList &texts, const QString &key);
     bool m_unloaded = false;

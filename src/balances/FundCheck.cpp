@@ -1,6 +1,7 @@
 #include "balances/FundCheck.h"
 
 #include "balances/AmountField.h"
+#include "balances/BalanceEngine.h"
 #include "balances/BalanceTotals.h"
 #include "platform/db/Database.h"
 #include "posting/PostingRules.h"
@@ -26,7 +27,7 @@ std::optional<MovedBook> movedBook(db::Connection &c, const FundRow &row, int in
     if (rs.RecordCount() == 0)
         return MovedBook{index, QString()};
     for (const QVariantList &r : rs.rows()) {
-        if (posting::CentsDelta(r.value(0).toDouble(), CellNumber(row.book)) != 0.0)
+        if (posting::CentsDelta(db::StoredAmount(r.value(0)), CellNumber(row.book)) != 0.0)
             return MovedBook{index, gridAmount(r.value(0))};
     }
     return std::nullopt;
@@ -101,6 +102,7 @@ FundCheckOutcome SaveFundCheck(const QList<FundRow> &rows, qlonglong user, const
         } catch (const db::Error &) {
         }
     };
+    RunBeforeTransactionHook();
     try {
         trans->beginTrans();
         // Under the write lock, every row to adjust must still hold the book

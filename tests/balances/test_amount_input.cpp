@@ -104,19 +104,21 @@ private slots:
         pressButton(w.Toolbar1, QStringLiteral("ksave"));
         QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
         QCOMPARE(cashRow(run), (QVariantList{100.0, 100.0}));
-        QCOMPARE(listRows(w.Lvw_record).filter(QStringLiteral("现金|")), QStringList{QStringLiteral("现金|100|100|")});
+        QCOMPARE(listRows(w.Lvw_record).filter(QStringLiteral("现金|")), QStringList{QStringLiteral("现金|100.00|100.00|")});
         // 100 + 1000 + 250.5 opening, 100 + 1000 + 300.5 running.
         QCOMPARE(listRows(w.Lvw_record).last(), QStringLiteral("合计| 1350.50| 1400.50|盈亏:     50.00"));
 
         // A second click into the field that has the focus places the caret.
+        QCOMPARE(w.txt_qcje->text(), QStringLiteral("100.00"));
         QTest::mouseClick(w.txt_qcje, Qt::LeftButton, {}, QPoint(w.txt_qcje->width() - 4, w.txt_qcje->height() / 2));
         QTest::keyClicks(focused(), QStringLiteral("5"));
-        QCOMPARE(w.txt_qcje->text(), QStringLiteral("1005"));
+        QCOMPARE(w.txt_qcje->text(), QStringLiteral("100.005"));
     }
 
     // The user selects 现金, clicks into the amount and types or pastes a
-    // text, then saves: the figure stored is the figure the row shows, or
-    // the text is refused with a message and nothing is stored.
+    // text, then saves: the figure typed is stored and the row shows it as
+    // the list reads it back, or the text is refused with a message and
+    // nothing is stored.
     void typedAndPastedOpeningAmounts_data()
     {
         QTest::addColumn<bool>("paste");
@@ -124,11 +126,11 @@ private slots:
         QTest::addColumn<QString>("shown"); // empty: refused
         QTest::addColumn<double>("stored");
         const QList<std::tuple<const char *, const char *, double>> cases = {
-            {"100", "100", 100.0},
-            {"0.005", "0.005", 0.005},
-            {"-0", "-0", 0.0},
+            {"100", "100.00", 100.0},
+            {"0.005", "0.01", 0.005},
+            {"-0", "0.00", 0.0},
             {"123456789.12", "123456789.12", 123456789.12},
-            {"５００", "500", 500.0},
+            {"５００", "500.00", 500.0},
             {"1,000.50", "", 0.0},
             {"￥500", "", 0.0},
             {"1e308", "", 0.0},

@@ -3,9 +3,11 @@
 
 #include "../posting/OtherProgram.h"
 #include "../posting/PostingFixture.h"
+#include "StoredAmountCases.h"
 #include "TestSupport.h"
 #include "balances/BalanceEngine.h"
 #include "balances/BalanceTotals.h"
+#include "balances/FundCheck.h"
 #include "startup/Connections.h"
 #include "startup/yanlanFrm.h"
 
@@ -86,6 +88,31 @@ class BalanceEngineTest : public QObject {
         return f;
     }
 
+    // An opening save that got past the checks on the figures shown: taken
+    // (refusedCells empty), it wrote the amount as both figures with the
+    // remark; refused on the stored figures, it says why, gives the row's
+    // cells as the set holds them and wrote nothing (before: the snapshot
+    // before the save).
+    void verifyOpeningOutcome(const balances::OpeningOutcome &o, const balances::OpeningSave &save,
+                              const QString &refusedCells, const QStringList &before)
+    {
+        QVERIFY(!o.setReplaced);
+        if (refusedCells.isEmpty()) {
+            QCOMPARE(int(o.status), int(Status::Ok));
+            QVERIFY(o.messages.isEmpty());
+            QVERIFY(!o.storedDiffers);
+            QCOMPARE(tableRows(m_db, "select qcje,jcje,bz from qcjz where userid=2 and id=" + save.id),
+                     QStringList{save.amountText + "|" + save.amountText + "|" + save.remark});
+            return;
+        }
+        QCOMPARE(int(o.status), int(Status::Refused));
+        QCOMPARE(o.messages.size(), 1);
+        QCOMPARE(o.messages[0].text, balances::OpeningLockedText());
+        QVERIFY(o.storedDiffers);
+        QCOMPARE(o.storedOpening + "|" + o.storedRunning, refusedCells);
+        QCOMPARE(snapshot(m_db), before);
+    }
+
 private slots:
     void init()
     {
@@ -105,6 +132,7 @@ private slots:
     }
     void cleanup()
     {
+        balances::testing::beforeTransaction({});
         m_db.close();
         m_folder.reset();
     }
@@ -339,22 +367,45 @@ private slots:
     }
 
     // The list showed cash at 100 | 100; another program posts a cash
-    // expense of 30 before the save: the set holds 100 | 70. The rule is
-    // judged on what the set holds, so the save is refused with the window's
-    // own message and the expense's movement stays in the balance.
+    // expense of 30 before the save, or while the save waits to begin its
+    // transaction, after its checks on the figures shown: the set holds
+    // 100 | 70. The rule is judged on what the set holds under the write
+    // lock, so the save is refused with the window's own message and the
+    // expense's movement stays in the balance.
+    void anExpensePostedByAnotherProgramStopsTheOpeningSave_data()
+    {
+        QTest::addColumn<bool>("asTheSaveBegins");
+        QTest::newRow("posted before the save") << false;
+        QTest::newRow("posted as the save's transaction begins") << true;
+    }
     void anExpensePostedByAnotherProgramStopsTheOpeningSave()
     {
+        QFETCH(bool, asTheSaveBegins);
         m_db.execute(QStringLiteral("update qcjz set qcje=100, jcje=100 where id=0 and userid=2"));
         const balances::OpeningSave save{true, QStringLiteral("0"), QStringLiteral("现金"), QStringLiteral("100.00"),
                                          QStringLiteral("100.00"), QStringLiteral("200"), QStringLiteral("新的")};
-        QVERIFY(runOther({QStringLiteral("post-one"), m_folder->accountSetPath(), QStringLiteral("2"),
-                          QString::number(m_u2.leaves[QStringLiteral("expense")].id), QStringLiteral("30"),
-                          QStringLiteral("午饭")}));
-        const QStringList posted = snapshot(m_db);
-        QCOMPARE(tableRows(m_db, QStringLiteral("select qcje,jcje from qcjz where userid=2 and id=0")),
-                 QStringList{QStringLiteral("100|70")});
+        QStringList posted;
+        const auto postExpense = [&] {
+            QVERIFY(runOther({QStringLiteral("post-one"), m_folder->accountSetPath(), QStringLiteral("2"),
+                              QString::number(m_u2.leaves[QStringLiteral("expense")].id), QStringLiteral("30"),
+                              QStringLiteral("午饭")}));
+            posted = snapshot(m_db);
+            QCOMPARE(tableRows(m_db, QStringLiteral("select qcje,jcje from qcjz where userid=2 and id=0")),
+                     QStringList{QStringLiteral("100|70")});
+        };
+        int hookRuns = 0;
+        if (asTheSaveBegins) {
+            balances::testing::beforeTransaction([&] {
+                ++hookRuns;
+                postExpense();
+            });
+        } else {
+            postExpense();
+        }
 
         const auto o = balances::BalanceEngine(m_db, 2).SaveOpeningAmount(save);
+        QCOMPARE(hookRuns, asTheSaveBegins ? 1 : 0);
+        QVERIFY(!posted.isEmpty());
         QCOMPARE(int(o.status), int(Status::Refused));
         QCOMPARE(o.messages.size(), 1);
         QCOMPARE(o.messages[0].text, balances::OpeningLockedText());
@@ -400,21 +451,67 @@ private slots:
         m_db.execute(QStringLiteral("update qcjz set qcje=?, jcje=? where userid=2 and id=") + bank, {opening, running});
         const QStringList stored = snapshot(m_db);
         const auto o = balances::BalanceEngine(m_db, 2).SaveOpeningAmount(save);
-        QVERIFY(!o.setReplaced);
-        if (taken) {
-            QCOMPARE(int(o.status), int(Status::Ok));
-            QVERIFY(o.messages.isEmpty());
-            QVERIFY(!o.storedDiffers);
-            QCOMPARE(tableRows(m_db, "select qcje,jcje,bz from qcjz where userid=2 and id=" + bank),
-                     QStringList{QStringLiteral("200|200|新的")});
+        verifyOpeningOutcome(o, save, taken ? QString() : shown, stored);
+    }
+
+    // Cash stored by an older writer, moved by the posting engine: the list
+    // shows the figures the engine moved from, and the opening save judges
+    // them the same way inside its transaction. The window's list showed
+    // both amounts equal (as it did before the expense), so only the
+    // stored figures decide.
+    void storedFiguresInTheListAndTheOpeningSave_data() { storedCashTable(); }
+    void storedFiguresInTheListAndTheOpeningSave()
+    {
+        storeTableCash(m_db, m_u2);
+        if (QTest::currentTestFailed())
             return;
+        QFETCH(QString, shown);
+        QFETCH(bool, taken);
+        QStringList cells;
+        for (const BalanceRow &r : balances::LoadBalanceRows(m_db, 2)) {
+            if (r.id == QLatin1String("0"))
+                cells << r.opening + QLatin1Char('|') + r.running;
         }
-        QCOMPARE(int(o.status), int(Status::Refused));
-        QCOMPARE(o.messages.size(), 1);
-        QCOMPARE(o.messages[0].text, balances::OpeningLockedText());
-        QVERIFY(o.storedDiffers);
-        QCOMPARE(o.storedOpening + "|" + o.storedRunning, shown);
-        QCOMPARE(snapshot(m_db), stored);
+        QCOMPARE(cells, QStringList{shown});
+        const QString shownOpening = shown.section(QLatin1Char('|'), 0, 0);
+        const balances::OpeningSave save{true,         QStringLiteral("0"),  QStringLiteral("现金"),
+                                         shownOpening, shownOpening,         QStringLiteral("50"),
+                                         QStringLiteral("新的")};
+        const QStringList before = snapshot(m_db);
+        const auto o = balances::BalanceEngine(m_db, 2).SaveOpeningAmount(save);
+        verifyOpeningOutcome(o, save, taken ? QString() : shown, before);
+    }
+
+    // The fund check's grid shows the same figures, and the check records
+    // the book balance as the engine reads it.
+    void storedFiguresInTheFundCheck_data() { storedCashTable(); }
+    void storedFiguresInTheFundCheck()
+    {
+        storeTableCash(m_db, m_u2);
+        if (QTest::currentTestFailed())
+            return;
+        QFETCH(QString, shown);
+        QList<balances::FundRow> rows = balances::LoadFundRows(m_db, 2);
+        int cash = -1;
+        for (int i = 0; i < rows.size(); ++i) {
+            if (rows[i].project == QStringLiteral("现金"))
+                cash = i;
+        }
+        QVERIFY(cash >= 0);
+        QCOMPARE(rows[cash].opening + QLatin1Char('|') + rows[cash].book, shown);
+        QCOMPARE(rows[cash].counted, rows[cash].book);
+        rows[cash].counted = QStringLiteral("60");
+        const auto o = balances::SaveFundCheck(rows, 2, QDateTime(QDate(2024, 9, 1), QTime(8, 0)));
+        QCOMPARE(int(o.status), int(Status::Ok));
+        QCOMPARE(o.adjusted, 1);
+        QCOMPARE(tableRows(m_db, QStringLiteral("select jcje from qcjz where userid=2 and id=0")),
+                 QStringList{QStringLiteral("60")});
+        const QVariantList history =
+            m_db.query(QStringLiteral("select qcje,jcje,jcje_new from qcjz_盘点 where userid=2")).rows().value(0);
+        QCOMPARE(history.size(), 3);
+        QCOMPARE(history[0].toDouble(), balances::CellNumber(shown.section(QLatin1Char('|'), 0, 0)));
+        QCOMPARE(history[1].toDouble(), balances::CellNumber(shown.section(QLatin1Char('|'), 1, 1)));
+        QCOMPARE(history[2].toDouble(), 60.0);
     }
 
     // ----------------------------------------------------------------- banks

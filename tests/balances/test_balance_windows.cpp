@@ -3,6 +3,8 @@
 
 #include "BalanceWindowFixture.h"
 #include "../posting/OtherProgram.h"
+#include "StoredAmountCases.h"
+#include "balances/AmountField.h"
 #include "balances/F_jz.h"
 #include "balances/F_jz_same_sub.h"
 #include "balances/F_jz_sub.h"
@@ -82,13 +84,44 @@ public:
     QTreeWidget *Tvw_km = nullptr;
 };
 
+namespace {
+// An amount in whole cents with two decimals, as the totals show it.
+QString money(qint64 cents)
+{
+    const qint64 m = cents < 0 ? -cents : cents;
+    return QString::asprintf("%s%lld.%02lld", cents < 0 ? "-" : "", m / 100, m % 100);
+}
+
+// Whole cents of a cell that shows two decimals ("-20.00").
+qint64 cellCents(const QString &cell)
+{
+    QString digits = cell;
+    digits.remove(QLatin1Char('.'));
+    return digits.toLongLong();
+}
+
+// Every balance row of user 2 and every entry, as the file holds them.
+QStringList balancesAndEntries(const BalanceWindowRun &run)
+{
+    db::Connection c = run.open();
+    return fixture::rowTexts(c.query(QStringLiteral("select id,project,quote(qcje),quote(jcje),bz from qcjz "
+                                                    "where userid=2 order by id")))
+           + fixture::rowTexts(c.query(QStringLiteral("select * from inandout order by num")));
+}
+} // namespace
+
 class BalanceWindowsTest : public QObject {
     Q_OBJECT
 
     static QAction *action(QWidget *w, const QString &key) { return w->findChild<QAction *>(key); }
+    static void pressSave(F_jz &w)
+    {
+        QTest::mouseClick(w.Toolbar1->widgetForAction(action(&w, QStringLiteral("ksave"))), Qt::LeftButton);
+    }
 
 private slots:
     void init() { ClearCommands(); }
+    void cleanup() { balances::testing::beforeTransaction({}); }
 
     void loadsBothListsWithTheTotalsRowLast()
     {
@@ -184,22 +217,176 @@ private slots:
         QVERIFY(shownTexts().isEmpty());
     }
 
-    void saveShowsTheAmountAsTypedAndMovesTheTotals()
+    // The user types a text that is no amount and presses 保存: refused, the
+    // text stays to be put right and cash stays selected. Typed again as
+    // 1000.005 with a remark and saved, the row, the fields, the totals row
+    // and the asset summary show the figures as the set holds them, as the
+    // window opened again shows them (1000.01, not the text typed); cash is
+    // still the row the next save goes to.
+    void aSavedRowShowsAsTheListReadsItBack()
     {
         BalanceWindowRun run;
         F_jz w;
         w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
         clickRow(w.Lvw_record, rowNamed(w.Lvw_record, QStringLiteral("现金")));
-        w.txt_qcje->setText(QStringLiteral("12.5"));
-        w.txt_bz->setPlainText(QStringLiteral("零钱"));
-        w.Toolbar1_ButtonClick(QStringLiteral("ksave"));
+        QTest::mouseClick(w.txt_qcje, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), w.txt_qcje);
+        typeText(QApplication::focusWidget(), QStringLiteral("12.5元"));
+        const QStringList loaded = listRows(w.Lvw_record);
+        pressSave(w);
+        QCOMPARE(shownTexts(), QStringList{balances::AmountRefusalText()});
+        QCOMPARE(w.txt_qcje->text(), QStringLiteral("12.5元"));
+        QCOMPARE(balances::SelectedItem(w.Lvw_record)->text(0), QStringLiteral("现金"));
+        QCOMPARE(listRows(w.Lvw_record), loaded);
+
+        ui::testing::clearShown();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        typeText(QApplication::focusWidget(), QStringLiteral("1000.005"));
+        QTest::mouseClick(w.txt_bz->viewport(), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), w.txt_bz);
+        typeText(QApplication::focusWidget(), QStringLiteral("零钱"));
+        pressSave(w);
         QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
-        QCOMPARE(listRows(w.Lvw_record).filter(QStringLiteral("现金|")), QStringList{QStringLiteral("现金|12.5|12.5|零钱")});
-        QCOMPARE(listRows(w.Lvw_record).last(), QStringLiteral("合计| 1263.00| 1313.00|盈亏:     50.00"));
+        QCOMPARE(listRows(w.Lvw_record).filter(QStringLiteral("现金|")),
+                 QStringList{QStringLiteral("现金|1000.01|1000.01|零钱")});
+        // 1000.01 + 1000 + 250.50 opening, 1000.01 + 1000 + 300.50 running.
+        QCOMPARE(listRows(w.Lvw_record).last(), QStringLiteral("合计| 2250.51| 2300.51|盈亏:     50.00"));
+        QCOMPARE(w.txt_qcje->text(), QStringLiteral("1000.01"));
+        QCOMPARE(w.lbl_jcje->text(), QStringLiteral("1000.01"));
+        QCOMPARE(w.txt_bz->toPlainText(), QStringLiteral("零钱"));
+        QCOMPARE(balances::SelectedItem(w.Lvw_record)->text(0), QStringLiteral("现金"));
+        {
+            db::Connection c = run.open();
+            QCOMPARE(c.query("select qcje,jcje,bz from qcjz where id=0 and userid=2").rows().value(0),
+                     (QVariantList{1000.005, 1000.005, QStringLiteral("零钱")}));
+            QCOMPARE(c.scalar("select qcje from qcjz where id=0 and userid=3").toDouble(), 300.0);
+        }
+        {
+            F_jz again;
+            again.show();
+            QCOMPARE(listRows(w.Lvw_record), listRows(again.Lvw_record));
+            QCOMPARE(w.txtMsg->toPlainText(), again.txtMsg->toPlainText());
+            again.close();
+        }
+
+        QTest::mouseClick(w.txt_qcje, Qt::LeftButton);
+        typeText(QApplication::focusWidget(), QStringLiteral("7"));
+        pressSave(w);
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+        QCOMPARE(listRows(w.Lvw_record).filter(QStringLiteral("现金|")), QStringList{QStringLiteral("现金|7.00|7.00|零钱")});
         db::Connection c = run.open();
-        QCOMPARE(c.query("select qcje,jcje,bz from qcjz where id=0 and userid=2").rows().value(0),
-                 (QVariantList{12.5, 12.5, QStringLiteral("零钱")}));
-        QCOMPARE(c.scalar("select qcje from qcjz where id=0 and userid=3").toDouble(), 300.0);
+        QCOMPARE(c.query("select qcje,jcje from qcjz where id=0 and userid=2").rows().value(0), (QVariantList{7.0, 7.0}));
+    }
+
+    // The user types a new opening for cash and presses 保存; as the save
+    // begins its transaction another program posts a transfer of 40 from
+    // cash into the first bank and a cash expense of 5. The save is refused,
+    // and every row, the totals row and the asset summary show what the set
+    // holds, the bank that moved included, not only the refused row; cash
+    // stays selected with the file's figures in the fields.
+    void aRefusedSaveShowsEveryRowAsTheSetHoldsIt()
+    {
+        BalanceWindowRun run;
+        F_jz w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const fixture::Bank &bank = run.u2.banks[0];
+        QVERIFY(listRows(w.Lvw_record).contains(bank.name + QStringLiteral("|1000.00|1000.00|")));
+        clickRow(w.Lvw_record, rowNamed(w.Lvw_record, QStringLiteral("现金")));
+        QTest::mouseClick(w.txt_qcje, Qt::LeftButton);
+        typeText(QApplication::focusWidget(), QStringLiteral("500"));
+        int hookRuns = 0;
+        balances::testing::beforeTransaction([&] {
+            ++hookRuns;
+            const QString path = run.folder.accountSetPath();
+            QVERIFY(runOther({QStringLiteral("post-one"), path, QStringLiteral("2"),
+                              QString::number(run.u2.leaves[QStringLiteral("deposit")].id), QStringLiteral("40"),
+                              QStringLiteral("转存")}));
+            QVERIFY(runOther({QStringLiteral("post-one"), path, QStringLiteral("2"),
+                              QString::number(run.u2.leaves[QStringLiteral("expense")].id), QStringLiteral("5"),
+                              QStringLiteral("午饭")}));
+        });
+        pressSave(w);
+        balances::testing::beforeTransaction({});
+        QCOMPARE(hookRuns, 1);
+        QCOMPARE(shownTexts(), QStringList{balances::OpeningLockedText()});
+        {
+            db::Connection c = run.open();
+            QCOMPARE(c.query("select qcje,jcje from qcjz where id=0 and userid=2").rows().value(0),
+                     (QVariantList{300.0, 255.0}));
+            QCOMPARE(c.query("select qcje,jcje from qcjz where id=? and userid=2", {bank.id}).rows().value(0),
+                     (QVariantList{1000.0, 1040.0}));
+        }
+        const QStringList rows = listRows(w.Lvw_record);
+        QVERIFY2(rows.contains(QStringLiteral("现金|300.00|255.00|")), qPrintable(rows.join('\n')));
+        QVERIFY2(rows.contains(bank.name + QStringLiteral("|1000.00|1040.00|")), qPrintable(rows.join('\n')));
+        // Openings 300 + 1000 + 250.50, balances 255 + 1040 + 300.50.
+        QCOMPARE(rows.last(), QStringLiteral("合计| 1550.50| 1595.50|盈亏:     45.00"));
+        QCOMPARE(w.txtMsg->toPlainText().remove(QLatin1Char('\r')).split(QLatin1Char('\n')).value(6),
+                 QString(13, QLatin1Char(' ')) + QStringLiteral("--实际: 1595.50"));
+        QCOMPARE(balances::SelectedItem(w.Lvw_record)->text(0), QStringLiteral("现金"));
+        QCOMPARE(w.txt_qcje->text(), QStringLiteral("300.00"));
+        QCOMPARE(w.lbl_jcje->text(), QStringLiteral("255.00"));
+        F_jz fresh;
+        fresh.show();
+        QCOMPARE(rows, listRows(fresh.Lvw_record));
+        QCOMPARE(w.txtMsg->toPlainText(), fresh.txtMsg->toPlainText());
+    }
+
+    // Cash as an older writer stored it, moved by the posting engine: both
+    // balance lists show the figures the engine moved from, with totals of
+    // them, and the user's save of an opening of 50 is taken only where the
+    // set holds opening and balance equal as the engine reads them. A
+    // refused one writes nothing and keeps the expense in the balance.
+    void storedFiguresShowAndSaveAsTheEngineReadsThem_data() { storedCashTable(); }
+    void storedFiguresShowAndSaveAsTheEngineReadsThem()
+    {
+        BalanceWindowRun run;
+        {
+            db::Connection c = run.open();
+            storeTableCash(c, run.u2);
+        }
+        if (QTest::currentTestFailed())
+            return;
+        QFETCH(QString, shown);
+        QFETCH(bool, taken);
+        // The other rows: the banks at 1000 | 1000 and 250.50 | 300.50.
+        const qint64 openings = cellCents(shown.section(QLatin1Char('|'), 0, 0)) + 125050;
+        const qint64 runnings = cellCents(shown.section(QLatin1Char('|'), 1, 1)) + 130050;
+        {
+            F_jz_same_sub list;
+            list.show();
+            QCOMPARE(listRows(list.Lvw_record).filter(QStringLiteral("现金|")), QStringList{"现金|" + shown + "|"});
+            QCOMPARE(listRows(list.Lvw_record).last(), "合计|" + money(openings) + "|" + money(runnings) + "|差额:"
+                                                           + money(runnings - openings));
+            list.close();
+        }
+        F_jz w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(listRows(w.Lvw_record).filter(QStringLiteral("现金|")), QStringList{"现金|" + shown + "|"});
+        QCOMPARE(listRows(w.Lvw_record).last(), "合计|" + money(openings).rightJustified(8) + "|"
+                                                    + money(runnings).rightJustified(8) + "|盈亏:"
+                                                    + money(runnings - openings).rightJustified(10));
+        const QStringList before = balancesAndEntries(run);
+        clickRow(w.Lvw_record, rowNamed(w.Lvw_record, QStringLiteral("现金")));
+        QTest::mouseClick(w.txt_qcje, Qt::LeftButton);
+        typeText(QApplication::focusWidget(), QStringLiteral("50"));
+        pressSave(w);
+        if (taken) {
+            QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+            QCOMPARE(listRows(w.Lvw_record).filter(QStringLiteral("现金|")), QStringList{QStringLiteral("现金|50.00|50.00|")});
+            db::Connection c = run.open();
+            QCOMPARE(c.query("select qcje,jcje from qcjz where id=0 and userid=2").rows().value(0),
+                     (QVariantList{50.0, 50.0}));
+            return;
+        }
+        // Each key was refused, and so is the save.
+        QVERIFY(!shownTexts().isEmpty());
+        QCOMPARE(shownTexts(), QStringList(shownTexts().size(), balances::OpeningLockedText()));
+        QCOMPARE(listRows(w.Lvw_record).filter(QStringLiteral("现金|")), QStringList{"现金|" + shown + "|"});
+        QCOMPARE(balancesAndEntries(run), before);
     }
 
     // The user clicks 现金 (100 | 100), another program posts a cash expense
@@ -246,10 +433,10 @@ private slots:
         QCOMPARE(shownTexts(), QStringList{balances::OpeningLockedText()});
     }
 
-    // Openings of 1000.005 and 2.675 show as typed after the save and as
-    // 1000.01 and 2.68 when the window is opened again. The totals row and
-    // the asset summary read the same both times, the sum of the cells as
-    // shown, and so do the read-only list's totals.
+    // Openings of 1000.005 and 2.675 show as 1000.01 and 2.68 after the save
+    // and when the window is opened again. The totals row and the asset
+    // summary read the same both times, the sum of the cells as shown, and
+    // so do the read-only list's totals.
     void halfCentOpeningsTotalTheSameAfterASaveAndAfterReopening()
     {
         BalanceWindowRun run;
@@ -277,8 +464,10 @@ private slots:
                 QTest::mouseClick(w.Toolbar1->widgetForAction(action(&w, QStringLiteral("ksave"))), Qt::LeftButton);
             }
             QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
-            QCOMPARE(listRows(w.Lvw_record).filter(QStringLiteral("|1000.005|1000.005|")).size(), 1);
-            QCOMPARE(listRows(w.Lvw_record).filter(QStringLiteral("|2.675|2.675|")).size(), 1);
+            QCOMPARE(listRows(w.Lvw_record).filter(QStringLiteral("现金|")),
+                     QStringList{QStringLiteral("现金|1000.01|1000.01|")});
+            QCOMPARE(listRows(w.Lvw_record).filter(bank + QStringLiteral("|")),
+                     QStringList{bank + QStringLiteral("|2.68|2.68|")});
             QCOMPARE(totals(w.Lvw_record), expected);
             summary = w.txtMsg->toPlainText();
             QVERIFY2(summary.contains(QStringLiteral("--实际: 1002.69")), qPrintable(summary));

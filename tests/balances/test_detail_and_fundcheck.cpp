@@ -3,6 +3,7 @@
 
 #include "../posting/PostingFixture.h"
 #include "TestSupport.h"
+#include "balances/BalanceEngine.h"
 #include "balances/DetailList.h"
 #include "balances/DetailQuery.h"
 #include "balances/FundCheck.h"
@@ -87,6 +88,7 @@ private slots:
         post(m_u2, 2, "income", "7", QDate(2024, 3, 15), bank0);
         m_db.open(m_folder->accountSetPath(), DatabasePassword());
     }
+    void cleanup() { balances::testing::beforeTransaction({}); }
     void cleanupTestCase()
     {
         m_db.close();
@@ -406,6 +408,68 @@ private slots:
                  (QStringList{"0|95", "201|60", "202|6"}));
         QCOMPARE(resultRows(m_db, "select jcje,jcje_new from qcjz_盘点 where userid=21 order by project", {}),
                  (QStringList{"70|95", "80|60"}));
+    }
+
+    // The grid showed cash at 100 and the user counted 95. Once the check's
+    // transaction connection is open, right before the transaction begins,
+    // another program stores the balance below: a movement (as a number, or
+    // as the text an older writer leaves) stops the whole check, naming the
+    // balance the set holds; the same figure written as a text or as bytes
+    // is no movement, and the count replaces it.
+    void fundCheckJudgesTheBookTheSetHoldsAsItsTransactionBegins_data()
+    {
+        QTest::addColumn<QVariant>("written");
+        QTest::addColumn<QString>("moved"); // the balance the refusal names; empty: saved
+        QTest::newRow("moved by an expense") << QVariant(70.0) << "70.00";
+        QTest::newRow("moved, as a unit text") << QVariant(QStringLiteral("70元")) << "70.00";
+        QTest::newRow("moved by half a cent, as a text") << QVariant(QStringLiteral("100.005元")) << "100.01";
+        QTest::newRow("the same figure as a unit text") << QVariant(QStringLiteral("100元")) << "";
+        QTest::newRow("the same figure as bytes") << QVariant(QByteArray("100.00")) << "";
+    }
+    void fundCheckJudgesTheBookTheSetHoldsAsItsTransactionBegins()
+    {
+        QFETCH(QVariant, written);
+        QFETCH(QString, moved);
+        const qlonglong user = 23;
+        m_db.execute("delete from qcjz where userid=?", {user});
+        m_db.execute("delete from qcjz_盘点 where userid=?", {user});
+        m_db.execute("insert into qcjz(id,project,qcje,jcje,bz,userid) values(0,'现金',10,100,'旧',?),"
+                     "(201,'甲行',0,80,null,?)",
+                     {user, user});
+        QList<balances::FundRow> rows = balances::LoadFundRows(m_db, user);
+        QCOMPARE(rows[0].book, QStringLiteral("100.00"));
+        rows[0].counted = QStringLiteral("95");
+        int hookRuns = 0;
+        QStringList stored;
+        balances::testing::beforeTransaction([&] {
+            ++hookRuns;
+            m_db.execute("update qcjz set jcje=? where id=0 and userid=?", {written, user});
+            stored = resultRows(m_db, "select * from qcjz where userid=? order by id", {user});
+        });
+        const balances::FundCheckOutcome o =
+            balances::SaveFundCheck(rows, user, QDateTime(QDate(2024, 8, 2), QTime(9, 0)));
+        QCOMPARE(hookRuns, 1);
+        if (moved.isEmpty()) {
+            QCOMPARE(int(o.status), int(Status::Ok));
+            QCOMPARE(o.adjusted, 1);
+            QVERIFY(o.movedBooks.isEmpty());
+            QCOMPARE(resultRows(m_db, "select id,jcje from qcjz where userid=? order by id", {user}),
+                     (QStringList{"0|95", "201|80"}));
+            QCOMPARE(resultRows(m_db, "select jcje,jcje_new from qcjz_盘点 where userid=?", {user}),
+                     QStringList{"100|95"});
+            return;
+        }
+        QCOMPARE(int(o.status), int(Status::Refused));
+        QCOMPARE(o.adjusted, 0);
+        QCOMPARE(o.movedBooks.size(), 1);
+        QCOMPARE(o.movedBooks[0].row, 0);
+        QCOMPARE(o.movedBooks[0].book, moved);
+        QCOMPARE(o.messages.size(), 1);
+        QCOMPARE(o.messages[0].text, QStringLiteral("您好！以下科目的结存金额在盘点期间已经变动，本次盘点没有保存：\r\n"
+                                                    "【现金】现为 ")
+                                         + moved + QStringLiteral("\r\n请您核对实际结存金额后重新保存！"));
+        QCOMPARE(resultRows(m_db, "select * from qcjz where userid=? order by id", {user}), stored);
+        QCOMPARE(m_db.scalar("select count(*) from qcjz_盘点 where userid=?", {user}).toInt(), 0);
     }
 
     // A name stored with blanks around it (an older writer's) shows trimmed
