@@ -262,42 +262,25 @@ posting::ListItemTexts RecordListModel::texts(int row) const
     return t;
 }
 
-RecordListModel::Sum RecordListModel::sum(bool net) const
+db::CentsTotal RecordListModel::sum(bool net) const
 {
-    Sum s;
+    db::CentsTotal total;
     for (const RecordRow &r : m_rows) {
         const int sign = net ? netSign(r.kind, r.leaf) : 1;
         if (sign == 0)
             continue;
-        if (s.exact && r.centsExact) {
-            s.cents += sign * r.cents;
-            continue;
-        }
-        if (s.exact) {
-            s.exact = false;
-            s.value = db::CentsValue(s.cents);
-        }
-        s.value += sign * posting::RoundCents(r.amount);
+        if (r.centsExact)
+            total.addCents(sign * r.cents);
+        else
+            total.add(sign * r.amount);
     }
-    return s;
+    return total;
 }
 
-QString RecordListModel::plainTotalText() const
-{
-    const Sum s = sum(false);
-    return s.exact ? db::CentsGeneralText(s.cents) : db::GeneralDecimalText(s.value);
-}
+QString RecordListModel::plainTotalText() const { return sum(false).generalText(); }
 
-QString RecordListModel::plainTotalFixed() const
-{
-    const Sum s = sum(false);
-    return s.exact ? db::CentsFixedText(s.cents) : db::FormatCents(s.value);
-}
+QString RecordListModel::plainTotalFixed() const { return sum(false).fixedText(); }
 
-QString RecordListModel::netTotalText() const
-{
-    const Sum s = sum(true);
-    return s.exact ? db::CentsGeneralText(s.cents) : db::GeneralDecimalText(s.value);
-}
+QString RecordListModel::netTotalText() const { return sum(true).generalText(); }
 
 } // namespace bookkeeping

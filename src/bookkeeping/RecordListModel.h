@@ -8,6 +8,7 @@
 // category id (hidden by the window).
 
 #include "bookkeeping/BookkeepingData.h"
+#include "platform/db/Cents.h"
 #include "posting/PostingEngine.h"
 
 #include <QAbstractTableModel>
@@ -73,12 +74,7 @@ private:
     static RecordRow rowOf(const posting::ListItemTexts &t);
     int insertAt(int at, const posting::ListItemTexts &texts);
     // The sum of the rows' amounts, each times sign(row) (-1, 0 or 1).
-    struct Sum {
-        qint64 cents = 0;
-        bool exact = true;
-        double value = 0; // when not exact
-    };
-    Sum sum(bool net) const;
+    db::CentsTotal sum(bool net) const;
 
     QList<RecordRow> m_rows;
     // The amount texts of the rows a posting or a change gave, by the row's

@@ -22,22 +22,33 @@ QString keyMatch(const QString &r)
                           "and subid=ifnull(%1.subid,0)")
         .arg(r);
 }
-// An amount in whole cents (a number within a millionth of a cent of a whole
-// cent, as the statistics read it), else 0 and counted as odd. A text an
-// older writer left ("1.005元") is odd as well: only the program reads it by
-// the number it begins with, and the triggers call none of the program's
-// functions, since any SQLite tool runs them.
-QString isWholeCents(const QString &je)
+// An amount in whole cents as the lists read it (to 15 significant
+// digits), else 0 and counted as odd: a whole number of at most 15 digits is
+// its own 15-digit text; a real of at most 13 digits before its point that
+// lies within a millionth of a cent of a whole cent has cents of at most 15
+// digits, all of which that reading keeps. A number of more digits
+// (1234567890123456, which the lists read as 1234567890123460) is odd, and so
+// is a text an older writer left ("1.005元"): the program reads both as the
+// lists do, and the triggers call none of the program's functions, since any
+// SQLite tool runs them. The bounds are compared, not taken through abs(),
+// which fails on the lowest integer.
+QString isWholeInteger(const QString &je)
 {
-    return QStringLiteral("typeof(%1) in ('integer','real') and abs(%1*100-round(%1*100))<1e-6").arg(je);
+    return QStringLiteral("typeof(%1)='integer' and %1>-1e15 and %1<1e15").arg(je);
+}
+QString isWholeReal(const QString &je)
+{
+    return QStringLiteral("typeof(%1)='real' and %1>-1e13 and %1<1e13 and abs(%1*100-round(%1*100))<1e-6").arg(je);
 }
 QString wholeCents(const QString &je)
 {
-    return QStringLiteral("(case when %1 then cast(round(%2*100) as integer) else 0 end)").arg(isWholeCents(je), je);
+    return QStringLiteral("(case when %1 then %3*100 when %2 then cast(round(%3*100) as integer) else 0 end)")
+        .arg(isWholeInteger(je), isWholeReal(je), je);
 }
 QString oddCount(const QString &je)
 {
-    return QStringLiteral("(case when %1 is null or (%2) then 0 else 1 end)").arg(je, isWholeCents(je));
+    return QStringLiteral("(case when %1 is null or (%2) or (%3) then 0 else 1 end)")
+        .arg(je, isWholeInteger(je), isWholeReal(je));
 }
 
 // Adds entry row r (new) to its group, or takes it (old) away; a group
@@ -156,7 +167,7 @@ void EnsureMonthSums(db::Connection &conn)
                                .arg(QLatin1String(kTable)));
         conn.executeScript(QStringLiteral("INSERT INTO %1(userid,ym,inorout,subid,cents,odd,n) "
                                           "SELECT userid,substr(cw_date,1,7),ifnull(inorout,'') COLLATE NOCASE,"
-                                          "ifnull(subid,0),sum(%2),sum(%3),count(*) FROM inandout "
+                                          "ifnull(subid,0),cents_sum(%2),sum(%3),count(*) FROM inandout "
                                           "WHERE userid IS NOT NULL AND cw_date IS NOT NULL "
                                           "GROUP BY 1,2,3,4;")
                                .arg(QLatin1String(kTable), wholeCents(QStringLiteral("je")),

@@ -8,7 +8,8 @@
 // set.
 //
 // Amounts enter the sums as whole cents. An amount that is not a whole number
-// of cents, or is stored as text, is counted in `odd` instead, so a reader
+// of cents, has more digits than the lists read (they read 15 significant
+// digits), or is stored as text, is counted in `odd` instead, so a reader
 // can compute that group from the entries with the statistics' own reading
 // and rounding.
 

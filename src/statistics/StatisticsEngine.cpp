@@ -31,14 +31,17 @@ using posting::kWithdrawalWord;
 // cents first, read as the record list reads them (a text an older writer
 // left, "1.005元", by the number it begins with), so a parent's figure is the
 // sum of its children's and every window shows the same figure as the record
-// list. Every term is a whole number, so the sum is exact.
-const QString kCentsSum = QStringLiteral("sum(amount_cents(je))");
+// list. Every term is a whole number, so the sum is exact; a figure beyond
+// whole cents' range is carried as the record list carries it (CentsTotal).
+const QString kCentsSum = QStringLiteral("cents_sum(amount_cents(je))");
 
-// A whole number of cents read back from a statement (0 for null).
-qint64 centsOf(double value) { return qRound64(value); }
+using Figure = db::CentsTotal;
 
-// Cents as the "0.00" text.
-QString fixedText(qint64 cents) { return db::CentsFixedText(cents); }
+// A figure in cents read back from a statement (0 for null).
+Figure figureOf(const QVariant &cents) { return Figure::ofEngineCents(cents); }
+
+// A figure as the "0.00" text.
+QString fixedText(const Figure &figure) { return figure.fixedText(); }
 
 QString spaces(int level) { return QString(4 * (level - 1), QLatin1Char(' ')); }
 
@@ -97,11 +100,11 @@ struct Sums {
         QString kind;
         qlonglong parent = 0;
         qlonglong sub = 0;
-        qint64 cents = 0;
+        Figure cents;
     };
     QList<Group> groups;
-    QHash<qlonglong, qint64> bySub;
-    QHash<qlonglong, qint64> byParent;
+    QHash<qlonglong, Figure> bySub;
+    QHash<qlonglong, Figure> byParent;
 };
 
 Sums loadSums(db::Connection &conn, qlonglong user, const QDate &from, const QDate &to)
@@ -114,7 +117,7 @@ Sums loadSums(db::Connection &conn, qlonglong user, const QDate &from, const QDa
         {user, dayParam(from), dayParam(to)});
     for (const QVariantList &r : rs.rows()) {
         Sums::Group g{r.value(0).toString(), r.value(1).toLongLong(), r.value(2).toLongLong(),
-                      centsOf(r.value(3).toDouble())};
+                      figureOf(r.value(3))};
         s.groups << g;
         s.bySub[g.sub] += g.cents;
         s.byParent[g.parent] += g.cents;
@@ -129,7 +132,7 @@ struct MonthGroup {
     QString ym; // yyyy-MM
     QString kind;
     qlonglong sub = 0;
-    qint64 cents = 0;
+    Figure cents;
     bool forKind = true;
     bool forCategory = true;
 };
@@ -156,15 +159,18 @@ void appendEntryGroups(QList<MonthGroup> &out, db::Connection &conn, qlonglong u
         params);
     for (const QVariantList &r : rs.rows())
         out << MonthGroup{r.value(0).toString(), r.value(1).toString(), r.value(2).toLongLong(),
-                          centsOf(r.value(3).toDouble()), true, true};
+                          figureOf(r.value(3)), true, true};
 }
 
 // From the monthly sums table where the set has it: each month's total per
 // kind, and the groups of the given categories (those with a column of their
 // own), both in whole cents as the table holds them; a month with an amount
 // that is not a whole number of cents is summed from its entries, with the
-// rounding of the statistics. Without the table every group is summed from
-// the entries.
+// rounding of the statistics. So is a month whose sums left whole cents'
+// range (a group the engine could only keep as a real, or a kind's total
+// past the range): its figure is then the one its entries give, as the
+// record list adds them. Without the table every group is summed from the
+// entries.
 QList<MonthGroup> monthGroups(db::Connection &conn, qlonglong user, int fromYear, int toYear,
                               const QList<qlonglong> &categories)
 {
@@ -181,16 +187,16 @@ QList<MonthGroup> monthGroups(db::Connection &conn, qlonglong user, int fromYear
     {
         db::ForwardReader kinds(
             conn,
-            QStringLiteral("select ym,inorout,sum(cents),sum(odd) from %1 where userid=? and ym>=? and ym<=? "
-                           "group by ym,inorout")
+            QStringLiteral("select ym,inorout,cents_sum(cents),sum(odd)+sum(typeof(cents)<>'integer') from %1 "
+                           "where userid=? and ym>=? and ym<=? group by ym,inorout")
                 .arg(MonthSumsTable()),
             {user, first, last});
         while (kinds.next()) {
             const QString ym = kinds.text(0);
-            if (kinds.number(3) != 0)
+            if (kinds.number(3) != 0 || !kinds.isInteger(2))
                 oddMonths.insert(ym);
             else
-                out << MonthGroup{ym, kinds.text(1), 0, centsOf(kinds.number(2)), true, false};
+                out << MonthGroup{ym, kinds.text(1), 0, Figure::ofCents(kinds.integer(2)), true, false};
         }
     }
     if (!categories.isEmpty()) {
@@ -206,7 +212,7 @@ QList<MonthGroup> monthGroups(db::Connection &conn, qlonglong user, int fromYear
                                  .arg(MonthSumsTable(), marks.join(QLatin1Char(','))),
                              params);
         while (rs.next())
-            out << MonthGroup{rs.text(0), rs.text(1), qlonglong(rs.number(2)), centsOf(rs.number(3)), false, true};
+            out << MonthGroup{rs.text(0), rs.text(1), qlonglong(rs.number(2)), figureOf(rs.value(3)), false, true};
     }
     if (oddMonths.isEmpty())
         return out;
@@ -259,7 +265,7 @@ void addKindSection(QList<SummaryRow> &out, const Tree &tree, const Sums &sums, 
         const auto it = tree.nodes.constFind(sub);
         return it != tree.nodes.constEnd() && it->tag == k.second && personSet.contains(it->parent);
     };
-    qint64 t1 = 0, t2 = 0;
+    Figure t1, t2;
     for (const Sums::Group &g : sums.groups) {
         if (g.kind != k.name)
             continue;
@@ -277,7 +283,7 @@ void addKindSection(QList<SummaryRow> &out, const Tree &tree, const Sums &sums, 
         row.text = spaces(2) + tree.nodes.value(c).name;
         row.level = 2;
         row.leaf = !tree.hasChildren(c);
-        qint64 p1 = 0, p2 = 0;
+        Figure p1, p2;
         for (const Sums::Group &g : sums.groups) {
             if (g.kind != k.name || g.parent != c)
                 continue;
@@ -294,7 +300,7 @@ void addKindSection(QList<SummaryRow> &out, const Tree &tree, const Sums &sums, 
             leaf.text = spaces(3) + tree.nodes.value(gId).name;
             leaf.level = 3;
             leaf.leaf = true;
-            qint64 t = 0;
+            Figure t;
             for (const Sums::Group &g : sums.groups) {
                 if (g.kind == k.name && g.sub == gId)
                     t += g.cents;
@@ -308,11 +314,11 @@ void addKindSection(QList<SummaryRow> &out, const Tree &tree, const Sums &sums, 
 // A category's total in the ordinary section, in cents: a leaf by its own
 // entries, a parent by the entries whose parent is it or lies up to five
 // levels below it.
-qint64 ordinaryTotal(const Tree &tree, const Sums &sums, qlonglong id, bool hasChildren)
+Figure ordinaryTotal(const Tree &tree, const Sums &sums, qlonglong id, bool hasChildren)
 {
     if (!hasChildren)
         return sums.bySub.value(id);
-    qint64 total = sums.byParent.value(id);
+    Figure total = sums.byParent.value(id);
     std::function<void(qlonglong, int)> walk = [&](qlonglong parent, int depth) {
         if (depth > 5)
             return;
@@ -494,8 +500,8 @@ DayTable StatisticsEngine::dailySummary(const QDate &from, const QDate &to) cons
     enum Slot { Expense, Income, Lend, Back, Borrow, Repay, Add, Reduce, Gain, Loss, SlotCount };
     struct Day {
         QString date;
-        QHash<int, qint64> val; // cents
-        QHash<int, qint64> bankSums;
+        QHash<int, Figure> val;
+        QHash<int, Figure> bankSums;
     };
     QList<Day> days;
     QByteArray lastDate;
@@ -508,7 +514,7 @@ DayTable StatisticsEngine::dailySummary(const QDate &from, const QDate &to) cons
         Day &d = days.last();
         const QString kind = rs.text(1);
         const qlonglong sub = rs.isNull(2) ? 0 : qlonglong(rs.number(2));
-        const qint64 sum = centsOf(rs.number(3));
+        const Figure sum = figureOf(rs.value(3));
         if (kind == kExpense)
             d.val[Expense] += sum;
         else if (kind == kIncome)
@@ -537,23 +543,27 @@ DayTable StatisticsEngine::dailySummary(const QDate &from, const QDate &to) cons
     }
 
     const int columnCount = t.keys.size();
-    // A day's cells in cents (the weekday aside); a sum the day lacks shows
-    // as "0.00", a present one as plain number text.
-    QVector<qint64> totals(columnCount, 0);
+    // A day's cells (the weekday aside); a sum the day lacks shows as
+    // "0.00", a present one as plain number text.
+    QVector<Figure> totals(columnCount);
     int j = 0;
     for (const Day &d : days) {
         QStringList cells;
         cells << d.date;
         // Each cell's cents go to its column's total as the cell is added.
-        auto sum = [&](const QHash<int, qint64> &h, int slot) {
+        auto sum = [&](const QHash<int, Figure> &h, int slot) {
             auto it = h.constFind(slot);
-            totals[cells.size()] += it == h.constEnd() ? 0 : it.value();
-            cells << (it == h.constEnd() ? QStringLiteral("0.00") : db::CentsGeneralText(it.value()));
+            if (it == h.constEnd()) {
+                cells << QStringLiteral("0.00");
+                return;
+            }
+            totals[cells.size()] += it.value();
+            cells << it.value().generalText();
         };
         auto diff = [&](int a, int b) {
-            const qint64 v = d.val.value(a) - d.val.value(b);
+            const Figure v = d.val.value(a) - d.val.value(b);
             totals[cells.size()] += v;
-            cells << db::CentsGeneralText(v);
+            cells << v.generalText();
         };
         sum(d.val, Expense);
         sum(d.val, Income);
@@ -633,7 +643,7 @@ MonthTable StatisticsEngine::monthlySummary(int fromYear, int toYear) const
 
     // (month index from the first month, value column) -> sum
     const int months = (toYear - fromYear + 1) * 12;
-    QVector<QHash<int, qint64>> sums(qMax(0, months)); // cents
+    QVector<QHash<int, Figure>> sums(qMax(0, months));
     if (anyEntry && months > 0) {
         QList<qlonglong> ownColumns = bankColumn.keys();
         ownColumns << tags.keys();
@@ -641,7 +651,7 @@ MonthTable StatisticsEngine::monthlySummary(int fromYear, int toYear) const
             const int m = (g.ym.left(4).toInt() - fromYear) * 12 + g.ym.mid(5, 2).toInt() - 1;
             if (m < 0 || m >= months)
                 continue;
-            QHash<int, qint64> &h = sums[m];
+            QHash<int, Figure> &h = sums[m];
             // Value columns are counted from 0 (支出).
             if (g.forKind) {
                 if (g.kind == kExpense)
@@ -669,7 +679,7 @@ MonthTable StatisticsEngine::monthlySummary(int fromYear, int toYear) const
         }
     }
 
-    QVector<qint64> totals(valueCount, 0);
+    QVector<Figure> totals(valueCount);
     if (anyEntry) {
         for (int m = 0; m < months; ++m) {
             QStringList cells;

@@ -139,6 +139,16 @@ bool listCategory(FrmDayAcount *book, const QString &key)
     return true;
 }
 
+// 按科目统计汇总's list shows 早餐 and 饮食 (早餐 alone below it) with the
+// leaf's figure, and 支出 with the expense's.
+void summaryShows(F_count_all *summary, const statfix::WangMing &m, const QString &leaf, const QString &expense)
+{
+    auto *list = summary->findChild<QTreeWidget *>(QStringLiteral("ListView1"));
+    QCOMPARE(rowWithKey(list, QStringLiteral("k%1").arg(m.breakfast.id))->text(1).trimmed(), leaf);
+    QCOMPARE(rowWithKey(list, QStringLiteral("k%1").arg(m.food.id))->text(1).trimmed(), leaf);
+    QCOMPARE(rowWithKey(list, QStringLiteral("k7"))->text(1).trimmed(), expense);
+}
+
 } // namespace
 
 class FiguresAgreeTest : public QObject {
@@ -229,6 +239,67 @@ private slots:
         }
     }
 
+    // Amounts another tool stored past whole cents' range keep their sign and
+    // their first 15 digits in every window and workbook, as the record list
+    // shows them: the three statistics windows, their workbooks and the
+    // record list's total give the same figure.
+    void amountsPastWholeCentsKeepTheirSign_data()
+    {
+        QTest::addColumn<QVariantList>("stored"); // on 早餐 in March 2024
+        QTest::addColumn<QString>("leaf");        // 早餐 and 饮食, with the 11.70 they held
+        QTest::addColumn<QString>("expense");     // 支出, with 1500.00 on 房租
+        QTest::newRow("9.3e16") << QVariantList{9.3e16} << "93000000000000000.00" << "93000000000001500.00";
+        QTest::newRow("-9.3e16") << QVariantList{-9.3e16} << "-93000000000000000.00" << "-92999999999998500.00";
+        QTest::newRow("1e20") << QVariantList{1e20} << "100000000000000000000.00" << "100000000000000000000.00";
+        QTest::newRow("ten of 9.9e15, past the 64-bit integer in cents together")
+            << QVariantList(10, 9.9e15) << "99000000000000000.00" << "99000000000001500.00";
+    }
+    void amountsPastWholeCentsKeepTheirSign()
+    {
+        QFETCH(QVariantList, stored);
+        QFETCH(QString, leaf);
+        QFETCH(QString, expense);
+        statwin::Run p({QStringLiteral("Bm_jz")}, [] { RegisterBookkeeping(); });
+        p.main->resize(1280, 900);
+        QTemporaryDir out;
+        output::RecordedWorkbooks workbooks(out.path());
+        const statfix::WangMing &m = p.books->w;
+        writeStored(p, m.breakfast, stored, QDate(2024, 3, 10));
+        const QString kLeaf = QStringLiteral("k%1").arg(m.breakfast.id);
+
+        auto *summary = computedWindow<F_count_all>(p, QStringLiteral("Bm_count"), QStringLiteral("F_count_all"));
+        summaryShows(summary, m, leaf, expense);
+        if (QTest::currentTestFailed())
+            return;
+        ui::testing::queueAnswer(ui::Answer::Yes);
+        press(summary, QStringLiteral("kexcel"));
+        QCOMPARE(sheetFigure(lastWorkbook(), QStringLiteral("早餐"), QStringLiteral("金额")), leaf);
+        QCOMPARE(sheetFigure(lastWorkbook(), QStringLiteral("支出"), QStringLiteral("金额")), expense);
+
+        // The totals row (the last) of the daily and the monthly list, and of
+        // the workbook each exports.
+        const auto totalsShow = [&](QWidget *window, const QString &listName, const QString &exportButton) {
+            auto *rows = window->findChild<QTreeWidget *>(listName);
+            const int column = columnOf(rows, QStringLiteral("支出"));
+            QCOMPARE(rows->topLevelItem(rows->topLevelItemCount() - 1)->text(column), expense);
+            press(window, exportButton);
+            QCOMPARE(sheetFigure(lastWorkbook(), QStringLiteral("合计"), QStringLiteral("支出")), expense);
+        };
+        totalsShow(computedWindow<F_tj>(p, QStringLiteral("Bm_everyday"), QStringLiteral("F_tj")),
+                   QStringLiteral("Lvw_record"), QStringLiteral("Kexcel"));
+        totalsShow(computedWindow<F_showpicdata>(p, QStringLiteral("Bm_chart"), QStringLiteral("F_showpicdata")),
+                   QStringLiteral("Lvw1"), QStringLiteral("ToExcel"));
+
+        // The record list's total.
+        auto *book = p.open<FrmDayAcount>(QStringLiteral("Bm_jz"), QStringLiteral("FrmDayAcount"));
+        QVERIFY(book);
+        auto *sum = book->findChild<QLabel *>(QStringLiteral("Lbl_sum"));
+        for (const auto &[key, figure] : QList<QPair<QString, QString>>{{kLeaf, leaf}, {QStringLiteral("k7"), expense}}) {
+            QVERIFY2(listCategory(book, key), qPrintable(key));
+            QCOMPARE(sum->text(), figure);
+        }
+    }
+
     // Amounts an older writer stored as text read as the record list reads
     // them, each the number it begins with to cents: 1.005元 is 1.01, 0.145元
     // 0.15 and 12.345abc 12.35, 13.51 together, in every window, in the
@@ -254,10 +325,10 @@ private slots:
 
         // 按科目统计汇总: 早餐, 饮食 and 支出, the detail of 早餐, the workbook.
         auto *summary = computedWindow<F_count_all>(p, QStringLiteral("Bm_count"), QStringLiteral("F_count_all"));
+        summaryShows(summary, m, leaf, expense);
+        if (QTest::currentTestFailed())
+            return;
         auto *list = summary->findChild<QTreeWidget *>(QStringLiteral("ListView1"));
-        QCOMPARE(rowWithKey(list, kLeaf)->text(1).trimmed(), leaf);
-        QCOMPARE(rowWithKey(list, QStringLiteral("k%1").arg(m.food.id))->text(1).trimmed(), leaf);
-        QCOMPARE(rowWithKey(list, QStringLiteral("k7"))->text(1).trimmed(), expense);
         QStringList detail;
         ui::testing::queueModalHandler([&](QDialog *d) {
             auto *grid = d->findChild<QTableWidget *>(QStringLiteral("DataGrid1"));

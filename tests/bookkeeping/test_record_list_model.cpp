@@ -94,6 +94,41 @@ private slots:
         QCOMPARE(m.netTotalText(), QStringLiteral("0"));
     }
 
+    // Amounts another tool stored past whole cents' range, one alone or many
+    // whose cents together pass the 64-bit integer, keep their sign in the
+    // totals and on their rows: the figure goes on in 15 significant digits.
+    void hugeAmountsKeepTheirSign_data()
+    {
+        QTest::addColumn<QList<double>>("amounts"); // 收入, each
+        QTest::addColumn<QString>("row");           // the first row's amount
+        QTest::addColumn<QString>("fixed");
+        QTest::addColumn<QString>("net");
+        QTest::newRow("9.3e16") << QList<double>{9.3e16} << "93000000000000000.00" << "93000000000000000.00"
+                                << "93000000000000000";
+        QTest::newRow("-9.3e16") << QList<double>{-9.3e16} << "-93000000000000000.00" << "-93000000000000000.00"
+                                 << "-93000000000000000";
+        QTest::newRow("ten of 9.9e15") << QList<double>(10, 9.9e15) << "9900000000000000.00"
+                                       << "99000000000000000.00" << "99000000000000000";
+        QTest::newRow("ten of -9.9e15") << QList<double>(10, -9.9e15) << "-9900000000000000.00"
+                                        << "-99000000000000000.00" << "-99000000000000000";
+    }
+    void hugeAmountsKeepTheirSign()
+    {
+        QFETCH(QList<double>, amounts);
+        QFETCH(QString, row);
+        QFETCH(QString, fixed);
+        QFETCH(QString, net);
+        QList<RecordRow> rows;
+        for (int i = 0; i < amounts.size(); ++i)
+            rows << RecordListModelTest::row(i + 1, QStringLiteral("2024-01-01"), QStringLiteral("收入"), amounts[i]);
+        RecordListModel m;
+        m.setRows(rows, RecordListModel::AmountFormat::Fixed);
+        QCOMPARE(m.text(0, RecordListModel::Amount), row);
+        QCOMPARE(m.plainTotalFixed(), fixed);
+        QCOMPARE(m.plainTotalText(), net);
+        QCOMPARE(m.netTotalText(), net);
+    }
+
     // Sorting by the date text: equal dates keep the order they had, and a
     // view's selection and current row stay with their rows.
     void sortingKeepsTiesAndTheSelection()

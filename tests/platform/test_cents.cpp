@@ -213,6 +213,105 @@ private slots:
         QCOMPARE(total.fixedText(), fixed);
         QCOMPARE(QString::number(total.value(), 'g', 17), QString::number(QLocale::c().toDouble(fixed), 'g', 17));
     }
+
+    // Figures past whole cents' range (an amount another tool stored, or a
+    // sum of many) keep their sign and their first 15 digits, whether they
+    // are added as amounts, as whole cents, or summed by the engine with
+    // cents_sum(amount_cents(...)): the list total, the statistics and the
+    // engine's sum give one text.
+    void figuresPastWholeCents_data()
+    {
+        QTest::addColumn<QList<double>>("amounts");
+        QTest::addColumn<QString>("fixed");
+        QTest::addColumn<QString>("general");
+        QTest::newRow("9.3e16") << QList<double>{9.3e16} << "93000000000000000.00" << "93000000000000000";
+        QTest::newRow("-9.3e16") << QList<double>{-9.3e16} << "-93000000000000000.00" << "-93000000000000000";
+        QTest::newRow("1e20") << QList<double>{1e20} << "100000000000000000000.00" << "100000000000000000000";
+        QTest::newRow("-1e20") << QList<double>{-1e20} << "-100000000000000000000.00" << "-100000000000000000000";
+        QTest::newRow("cents at the edge of the range")
+            << QList<double>{5e15, 5e15} << "10000000000000000.00" << "10000000000000000";
+        QTest::newRow("ten amounts of whole cents, past the 64-bit integer together")
+            << QList<double>(10, 9.9e15) << "99000000000000000.00" << "99000000000000000";
+        QTest::newRow("ten negative ones")
+            << QList<double>(10, -9.9e15) << "-99000000000000000.00" << "-99000000000000000";
+        QTest::newRow("small ones after a huge one")
+            << QList<double>{9.3e16, 0.25, 0.25} << "93000000000000000.00" << "93000000000000000";
+    }
+    void figuresPastWholeCents()
+    {
+        QFETCH(QList<double>, amounts);
+        QFETCH(QString, fixed);
+        QFETCH(QString, general);
+
+        db::CentsTotal byAmount;
+        db::CentsTotal byCents;
+        db::CentsTotal byFigure;
+        for (double a : amounts) {
+            byAmount.add(a);
+            qint64 cents = 0;
+            if (db::ToCents(a, cents))
+                byCents.addCents(cents);
+            else
+                byCents.add(a);
+            byFigure += db::CentsTotal::ofEngineCents(a * 100.0);
+        }
+        for (const db::CentsTotal *t : {&byAmount, &byCents, &byFigure}) {
+            QCOMPARE(t->fixedText(), fixed);
+            QCOMPARE(t->generalText(), general);
+        }
+        // Taken away from nothing, the figure turns its sign and no more.
+        const db::CentsTotal negated = db::CentsTotal() - byAmount;
+        QCOMPARE(negated.fixedText(), fixed.startsWith(QLatin1Char('-')) ? fixed.mid(1) : QLatin1Char('-') + fixed);
+
+        db::Connection c;
+        c.open(m_path, m_password);
+        c.execute(QStringLiteral("create temp table raw(v)"));
+        for (double a : amounts)
+            c.execute(QStringLiteral("insert into raw(v) values(?)"), {a});
+        const QVariant sum = c.scalar(QStringLiteral("select cents_sum(amount_cents(v)) from raw"));
+        c.execute(QStringLiteral("drop table raw"));
+        QCOMPARE(db::CentsTotal::ofEngineCents(sum).fixedText(), fixed);
+    }
+
+    // Whole cents add exactly up to the range's edge, and leave the integer
+    // past it rather than wrap round to the other sign.
+    void wholeCentsAtTheEdge_data()
+    {
+        QTest::addColumn<QList<qlonglong>>("cents");
+        QTest::addColumn<bool>("exact");
+        QTest::addColumn<QString>("fixed");
+        const qlonglong max = db::CentsTotal::kMaxCents;
+        QTest::newRow("the edge") << QList<qlonglong>{max - 1, 1} << true << "10000000000000000.00";
+        QTest::newRow("one past the edge") << QList<qlonglong>{max, 1} << false << "10000000000000000.00";
+        QTest::newRow("the negative edge") << QList<qlonglong>{-max + 1, -1} << true << "-10000000000000000.00";
+        QTest::newRow("near the 64-bit integer's end")
+            << QList<qlonglong>{std::numeric_limits<qlonglong>::max(), 100} << false << "92233720368547800.00";
+        QTest::newRow("the lowest 64-bit integer")
+            << QList<qlonglong>{std::numeric_limits<qlonglong>::min()} << false << "-92233720368547800.00";
+        QTest::newRow("back within the range") << QList<qlonglong>{max, max, -max} << false << "10000000000000000.00";
+    }
+    void wholeCentsAtTheEdge()
+    {
+        QFETCH(QList<qlonglong>, cents);
+        QFETCH(bool, exact);
+        QFETCH(QString, fixed);
+        db::CentsTotal t;
+        for (qlonglong c : cents)
+            t.addCents(c);
+        QCOMPARE(t.isExact(), exact);
+        QCOMPARE(t.fixedText(), fixed);
+
+        db::Connection c;
+        c.open(m_path, m_password);
+        c.execute(QStringLiteral("create temp table raw(v integer)"));
+        for (qlonglong v : cents)
+            c.execute(QStringLiteral("insert into raw(v) values(?)"), {v});
+        const QVariant sum = c.scalar(QStringLiteral("select cents_sum(v) from raw"));
+        QCOMPARE(sum.typeId() == QMetaType::LongLong, exact);
+        QCOMPARE(db::CentsTotal::ofEngineCents(sum).fixedText(), fixed);
+        QVERIFY(c.scalar(QStringLiteral("select cents_sum(v) from raw where v is null")).isNull());
+        c.execute(QStringLiteral("drop table raw"));
+    }
 };
 
 QTEST_MAIN(CentsTest)

@@ -4,6 +4,9 @@
 // copy written over it in place.
 
 #include "PostingFixture.h"
+#include "TestSupport.h"
+#include "startup/LoginState.h"
+#include "startup/Startup.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -25,6 +28,39 @@ inline void fillWithEntries(db::Connection &c, const Node &leaf)
     c.execute(QStringLiteral("update Aid set maxid=1500 where tablename='inandout'"));
     c.commitTrans();
 }
+
+// A set of user 甲 (2) filled by fillWithEntries, logged in, for what
+// start-up and the lists do with it once damaged: no damage marked yet and
+// start-up's hooks reset (the login launcher is the test's). Gone with it:
+// every connection of the set and the damage marks.
+struct FilledSet {
+    FilledSet()
+    {
+        db::pool::clearDamaged();
+        folder = std::make_unique<TempProgramFolder>();
+        {
+            Builder b(folder->accountSetPath());
+            b.addUser(2, QStringLiteral("甲"));
+            books = b.addBooks(2, QStringLiteral("U"));
+            fillWithEntries(b.conn(), books.leaves.value(QStringLiteral("income")));
+        }
+        folder->loginAs(QStringLiteral("2"), QStringLiteral("甲"));
+        SetAccountSetChosenHandler({});
+        SetProgramEndHandler({});
+        ResetProgramEnd();
+    }
+    ~FilledSet()
+    {
+        SharedConnection.reset();
+        db::pool::closeAll();
+        db::pool::clearDamaged();
+    }
+    FilledSet(const FilledSet &) = delete;
+    FilledSet &operator=(const FilledSet &) = delete;
+
+    std::unique_ptr<TempProgramFolder> folder;
+    Books books;
+};
 
 // Overwrites three pages (of 1024 bytes) three quarters into the file.
 inline void damage(const QString &path)

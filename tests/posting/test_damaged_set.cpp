@@ -28,28 +28,11 @@ class TestDamagedSet : public QObject {
 private slots:
     void init()
     {
-        db::pool::clearDamaged();
-        m_folder = std::make_unique<TempProgramFolder>();
-        {
-            Builder b(m_folder->accountSetPath());
-            b.addUser(2, QStringLiteral("甲"));
-            m_books = b.addBooks(2, QStringLiteral("U"));
-            fillWithEntries(b.conn(), m_books.leaves.value(QStringLiteral("income")));
-        }
-        m_folder->loginAs(QStringLiteral("2"), QStringLiteral("甲"));
+        m_set = std::make_unique<FilledSet>();
         SetLoginLauncher([this] { ++m_launched; });
-        SetAccountSetChosenHandler({});
-        SetProgramEndHandler({});
-        ResetProgramEnd();
         m_launched = 0;
     }
-    void cleanup()
-    {
-        SharedConnection.reset();
-        db::pool::closeAll();
-        db::pool::clearDamaged();
-        m_folder.reset();
-    }
+    void cleanup() { m_set.reset(); }
 
     // Start-up shows the login window (so a backup can be restored), checks
     // the set behind it, and says the damage in Chinese with the engine's
@@ -57,11 +40,11 @@ private slots:
     // words, and the file is not touched.
     void startUpWarnsAndNothingIsWritten()
     {
-        damage(m_folder->accountSetPath());
-        const QByteArray before = digestOf(m_folder->accountSetPath());
+        damage(m_set->folder->accountSetPath());
+        const QByteArray before = digestOf(m_set->folder->accountSetPath());
         QDir().mkpath(QFileInfo(DefaultAccountSetIni()).absolutePath());
         QVERIFY(profile::writeValue(DefaultAccountSetIni(), QStringLiteral("QvMorlanSoft"), QStringLiteral("Dfile"),
-                                    m_folder->accountSetPath()));
+                                    m_set->folder->accountSetPath()));
         ui::testing::clearShown();
         int shownAtLogin = -1;
         SetLoginLauncher([&] {
@@ -75,12 +58,12 @@ private slots:
         QVERIFY2(shownTexts().first().startsWith(kDamaged), qPrintable(shownTexts().first()));
         QVERIFY(shownTexts().first().size() > kDamaged.size());
         QCOMPARE(shownMessages().first().icon, ui::Icon::Warning);
-        QVERIFY(db::pool::isDamaged(m_folder->accountSetPath()));
+        QVERIFY(db::pool::isDamaged(m_set->folder->accountSetPath()));
 
         ui::testing::clearShown();
         posting::PostingEngine engine(QStringLiteral("2"));
         const posting::Outcome o =
-            engine.AddEntry(entryFor(m_books.leaves.value(QStringLiteral("expense")), QStringLiteral("5")), yes);
+            engine.AddEntry(entryFor(m_set->books.leaves.value(QStringLiteral("expense")), QStringLiteral("5")), yes);
         QCOMPARE(int(o.status), int(posting::Status::Failed));
         QVERIFY(!o.messages.isEmpty());
         QVERIFY2(o.messages.last().text.contains(kDamaged), qPrintable(o.messages.last().text));
@@ -91,7 +74,7 @@ private slots:
         conn.reset();
         SharedConnection.reset();
         db::pool::closeAll();
-        QCOMPARE(digestOf(m_folder->accountSetPath()), before);
+        QCOMPARE(digestOf(m_set->folder->accountSetPath()), before);
     }
 
     // The check starts at once behind the login window. A login made before
@@ -100,16 +83,16 @@ private slots:
     // connection reads anything, and the warning follows from the event loop.
     void aLoginBeforeTheCheckEndsWaitsForIt()
     {
-        damage(m_folder->accountSetPath());
+        damage(m_set->folder->accountSetPath());
         ui::testing::clearShown();
-        StartAccountSetCheck(m_folder->accountSetPath(), DatabasePassword());
+        StartAccountSetCheck(m_set->folder->accountSetPath(), DatabasePassword());
         {
             db::Connection login;
-            login.open(m_folder->accountSetPath(), DatabasePassword());
-            QVERIFY(db::pool::isDamaged(m_folder->accountSetPath()));
+            login.open(m_set->folder->accountSetPath(), DatabasePassword());
+            QVERIFY(db::pool::isDamaged(m_set->folder->accountSetPath()));
             QVERIFY_THROWS_EXCEPTION(db::Error, login.beginTrans());
         }
-        QCOMPARE(db::pool::idleCount(m_folder->accountSetPath()), 1);
+        QCOMPARE(db::pool::idleCount(m_set->folder->accountSetPath()), 1);
         QTRY_COMPARE(shownMessages().size(), 1);
         QVERIFY2(shownTexts().first().startsWith(kDamaged), qPrintable(shownTexts().first()));
     }
@@ -121,19 +104,19 @@ private slots:
     {
         ui::testing::clearShown();
         db::pool::closeAll();
-        const qint64 fileBytes = QFileInfo(m_folder->accountSetPath()).size();
-        StartAccountSetCheck(m_folder->accountSetPath(), DatabasePassword());
+        const qint64 fileBytes = QFileInfo(m_set->folder->accountSetPath()).size();
+        StartAccountSetCheck(m_set->folder->accountSetPath(), DatabasePassword());
         {
             db::Connection login;
-            login.open(m_folder->accountSetPath(), DatabasePassword());
+            login.open(m_set->folder->accountSetPath(), DatabasePassword());
             int cached = 0, highest = 0;
             QCOMPARE(sqlite3_db_status(login.raw(), SQLITE_DBSTATUS_CACHE_USED, &cached, &highest, 0), SQLITE_OK);
             QVERIFY2(cached >= fileBytes, qPrintable(QStringLiteral("%1 of %2").arg(cached).arg(fileBytes)));
         }
-        QCOMPARE(db::pool::idleCount(m_folder->accountSetPath()), 1);
+        QCOMPARE(db::pool::idleCount(m_set->folder->accountSetPath()), 1);
         QTest::qWait(50);
         QCOMPARE(shownMessages().size(), 0);
-        QVERIFY(!db::pool::isDamaged(m_folder->accountSetPath()));
+        QVERIFY(!db::pool::isDamaged(m_set->folder->accountSetPath()));
     }
 
     // Left alone, the check's handle goes back to the pool by itself.
@@ -141,11 +124,11 @@ private slots:
     {
         ui::testing::clearShown();
         db::pool::closeAll();
-        QCOMPARE(db::pool::idleCount(m_folder->accountSetPath()), 0);
-        StartAccountSetCheck(m_folder->accountSetPath(), DatabasePassword());
-        QTRY_COMPARE(db::pool::idleCount(m_folder->accountSetPath()), 1);
+        QCOMPARE(db::pool::idleCount(m_set->folder->accountSetPath()), 0);
+        StartAccountSetCheck(m_set->folder->accountSetPath(), DatabasePassword());
+        QTRY_COMPARE(db::pool::idleCount(m_set->folder->accountSetPath()), 1);
         QCOMPARE(shownMessages().size(), 0);
-        QVERIFY(!db::pool::isDamaged(m_folder->accountSetPath()));
+        QVERIFY(!db::pool::isDamaged(m_set->folder->accountSetPath()));
     }
 
     // Without the start-up check: the first list that reaches the damaged
@@ -160,10 +143,10 @@ private slots:
     void aListReachingTheDamageSaysItPlainly()
     {
         QFETCH(QString, sql);
-        damage(m_folder->accountSetPath());
-        const QByteArray before = digestOf(m_folder->accountSetPath());
+        damage(m_set->folder->accountSetPath());
+        const QByteArray before = digestOf(m_set->folder->accountSetPath());
         db::Connection c;
-        c.open(m_folder->accountSetPath(), DatabasePassword());
+        c.open(m_set->folder->accountSetPath(), DatabasePassword());
         QString description;
         int code = 0;
         try {
@@ -176,36 +159,35 @@ private slots:
         QVERIFY(db::isDamageCode(code));
         // The engine's own text follows.
         QVERIFY(description.size() > kDamaged.size());
-        QVERIFY(db::pool::isDamaged(m_folder->accountSetPath()));
+        QVERIFY(db::pool::isDamaged(m_set->folder->accountSetPath()));
         QVERIFY_THROWS_EXCEPTION(db::Error, c.execute(QStringLiteral("update qcjz set jcje=0 where userid=2")));
         QVERIFY_THROWS_EXCEPTION(db::Error, c.executeScript(QStringLiteral("create index t_x on usernote(bz);")));
         // Reading what is whole still works.
         QCOMPARE(c.scalar(QStringLiteral("select count(*) from user1 where id=2")).toInt(), 1);
         c.close();
         db::pool::closeAll();
-        QCOMPARE(digestOf(m_folder->accountSetPath()), before);
+        QCOMPARE(digestOf(m_set->folder->accountSetPath()), before);
     }
 
     // A good backup restored over the damaged set is written again.
     void aSetRestoredOverTheDamagedOneTakesWrites()
     {
-        const QString backup = m_folder->path(QStringLiteral("good.dll"));
-        CopyAccountSetFile(m_folder->accountSetPath(), backup, DatabasePassword());
-        damage(m_folder->accountSetPath());
-        QVERIFY(!QuickCheckAccountSet(m_folder->accountSetPath(), DatabasePassword()).isEmpty());
-        QVERIFY(db::pool::isDamaged(m_folder->accountSetPath()));
-        CopyAccountSetFile(backup, m_folder->accountSetPath(), DatabasePassword());
-        QVERIFY(!db::pool::isDamaged(m_folder->accountSetPath()));
-        QVERIFY(QuickCheckAccountSet(m_folder->accountSetPath(), DatabasePassword()).isEmpty());
+        const QString backup = m_set->folder->path(QStringLiteral("good.dll"));
+        CopyAccountSetFile(m_set->folder->accountSetPath(), backup, DatabasePassword());
+        damage(m_set->folder->accountSetPath());
+        QVERIFY(!QuickCheckAccountSet(m_set->folder->accountSetPath(), DatabasePassword()).isEmpty());
+        QVERIFY(db::pool::isDamaged(m_set->folder->accountSetPath()));
+        CopyAccountSetFile(backup, m_set->folder->accountSetPath(), DatabasePassword());
+        QVERIFY(!db::pool::isDamaged(m_set->folder->accountSetPath()));
+        QVERIFY(QuickCheckAccountSet(m_set->folder->accountSetPath(), DatabasePassword()).isEmpty());
         posting::PostingEngine engine(QStringLiteral("2"));
         const posting::Outcome o =
-            engine.AddEntry(entryFor(m_books.leaves.value(QStringLiteral("expense")), QStringLiteral("5")), yes);
+            engine.AddEntry(entryFor(m_set->books.leaves.value(QStringLiteral("expense")), QStringLiteral("5")), yes);
         QCOMPARE(int(o.status), int(posting::Status::Ok));
     }
 
 private:
-    std::unique_ptr<TempProgramFolder> m_folder;
-    Books m_books;
+    std::unique_ptr<FilledSet> m_set;
     int m_launched = 0;
 };
 

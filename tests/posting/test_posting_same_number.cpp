@@ -1,8 +1,9 @@
 // Two entries under one number, as an older writer or a set merged by hand
-// leaves them: deleting or changing the one the list shows touches that
-// entry and its own counter-entry only, and moves the balances by that entry
-// alone; when the shown row is both of them, or neither, or its
-// counter-entry cannot be told from the other's, nothing is written.
+// leaves them: deleting or changing the one the list shows, the first of the
+// two or the second, touches that entry and its own counter-entry only, and
+// moves the balances by that entry alone; when the shown row is both of
+// them, or neither, or its counter-entry cannot be told from the other's,
+// nothing is written.
 
 #include "PostingFixture.h"
 #include "UserTwoSet.h"
@@ -67,7 +68,7 @@ class PostingSameNumberTest : public QObject, private UserTwoSet {
         if (e.row >= 0)
             m_read.execute(QStringLiteral("update qcjz set jcje=jcje+? where id=? and userid=2"),
                            {e.rowSign * w.amount, e.row});
-        m_read.execute(QStringLiteral("update Aid set maxid=? where tablename='inandout'"), {counter});
+        m_read.execute(QStringLiteral("update Aid set maxid=max(maxid,?) where tablename='inandout'"), {counter});
         return item;
     }
 
@@ -116,12 +117,14 @@ private slots:
 
     void cleanup() { closeSet(); }
 
-    // dupA and dupB under one number; the user deletes or changes dupA (to
-    // 5 more, with a new remark, its link kept) as the list shows it. Done:
-    // dupA alone is deleted or changed, with its counter-entry; dupB and its
-    // counter-entry stay as they were; the balances move by dupA alone, and
-    // once the rest is deleted every balance is back at its opening. Refused:
-    // nothing in the set moves, the id counter included.
+    // dupA and dupB under one number, dupA written first or second (its
+    // counter-entry then comes before dupB's, or after it); the user deletes
+    // or changes dupA (to 5 more, with a new remark, its link kept) as the
+    // list shows it. Done: dupA alone is deleted or changed, with its
+    // counter-entry; dupB and its counter-entry stay as they were; the
+    // balances move by dupA alone, and once the rest is deleted every balance
+    // is back at its opening. Refused: nothing in the set moves, the id
+    // counter included.
     void onlyTheShownEntryIsTouched_data()
     {
         QTest::addColumn<Written>("a");
@@ -129,6 +132,7 @@ private slots:
         QTest::addColumn<QString>("shownAmount"); // empty: as dupA's
         QTest::addColumn<QString>("refusal");     // empty: done
         QTest::addColumn<bool>("change");
+        QTest::addColumn<bool>("second"); // dupA written after dupB
         // How far the balances move: "cash", bank "A" or "B", or a row by its
         // id (6, 应收帐款).
         QTest::addColumn<QVariantMap>("moves");
@@ -165,9 +169,12 @@ private slots:
              QStringLiteral("11.00"), posting::SetReplacedText(), {}, {}},
         };
         for (const Case &c : cases)
-            for (const bool change : {false, true})
-                QTest::addRow("%s, %s", c.name, change ? "保存修改" : "删除记录")
-                    << c.a << c.b << c.shownAmount << c.refusal << change << (change ? c.changed : c.deleted);
+            for (const bool second : {false, true})
+                for (const bool change : {false, true})
+                    QTest::addRow("%s, %s, %s", c.name, change ? "保存修改" : "删除记录",
+                                  second ? "the second written" : "the first written")
+                        << c.a << c.b << c.shownAmount << c.refusal << change << second
+                        << (change ? c.changed : c.deleted);
     }
     void onlyTheShownEntryIsTouched()
     {
@@ -176,17 +183,29 @@ private slots:
         QFETCH(QString, shownAmount);
         QFETCH(QString, refusal);
         QFETCH(bool, change);
+        QFETCH(bool, second);
         QFETCH(QVariantMap, moves);
 
         const auto opening = balances(m_read, 2);
-        posting::ListItemTexts shown = write(a, 51);
-        const posting::ListItemTexts other = write(b, 52);
-        const qlonglong rowidA = m_read.scalar(QStringLiteral("select min(rowid) from inandout where num=?"),
-                                               {kNumber}).toLongLong();
-        const qlonglong rowidB = m_read.scalar(QStringLiteral("select max(rowid) from inandout where num=?"),
-                                               {kNumber}).toLongLong();
+        // dupA's counter-entry is numbered numA, dupB's numB.
+        const qlonglong numA = second ? 52 : 51;
+        const qlonglong numB = second ? 51 : 52;
+        const QString firstRowid = QStringLiteral("select min(rowid) from inandout where num=?");
+        const QString lastRowid = QStringLiteral("select max(rowid) from inandout where num=?");
+        posting::ListItemTexts shown, other;
+        if (second) {
+            other = write(b, numB);
+            shown = write(a, numA);
+        } else {
+            shown = write(a, numA);
+            other = write(b, numB);
+        }
+        const qlonglong rowidA = m_read.scalar(second ? lastRowid : firstRowid, {kNumber}).toLongLong();
+        const qlonglong rowidB = m_read.scalar(second ? firstRowid : lastRowid, {kNumber}).toLongLong();
         QVERIFY(rowidA != rowidB);
-        const QStringList otherRows = rowText(QStringLiteral("rowid=? or num=52"), {rowidB});
+        QCOMPARE(m_read.scalar(QStringLiteral("select bz from inandout where rowid=?"), {rowidA}).toString(),
+                 a.remark);
+        const QStringList otherRows = rowText(QStringLiteral("rowid=? or num=?"), {rowidB, numB});
         QCOMPARE(otherRows.size(), b.bank >= 0 ? 2 : 1);
         if (!shownAmount.isEmpty())
             shown.amount = shownAmount;
@@ -214,11 +233,11 @@ private slots:
         }
         QCOMPARE(int(o.status), int(Status::Ok));
         // dupB and its counter-entry as they were.
-        QCOMPARE(rowText(QStringLiteral("rowid=? or num=52"), {rowidB}), otherRows);
+        QCOMPARE(rowText(QStringLiteral("rowid=? or num=?"), {rowidB, numB}), otherRows);
         // dupA and its counter-entry.
         const QStringList entryA = rowText(QStringLiteral("rowid=?"), {rowidA});
         const db::Recordset counterA =
-            m_read.query(QStringLiteral("select je from inandout where num=51 and glJLID=?"), {kNumber});
+            m_read.query(QStringLiteral("select je from inandout where num=? and glJLID=?"), {numA, kNumber});
         if (change) {
             QCOMPARE(entryA.size(), 1);
             const db::Recordset e =

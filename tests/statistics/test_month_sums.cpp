@@ -8,6 +8,7 @@
 
 #include "../posting/PostingFixture.h"
 #include "TestSupport.h"
+#include "platform/db/Cents.h"
 #include "platform/db/Database.h"
 #include "posting/PostingEngine.h"
 #include "posting/PostingRules.h"
@@ -61,8 +62,10 @@ Groups tableGroups(db::Connection &c)
     return g;
 }
 
-// The groups summed here from every entry row: an amount in whole cents is
-// summed, any other (a text among them) counted as odd.
+// The groups summed here from every entry row: an amount in whole cents that
+// the lists read to the cent (a whole number of at most 15 digits, a real of
+// at most 13 digits before its point) is summed, any other (a text, a longer
+// number) counted as odd.
 Groups entryGroups(db::Connection &c)
 {
     Groups g;
@@ -78,8 +81,13 @@ Groups entryGroups(db::Connection &c)
             ++x.odd;
             continue;
         }
+        if (r[4].typeId() == QMetaType::LongLong && std::abs(r[4].toLongLong()) < 1000000000000000LL) {
+            x.cents += r[4].toLongLong() * 100;
+            continue;
+        }
         const double hundredths = r[4].toDouble() * 100;
-        if (std::abs(hundredths - std::round(hundredths)) < 1e-6)
+        if (r[4].typeId() == QMetaType::Double && std::abs(r[4].toDouble()) < 1e13 &&
+            std::abs(hundredths - std::round(hundredths)) < 1e-6)
             x.cents += std::llround(hundredths);
         else
             ++x.odd;
@@ -339,6 +347,91 @@ private slots:
         QCOMPARE(t.rows.value(4).value(0), QStringLiteral("202205月"));
         QCOMPARE(t.rows.value(4).value(1), QStringLiteral("113.00"));
         QCOMPARE(t.rows, tableFromEntries(c, 2, 2022, 2022).rows);
+    }
+
+    // A number of more digits than the lists read (they read 15 significant
+    // digits: 1234567890123456 is 1234567890123460.00 there) is odd in the
+    // table, so the monthly table reads it from the entries and shows the
+    // figure of the lists, through the table and without it alike.
+    void longNumbersReadAsTheListsReadThem_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("figure"); // as the record list shows it
+        QTest::addColumn<int>("odd");
+        QTest::newRow("sixteen digits") << QVariant(1234567890123456.0) << "1234567890123460.00" << 1;
+        QTest::newRow("sixteen digits, negative") << QVariant(-1234567890123456.0) << "-1234567890123460.00" << 1;
+        QTest::newRow("sixteen digits with decimals") << QVariant(12345678901234.56) << "12345678901234.60" << 1;
+        QTest::newRow("fifteen whole digits") << QVariant(999999999999999.0) << "999999999999999.00" << 1;
+        QTest::newRow("seventeen digits") << QVariant(12345678901234567.0) << "12345678901234600.00" << 1;
+        QTest::newRow("bound as a whole number") << QVariant(qlonglong(1234567890123456LL)) << "1234567890123460.00"
+                                                 << 1;
+        QTest::newRow("fourteen whole digits") << QVariant(99999999999999.0) << "99999999999999.00" << 1;
+        QTest::newRow("thirteen whole digits") << QVariant(9999999999999.0) << "9999999999999.00" << 0;
+        QTest::newRow("twelve digits and a quarter") << QVariant(999999999999.25) << "999999999999.25" << 0;
+    }
+    void longNumbersReadAsTheListsReadThem()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, figure);
+        QFETCH(int, odd);
+        // The lists' own reading of the stored amount.
+        db::CentsTotal listed;
+        listed.add(db::StoredAmount(stored));
+        QCOMPARE(listed.fixedText(), figure);
+
+        db::Connection c;
+        c.open(m_folder->accountSetPath(), DatabasePassword());
+        const fixture::Node &leaf = m_users[2].books.leaves.value(QStringLiteral("expense"));
+        c.execute(QStringLiteral("insert into inandout(num,cw_date,inorout,parentid,subid,je,userid) "
+                                 "values(820001,'2022-07-10','支出',?,?,?,2)"),
+                  {leaf.parentId, leaf.id, stored});
+        QVERIFY(HasMonthSums(c));
+        QCOMPARE(c.scalar(QStringLiteral("select odd from %1 where userid=2 and ym='2022-07' and subid=?")
+                              .arg(MonthSumsTable()),
+                          {leaf.id})
+                     .toInt(),
+                 odd);
+        QVERIFY(tableGroups(c) == entryGroups(c));
+        const stats::MonthTable t = stats::StatisticsEngine(c, 2).monthlySummary(2022, 2022);
+        QCOMPARE(t.rows.value(6).value(0), QStringLiteral("202207月"));
+        QCOMPARE(t.rows.value(6).value(1), figure);
+        QCOMPARE(t.rows, tableFromEntries(c, 2, 2022, 2022).rows);
+    }
+
+    // A set whose triggers an earlier build made (they counted a number of
+    // sixteen digits whole, to the last digit) has its table made anew when
+    // it is opened: the month then shows the lists' figure.
+    void sumsOfAnEarlierBuildAreMadeAnew()
+    {
+        db::Connection c;
+        c.open(m_folder->accountSetPath(), DatabasePassword());
+        const QString whole = QStringLiteral(
+            "typeof(new.je) in ('integer','real') and abs(new.je*100-round(new.je*100))<1e-6");
+        c.executeScript(
+            QStringLiteral(
+                "DROP TRIGGER inandout_month_sums_insert;"
+                "CREATE TRIGGER inandout_month_sums_insert AFTER INSERT ON inandout FOR EACH ROW BEGIN "
+                "INSERT OR IGNORE INTO inandout_month_sums(userid,ym,inorout,subid,cents,odd,n) "
+                "SELECT new.userid,substr(new.cw_date,1,7),ifnull(new.inorout,''),ifnull(new.subid,0),0,0,0 "
+                "WHERE new.userid IS NOT NULL AND new.cw_date IS NOT NULL;"
+                "UPDATE inandout_month_sums SET cents=cents+(case when %1 then cast(round(new.je*100) as integer) "
+                "else 0 end),odd=odd+(case when new.je is null or (%1) then 0 else 1 end),n=n+1 "
+                "WHERE userid=new.userid and ym=substr(new.cw_date,1,7) and inorout=ifnull(new.inorout,'') "
+                "and subid=ifnull(new.subid,0); END;")
+                .arg(whole));
+        const fixture::Node &leaf = m_users[2].books.leaves.value(QStringLiteral("expense"));
+        c.execute(QStringLiteral("insert into inandout(num,cw_date,inorout,parentid,subid,je,userid) "
+                                 "values(830001,'2022-08-10','支出',?,?,1234567890123456.0,2)"),
+                  {leaf.parentId, leaf.id});
+        QVERIFY(!HasMonthSums(c));
+        QCOMPARE(c.scalar(QStringLiteral("select cents from %1 where userid=2 and ym='2022-08'").arg(MonthSumsTable()))
+                     .toLongLong(),
+                 123456789012345600LL);
+        EnsureAccountSetIndexes(c);
+        QVERIFY(HasMonthSums(c));
+        QVERIFY(tableGroups(c) == entryGroups(c));
+        const stats::MonthTable t = stats::StatisticsEngine(c, 2).monthlySummary(2022, 2022);
+        QCOMPARE(t.rows.value(7).value(1), QStringLiteral("1234567890123460.00"));
     }
 
     // Months with text amounts are summed from their entries in one grouped

@@ -3,6 +3,7 @@
 // month, and the rounding of sums to cents.
 
 #include "StatisticsFixture.h"
+#include "startup/AccountSetSums.h"
 #include "statistics/Cents.h"
 #include "statistics/StatisticsEngine.h"
 
@@ -334,6 +335,73 @@ private slots:
         QCOMPARE(t.headers.size(), 11);
         QCOMPARE(t.rows.size(), 1);
         QCOMPARE(t.rows[0], (QStringList{"合计"} + QStringList(10, "0.00")));
+    }
+
+    // Amounts another tool stored past whole cents' range, one alone or
+    // many together, show with their own sign in the three summaries and the
+    // category's detail, as the record list shows them (15 significant
+    // digits); the monthly table gives the same through the sums the set
+    // keeps as from the entries alone, also where a month's sum in cents
+    // passes the 64-bit integer.
+    void amountsPastWholeCentsKeepTheirSign_data()
+    {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("figure");
+        QTest::newRow("9.3e16") << 9.3e16 << 1 << "93000000000000000.00";
+        QTest::newRow("-9.3e16") << -9.3e16 << 1 << "-93000000000000000.00";
+        QTest::newRow("1e20") << 1e20 << 1 << "100000000000000000000.00";
+        QTest::newRow("-1e20") << -1e20 << 1 << "-100000000000000000000.00";
+        QTest::newRow("ten of 9.9e15, past the integer together") << 9.9e15 << 10 << "99000000000000000.00";
+        QTest::newRow("ten of -9.9e15") << -9.9e15 << 10 << "-99000000000000000.00";
+        QTest::newRow("ten thousand of 9.9e12, past it in the month's sums")
+            << 9.9e12 << 10000 << "99000000000000000.00";
+        QTest::newRow("ten thousand of -9.9e12") << -9.9e12 << 10000 << "-99000000000000000.00";
+    }
+    void amountsPastWholeCentsKeepTheirSign()
+    {
+        QFETCH(double, amount);
+        QFETCH(int, count);
+        QFETCH(QString, figure);
+        const statfix::WangMing &w = m_books->w;
+        QVERIFY(HasMonthSums(m_conn));
+        m_conn.beginTrans();
+        for (int i = 0; i < count; ++i)
+            m_conn.execute(QStringLiteral("insert into inandout(num,cw_date,inorout,parentid,subid,je,userid) "
+                                          "values(?,'2024-03-10','支出',?,?,?,2)"),
+                           {20000 + i, w.food.id, w.breakfast.id, amount});
+        m_conn.commitTrans();
+        const QDate from(2024, 3, 1), to(2024, 3, 31);
+        QString whole = figure;
+        whole.chop(3); // a day's cell shows the figure without ".00"
+
+        QHash<QString, QString> byKey;
+        for (const SummaryRow &r : engine(2).categorySummary(from, to))
+            byKey[r.key] = r.amount.trimmed();
+        QCOMPARE(byKey[k(w.breakfast.id)], figure);
+        QCOMPARE(byKey[k(w.food.id)], figure);
+        QCOMPARE(byKey[k(7)], figure);
+
+        const QList<DetailRow> detail = engine(2).categoryDetail(w.breakfast.id, from, to);
+        QCOMPARE(detail.size(), count + 1);
+        QCOMPARE(CentsText(detail.last().amount.toDouble()), figure);
+
+        const DayTable days = engine(2).dailySummary(from, to);
+        QCOMPARE(days.rows.size(), 2);
+        QCOMPARE(days.rows[0][1], whole);
+        QCOMPARE(days.rows[1][0], QStringLiteral("合计"));
+        QCOMPARE(days.rows[1][1], figure);
+
+        const MonthTable months = engine(2).monthlySummary(2024, 2024);
+        QCOMPARE(months.rows[2][0], QStringLiteral("202403月"));
+        QCOMPARE(months.rows[2][1], figure);
+        QCOMPARE(months.rows[12][1], figure);
+        // The same from the entries alone.
+        m_conn.beginTrans();
+        m_conn.executeScript(QStringLiteral("DROP TABLE %1;").arg(MonthSumsTable()));
+        const MonthTable fromEntries = engine(2).monthlySummary(2024, 2024);
+        m_conn.rollbackTrans();
+        QCOMPARE(fromEntries.rows, months.rows);
     }
 
     void failingStatementThrows()

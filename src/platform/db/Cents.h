@@ -252,11 +252,52 @@ inline bool AmountCents(double value, qint64 &cents)
     return ToCents(value, cents);
 }
 
-// A running total of amounts, each rounded to cents as it is added (the
-// lists' "amount in the format 0.00, read back" sums), kept in whole cents.
-// Amounts beyond ToCents' range carry the total over to plain doubles.
+// A money figure: a sum of amounts, each rounded to cents as it is added
+// (the lists' "amount in the format 0.00, read back" sums). It is kept in
+// whole cents (an integer) while it stays within 10^18 cents either way, the
+// range of ToCents. An amount or a sum beyond that carries the figure over to
+// a plain double, shown by its 15 significant digits: a figure is never put
+// into an integer past that range, so however large an amount another tool
+// stored, it shows with its own sign.
 class CentsTotal {
 public:
+    // Whole cents beyond this either way leave the integer.
+    static constexpr qint64 kMaxCents = 1000000000000000000LL; // 10^18
+
+    CentsTotal() = default;
+    // A figure of whole cents.
+    static CentsTotal ofCents(qint64 cents)
+    {
+        CentsTotal t;
+        t.addCents(cents);
+        return t;
+    }
+    // A figure in cents as the engine gives it (amount_cents, cents_sum): an
+    // integer is whole cents; a real is one beyond whole cents' range (a
+    // whole one within it is taken as whole cents); null is 0.
+    static CentsTotal ofEngineCents(const QVariant &cents)
+    {
+        switch (cents.metaType().id()) {
+        case QMetaType::UnknownType:
+            return {};
+        case QMetaType::LongLong:
+        case QMetaType::Int:
+        case QMetaType::ULongLong:
+            return ofCents(cents.toLongLong());
+        default:
+            return ofEngineCents(cents.toDouble());
+        }
+    }
+    static CentsTotal ofEngineCents(double cents)
+    {
+        if (std::isfinite(cents) && cents == std::trunc(cents) && std::abs(cents) <= double(kMaxCents))
+            return ofCents(qint64(cents));
+        CentsTotal t;
+        t.m_exact = false;
+        t.m_value = cents / 100.0;
+        return t;
+    }
+
     void add(double amount)
     {
         qint64 c = 0;
@@ -264,13 +305,46 @@ public:
             m_cents += c;
             return;
         }
-        if (m_exact) {
-            m_exact = false;
-            m_value = CentsValue(m_cents);
-        }
+        leaveCents();
         m_value += RoundToCents(amount);
     }
+    void addCents(qint64 cents)
+    {
+        if (m_exact && cents >= -kMaxCents && cents <= kMaxCents && !addOverflows(cents)) {
+            m_cents += cents;
+            return;
+        }
+        leaveCents();
+        m_value += double(cents) / 100.0;
+    }
+    CentsTotal &operator+=(const CentsTotal &other)
+    {
+        if (other.m_exact)
+            addCents(other.m_cents);
+        else {
+            leaveCents();
+            m_value += other.m_value;
+        }
+        return *this;
+    }
+    CentsTotal operator-() const
+    {
+        CentsTotal t = *this;
+        t.m_cents = -t.m_cents; // within ±kMaxCents, so never the lowest integer
+        t.m_value = -t.m_value;
+        return t;
+    }
+    CentsTotal &operator-=(const CentsTotal &other) { return *this += -other; }
+    friend CentsTotal operator+(CentsTotal a, const CentsTotal &b) { return a += b; }
+    friend CentsTotal operator-(CentsTotal a, const CentsTotal &b) { return a -= b; }
+
+    // Whether the figure is whole cents, and those cents.
+    bool isExact() const { return m_exact; }
+    qint64 cents() const { return m_cents; }
     double value() const { return m_exact ? CentsValue(m_cents) : m_value; }
+    // The figure in cents as the engine takes it: an integer while it is
+    // whole cents, else a real.
+    QVariant engineCents() const { return m_exact ? QVariant(m_cents) : QVariant(m_value * 100.0); }
     // "12.5", "0", "-3" (general decimal text).
     QString generalText() const { return m_exact ? CentsGeneralText(m_cents) : GeneralDecimalText(m_value); }
     // "12.50", "0.00" (the format "0.00").
@@ -279,8 +353,14 @@ public:
 private:
     bool addOverflows(qint64 c) const
     {
-        constexpr qint64 limit = 1000000000000000000LL; // 10^18 cents
-        return (c > 0 && m_cents > limit - c) || (c < 0 && m_cents < -limit - c);
+        return (c > 0 && m_cents > kMaxCents - c) || (c < 0 && m_cents < -kMaxCents - c);
+    }
+    void leaveCents()
+    {
+        if (!m_exact)
+            return;
+        m_exact = false;
+        m_value = CentsValue(m_cents);
     }
 
     qint64 m_cents = 0;

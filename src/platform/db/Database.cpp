@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <new>
 #include <utility>
 #include <sys/stat.h>
 #include <vector>
@@ -873,6 +874,45 @@ void fnAmountCents(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_double(ctx, value * 100.0);
 }
 
+// cents_sum(x): the sum of figures in cents (amount_cents' results, or
+// cents a table keeps), as CentsTotal adds them: an integer while the sum is
+// whole cents within its range, else a real (where sum() would fail with an
+// integer overflow, or be read past the integer's range). Null when no value
+// is summed.
+struct CentsSum {
+    bool started;
+    CentsTotal total;
+};
+
+void fnCentsSumStep(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_NULL)
+        return;
+    auto *sum = static_cast<CentsSum *>(sqlite3_aggregate_context(ctx, sizeof(CentsSum)));
+    if (!sum)
+        return;
+    if (!sum->started)
+        new (sum) CentsSum{true, CentsTotal()};
+    if (type == SQLITE_INTEGER)
+        sum->total.addCents(sqlite3_value_int64(argv[0]));
+    else
+        sum->total += CentsTotal::ofEngineCents(sqlite3_value_double(argv[0]));
+}
+
+void fnCentsSumFinal(sqlite3_context *ctx)
+{
+    auto *sum = static_cast<CentsSum *>(sqlite3_aggregate_context(ctx, 0));
+    if (!sum || !sum->started) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (sum->total.isExact())
+        sqlite3_result_int64(ctx, sum->total.cents());
+    else
+        sqlite3_result_double(ctx, sum->total.value() * 100.0);
+}
+
 void fnLeft(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
@@ -904,6 +944,7 @@ void registerJetFunctions(sqlite3 *h)
     sqlite3_create_function(h, "format", 2, flags, nullptr, fnFormat, nullptr, nullptr);
     sqlite3_create_function(h, "jet_left", 2, flags, nullptr, fnLeft, nullptr, nullptr);
     sqlite3_create_function(h, "amount_cents", 1, flags, nullptr, fnAmountCents, nullptr, nullptr);
+    sqlite3_create_function(h, "cents_sum", 1, flags, nullptr, nullptr, fnCentsSumStep, fnCentsSumFinal);
     sqlite3_create_function(h, "year", 1, flags, nullptr, fnYear, nullptr, nullptr);
     sqlite3_create_function(h, "month", 1, flags, nullptr, fnMonth, nullptr, nullptr);
 }

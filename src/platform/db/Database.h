@@ -205,7 +205,10 @@ QString quickCheck(sqlite3 *handle, bool *damaged);
 
 // Registers iif, format, left, year and month on a handle, and
 // amount_cents(x): a stored amount in whole cents as StoredAmount reads it
-// and ToCents rounds it (db/Cents.h), for sums that agree with the lists.
+// and ToCents rounds it (db/Cents.h), for sums that agree with the lists;
+// and the aggregate cents_sum(x), which adds such figures as CentsTotal adds
+// them (an integer while the sum is whole cents within its range, else a
+// real; read back with CentsTotal::ofEngineCents).
 void registerJetFunctions(sqlite3 *handle);
 
 } // namespace db

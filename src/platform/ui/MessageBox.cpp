@@ -6,9 +6,14 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTextBoundaryFinder>
+#include <algorithm>
 #include <deque>
 
 namespace ui {
@@ -76,7 +81,151 @@ QMessageBox::Icon qtIcon(Icon i)
     return QMessageBox::NoIcon;
 }
 
+// How a box lays out its text on a screen area (the platform box's own
+// rule): its text first goes at least half the screen wide, at most 500
+// pixels, less its icon and margins; a word too wide for that widens the box
+// up to the screen's width on a small screen (up to 1024 pixels), else up to
+// the width less 480 pixels and at most 1000, less the same. Beside its text
+// a box needs room for its title bar, margins and buttons and, opened, its
+// details pane.
+struct BoxLayout {
+    int textWidth;
+    int widestRun;
+    int textHeight;
+
+    explicit BoxLayout(const QRect &available)
+    {
+        constexpr int besideText = 80;
+        constexpr int aboveAndBelowText = 200;
+        const int w = available.width();
+        const int widest = w <= 1024 ? w : std::min(w - 480, 1000);
+        textWidth = std::max(120, std::min(w / 2, 500) - besideText);
+        widestRun = std::max(textWidth, widest - 2 * besideText);
+        textHeight = available.height() - aboveAndBelowText;
+    }
+    // The lines a line of text takes as the box wraps it, with room for
+    // words that wrap early.
+    int linesOf(int advance) const { return std::max(1, (advance * 115 / 100 + textWidth - 1) / textWidth); }
+};
+
+// The screen area a box for parent has.
+QRect availableFor(QWidget *parent)
+{
+    QScreen *screen = parent ? parent->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+// The text and details a message's box shows on the screen of parent.
+BoxText fitted(const QString &text, const QString &details, QWidget *parent)
+{
+    const QRect available = availableFor(parent);
+    if (available.isEmpty() || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return {text, details};
+    return fitMessageText(text, details, available, QApplication::font("QMessageBox"));
+}
+
+// Whether the line has a run the box cannot break (no place to wrap at)
+// wider than width: a path or a hex dump, say.
+bool hasUnbreakableRun(const QString &line, const QFontMetrics &fm, int width)
+{
+    if (fm.horizontalAdvance(line) <= width)
+        return false;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, line);
+    qsizetype last = 0;
+    while (breaks.toNextBoundary() >= 0) {
+        const qsizetype at = breaks.position();
+        if (fm.horizontalAdvance(line.mid(last, at - last)) > width)
+            return true;
+        last = at;
+    }
+    return false;
+}
+
+// Line breaks as a text pane shows them: one "\n" each.
+QString plainLines(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
 } // namespace
+
+BoxText fitMessageText(const QString &text, const QString &details, const QRect &available, const QFont &font)
+{
+    const QFontMetrics fm(font);
+    const BoxLayout box(available);
+    const int lineHeight = std::max(1, fm.lineSpacing());
+    static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\n|\\r"));
+
+    // The text's lines: where each starts, ends, and where the next starts.
+    struct Line {
+        qsizetype from, end, next;
+        int lines;
+        bool unbreakable;
+    };
+    QList<Line> lines;
+    int total = 0;
+    bool unbreakable = false;
+    for (qsizetype from = 0;;) {
+        const QRegularExpressionMatch m = lineBreak.match(text, from);
+        const qsizetype end = m.hasMatch() ? m.capturedStart() : text.size();
+        const QString line = text.mid(from, end - from);
+        const Line l{from, end, m.hasMatch() ? m.capturedEnd() : end, box.linesOf(fm.horizontalAdvance(line)),
+                     hasUnbreakableRun(line, fm, box.widestRun)};
+        lines << l;
+        total += l.lines;
+        unbreakable = unbreakable || l.unbreakable;
+        if (!m.hasMatch())
+            break;
+        from = l.next;
+    }
+    if (!unbreakable && total * lineHeight <= box.textHeight)
+        return {text, plainLines(details)};
+
+    // The first lines, as many as the screen has room for and at most
+    // kMaxShownLines; one of them is kept for the "……" that says more
+    // follows.
+    const int maxLines = std::clamp(box.textHeight / lineHeight, 2, kMaxShownLines) - 1;
+    int used = 0;
+    QString shown;
+    for (const Line &l : lines) {
+        if (used + l.lines > maxLines || l.unbreakable) {
+            // What fits of the line on one line, if one is left.
+            if (used < maxLines)
+                shown += fm.elidedText(text.mid(l.from, l.end - l.from), Qt::ElideRight, box.textWidth);
+            break;
+        }
+        used += l.lines;
+        shown += text.mid(l.from, l.next - l.from);
+    }
+    while (shown.endsWith(QLatin1Char('\n')) || shown.endsWith(QLatin1Char('\r')))
+        shown.chop(1);
+    shown += QStringLiteral("\n……");
+    return {shown, plainLines(details.isEmpty() ? text : text + QStringLiteral("\n\n") + details)};
+}
+
+QList<QPair<QAbstractButton *, Answer>> setUpMessageBox(QMessageBox *box, const ShownMessage &message,
+                                                       QWidget *parent)
+{
+    const BoxText shown = fitted(message.text, message.details, parent);
+    box->setIcon(qtIcon(message.icon));
+    box->setWindowTitle(message.title);
+    box->setText(shown.text);
+    box->setDetailedText(shown.details);
+    QList<QPair<QAbstractButton *, Answer>> map;
+    for (const auto &[answer, caption] : buttonsOf(message.buttons)) {
+        QPushButton *b = box->addButton(caption, QMessageBox::ActionRole);
+        map << qMakePair(static_cast<QAbstractButton *>(b), answer);
+        if (answer == Answer::Cancel || answer == Answer::No || message.buttons == Buttons::Ok)
+            box->setEscapeButton(b);
+    }
+    if (!map.isEmpty())
+        box->setDefaultButton(static_cast<QPushButton *>(map.first().first));
+    return map;
+}
 
 QString programName()
 {
@@ -90,12 +239,22 @@ void setProgramName(const QString &name) { g_programName = name; }
 
 Answer MsgBox(const QString &text, Buttons buttons, Icon icon, const QString &title, QWidget *parent)
 {
+    return MsgBoxWithDetails(text, QString(), buttons, icon, title, parent);
+}
+
+Answer MsgBoxWithDetails(const QString &text, const QString &details, Buttons buttons, Icon icon,
+                         const QString &title, QWidget *parent)
+{
     ShownMessage m;
     m.text = text;
+    m.details = details;
     m.icon = icon;
     m.buttons = buttons;
     m.title = title.isEmpty() ? programName() : title;
     if (g_recording) {
+        const BoxText shown = fitted(text, details, parent);
+        m.text = shown.text;
+        m.details = shown.details;
         m.answer = firstButton(buttons);
         if (!g_handlers.empty()) {
             auto h = std::move(g_handlers.front());
@@ -107,16 +266,8 @@ Answer MsgBox(const QString &text, Buttons buttons, Icon icon, const QString &ti
     }
     // Made on the heap: a parent deleted while the box runs takes the box with
     // it, and the box then gives its cancelling answer.
-    ModalDialog<QMessageBox> box(qtIcon(icon), m.title, text, QMessageBox::NoButton, parent);
-    QList<QPair<QAbstractButton *, Answer>> map;
-    for (const auto &[answer, caption] : buttonsOf(buttons)) {
-        QPushButton *b = box->addButton(caption, QMessageBox::ActionRole);
-        map << qMakePair(static_cast<QAbstractButton *>(b), answer);
-        if (answer == Answer::Cancel || answer == Answer::No || buttons == Buttons::Ok)
-            box->setEscapeButton(b);
-    }
-    if (!map.isEmpty())
-        box->setDefaultButton(static_cast<QPushButton *>(map.first().first));
+    ModalDialog<QMessageBox> box(parent);
+    const QList<QPair<QAbstractButton *, Answer>> map = setUpMessageBox(box, m, parent);
     execModal(box);
     QAbstractButton *clicked = box ? box->clickedButton() : nullptr;
     m.answer = firstButton(buttons);
