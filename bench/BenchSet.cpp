@@ -26,7 +26,7 @@ namespace {
 
 // Raised whenever the rows or tables written change, so that stale cached files are
 // never reused.
-constexpr int kVersion = 6;
+constexpr int kVersion = 7;
 const QDate kFirstDay(2015, 1, 1);
 const QDate kLastDay(2024, 12, 31);
 
