@@ -407,7 +407,7 @@ void F_jz::saveOpeningAmount()
         // to the set (saved, or refused on the stored figures, so the reason
         // is in sight); a text refused before that stays as typed.
         const bool fieldsFollowRow = o.status == posting::Status::Ok || o.storedDiffers;
-        showBalancesAsStored(save.rowSelected ? KeyOf(item) : QString(), fieldsFollowRow);
+        showBalancesAsStored(save.rowSelected ? KeyOf(item) : QString(), save.name, fieldsFollowRow);
         if (o.status == posting::Status::Ok) {
             if (QTreeWidgetItem *saved = balances::SelectedItem(Lvw_record))
                 saved->setForeground(3, controls::oleColorToQColor(kSavedRemarkColour));
@@ -417,8 +417,11 @@ void F_jz::saveOpeningAmount()
 }
 
 // Reads the balance list again in one statement and rebuilds its totals row
-// and the asset summary from it, the row of key selected again.
-void F_jz::showBalancesAsStored(const QString &key, bool fieldsFollowRow)
+// and the asset summary from it. The row of key is selected again while it
+// still bears the name the user picked it by: a row renamed meanwhile (or an
+// id another row now carries) is not the one the fields were typed for, so
+// nothing is selected then, and the next save asks for a row.
+void F_jz::showBalancesAsStored(const QString &key, const QString &name, bool fieldsFollowRow)
 {
     try {
         balances::FillBalanceItems(Lvw_record, OwnConnection);
@@ -428,6 +431,8 @@ void F_jz::showBalancesAsStored(const QString &key, bool fieldsFollowRow)
     }
     ShowBalanceTotals(true);
     QTreeWidgetItem *row = key.isEmpty() ? nullptr : balances::FindItemByKey(Lvw_record, key);
+    if (row && row->text(0).trimmed() != name.trimmed())
+        row = nullptr;
     if (!row) {
         balances::ClearListSelection(Lvw_record);
         return;

@@ -68,7 +68,7 @@ private:
     void refreshAfterBankChange();
     void loadLists();
     void readListsAgain();
-    void showBalancesAsStored(const QString &key, bool fieldsFollowRow);
+    void showBalancesAsStored(const QString &key, const QString &name, bool fieldsFollowRow);
     void showBankTexts();
     void addBankRow(QTreeWidget *list, const QStringList &texts, const QString &key);
     bool m_unloaded = false;

@@ -433,6 +433,111 @@ private slots:
         QCOMPARE(shownTexts(), QStringList{balances::OpeningLockedText()});
     }
 
+    // The user picks a bank, types an opening that is no amount and presses
+    // 保存. Meanwhile another program renamed that bank and posted a cash
+    // expense. The save is refused on the text, and the list shows the set
+    // as it is now, but the renamed row is not selected again under its new
+    // name: the typed figure was meant for the row the user picked, and
+    // typed over again it would go to a row the user never chose. The next
+    // 保存 asks for a row and writes nothing.
+    void aRowRenamedMeanwhileIsNotSelectedAgain()
+    {
+        BalanceWindowRun run;
+        F_jz w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const fixture::Bank &bank = run.u2.banks[0];
+        clickRow(w.Lvw_record, rowNamed(w.Lvw_record, bank.name));
+        QCOMPARE(balances::SelectedItem(w.Lvw_record)->text(0), bank.name);
+        QTest::mouseClick(w.txt_qcje, Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        typeText(QApplication::focusWidget(), QStringLiteral("12.5元"));
+        {
+            db::Connection c = run.open();
+            for (const char *sql : {"update qcjz set project='新名行' where id=? and userid=2",
+                                    "update myyh set mc='新名行' where id=? and userid=2",
+                                    "update project_IDtable set project_name='新名行' where sub_id=? and userid=2"})
+                c.execute(QString::fromUtf8(sql), {bank.id});
+        }
+        QVERIFY(runOther({QStringLiteral("post-one"), run.folder.accountSetPath(), QStringLiteral("2"),
+                          QString::number(run.u2.leaves[QStringLiteral("expense")].id), QStringLiteral("5"),
+                          QStringLiteral("午饭")}));
+        pressSave(w);
+        QCOMPARE(shownTexts(), QStringList{balances::AmountRefusalText()});
+        const QStringList rows = listRows(w.Lvw_record);
+        QVERIFY2(rows.contains(QStringLiteral("新名行|1000.00|1000.00|")), qPrintable(rows.join('\n')));
+        QVERIFY2(rows.contains(QStringLiteral("现金|300.00|295.00|")), qPrintable(rows.join('\n')));
+        QVERIFY(!rowNamed(w.Lvw_record, bank.name));
+        QCOMPARE(balances::SelectedItem(w.Lvw_record), nullptr);
+        {
+            F_jz fresh;
+            fresh.show();
+            QCOMPARE(rows, listRows(fresh.Lvw_record));
+            QCOMPARE(w.txtMsg->toPlainText(), fresh.txtMsg->toPlainText());
+        }
+
+        const QStringList before = balancesAndEntries(run);
+        ui::testing::clearShown();
+        QTest::mouseClick(w.txt_qcje, Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        typeText(QApplication::focusWidget(), QStringLiteral("12.5"));
+        pressSave(w);
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("请您在左边了列表中选择一种科目！")});
+        QCOMPARE(balancesAndEntries(run), before);
+    }
+
+    // The user types a new opening for a bank and presses 保存; as the save
+    // begins its transaction another program posts a cash expense, and the
+    // write fails with the database's error. Nothing is written; every row
+    // and the totals show what the set holds (cash moved), the bank stays
+    // selected with the figure as typed, to be saved again.
+    void aSaveThatFailsShowsTheSetAsItIs()
+    {
+        BalanceWindowRun run;
+        F_jz w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const fixture::Bank &bank = run.u2.banks[0];
+        clickRow(w.Lvw_record, rowNamed(w.Lvw_record, bank.name));
+        QTest::mouseClick(w.txt_qcje, Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        typeText(QApplication::focusWidget(), QStringLiteral("1200"));
+        QStringList stored;
+        balances::testing::beforeTransaction([&] {
+            QVERIFY(runOther({QStringLiteral("post-one"), run.folder.accountSetPath(), QStringLiteral("2"),
+                              QString::number(run.u2.leaves[QStringLiteral("expense")].id), QStringLiteral("5"),
+                              QStringLiteral("午饭")}));
+            db::Connection c = run.open();
+            c.execute("create trigger refuse_opening before update of qcje on qcjz "
+                      "begin select raise(abort,'fixture refuses'); end");
+            stored = balancesAndEntries(run);
+        });
+        pressSave(w);
+        balances::testing::beforeTransaction({});
+        QCOMPARE(shownTexts().size(), 1);
+        QVERIFY2(shownTexts().first().contains(QStringLiteral("fixture refuses")), qPrintable(shownTexts().first()));
+        QCOMPARE(balancesAndEntries(run), stored);
+        const QStringList rows = listRows(w.Lvw_record);
+        QVERIFY2(rows.contains(QStringLiteral("现金|300.00|295.00|")), qPrintable(rows.join('\n')));
+        QVERIFY2(rows.contains(bank.name + QStringLiteral("|1000.00|1000.00|")), qPrintable(rows.join('\n')));
+        {
+            F_jz fresh;
+            fresh.show();
+            QCOMPARE(rows, listRows(fresh.Lvw_record));
+            QCOMPARE(w.txtMsg->toPlainText(), fresh.txtMsg->toPlainText());
+        }
+        QCOMPARE(balances::SelectedItem(w.Lvw_record)->text(0), bank.name);
+        QCOMPARE(w.txt_qcje->text(), QStringLiteral("1200"));
+
+        run.open().execute("drop trigger refuse_opening");
+        ui::testing::clearShown();
+        pressSave(w);
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+        QVERIFY(listRows(w.Lvw_record).contains(bank.name + QStringLiteral("|1200.00|1200.00|")));
+        QCOMPARE(run.open().query("select qcje,jcje from qcjz where id=? and userid=2", {bank.id}).rows().value(0),
+                 (QVariantList{1200.0, 1200.0}));
+    }
+
     // Openings of 1000.005 and 2.675 show as 1000.01 and 2.68 after the save
     // and when the window is opened again. The totals row and the asset
     // summary read the same both times, the sum of the cells as shown, and
