@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QDateTime>
+#include <QHash>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -77,24 +78,67 @@ void F_jz_pd::Form_Load()
         MSFlexGrid1->setColumnWidth(c, widths[c] / kTwipsPerPixel);
     MSFlexGrid1->setRowCount(0);
     try {
-        if (!SharedConnection)
-            throw db::Error(QStringLiteral("共享连接未打开。"));
-        const QList<balances::FundRow> rows = balances::LoadFundRows(*SharedConnection, CurrentUserId.toLongLong());
-        MSFlexGrid1->setRowCount(rows.size());
-        for (int r = 0; r < rows.size(); ++r) {
-            const balances::FundRow &row = rows[r];
-            const QStringList cells = {row.project, row.opening, row.book, row.remark, row.counted, row.note};
-            for (int c = 0; c < cells.size(); ++c) {
-                auto *item = new QTableWidgetItem(cells[c]);
-                item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-                MSFlexGrid1->setItem(r, c, item);
-            }
-        }
+        showRows(loadRows());
     } catch (const db::Error &e) {
         ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Exclamation, QString(), this);
     }
     // The amounts show whole.
     balances::WidenColumnsToContents(MSFlexGrid1, {1, 2, 4});
+}
+
+// The user's rows as the set holds them now (throws db::Error).
+QList<balances::FundRow> F_jz_pd::loadRows() const
+{
+    if (!SharedConnection)
+        throw db::Error(QStringLiteral("共享连接未打开。"));
+    return balances::LoadFundRows(*SharedConnection, CurrentUserId.toLongLong());
+}
+
+void F_jz_pd::showRows(const QList<balances::FundRow> &rows)
+{
+    MSFlexGrid1->setRowCount(rows.size());
+    for (int r = 0; r < rows.size(); ++r) {
+        const balances::FundRow &row = rows[r];
+        const QStringList cells = {row.project, row.opening, row.book, row.remark, row.counted, row.note};
+        for (int c = 0; c < cells.size(); ++c) {
+            auto *item = new QTableWidgetItem(cells[c]);
+            item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+            MSFlexGrid1->setItem(r, c, item);
+        }
+    }
+}
+
+// After a check that wrote nothing: every row as the set holds it now
+// (another program may have moved several balances, or added or removed a
+// row), with what the user typed kept by the row's name: a count typed over
+// the balance shown, and the note. A count left as the balance showed
+// follows the balance, so that it stays no adjustment. False, with the
+// grid as it was, when the set cannot be read.
+bool F_jz_pd::showRowsAsStored(const QList<balances::FundRow> &typed)
+{
+    QList<balances::FundRow> rows;
+    try {
+        rows = loadRows();
+    } catch (const db::Error &e) {
+        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Exclamation, QString(), this);
+        return false;
+    }
+    QHash<QString, balances::FundRow> byName;
+    for (const balances::FundRow &t : typed)
+        byName.insert(t.project.trimmed(), t);
+    for (balances::FundRow &row : rows) {
+        const auto it = byName.constFind(row.project.trimmed());
+        if (it == byName.constEnd())
+            continue;
+        if (it->counted != it->book)
+            row.counted = it->counted;
+        row.note = it->note;
+    }
+    Txt_write->hide();
+    MSFlexGrid1->setRowCount(0);
+    showRows(rows);
+    balances::WidenColumnsToContents(MSFlexGrid1, {1, 2, 4});
+    return true;
 }
 
 QString F_jz_pd::cellText(int row, int col) const
@@ -156,12 +200,13 @@ void F_jz_pd::save()
         ReopenSharedConnection();
         Txt_write->hide();
         Form_Load();
-    }
-    // The balances another program moved show as the set holds them; the
-    // counted amounts stay as typed, to be checked against them.
-    for (const balances::MovedBook &m : o.movedBooks) {
-        if (QTableWidgetItem *book = MSFlexGrid1->item(m.row, 2))
-            book->setText(m.book);
+    } else if (!showRowsAsStored(rows)) {
+        // The balances another program moved show as the set holds them; the
+        // counted amounts stay as typed, to be checked against them.
+        for (const balances::MovedBook &m : o.movedBooks) {
+            if (QTableWidgetItem *book = MSFlexGrid1->item(m.row, 2))
+                book->setText(m.book);
+        }
     }
     posting::ShowMessages(o.messages);
 }

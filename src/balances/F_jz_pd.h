@@ -2,7 +2,10 @@
 // The fund check "资金盘点": the user's balance rows with an editable counted
 // amount and remark, saved as adjustments with their history.
 
+#include "balances/FundCheck.h"
+
 #include <QDialog>
+#include <QList>
 
 class QLineEdit;
 class QTableWidget;
@@ -24,6 +27,9 @@ public:
 
 private:
     void Form_Load();
+    QList<balances::FundRow> loadRows() const;
+    void showRows(const QList<balances::FundRow> &rows);
+    bool showRowsAsStored(const QList<balances::FundRow> &typed);
     void MSFlexGrid1_Click(int row, int col);
     void Txt_write_Change(const QString &text);
     void save();

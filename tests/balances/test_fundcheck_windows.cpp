@@ -150,6 +150,76 @@ private slots:
                  (QList<QVariantList>{{270.0, 250.0}}));
     }
 
+    // The user counts 250 in cash and notes the first bank as counted, its
+    // count left as shown. Meanwhile another program moves 40 from cash into
+    // that bank, posts a cash expense of 5 and opens a bank account. The
+    // check is refused, and every row shows what the set holds, not only
+    // the one refused: the bank at 1040.00 with its count following its
+    // balance (a count left as shown is no count of the user's) and the note
+    // kept, the new account, and cash at 255.00 beside the 250 typed. Saved
+    // again, the count replaces cash's balance and the bank keeps the
+    // movement.
+    void aRefusedCheckShowsEveryRowAsTheSetHoldsIt()
+    {
+        BalanceWindowRun run;
+        F_jz_pd w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTableWidget *grid = w.MSFlexGrid1;
+        const fixture::Bank &bank = run.u2.banks[0];
+        const int cash = rowOf(grid, QStringLiteral("现金"));
+        const int bankRow = rowOf(grid, bank.name);
+        QCOMPARE(gridRow(grid, bankRow), (QStringList{bank.name, "1000.00", "1000.00", "", "1000.00", ""}));
+        clickCell(grid, cash, 4);
+        QCOMPARE(QApplication::focusWidget(), w.Txt_write);
+        typeText(QApplication::focusWidget(), QStringLiteral("250"));
+        clickCell(grid, bankRow, 5);
+        QCOMPARE(QApplication::focusWidget(), w.Txt_write);
+        typeText(QApplication::focusWidget(), QStringLiteral("点过"));
+        const QString path = run.folder.accountSetPath();
+        QVERIFY(runOther({QStringLiteral("post-one"), path, QStringLiteral("2"),
+                          QString::number(run.u2.leaves[QStringLiteral("deposit")].id), QStringLiteral("40"),
+                          QStringLiteral("转存")}));
+        QVERIFY(runOther({QStringLiteral("post-one"), path, QStringLiteral("2"),
+                          QString::number(run.u2.leaves[QStringLiteral("expense")].id), QStringLiteral("5"),
+                          QStringLiteral("午饭")}));
+        run.open().execute("insert into qcjz(id,project,qcje,jcje,userid) values(990,'新开行',0,0,2)");
+        QAction *save = w.findChild<QAction *>(QStringLiteral("ksave"));
+        QTest::mouseClick(w.Toolbar1->widgetForAction(save), Qt::LeftButton);
+
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("您好！以下科目的结存金额在盘点期间已经变动，本次盘点没有保存：\r\n"
+                                                          "【现金】现为 255.00\r\n请您核对实际结存金额后重新保存！")});
+        QVERIFY(!w.Txt_write->isVisible());
+        QStringList expected;
+        {
+            F_jz_pd fresh;
+            for (int r = 0; r < fresh.MSFlexGrid1->rowCount(); ++r) {
+                QStringList cells = gridRow(fresh.MSFlexGrid1, r);
+                if (cells[0] == QStringLiteral("现金"))
+                    cells[4] = QStringLiteral("250");
+                if (cells[0] == bank.name)
+                    cells[5] = QStringLiteral("点过");
+                expected << cells.join('|');
+            }
+        }
+        QStringList shown;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            shown << gridRow(grid, r).join('|');
+        QCOMPARE(shown, expected);
+        QVERIFY2(shown.contains(QStringLiteral("现金|300.00|255.00||250|")), qPrintable(shown.join('\n')));
+        QVERIFY2(shown.contains(bank.name + QStringLiteral("|1000.00|1040.00||1040.00|点过")), qPrintable(shown.join('\n')));
+        QVERIFY2(shown.contains(QStringLiteral("新开行|0.00|0.00||0.00|")), qPrintable(shown.join('\n')));
+
+        ui::testing::clearShown();
+        QTest::mouseClick(w.Toolbar1->widgetForAction(save), Qt::LeftButton);
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("盘点完毕!")});
+        db::Connection c = run.open();
+        QCOMPARE(c.scalar("select jcje from qcjz where id=0 and userid=2").toDouble(), 250.0);
+        QCOMPARE(c.scalar("select jcje from qcjz where id=? and userid=2", {bank.id}).toDouble(), 1040.0);
+        QCOMPARE(c.query("select project,jcje,jcje_new from qcjz_盘点 where userid=2").rows(),
+                 (QList<QVariantList>{{QStringLiteral("现金"), 255.0, 250.0}}));
+    }
+
     void historyListsTheRangeWithSurplusAndShortfall()
     {
         BalanceWindowRun run;
