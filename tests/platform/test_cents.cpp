@@ -312,6 +312,44 @@ private slots:
         QVERIFY(c.scalar(QStringLiteral("select cents_sum(v) from raw where v is null")).isNull());
         c.execute(QStringLiteral("drop table raw"));
     }
+
+    // A figure that left whole cents and came back near zero (a huge amount
+    // and its reverse in one sum, the engine's figure in cents) has lost
+    // digits in the double it is then kept in. Its general text, as the
+    // day summary and the record list's total show it, still says the
+    // figure its "0.00" text says: two decimals at most, never "-0".
+    void generalTextOfAFigurePastWholeCentsIsItsFixedText_data()
+    {
+        QTest::addColumn<QList<double>>("amounts"); // added as amounts
+        QTest::addColumn<QList<double>>("cents");   // then as the engine's cents
+        QTest::newRow("a huge amount and its reverse, then cents")
+            << QList<double>{1e18, -1e18, 1e15, 0.07, -1e15} << QList<double>{};
+        QTest::newRow("the same below zero") << QList<double>{-1e18, 1e18, -1e15, -0.07, 1e15} << QList<double>{};
+        QTest::newRow("huge ones of both signs, then a fraction of a cent")
+            << QList<double>{} << QList<double>{1e20, -1e20, -0.4};
+        QTest::newRow("half a cent from the engine") << QList<double>{} << QList<double>{1e20, -1e20, 0.5};
+        QTest::newRow("a huge amount, left as it is") << QList<double>{-9.3e16} << QList<double>{};
+    }
+    void generalTextOfAFigurePastWholeCentsIsItsFixedText()
+    {
+        QFETCH(QList<double>, amounts);
+        QFETCH(QList<double>, cents);
+        db::CentsTotal t;
+        for (double a : amounts)
+            t.add(a);
+        for (double c : cents)
+            t += db::CentsTotal::ofEngineCents(c);
+        QVERIFY(!t.isExact());
+        QString fixed = t.fixedText();
+        QVERIFY2(QRegularExpression(QStringLiteral("^-?\\d+\\.\\d\\d$")).match(fixed).hasMatch(), qPrintable(fixed));
+        while (fixed.endsWith(QLatin1Char('0')))
+            fixed.chop(1);
+        if (fixed.endsWith(QLatin1Char('.')))
+            fixed.chop(1);
+        if (fixed == QLatin1String("-0"))
+            fixed = QStringLiteral("0");
+        QCOMPARE(t.generalText(), fixed);
+    }
 };
 
 QTEST_MAIN(CentsTest)

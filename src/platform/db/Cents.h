@@ -345,8 +345,13 @@ public:
     // The figure in cents as the engine takes it: an integer while it is
     // whole cents, else a real.
     QVariant engineCents() const { return m_exact ? QVariant(m_cents) : QVariant(m_value * 100.0); }
-    // "12.5", "0", "-3" (general decimal text).
-    QString generalText() const { return m_exact ? CentsGeneralText(m_cents) : GeneralDecimalText(m_value); }
+    // "12.5", "0", "-3" (general decimal text). A figure kept as a double
+    // is rounded to cents first, as its "0.00" text is: one that came back
+    // near zero after huge terms may carry digits below a cent.
+    QString generalText() const
+    {
+        return m_exact ? CentsGeneralText(m_cents) : GeneralDecimalText(RoundToCents(m_value) + 0.0);
+    }
     // "12.50", "0.00" (the format "0.00").
     QString fixedText() const { return m_exact ? CentsFixedText(m_cents) : FormatCents(m_value); }
 
