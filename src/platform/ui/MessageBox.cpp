@@ -13,7 +13,9 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 #include <deque>
 
 namespace ui {
@@ -86,27 +88,54 @@ QMessageBox::Icon qtIcon(Icon i)
 // pixels, less its icon and margins; a word too wide for that widens the box
 // up to the screen's width on a small screen (up to 1024 pixels), else up to
 // the width less 480 pixels and at most 1000, less the same. Beside its text
-// a box needs room for its title bar, margins and buttons and, opened, its
-// details pane.
+// a box needs room for its margins and buttons and the window's title bar;
+// one with details, room for its details pane as well, which opens below
+// the text.
 struct BoxLayout {
     int textWidth;
     int widestRun;
-    int textHeight;
+    int screenHeight;
 
     explicit BoxLayout(const QRect &available)
     {
         constexpr int besideText = 80;
-        constexpr int aboveAndBelowText = 200;
         const int w = available.width();
         const int widest = w <= 1024 ? w : std::min(w - 480, 1000);
         textWidth = std::max(120, std::min(w / 2, 500) - besideText);
         widestRun = std::max(textWidth, widest - 2 * besideText);
-        textHeight = available.height() - aboveAndBelowText;
+        screenHeight = available.height();
+    }
+    // The height the text has, in a box with details or without.
+    int textHeight(bool withDetails) const
+    {
+        constexpr int aboveAndBelowText = 200;
+        constexpr int detailsPane = 140;
+        return screenHeight - aboveAndBelowText - (withDetails ? detailsPane : 0);
     }
     // The lines a line of text takes as the box wraps it, with room for
     // words that wrap early.
     int linesOf(int advance) const { return std::max(1, (advance * 115 / 100 + textWidth - 1) / textWidth); }
 };
+
+// The height of a line of the text as the box draws it: the tallest of the
+// fonts its characters are drawn in. Chinese falls back to a font of its
+// own, whose lines are taller than those of the box's font.
+int lineHeightOf(const QString &text, const QFont &font)
+{
+    QString oneLine = text;
+    for (QChar &c : oneLine) {
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            c = QLatin1Char(' ');
+    }
+    QTextLayout layout(oneLine, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid())
+        line.setNumColumns(int(oneLine.size()) + 1);
+    layout.endLayout();
+    const int height = line.isValid() ? int(std::ceil(line.height())) : 0;
+    return std::max({1, height, QFontMetrics(font).lineSpacing()});
+}
 
 // The screen area a box for parent has.
 QRect availableFor(QWidget *parent)
@@ -157,7 +186,7 @@ BoxText fitMessageText(const QString &text, const QString &details, const QRect 
 {
     const QFontMetrics fm(font);
     const BoxLayout box(available);
-    const int lineHeight = std::max(1, fm.lineSpacing());
+    const int lineHeight = lineHeightOf(text, font);
     static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\n|\\r"));
 
     // The text's lines: where each starts, ends, and where the next starts.
@@ -182,13 +211,13 @@ BoxText fitMessageText(const QString &text, const QString &details, const QRect 
             break;
         from = l.next;
     }
-    if (!unbreakable && total * lineHeight <= box.textHeight)
+    if (!unbreakable && total * lineHeight <= box.textHeight(!details.isEmpty()))
         return {text, plainLines(details)};
 
     // The first lines, as many as the screen has room for and at most
     // kMaxShownLines; one of them is kept for the "……" that says more
-    // follows.
-    const int maxLines = std::clamp(box.textHeight / lineHeight, 2, kMaxShownLines) - 1;
+    // follows. The box then has details: the whole text.
+    const int maxLines = std::clamp(box.textHeight(true) / lineHeight, 2, kMaxShownLines) - 1;
     int used = 0;
     QString shown;
     for (const Line &l : lines) {

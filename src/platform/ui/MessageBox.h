@@ -47,8 +47,10 @@ Answer MsgBoxWithDetails(const QString &text, const QString &details, Buttons bu
                          Icon icon = Icon::None, const QString &title = QString(), QWidget *parent = nullptr);
 
 // What a box shows of a text so that it fits the screen area available. A
-// text that fits (its lines as the box wraps them, with room left for the
-// box's title bar, buttons and opened details) is shown whole. A longer one
+// text that fits (its lines as the box wraps them, each as tall as the
+// tallest font the text is drawn in, Chinese falling back to one of its
+// own; with room left for the window's title bar, the box's margins and
+// buttons and, when it has details, its opened details pane) is shown whole. A longer one
 // (an engine's report of a hundred findings, say), or one with a word wider
 // than the box can be (a path, a dump), is shown by its first lines, as many
 // as the screen has room for and at most kMaxShownLines, the line where they
