@@ -1,5 +1,7 @@
 #include "statistics/CombinedQueryEngine.h"
 
+#include "platform/db/Cents.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
@@ -265,6 +267,14 @@ std::optional<QString> CombinedQueryEngine::condition(const Line &line, const QS
         const std::optional<double> d = numberOf(v);
         if (!d)
             return std::nullopt;
+        if (expression.trimmed().compare(QLatin1String("a.je"), Qt::CaseInsensitive) == 0) {
+            // An amount is compared as the record list shows it, in whole
+            // cents (1.005 is 1.01 there, an older writer's "12.50元" is
+            // 12.5), with the typed figure rounded alike.
+            qint64 cents = 0;
+            params << (db::ToCents(*d, cents) ? QVariant(cents) : QVariant(*d * 100.0));
+            return QStringLiteral("(amount_cents(%1) %2 ?)").arg(expression, op);
+        }
         params << *d;
         return QStringLiteral("(%1 %2 ?)").arg(expression, op);
     }

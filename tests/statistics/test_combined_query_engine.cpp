@@ -294,6 +294,51 @@ private slots:
         QCOMPARE(r->rows.columns(), k->fields().rows.columns());
     }
 
+    // An amount condition compares the amounts as the record list shows
+    // them, in whole cents: 1.005 and 2.675 (the amount field takes three
+    // decimals) show as 1.01 and 2.68 and are found by those figures; a text
+    // an older writer left ("12.50元", "100元") is the number it begins with,
+    // not a text above every number.
+    void amountConditionsCompareTheAmountsAsListed_data()
+    {
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<Numbers>("rows");
+        QTest::newRow("等于 1.01") << "等于" << "1.01" << Numbers{21};
+        QTest::newRow("等于 2.68") << "等于" << "2.68" << Numbers{23};
+        QTest::newRow("等于 1.005, as typed in the amount field") << "等于" << "1.005" << Numbers{21};
+        QTest::newRow("等于 12.5, stored as a text") << "等于" << "12.5" << Numbers{22};
+        QTest::newRow("不等于 1.01") << "不等于" << "1.01" << Numbers{22, 23, 24, 25, 26};
+        QTest::newRow("大于 100") << "大于" << "100" << Numbers{26};
+        QTest::newRow("大于或等于 100") << "大于或等于" << "100" << Numbers{24, 25, 26};
+        QTest::newRow("小于 12.5") << "小于" << "12.5" << Numbers{21, 23};
+        QTest::newRow("小于或等于 2.68") << "小于或等于" << "2.68" << Numbers{21, 23};
+    }
+    void amountConditionsCompareTheAmountsAsListed()
+    {
+        QFETCH(QString, op);
+        QFETCH(QString, value);
+        QFETCH(Numbers, rows);
+        CombinedBooks b;
+        b.conn.execute(QStringLiteral("delete from inandout"));
+        const Node leaf = b.books->a.leaves.value(QStringLiteral("expense"));
+        const QList<QPair<qlonglong, double>> amounts = {{21, 1.005}, {22, 12.5}, {23, 2.675},
+                                                         {24, 100},   {25, 100},  {26, 150}};
+        for (const auto &[num, amount] : amounts)
+            b.add({num, QStringLiteral("2024-04-%1").arg(num - 10), leaf, amount});
+        b.conn.execute(QStringLiteral("update inandout set je='12.50元' where num=22"));
+        b.conn.execute(QStringLiteral("update inandout set je='100元' where num=25"));
+        CombinedQueryEngine e;
+        e.load(b.source(), b.fields());
+        QCOMPARE(e.addCondition(QStringLiteral("金额"), op, value, Connector::None),
+                 CombinedQueryEngine::AddResult::Added);
+        const std::optional<Statement> st = e.statement();
+        QVERIFY(st);
+        Numbers found = CombinedBooks::numbers(db::QueryTop(b.conn, st->sql, st->params));
+        std::sort(found.begin(), found.end());
+        QCOMPARE(found, rows);
+    }
+
     void aStatementWithoutWhereOrOrderBy()
     {
         QueryRowSet fields = k->fields();
@@ -306,7 +351,7 @@ private slots:
         e.load(source, fields);
         e.addCondition(QStringLiteral("金额"), QStringLiteral("大于"), QStringLiteral("900"), Connector::None);
         const Statement st = *e.statement();
-        QCOMPARE(st.sql, QStringLiteral("select a.num as 编号,a.je as 金额 from inandout as a  where    (a.je > ?) "));
+        QCOMPARE(st.sql, QStringLiteral("select a.num as 编号,a.je as 金额 from inandout as a  where    (amount_cents(a.je) > ?) "));
         QCOMPARE(CombinedBooks::numbers(k->conn.query(st.sql, st.params)), (Numbers{1, 8}));
     }
 };
