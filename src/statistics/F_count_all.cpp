@@ -250,8 +250,7 @@ F_count_all_sub::F_count_all_sub(qlonglong userId, const QString &userName, qlon
         DataGrid1->setRowCount(rows.size());
         for (int r = 0; r < rows.size(); ++r) {
             const DetailRow &d = rows[r];
-            const QString amount = d.amount.isNull() ? QString() : CentsText(d.amount.toDouble());
-            const QStringList cells = {d.date, d.category, amount, d.remark, d.systemRemark};
+            const QStringList cells = {d.date, d.category, d.amountText, d.remark, d.systemRemark};
             for (int c = 0; c < 5; ++c) {
                 auto *cell = new QTableWidgetItem(cells[c]);
                 if (c == 2)

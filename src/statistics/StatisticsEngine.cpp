@@ -406,15 +406,16 @@ QList<DetailRow> StatisticsEngine::categoryDetail(qlonglong categoryId, const QD
         const QVariant stored = r.value(2);
         DetailRow d{r.value(0).toString(), r.value(1).toString(),
                     stored.isNull() ? QVariant() : QVariant(db::StoredAmount(stored)), r.value(3).toString(),
-                    r.value(4).toString()};
+                    r.value(4).toString(), QString()};
         if (!d.amount.isNull()) {
             total.add(d.amount.toDouble());
+            d.amountText = db::FormatCents(d.amount.toDouble());
             any = true;
         }
         out << d;
     }
     out << DetailRow{QString(), QStringLiteral("合计"), any ? QVariant(total.value()) : QVariant(), QString(),
-                     QString()};
+                     QString(), any ? total.fixedText() : QString()};
     return out;
 }
 

@@ -36,13 +36,17 @@ Rgb LevelColour(int level);
 
 // One entry of a category's detail, or the closing total row (date empty,
 // category "合计", amount null when the category has no entry). The amount
-// is the stored one as the lists read it (a number).
+// is the stored one as the lists read it (a number); amountText is the
+// figure as the detail shows it ("0.00"; empty when there is no amount):
+// the total's is the sum in whole cents, as the summary's row shows it,
+// which a double of its value would lose past 15 digits.
 struct DetailRow {
     QString date;
     QString category;
     QVariant amount;
     QString remark;
     QString systemRemark;
+    QString amountText;
 };
 
 // A bank with its two sub-categories (0 when missing).

@@ -175,6 +175,9 @@ private slots:
         QVERIFY(rows[2].date.isEmpty());
         // The total of the amounts as shown.
         QCOMPARE(CentsText(rows[2].amount.toDouble()), QStringLiteral("4.70"));
+        // And as the detail shows them.
+        QCOMPARE(rows[0].amountText, QStringLiteral("2.35"));
+        QCOMPARE(rows[2].amountText, QStringLiteral("4.70"));
 
         const QList<DetailRow> bank = engine(2).categoryDetail(m_books->w.zhaohang.withdrawal.id, kFrom, kTo);
         QCOMPARE(bank.size(), 2);
@@ -186,6 +189,7 @@ private slots:
             engine(2).categoryDetail(m_books->w.breakfast.id, QDate(2023, 12, 1), QDate(2023, 12, 31));
         QCOMPARE(none.size(), 1);
         QVERIFY(none[0].amount.isNull());
+        QVERIFY(none[0].amountText.isEmpty());
     }
 
     void detailOfATopLevelCategoryCountsEachEntryOnce()

@@ -217,6 +217,43 @@ private slots:
         QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
     }
 
+    // A category whose entries add up to more digits than a double keeps
+    // (another tool stored 12345678901234.5 beside a cent): its detail's
+    // 合计 is the figure its row of the summary shows, to the cent.
+    void aDetailTotalsAsTheSummaryRowShowsIt()
+    {
+        Run run;
+        const statfix::WangMing &m = run.books->w;
+        {
+            db::Connection c = run.shell.open();
+            qlonglong num = 70000;
+            for (const double amount : {12345678901234.5, 0.01, 0.01})
+                c.execute(QStringLiteral("insert into inandout(num,cw_date,inorout,parentid,subid,je,userid) "
+                                         "values(?,'2023-11-25','支出',?,?,?,2)"),
+                          {++num, m.rent.parentId, m.rent.id, amount});
+        }
+        auto *w = run.open<F_count_all>(QStringLiteral("Bm_count"), QStringLiteral("F_count_all"));
+        auto *list = w->findChild<QTreeWidget *>(QStringLiteral("ListView1"));
+        setPeriod(w, QStringLiteral("DTp_from"), QStringLiteral("DTP_to"), kFrom, kTo);
+        press(w, QStringLiteral("kfind"));
+        QTreeWidgetItem *rent = rowWithKey(list, QStringLiteral("k%1").arg(m.rent.id));
+        QVERIFY(rent);
+        // 1500 posted by the books, and the three stored here.
+        QCOMPARE(rent->text(1).trimmed(), QStringLiteral("12345678902734.52"));
+        QString detailTotal;
+        ui::testing::queueModalHandler([&](QDialog *d) {
+            auto *g = d->findChild<QTableWidget *>(QStringLiteral("DataGrid1"));
+            detailTotal = g->item(g->rowCount() - 1, 2)->text();
+        });
+        list->scrollToItem(rent);
+        const QPoint at = list->visualRect(list->indexFromItem(rent, 0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(ui::testing::pendingModalHandlers(), 0);
+        QCOMPARE(detailTotal, rent->text(1).trimmed());
+    }
+
     void doubleClickOnAParentIsRefused_data()
     {
         QTest::addColumn<QString>("key");
