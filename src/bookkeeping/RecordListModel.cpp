@@ -56,7 +56,9 @@ QString RecordListModel::text(int row, int column) const
         }
         if (m_format == AmountFormat::General)
             return posting::DecimalText(e.amount);
-        return e.centsExact ? db::CentsFixedText(e.cents) : QString::number(posting::RoundCents(e.amount), 'f', 2);
+        // Past whole cents' range, the first 15 significant digits, as the
+        // totals and the statistics show such an amount.
+        return e.centsExact ? db::CentsFixedText(e.cents) : db::FormatCents(e.amount);
     case Remark:
         return e.remark;
     case Bank:

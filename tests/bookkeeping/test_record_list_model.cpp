@@ -111,6 +111,12 @@ private slots:
                                        << "99000000000000000.00" << "99000000000000000";
         QTest::newRow("ten of -9.9e15") << QList<double>(10, -9.9e15) << "-9900000000000000.00"
                                         << "-99000000000000000.00" << "-99000000000000000";
+        // Seventeen digits stored: the row shows the first 15 of them, as the
+        // total, the statistics and the workbooks do.
+        QTest::newRow("seventeen digits") << QList<double>{12345678901234567.0} << "12345678901234600.00"
+                                          << "12345678901234600.00" << "12345678901234600";
+        QTest::newRow("seventeen digits, negative") << QList<double>{-98765432109876543.0} << "-98765432109876500.00"
+                                                    << "-98765432109876500.00" << "-98765432109876500";
     }
     void hugeAmountsKeepTheirSign()
     {
