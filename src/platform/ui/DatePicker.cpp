@@ -143,7 +143,7 @@ void DatePicker::typeChar(const Layout &l, QChar c)
             m_typing = t;
             // A button that takes no focus (a toolbar's) would act on the
             // date before the typing: while it lasts, any click takes it.
-            qApp->installEventFilter(this);
+            watchApplication();
         }
         typeDigit(l, c.digitValue());
     } else if (isSeparator(c)) {
@@ -405,8 +405,7 @@ void DatePicker::settle(bool select)
         return;
     const Typing t = *m_typing;
     m_typing.reset();
-    if (!m_eatRelease && !m_holdPress)
-        qApp->removeEventFilter(this);
+    watchApplication();
     settleTyping(t, layout(), select);
 }
 
@@ -435,11 +434,69 @@ bool DatePicker::settleForInput()
     return date() != before || lineEdit()->text() != shown;
 }
 
-// A click held back: its release is held back too.
-void DatePicker::holdRelease()
+// A click held back: its press is held; what follows of it, until the next
+// press, is held too (heldClickGoesOn).
+void DatePicker::holdClick(Qt::MouseButton button)
 {
-    m_eatRelease = true;
-    qApp->installEventFilter(this);
+    m_holdPress = false;
+    m_heldButton = button;
+    m_heldDown = true;
+    watchApplication();
+}
+
+// An event of a held click, dropped: the release of its button, a move with
+// the button down (a drag over a list would select), the context menu of a
+// right press, a double-click made of it and the release of that. Any other
+// press ends the held click: its release went where the field could not
+// see it (a modal box's window took it) and must not eat the release of
+// that press.
+bool DatePicker::heldClickGoesOn(QEvent *event)
+{
+    if (m_heldButton == Qt::NoButton)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+        if (m_heldDown && static_cast<QMouseEvent *>(event)->button() == m_heldButton) {
+            m_heldDown = false;
+            return true;
+        }
+        return false;
+    case QEvent::MouseMove:
+        if (m_heldDown && (static_cast<QMouseEvent *>(event)->buttons() & m_heldButton))
+            return true;
+        m_heldDown = false; // the button is up: its release went elsewhere
+        return false;
+    case QEvent::ContextMenu:
+        return m_heldButton == Qt::RightButton
+            && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Mouse;
+    case QEvent::MouseButtonDblClick:
+        if (!m_heldDown && static_cast<QMouseEvent *>(event)->button() == m_heldButton) {
+            m_heldDown = true;
+            return true;
+        }
+        [[fallthrough]];
+    case QEvent::MouseButtonPress:
+        m_heldButton = Qt::NoButton;
+        m_heldDown = false;
+        watchApplication();
+        return false;
+    default:
+        return false;
+    }
+}
+
+// The application's events are watched while a typing, a click or a
+// shortcut to hold, or a held click lasts, and only then.
+void DatePicker::watchApplication()
+{
+    const bool watch = m_typing || m_holdPress || m_heldButton != Qt::NoButton || m_heldKey;
+    if (watch == m_watching)
+        return;
+    m_watching = watch;
+    if (watch)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
 }
 
 void DatePicker::dropTyping()
@@ -448,8 +505,7 @@ void DatePicker::dropTyping()
         return;
     const int part = m_typing->part;
     m_typing.reset();
-    if (!m_eatRelease && !m_holdPress)
-        qApp->removeEventFilter(this);
+    watchApplication();
     showDate();
     selectPart(layout(), part);
 }
@@ -512,13 +568,6 @@ void DatePicker::clickedAt(int cursor, bool keepDrag)
 
 void DatePicker::keyPressEvent(QKeyEvent *event)
 {
-    const std::optional<QKeyCombination> held = m_heldKey;
-    m_heldKey.reset();
-    if (held && *held == event->keyCombination()) {
-        // The shortcut this key stood for was held back.
-        event->accept();
-        return;
-    }
     const Layout l = layout();
     if (!ownsTyping(l) || isModifierAlone(event->key())) {
         QDateEdit::keyPressEvent(event);
@@ -592,11 +641,11 @@ bool DatePicker::event(QEvent *event)
         const bool functionKey = key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35;
         if ((!plain || functionKey) && !isModifierAlone(key->key()) && !key->matches(QKeySequence::Paste) && settleForInput()
             && m_holdsClick) {
-            // Taking the typing changed what the window shows: the key
-            // comes to the field instead, which drops it.
+            // Taking the typing changed what the window shows: a shortcut
+            // the key stands for is dropped (eventFilter), while a key the
+            // field takes itself (Ctrl+A, Ctrl+Up) comes to it as ever.
             m_heldKey = key->keyCombination();
-            event->accept();
-            return true;
+            watchApplication();
         }
     }
     if (event->type() == QEvent::InputMethod) {
@@ -624,7 +673,7 @@ void DatePicker::focusOutEvent(QFocusEvent *event)
         // sees the press: the press that comes next is the one to hold.
         if (settleForInput()) {
             m_holdPress = true;
-            qApp->installEventFilter(this);
+            watchApplication();
         }
     } else {
         settle(false);
@@ -766,26 +815,35 @@ bool DatePicker::eventFilter(QObject *watched, QEvent *event)
     if (watched != lineEdit()) {
         // The whole application, while a typing lasts: a click anywhere
         // takes it before the click does anything.
+        const QEvent::Type type = event->type();
+        if (m_heldKey && (type == QEvent::Shortcut || type == QEvent::KeyPress)) {
+            // The key held comes as the shortcut it stands for, dropped, or
+            // as a key to the field.
+            m_heldKey.reset();
+            watchApplication();
+            if (type == QEvent::Shortcut)
+                return true;
+        }
         if (!watched->isWidgetType())
             return QDateEdit::eventFilter(watched, event);
-        const QEvent::Type type = event->type();
-        if (m_holdPress && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) {
-            m_holdPress = false;
-            holdRelease();
+        if (heldClickGoesOn(event))
+            return true;
+        const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+        if (m_holdPress && press) {
+            holdClick(static_cast<QMouseEvent *>(event)->button());
             return true;
         }
-        if (m_eatRelease && type == QEvent::MouseButtonRelease) {
-            m_eatRelease = false;
+        if (m_holdPress && type == QEvent::Wheel) {
+            // The wheel moved the focus, not a press: there is no click to
+            // hold.
             m_holdPress = false;
-            if (!m_typing)
-                qApp->removeEventFilter(this);
-            return true;
+            watchApplication();
         }
-        if (m_typing && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) {
+        if (m_typing && press) {
             auto *w = static_cast<QWidget *>(watched);
             const bool own = w == this || isAncestorOf(w);
             if (settleForInput() && m_holdsClick && !own) {
-                holdRelease();
+                holdClick(static_cast<QMouseEvent *>(event)->button());
                 return true;
             }
         }
