@@ -129,8 +129,16 @@ int DatePicker::currentPart(const Layout &l) const
 
 void DatePicker::typeChar(const Layout &l, QChar c)
 {
-    if (m_tail && !m_typing && passTail(c))
-        return;
+    if (m_tail && !m_typing) {
+        if (passTail(c))
+            return;
+        // No month and day after all: the digits passed for them are typed
+        // over the year, which the field still shows selected.
+        const QString passed = m_tail->passed;
+        m_tail.reset();
+        for (const QChar d : passed)
+            typeChar(l, d);
+    }
     m_tail.reset();
     if (c.isDigit()) {
         if (!m_typing) {
@@ -231,7 +239,9 @@ void DatePicker::startTail(const Layout &l)
 }
 
 // A character of the month or day that follows: passed without a trace
-// (true), or no part of them, which ends the tail (false).
+// (true), or no part of them (false). A month or day after a separator may
+// have one digit; without one (20251231) it has two, so that a year typed
+// after a year (2025, then 2024) is no month.
 bool DatePicker::passTail(QChar c)
 {
     Tail &t = *m_tail;
@@ -244,8 +254,17 @@ bool DatePicker::passTail(QChar c)
             m_tail.reset();
     };
     if (c.isDigit()) {
-        t.digits += QChar(u'0' + c.digitValue());
-        if (t.digits.size() >= 2 || !canTakeMore(t.fields[t.field], t.digits))
+        const QChar field = t.fields[t.field];
+        const QString digits = t.digits + QChar(u'0' + c.digitValue());
+        const int value = digits.toInt();
+        const int most = field == QLatin1Char('M') ? 12 : 31;
+        const bool readsAsPart = digits.size() == 1 ? (t.separatorPassed || value * 10 <= most)
+                                                    : value >= 1 && value <= most;
+        if (!readsAsPart)
+            return false;
+        t.digits = digits;
+        t.passed += digits.back();
+        if (digits.size() >= 2 || (t.separatorPassed && !canTakeMore(field, digits)))
             nextField(true);
         return true;
     }

@@ -84,7 +84,10 @@ namespace ui {
 // whole date typed or pasted over it: "2025-12-31" typed over the whole text
 // takes 2025 as soon as the year is complete and lets the month and day that
 // follow pass without a trace; a pasted 2023-06-30 takes 2023. A pasted text
-// that is no date leaves the date.
+// that is no date leaves the date. What follows the year passes only while it
+// reads as the rest of a date (without a separator a month and a day of two
+// digits each, as in 20251231); anything else is typed over the year, so
+// that 2025 and then 2024 typed over the year gives 2024.
 class DatePicker : public QDateEdit {
     Q_OBJECT
 public:
@@ -145,12 +148,14 @@ private:
 
     // The month and day that follow a whole date's year in a field that
     // shows the year alone: the fields still to come, the digits typed for
-    // the current one, and whether its separator has been passed.
+    // the current one, whether its separator has been passed, and every
+    // digit passed so far.
     struct Tail {
         QList<QChar> fields;
         int field = 0;
         QString digits;
         bool separatorPassed = false;
+        QString passed;
     };
 
     void typeChar(const Layout &l, QChar c);
