@@ -7,7 +7,10 @@
 
 #include <QLocale>
 #include <QToolBar>
+#include <QToolButton>
+#include <QWheelEvent>
 #include <QtTest>
+#include <QtTest/qtestspontaneevent.h>
 
 using namespace fixture;
 using namespace datetyping;
@@ -41,6 +44,23 @@ class DayWindowDateTest : public QObject {
         auto *je = d.get<QLineEdit>("Txt_je");
         QTest::mouseClick(je, Qt::LeftButton);
         QTest::keyClicks(je, QStringLiteral("12"));
+    }
+    // What a double-click delivers to a widget: a press, a release, a
+    // double-click in place of the second press, and its release.
+    static void doubleClick(QWidget *w, const QPoint &at)
+    {
+        QTest::mousePress(w, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(w, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, at);
+    }
+    // Every entry of the file, as one text.
+    static QString entries(DayWindow &d)
+    {
+        return d.conn
+            .scalar(QStringLiteral("select group_concat(line, ';') from (select num||'|'||cw_date||'|'||"
+                                   "cast(je*100 as integer)||'|'||coalesce(bz,'') as line from inandout order by num)"))
+            .toString();
     }
     static QString focused()
     {
@@ -201,24 +221,166 @@ private slots:
     }
 
     // A click on the record list (which takes the focus) while a date is
-    // half typed: the typed day is listed, and the click chooses no entry
-    // of a list the user did not see.
+    // half typed, a press dragged over the list, a double-click: the typed
+    // day is listed, and the gesture chooses no entry of a list the user did
+    // not see.
+    void listClickedWhileTypingChoosesNothing_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::newRow("a click") << "click";
+        QTest::newRow("a press dragged over the list") << "drag";
+        QTest::newRow("a double-click") << "double";
+    }
     void listClickedWhileTypingChoosesNothing()
     {
+        QFETCH(QString, gesture);
         const QDate shown(2026, 12, 15);
         const QDate typed(2026, 12, 1);
         DayWindow d;
         QDateEdit *picker = openShowing(d, typed, shown);
         clickPart(picker, 2);
         typeText(QApplication::focusWidget(), QStringLiteral("1"));
-        d.clickRow(0);
+        QWidget *viewport = d.list()->viewport();
+        const QPoint at = d.rowCentre(0);
+        if (gesture == QLatin1String("click")) {
+            d.clickRow(0);
+        } else if (gesture == QLatin1String("drag")) {
+            QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+            QTest::mouseMove(viewport, at + QPoint(8, 0));
+            QTest::mouseMove(viewport, at + QPoint(16, 0));
+            QTest::mouseRelease(viewport, Qt::LeftButton, {}, at + QPoint(16, 0));
+        } else {
+            doubleClick(viewport, at);
+        }
         QCOMPARE(d.listed(), QList<qlonglong>{1});
         QCOMPARE(d.selectedRows(), QList<int>{});
         QVERIFY(d.get<QLineEdit>("Txt_je")->text() != QStringLiteral("40.00"));
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
         // The next click chooses the entry shown.
         d.clickRow(0);
         QCOMPARE(d.selectedRows(), QList<int>{0});
         QCOMPARE(d.get<QLineEdit>("Txt_je")->text(), QStringLiteral("40.00"));
+    }
+
+    // 确定增加, 保存修改 and 删除记录 double-clicked while a date is half typed:
+    // the first click takes the date (the typed day listed, the remark
+    // emptied), and the second, which comes before the user has seen that,
+    // is held with it: the file is as it was. The click after acts.
+    void buttonDoubleClickedWhileTypingChangesNothing_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("确定增加") << "kadd";
+        QTest::newRow("保存修改") << "kedit";
+        QTest::newRow("删除记录") << "kdelete";
+    }
+    void buttonDoubleClickedWhileTypingChangesNothing()
+    {
+        QFETCH(QString, key);
+        const QDate shown(2026, 12, 15);
+        const QDate typed(2026, 12, 1);
+        DayWindow d;
+        QDateEdit *picker = openShowing(d, typed, shown);
+        if (key == QLatin1String("kadd")) {
+            newExpenseOf12(d);
+        } else {
+            d.clickRow(0);
+            d.typeAmount(QStringLiteral("9"));
+        }
+        auto *bz = d.get<QPlainTextEdit>("Txt_bz");
+        QTest::mouseClick(bz->viewport(), Qt::LeftButton);
+        typeText(bz, QStringLiteral("taxi-home"));
+        const QString before = entries(d);
+        clickPart(picker, 2);
+        typeText(QApplication::focusWidget(), QStringLiteral("1"));
+
+        QWidget *button = d.get<QToolBar>("Toolbar1")->widgetForAction(d.action(qPrintable(key)));
+        doubleClick(button, button->rect().center());
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+        QCOMPARE(entries(d), before);
+        QCOMPARE(picker->date(), typed);
+        QCOMPARE(d.listed(), QList<qlonglong>{1});
+        QCOMPARE(bz->toPlainText(), QString());
+
+        if (key == QLatin1String("kadd")) {
+            QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+            QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+            QCOMPARE(d.conn.scalar(QStringLiteral("select cw_date||'|'||coalesce(bz,'') from inandout where je=12")).toString(),
+                     QStringLiteral("2026-12-01|"));
+        }
+    }
+
+    // The date's listing fails (the window says so in a message box) while
+    // the click that took the date is held, and the user lets go of the
+    // button while the box is up, where the window does not see it: the
+    // next click on 确定增加 saves, and the button does not stay pressed.
+    void clickAfterAFailedListingActs()
+    {
+        const QDate shown(2026, 12, 15);
+        const QDate typed(2026, 12, 1);
+        DayWindow d;
+        QDateEdit *picker = openShowing(d, typed, shown);
+        newExpenseOf12(d);
+        clickPart(picker, 2);
+        typeText(QApplication::focusWidget(), QStringLiteral("1"));
+        auto *add = qobject_cast<QToolButton *>(d.get<QToolBar>("Toolbar1")->widgetForAction(d.action("kadd")));
+        QVERIFY(add);
+        d.conn.execute(QStringLiteral("alter table inandout rename to inandout_away"));
+        ui::testing::queueHandler([add](const ui::ShownMessage &) {
+            QTest::mouseRelease(add, Qt::LeftButton, {}, add->rect().center());
+            return ui::Answer::Ok;
+        });
+        QTest::mousePress(add, Qt::LeftButton, {}, add->rect().center());
+        QCOMPARE(shownTexts().size(), 1);
+        QCOMPARE(picker->date(), typed);
+        d.conn.execute(QStringLiteral("alter table inandout_away rename to inandout"));
+        ui::testing::clearShown();
+
+        QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
+        QVERIFY(!add->isDown());
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+        QCOMPARE(d.conn.scalar(QStringLiteral("select cw_date from inandout where je=12")).toString(),
+                 QStringLiteral("2026-12-01"));
+    }
+
+    // The wheel over the bank (a combo box takes the focus by the wheel)
+    // while a date is half typed: the date is taken as the focus leaves, and
+    // the next click on 确定增加 saves; no click was held, since none was
+    // pressed.
+    void wheelOverTheBankThenAddSaves()
+    {
+        const QDate shown(2026, 12, 15);
+        const QDate typed(2026, 12, 1);
+        DayWindow d;
+        QDateEdit *picker = openShowing(d, typed, shown);
+        newExpenseOf12(d);
+        auto *chk = d.get<QCheckBox>("Chk_yh");
+        QTest::mouseClick(chk, Qt::LeftButton, {}, QPoint(5, chk->height() / 2));
+        QVERIFY(chk->isChecked());
+        clickPart(picker, 2);
+        typeText(QApplication::focusWidget(), QStringLiteral("1"));
+        auto *bank = d.get<QComboBox>("Cmb_yh");
+        const QPoint at = bank->rect().center();
+        QWheelEvent wheel(at, bank->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        // As the window system delivers it, the way QTest delivers its own
+        // input to a widget.
+        QSpontaneKeyEvent::setSpontaneous(&wheel);
+        qApp->notify(bank, &wheel);
+        QCOMPARE(QApplication::focusWidget(), bank);
+        QCOMPARE(picker->date(), typed);
+        QCOMPARE(d.listed(), QList<qlonglong>{1});
+        const QString shownBank = bank->currentText();
+
+        clickTool(d, "kadd");
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+        const qlonglong expense = d.books->a.leaves.value(QStringLiteral("expense")).id;
+        QCOMPARE(d.conn
+                     .scalar(QStringLiteral("select count(*)||'|'||max(cw_date)||'|'||max(glyh) from inandout "
+                                            "where userid=2 and je=12 and subid=?"),
+                             {expense})
+                     .toString(),
+                 QStringLiteral("1|2026-12-01|") + shownBank);
+        QCOMPARE(bank->currentText(), shownBank);
     }
 
     // The keyboard alone: the date typed over the whole text, Tab to the

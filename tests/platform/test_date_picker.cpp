@@ -122,6 +122,41 @@ private slots:
         QCOMPARE(h.changes, expected == start ? QList<QDate>{} : QList<QDate>{expected});
     }
 
+    // A field that shows the year alone, typed over again with the year
+    // still selected: what follows a year typed over the whole text passes
+    // as the rest of a date only while it reads as a month and a day; a
+    // year typed next is a year, shown and taken as it completes.
+    void yearFieldTypedOverAgain_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<int>("year");
+        QTest::newRow("a year, then another") << "2025" << "2024" << 2024;
+        QTest::newRow("a year, then one that begins as a month could") << "2025" << "1999" << 1999;
+        QTest::newRow("a whole date, then a year") << "2025-12-31" << "2023" << 2023;
+        QTest::newRow("a date of digits alone, then a year") << "20251231" << "2022" << 2022;
+    }
+    void yearFieldTypedOverAgain()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, next);
+        QFETCH(int, year);
+        const QDate start(2026, 5, 20);
+        Host h(start, QStringLiteral("yyyy"));
+        clickPart(h.picker, 0);
+        typeOverAll(first);
+        QCOMPARE(h.text(), QStringLiteral("2025"));
+        QCOMPARE(h.selected(), QStringLiteral("2025"));
+        QStringList seen;
+        for (const QChar c : next) {
+            typeKeys(QApplication::focusWidget(), QString(c));
+            seen << h.text();
+        }
+        QCOMPARE(h.picker->date(), QDate(year, 5, 20));
+        QCOMPARE(seen.last(), QString::number(year));
+        QCOMPARE(h.changes, (QList<QDate>{QDate(2025, 5, 20), QDate(year, 5, 20)}));
+    }
+
     // A click on a part selects it whole; digits typed replace it. A part
     // whose digits make no date with the kept parts waits for the next part;
     // a typed day that makes none leaves the date as it was.

@@ -129,8 +129,16 @@ int DatePicker::currentPart(const Layout &l) const
 
 void DatePicker::typeChar(const Layout &l, QChar c)
 {
-    if (m_tail && !m_typing && passTail(c))
-        return;
+    if (m_tail && !m_typing) {
+        if (passTail(c))
+            return;
+        // No month and day after all: the digits passed for them are typed
+        // over the year, which the field still shows selected.
+        const QString passed = m_tail->passed;
+        m_tail.reset();
+        for (const QChar d : passed)
+            typeChar(l, d);
+    }
     m_tail.reset();
     if (c.isDigit()) {
         if (!m_typing) {
@@ -143,7 +151,7 @@ void DatePicker::typeChar(const Layout &l, QChar c)
             m_typing = t;
             // A button that takes no focus (a toolbar's) would act on the
             // date before the typing: while it lasts, any click takes it.
-            qApp->installEventFilter(this);
+            watchApplication();
         }
         typeDigit(l, c.digitValue());
     } else if (isSeparator(c)) {
@@ -231,7 +239,9 @@ void DatePicker::startTail(const Layout &l)
 }
 
 // A character of the month or day that follows: passed without a trace
-// (true), or no part of them, which ends the tail (false).
+// (true), or no part of them (false). A month or day after a separator may
+// have one digit; without one (20251231) it has two, so that a year typed
+// after a year (2025, then 2024) is no month.
 bool DatePicker::passTail(QChar c)
 {
     Tail &t = *m_tail;
@@ -244,8 +254,17 @@ bool DatePicker::passTail(QChar c)
             m_tail.reset();
     };
     if (c.isDigit()) {
-        t.digits += QChar(u'0' + c.digitValue());
-        if (t.digits.size() >= 2 || !canTakeMore(t.fields[t.field], t.digits))
+        const QChar field = t.fields[t.field];
+        const QString digits = t.digits + QChar(u'0' + c.digitValue());
+        const int value = digits.toInt();
+        const int most = field == QLatin1Char('M') ? 12 : 31;
+        const bool readsAsPart = digits.size() == 1 ? (t.separatorPassed || value * 10 <= most)
+                                                    : value >= 1 && value <= most;
+        if (!readsAsPart)
+            return false;
+        t.digits = digits;
+        t.passed += digits.back();
+        if (digits.size() >= 2 || (t.separatorPassed && !canTakeMore(field, digits)))
             nextField(true);
         return true;
     }
@@ -405,8 +424,7 @@ void DatePicker::settle(bool select)
         return;
     const Typing t = *m_typing;
     m_typing.reset();
-    if (!m_eatRelease && !m_holdPress)
-        qApp->removeEventFilter(this);
+    watchApplication();
     settleTyping(t, layout(), select);
 }
 
@@ -435,11 +453,69 @@ bool DatePicker::settleForInput()
     return date() != before || lineEdit()->text() != shown;
 }
 
-// A click held back: its release is held back too.
-void DatePicker::holdRelease()
+// A click held back: its press is held; what follows of it, until the next
+// press, is held too (heldClickGoesOn).
+void DatePicker::holdClick(Qt::MouseButton button)
 {
-    m_eatRelease = true;
-    qApp->installEventFilter(this);
+    m_holdPress = false;
+    m_heldButton = button;
+    m_heldDown = true;
+    watchApplication();
+}
+
+// An event of a held click, dropped: the release of its button, a move with
+// the button down (a drag over a list would select), the context menu of a
+// right press, a double-click made of it and the release of that. Any other
+// press ends the held click: its release went where the field could not
+// see it (a modal box's window took it) and must not eat the release of
+// that press.
+bool DatePicker::heldClickGoesOn(QEvent *event)
+{
+    if (m_heldButton == Qt::NoButton)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+        if (m_heldDown && static_cast<QMouseEvent *>(event)->button() == m_heldButton) {
+            m_heldDown = false;
+            return true;
+        }
+        return false;
+    case QEvent::MouseMove:
+        if (m_heldDown && (static_cast<QMouseEvent *>(event)->buttons() & m_heldButton))
+            return true;
+        m_heldDown = false; // the button is up: its release went elsewhere
+        return false;
+    case QEvent::ContextMenu:
+        return m_heldButton == Qt::RightButton
+            && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Mouse;
+    case QEvent::MouseButtonDblClick:
+        if (!m_heldDown && static_cast<QMouseEvent *>(event)->button() == m_heldButton) {
+            m_heldDown = true;
+            return true;
+        }
+        [[fallthrough]];
+    case QEvent::MouseButtonPress:
+        m_heldButton = Qt::NoButton;
+        m_heldDown = false;
+        watchApplication();
+        return false;
+    default:
+        return false;
+    }
+}
+
+// The application's events are watched while a typing, a click or a
+// shortcut to hold, or a held click lasts, and only then.
+void DatePicker::watchApplication()
+{
+    const bool watch = m_typing || m_holdPress || m_heldButton != Qt::NoButton || m_heldKey;
+    if (watch == m_watching)
+        return;
+    m_watching = watch;
+    if (watch)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
 }
 
 void DatePicker::dropTyping()
@@ -448,8 +524,7 @@ void DatePicker::dropTyping()
         return;
     const int part = m_typing->part;
     m_typing.reset();
-    if (!m_eatRelease && !m_holdPress)
-        qApp->removeEventFilter(this);
+    watchApplication();
     showDate();
     selectPart(layout(), part);
 }
@@ -512,13 +587,6 @@ void DatePicker::clickedAt(int cursor, bool keepDrag)
 
 void DatePicker::keyPressEvent(QKeyEvent *event)
 {
-    const std::optional<QKeyCombination> held = m_heldKey;
-    m_heldKey.reset();
-    if (held && *held == event->keyCombination()) {
-        // The shortcut this key stood for was held back.
-        event->accept();
-        return;
-    }
     const Layout l = layout();
     if (!ownsTyping(l) || isModifierAlone(event->key())) {
         QDateEdit::keyPressEvent(event);
@@ -592,11 +660,11 @@ bool DatePicker::event(QEvent *event)
         const bool functionKey = key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35;
         if ((!plain || functionKey) && !isModifierAlone(key->key()) && !key->matches(QKeySequence::Paste) && settleForInput()
             && m_holdsClick) {
-            // Taking the typing changed what the window shows: the key
-            // comes to the field instead, which drops it.
+            // Taking the typing changed what the window shows: a shortcut
+            // the key stands for is dropped (eventFilter), while a key the
+            // field takes itself (Ctrl+A, Ctrl+Up) comes to it as ever.
             m_heldKey = key->keyCombination();
-            event->accept();
-            return true;
+            watchApplication();
         }
     }
     if (event->type() == QEvent::InputMethod) {
@@ -624,7 +692,7 @@ void DatePicker::focusOutEvent(QFocusEvent *event)
         // sees the press: the press that comes next is the one to hold.
         if (settleForInput()) {
             m_holdPress = true;
-            qApp->installEventFilter(this);
+            watchApplication();
         }
     } else {
         settle(false);
@@ -766,26 +834,35 @@ bool DatePicker::eventFilter(QObject *watched, QEvent *event)
     if (watched != lineEdit()) {
         // The whole application, while a typing lasts: a click anywhere
         // takes it before the click does anything.
+        const QEvent::Type type = event->type();
+        if (m_heldKey && (type == QEvent::Shortcut || type == QEvent::KeyPress)) {
+            // The key held comes as the shortcut it stands for, dropped, or
+            // as a key to the field.
+            m_heldKey.reset();
+            watchApplication();
+            if (type == QEvent::Shortcut)
+                return true;
+        }
         if (!watched->isWidgetType())
             return QDateEdit::eventFilter(watched, event);
-        const QEvent::Type type = event->type();
-        if (m_holdPress && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) {
-            m_holdPress = false;
-            holdRelease();
+        if (heldClickGoesOn(event))
+            return true;
+        const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+        if (m_holdPress && press) {
+            holdClick(static_cast<QMouseEvent *>(event)->button());
             return true;
         }
-        if (m_eatRelease && type == QEvent::MouseButtonRelease) {
-            m_eatRelease = false;
+        if (m_holdPress && type == QEvent::Wheel) {
+            // The wheel moved the focus, not a press: there is no click to
+            // hold.
             m_holdPress = false;
-            if (!m_typing)
-                qApp->removeEventFilter(this);
-            return true;
+            watchApplication();
         }
-        if (m_typing && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) {
+        if (m_typing && press) {
             auto *w = static_cast<QWidget *>(watched);
             const bool own = w == this || isAncestorOf(w);
             if (settleForInput() && m_holdsClick && !own) {
-                holdRelease();
+                holdClick(static_cast<QMouseEvent *>(event)->button());
                 return true;
             }
         }

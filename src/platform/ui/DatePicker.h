@@ -71,14 +71,23 @@ namespace ui {
 // bookkeeping window lists the day and empties the remark) holds the click
 // back instead, whenever taking the typing changes the date or the text
 // shown: the date is taken and the window answers it where the user sees it,
-// and the click (press and release) or the shortcut does nothing; the user
-// acts again on what is now shown.
+// and the click or the shortcut does nothing; the user acts again on what is
+// now shown. The click held is the whole gesture: its press, the moves with
+// its button down (no drag selects), its release, the context menu a right
+// press brings, and the second click of a double-click. It ends at the next
+// press, also when its release never came (a modal box of the window's
+// answer took it). A shortcut held is a window's: a key the field itself
+// takes (Ctrl+A, Ctrl+Up) works as ever. The wheel that moves the focus to a
+// control taking the typing holds nothing, since no click was pressed.
 //
 // A field that shows the year alone (or the year and the month) takes a
 // whole date typed or pasted over it: "2025-12-31" typed over the whole text
 // takes 2025 as soon as the year is complete and lets the month and day that
 // follow pass without a trace; a pasted 2023-06-30 takes 2023. A pasted text
-// that is no date leaves the date.
+// that is no date leaves the date. What follows the year passes only while it
+// reads as the rest of a date (without a separator a month and a day of two
+// digits each, as in 20251231); anything else is typed over the year, so
+// that 2025 and then 2024 typed over the year gives 2024.
 class DatePicker : public QDateEdit {
     Q_OBJECT
 public:
@@ -139,12 +148,14 @@ private:
 
     // The month and day that follow a whole date's year in a field that
     // shows the year alone: the fields still to come, the digits typed for
-    // the current one, and whether its separator has been passed.
+    // the current one, whether its separator has been passed, and every
+    // digit passed so far.
     struct Tail {
         QList<QChar> fields;
         int field = 0;
         QString digits;
         bool separatorPassed = false;
+        QString passed;
     };
 
     void typeChar(const Layout &l, QChar c);
@@ -163,7 +174,9 @@ private:
     void takeIfReal(const Layout &l);
     void settle(bool select = true);
     bool settleForInput();
-    void holdRelease();
+    void holdClick(Qt::MouseButton button);
+    bool heldClickGoesOn(QEvent *event);
+    void watchApplication();
     void settleTyping(const Typing &t, const Layout &l, bool select);
     void dropTyping();
 
@@ -176,10 +189,14 @@ private:
     std::optional<Tail> m_tail;
     bool m_holdsClick = false;
     // A click to hold whose press is still to come (the focus it took has
-    // left already), a held click's release, and a held shortcut's key.
+    // left already); the button of a held click, until the next press, and
+    // whether it is still down; a held shortcut's key, until the shortcut or
+    // the key arrives; whether the application's events are watched.
     bool m_holdPress = false;
-    bool m_eatRelease = false;
+    Qt::MouseButton m_heldButton = Qt::NoButton;
+    bool m_heldDown = false;
     std::optional<QKeyCombination> m_heldKey;
+    bool m_watching = false;
     // The part selected when the focus left, or -1.
     int m_partLeft = -1;
 };
