@@ -62,6 +62,12 @@ class DayWindowDateTest : public QObject {
                                    "cast(je*100 as integer)||'|'||coalesce(bz,'') as line from inandout order by num)"))
             .toString();
     }
+    // A click on the day, then "1": the day half typed, 2026-12-01 shown.
+    static void typeFirstDayDigit(QDateEdit *picker)
+    {
+        clickPart(picker, 2);
+        typeText(QApplication::focusWidget(), QStringLiteral("1"));
+    }
     static QString focused()
     {
         QWidget *f = QApplication::focusWidget();
@@ -203,8 +209,7 @@ private slots:
         d.clickRow(0);
         QCOMPARE(d.get<QLineEdit>("Txt_je")->text(), QStringLiteral("7.00"));
         d.typeAmount(QStringLiteral("9"));
-        clickPart(picker, 2);
-        typeText(QApplication::focusWidget(), QStringLiteral("1"));
+        typeFirstDayDigit(picker);
         QCOMPARE(shownText(picker), QStringLiteral("2026-12-01"));
 
         QWidget *button = d.get<QToolBar>("Toolbar1")->widgetForAction(d.action(qPrintable(key)));
@@ -238,8 +243,7 @@ private slots:
         const QDate typed(2026, 12, 1);
         DayWindow d;
         QDateEdit *picker = openShowing(d, typed, shown);
-        clickPart(picker, 2);
-        typeText(QApplication::focusWidget(), QStringLiteral("1"));
+        typeFirstDayDigit(picker);
         QWidget *viewport = d.list()->viewport();
         const QPoint at = d.rowCentre(0);
         if (gesture == QLatin1String("click")) {
@@ -290,8 +294,7 @@ private slots:
         QTest::mouseClick(bz->viewport(), Qt::LeftButton);
         typeText(bz, QStringLiteral("taxi-home"));
         const QString before = entries(d);
-        clickPart(picker, 2);
-        typeText(QApplication::focusWidget(), QStringLiteral("1"));
+        typeFirstDayDigit(picker);
 
         QWidget *button = d.get<QToolBar>("Toolbar1")->widgetForAction(d.action(qPrintable(key)));
         doubleClick(button, button->rect().center());
@@ -320,8 +323,7 @@ private slots:
         DayWindow d;
         QDateEdit *picker = openShowing(d, typed, shown);
         newExpenseOf12(d);
-        clickPart(picker, 2);
-        typeText(QApplication::focusWidget(), QStringLiteral("1"));
+        typeFirstDayDigit(picker);
         auto *add = qobject_cast<QToolButton *>(d.get<QToolBar>("Toolbar1")->widgetForAction(d.action("kadd")));
         QVERIFY(add);
         d.conn.execute(QStringLiteral("alter table inandout rename to inandout_away"));
@@ -356,8 +358,7 @@ private slots:
         auto *chk = d.get<QCheckBox>("Chk_yh");
         QTest::mouseClick(chk, Qt::LeftButton, {}, QPoint(5, chk->height() / 2));
         QVERIFY(chk->isChecked());
-        clickPart(picker, 2);
-        typeText(QApplication::focusWidget(), QStringLiteral("1"));
+        typeFirstDayDigit(picker);
         auto *bank = d.get<QComboBox>("Cmb_yh");
         const QPoint at = bank->rect().center();
         QWheelEvent wheel(at, bank->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
