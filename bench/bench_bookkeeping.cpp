@@ -44,6 +44,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -321,6 +322,28 @@ void BM_Window_Day(benchmark::State &s)
     int next = 0;
     timed(s, "window_day", "raw_day", [&] {
         picker->setDate(dayOf(next++)); // every change lists a day
+        return listed();
+    });
+}
+// A whole date typed over the date field as a user types it, Ctrl+A and then
+// its ten keys: the window lists each day the digits make as they make it
+// (a year, its month, the day's first digit, the day), so one typed date
+// costs a few day lists.
+void sendKey(QWidget *w, int key, Qt::KeyboardModifiers modifiers, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(w, &release);
+}
+void BM_Window_TypedDate(benchmark::State &s)
+{
+    QDateEdit *picker = control<QDateEdit>("DTPicker1");
+    int next = 0;
+    timed(s, "window_typed_date", "raw_day", [&] {
+        sendKey(picker, Qt::Key_A, Qt::ControlModifier, QString());
+        for (const QChar c : dayOf(next++).toString(QStringLiteral("yyyy-MM-dd")))
+            sendKey(picker, c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_Minus, Qt::NoModifier, QString(c));
         return listed();
     });
 }
@@ -649,6 +672,7 @@ BENCHMARK(BM_Window_Opening)->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_Raw_Day)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_Ours_Day)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_Window_Day)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_Window_TypedDate)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_Leaf)->Unit(benchmark::kMillisecond)->Iterations(41);
 BENCHMARK(BM_Kind)->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_All)->Unit(benchmark::kMillisecond)->Iterations(15);

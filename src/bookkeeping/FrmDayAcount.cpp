@@ -181,10 +181,6 @@ void FrmDayAcount::buildControls()
     DTPicker1 = new ui::DatePicker(m_entryFrame);
     DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
     DTPicker1->installEventFilter(this);
-    // A new date lists its day and empties the remark: a button clicked
-    // while a date is half typed would save, change or delete by a panel and
-    // a list other than the ones shown, so that click only takes the date.
-    DTPicker1->setHoldsClick(true);
     Lbl_week = new QLabel(m_entryFrame);
     Lbl_week->setObjectName(QStringLiteral("Lbl_week"));
     Lbl_week->setFrameShape(QFrame::Box);
@@ -807,14 +803,15 @@ void FrmDayAcount::DTPicker1_Change()
     ShowBusyPointer();
     Txt_bz->clear();
     showWeekday();
+    QList<RecordRow> rows;
     try {
-        const QList<RecordRow> rows = data().DayRecords(DTPicker1->date());
-        m_sumMode = SumMode::Plain;
-        FillRecordList(rows);
+        rows = data().DayRecords(DTPicker1->date());
     } catch (const std::exception &e) {
-        showFailure(descriptionOf(e));
+        dayUnreadable(e);
         return;
     }
+    m_sumMode = SumMode::Plain;
+    FillRecordList(std::move(rows));
     ShowNormalPointer();
 }
 
@@ -861,7 +858,13 @@ void FrmDayAcount::showWeekday()
     Lbl_week->setText(stats::WeekdayName(DTPicker1->date()));
 }
 
-void FrmDayAcount::loadNote() { Txt_jsb->setPlainText(data().LoadNote(DTPicker1->date())); }
+// The note of the date shown; none while it cannot be read, so that no other
+// day's note is saved under this date.
+void FrmDayAcount::loadNote()
+{
+    Txt_jsb->clear();
+    Txt_jsb->setPlainText(data().LoadNote(DTPicker1->date()));
+}
 
 void FrmDayAcount::Image1_Click()
 {
@@ -921,6 +924,26 @@ void FrmDayAcount::clearRecordList()
     m_records->clear();
 }
 
+// The day the date field shows could not be read (another program holds the
+// set locked): the list shows no rows of another day under this date, nor
+// that day's total or note, and the box says the day could not be read. A
+// damaged set says so first, as every box of a damaged set does.
+void FrmDayAcount::dayUnreadable(const std::exception &e)
+{
+    clearRecordList();
+    m_sumMode = SumMode::Plain;
+    Lbl_sum->setText(m_records->plainTotalText());
+    Txt_jsb->clear();
+    showWeekday();
+    const QString day = QStringLiteral("无法读取 %1 的收支记录，列表中没有列出任何记录。")
+                            .arg(DTPicker1->date().toString(QStringLiteral("yyyy-MM-dd")));
+    const auto *error = dynamic_cast<const db::Error *>(&e);
+    if (error && db::isDamageCode(error->code()))
+        showFailure(descriptionOf(e) + kBreak + kBreak + day);
+    else
+        showFailure(day + kBreak + QStringLiteral("错误信息：") + kBreak + descriptionOf(e));
+}
+
 void FrmDayAcount::LoadTodayList()
 {
     // The list shows the reverse of the returned order, banks and
@@ -945,6 +968,10 @@ void FrmDayAcount::FillRecordList(QList<RecordRow> rows)
         Quiet quiet(m_codeSelect);
         m_records->setRows(std::move(rows), bookkeeping::RecordListModel::AmountFormat::Fixed);
     }
+    // The total and the weekday belong to the rows and the date shown,
+    // whether the day's note can be read or not.
+    Lbl_sum->setText(m_records->plainTotalText());
+    showWeekday();
     try {
         keepSorted();
         loadNote();
@@ -952,8 +979,6 @@ void FrmDayAcount::FillRecordList(QList<RecordRow> rows)
         ui::MsgBox(descriptionOf(e), ui::Buttons::Ok, ui::Exclamation);
         return;
     }
-    Lbl_sum->setText(m_records->plainTotalText());
-    showWeekday();
 }
 
 void FrmDayAcount::ShowNetTotal()
@@ -978,7 +1003,11 @@ void FrmDayAcount::ListCategoryRecords()
         ShowNormalPointer();
         return;
     }
+    // The list and its total start empty: a failed read leaves no rows or
+    // total of the list shown before.
     clearRecordList();
+    m_sumMode = SumMode::Category;
+    Lbl_sum->setText(m_records->plainTotalFixed());
     try {
         const qlonglong id = node->data(0, kKeyRole).toString().mid(1).toLongLong();
         bookkeeping::BookkeepingData reader = data();
@@ -989,7 +1018,6 @@ void FrmDayAcount::ListCategoryRecords()
             m_records->setRows(std::move(rows), bookkeeping::RecordListModel::AmountFormat::General);
         }
         keepSorted();
-        m_sumMode = SumMode::Category;
         Lbl_sum->setText(m_records->plainTotalFixed());
     } catch (const std::exception &e) {
         showFailure(descriptionOf(e), ui::Exclamation);
@@ -1277,13 +1305,15 @@ void FrmDayAcount::listDay(const QDate &day)
 {
     ShowBusyPointer();
     setPickerDate(day);
+    QList<RecordRow> rows;
     try {
-        FillRecordList(data().DayRecords(day));
-        ShowNetTotal();
+        rows = data().DayRecords(day);
     } catch (const std::exception &e) {
-        showFailure(descriptionOf(e));
+        dayUnreadable(e);
         return;
     }
+    FillRecordList(std::move(rows));
+    ShowNetTotal();
     ShowNormalPointer();
 }
 

@@ -15,6 +15,8 @@
 #include <QIcon>
 #include <QWidget>
 
+#include <exception>
+
 class ClickLabel;
 class QAction;
 class QCheckBox;
@@ -135,6 +137,7 @@ private:
     void LoadTodayList();
     void FillRecordList(QList<bookkeeping::RecordRow> rows);
     void clearRecordList();
+    void dayUnreadable(const std::exception &e);
     void ShowNetTotal();
     void ListCategoryRecords();
     int selectedRecord() const;

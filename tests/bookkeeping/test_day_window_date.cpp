@@ -1,11 +1,14 @@
-// The date of 记账 typed as a user types it: the typed day is the day the
-// window lists and the day an entry posted then is written on; a text that is
-// no date, and Enter alone, change nothing.
+// The date of 记账 typed as a user types it: the window lists each day the
+// typing makes as it makes it, a click then acts on what the window shows,
+// and an entry posted is written on the day shown; a text that is no date,
+// and Enter alone, change nothing.
 
 #include "DateTyping.h"
 #include "DayWindowFixture.h"
 
 #include <QLocale>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -117,13 +120,14 @@ private slots:
         QCOMPARE(picker->date(), typed);
     }
 
-    // A button pressed while a date is half typed (确定增加 is a toolbar
-    // button, which leaves the focus in the date): the press takes the date
-    // and the window answers it where the user sees it, listing the day and
-    // emptying the remark as a new date does; the button itself does
-    // nothing. The typed part stays selected, so the next digit goes there.
-    // The next press saves what the window then shows.
-    void buttonPressedWhileTypingOnlyTakesTheDate_data()
+    // A date half typed (a day digit, a whole date with its day begun, a
+    // year and a month): the window has listed the day the digits make and
+    // emptied the remark, as a new date does, before any click. A press on
+    // 确定增加 (a toolbar button, which leaves the focus in the date) then
+    // saves at once what the window shows: that day, the amount, the remark
+    // as it is now. The typed part stays selected, so the next digit goes
+    // there.
+    void buttonPressedWhileTypingSavesWhatIsShown_data()
     {
         QTest::addColumn<int>("part");
         QTest::addColumn<QString>("keys");
@@ -133,7 +137,7 @@ private slots:
         QTest::newRow("Ctrl+A, a whole date with a one-digit day") << -1 << "2025-03-1" << QDate(2025, 3, 1) << "01";
         QTest::newRow("Ctrl+A, a year and a month") << -1 << "2025-03" << QDate(2025, 3, 15) << "15";
     }
-    void buttonPressedWhileTypingOnlyTakesTheDate()
+    void buttonPressedWhileTypingSavesWhatIsShown()
     {
         QFETCH(int, part);
         QFETCH(QString, keys);
@@ -153,35 +157,26 @@ private slots:
             clickPart(picker, part);
             typeText(QApplication::focusWidget(), keys);
         }
-        QCOMPARE(bz->toPlainText(), QStringLiteral("taxi-home"));
-        QCOMPARE(d.listed(), QList<qlonglong>{2});
+        QCOMPARE(picker->date(), typed);
+        QCOMPARE(d.listed(), QList<qlonglong>{1});
+        QCOMPARE(d.get<QLabel>("Lbl_week")->text(), weekday(typed));
+        QCOMPARE(bz->toPlainText(), QString());
+        QCOMPARE(d.get<QLineEdit>("Txt_je")->text(), QStringLiteral("12.00"));
 
         QWidget *add = d.get<QToolBar>("Toolbar1")->widgetForAction(d.action("kadd"));
         QTest::mousePress(add, Qt::LeftButton, {}, add->rect().center());
         QTest::mouseRelease(add, Qt::LeftButton, {}, add->rect().center());
         QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
-        QCOMPARE(count(d.conn, QStringLiteral("select count(*) from inandout where userid=2 and je=12")), 0);
+        QCOMPARE(d.conn.scalar(QStringLiteral("select count(*)||'|'||max(cw_date)||'|'||coalesce(max(bz),'') "
+                                              "from inandout where userid=2 and je=12"))
+                     .toString(),
+                 QStringLiteral("1|") + typed.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('|'));
         QCOMPARE(picker->date(), typed);
         QCOMPARE(shownText(picker), typed.toString(QStringLiteral("yyyy-MM-dd")));
-        QCOMPARE(d.listed(), QList<qlonglong>{1});
-        QCOMPARE(d.get<QLabel>("Lbl_week")->text(), weekday(typed));
-        QCOMPARE(bz->toPlainText(), QString());
-        QCOMPARE(d.get<QLineEdit>("Txt_je")->text(), QStringLiteral("12.00"));
-        QCOMPARE(focused(), QStringLiteral("DTPicker1"));
-        QCOMPARE(textField(picker)->selectedText(), selected);
-
-        // What is shown now is saved: the typed date, no remark.
-        QTest::mousePress(add, Qt::LeftButton, {}, add->rect().center());
-        QTest::mouseRelease(add, Qt::LeftButton, {}, add->rect().center());
-        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
-        QCOMPARE(d.conn.scalar(QStringLiteral("select cw_date from inandout where userid=2 and je=12")).toString(),
-                 typed.toString(QStringLiteral("yyyy-MM-dd")));
-        QCOMPARE(d.conn.scalar(QStringLiteral("select coalesce(bz,'') from inandout where userid=2 and je=12"))
-                     .toString()
-                     .trimmed(),
-                 QString());
         QCOMPARE(d.listed().size(), 2);
         QVERIFY(!d.listed().contains(2));
+        QCOMPARE(focused(), QStringLiteral("DTPicker1"));
+        QCOMPARE(textField(picker)->selectedText(), selected);
 
         // A digit typed next replaces the selected part, not the year.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_5);
@@ -189,16 +184,17 @@ private slots:
         QCOMPARE(picker->date().month(), typed.month());
     }
 
-    // 保存修改 and 删除记录 pressed while a date is half typed: the press
-    // lists the typed day (the entry chosen leaves the list), and nothing is
-    // changed or deleted, nor asked.
-    void changeOrDeletePressedWhileTypingTouchesNothing_data()
+    // An entry chosen, its amount changed, then a day digit: the window
+    // lists the typed day, where the entry chosen is not, and no entry is
+    // chosen. 保存修改 and 删除记录 then change and delete nothing: they ask
+    // for an entry to be chosen, or do nothing.
+    void changeOrDeleteAfterTheDayMovedTouchesNothing_data()
     {
         QTest::addColumn<QString>("key");
         QTest::newRow("保存修改") << "kedit";
         QTest::newRow("删除记录") << "kdelete";
     }
-    void changeOrDeletePressedWhileTypingTouchesNothing()
+    void changeOrDeleteAfterTheDayMovedTouchesNothing()
     {
         QFETCH(QString, key);
         const QDate shown(2026, 12, 15);
@@ -211,32 +207,33 @@ private slots:
         d.typeAmount(QStringLiteral("9"));
         typeFirstDayDigit(picker);
         QCOMPARE(shownText(picker), QStringLiteral("2026-12-01"));
+        QCOMPARE(d.listed(), QList<qlonglong>{1});
+        QCOMPARE(d.selectedRows(), QList<int>{});
+        const QString before = entries(d);
 
         QWidget *button = d.get<QToolBar>("Toolbar1")->widgetForAction(d.action(qPrintable(key)));
         QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
         QTest::mouseRelease(button, Qt::LeftButton, {}, button->rect().center());
-        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+        for (const QString &text : shownTexts())
+            QVERIFY2(text.contains(QStringLiteral("选择")), qPrintable(text));
+        QCOMPARE(entries(d), before);
         QCOMPARE(d.listed(), QList<qlonglong>{1});
         QCOMPARE(picker->date(), typed);
-        QCOMPARE(count(d.conn, QStringLiteral("select count(*) from inandout where userid=2")), 2);
-        QCOMPARE(d.conn.scalar(QStringLiteral("select cw_date||'|'||cast(je*100 as integer) from inandout where num=2")).toString(),
-                 QStringLiteral("2026-12-15|700"));
-        QCOMPARE(d.conn.scalar(QStringLiteral("select cw_date||'|'||cast(je*100 as integer) from inandout where num=1")).toString(),
-                 QStringLiteral("2026-12-01|4000"));
     }
 
-    // A click on the record list (which takes the focus) while a date is
-    // half typed, a press dragged over the list, a double-click: the typed
-    // day is listed, and the gesture chooses no entry of a list the user did
-    // not see.
-    void listClickedWhileTypingChoosesNothing_data()
+    // A click, a drag or a double-click on the record list after a day digit
+    // works on the list the window shows then, the typed day's: the entry
+    // under the mouse is the one chosen, and 删除记录 asks about it and
+    // deletes it alone.
+    void listGestureAfterADigitChoosesTheEntryShown_data()
     {
         QTest::addColumn<QString>("gesture");
         QTest::newRow("a click") << "click";
-        QTest::newRow("a press dragged over the list") << "drag";
+        QTest::newRow("a press dragged along the row") << "drag";
         QTest::newRow("a double-click") << "double";
+        QTest::newRow("a right-click") << "right";
     }
-    void listClickedWhileTypingChoosesNothing()
+    void listGestureAfterADigitChoosesTheEntryShown()
     {
         QFETCH(QString, gesture);
         const QDate shown(2026, 12, 15);
@@ -244,6 +241,7 @@ private slots:
         DayWindow d;
         QDateEdit *picker = openShowing(d, typed, shown);
         typeFirstDayDigit(picker);
+        QCOMPARE(d.listed(), QList<qlonglong>{1});
         QWidget *viewport = d.list()->viewport();
         const QPoint at = d.rowCentre(0);
         if (gesture == QLatin1String("click")) {
@@ -253,70 +251,34 @@ private slots:
             QTest::mouseMove(viewport, at + QPoint(8, 0));
             QTest::mouseMove(viewport, at + QPoint(16, 0));
             QTest::mouseRelease(viewport, Qt::LeftButton, {}, at + QPoint(16, 0));
-        } else {
+        } else if (gesture == QLatin1String("double")) {
             doubleClick(viewport, at);
+            QCOMPARE(shownTexts().size(), 1);
+            QVERIFY2(shownTexts().first().contains(QStringLiteral("金额:40.00")), qPrintable(shownTexts().first()));
+            ui::testing::clearShown();
+        } else {
+            auto *menu = d.w->findChild<QMenu *>(QStringLiteral("m_find"));
+            QVERIFY(menu);
+            d.clickRow(0, Qt::RightButton);
+            QVERIFY(menu->isVisible());
+            menu->close();
         }
-        QCOMPARE(d.listed(), QList<qlonglong>{1});
-        QCOMPARE(d.selectedRows(), QList<int>{});
-        QVERIFY(d.get<QLineEdit>("Txt_je")->text() != QStringLiteral("40.00"));
-        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
-        // The next click chooses the entry shown.
-        d.clickRow(0);
         QCOMPARE(d.selectedRows(), QList<int>{0});
         QCOMPARE(d.get<QLineEdit>("Txt_je")->text(), QStringLiteral("40.00"));
-    }
-
-    // 确定增加, 保存修改 and 删除记录 double-clicked while a date is half typed:
-    // the first click takes the date (the typed day listed, the remark
-    // emptied), and the second, which comes before the user has seen that,
-    // is held with it: the file is as it was. The click after acts.
-    void buttonDoubleClickedWhileTypingChangesNothing_data()
-    {
-        QTest::addColumn<QString>("key");
-        QTest::newRow("确定增加") << "kadd";
-        QTest::newRow("保存修改") << "kedit";
-        QTest::newRow("删除记录") << "kdelete";
-    }
-    void buttonDoubleClickedWhileTypingChangesNothing()
-    {
-        QFETCH(QString, key);
-        const QDate shown(2026, 12, 15);
-        const QDate typed(2026, 12, 1);
-        DayWindow d;
-        QDateEdit *picker = openShowing(d, typed, shown);
-        if (key == QLatin1String("kadd")) {
-            newExpenseOf12(d);
-        } else {
-            d.clickRow(0);
-            d.typeAmount(QStringLiteral("9"));
-        }
-        auto *bz = d.get<QPlainTextEdit>("Txt_bz");
-        QTest::mouseClick(bz->viewport(), Qt::LeftButton);
-        typeText(bz, QStringLiteral("taxi-home"));
-        const QString before = entries(d);
-        typeFirstDayDigit(picker);
-
-        QWidget *button = d.get<QToolBar>("Toolbar1")->widgetForAction(d.action(qPrintable(key)));
-        doubleClick(button, button->rect().center());
-        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
-        QCOMPARE(entries(d), before);
         QCOMPARE(picker->date(), typed);
-        QCOMPARE(d.listed(), QList<qlonglong>{1});
-        QCOMPARE(bz->toPlainText(), QString());
 
-        if (key == QLatin1String("kadd")) {
-            QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-            QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
-            QCOMPARE(d.conn.scalar(QStringLiteral("select cw_date||'|'||coalesce(bz,'') from inandout where je=12")).toString(),
-                     QStringLiteral("2026-12-01|"));
-        }
+        ui::testing::queueAnswer(ui::Answer::Yes);
+        clickTool(d, "kdelete");
+        QVERIFY(!shownTexts().isEmpty());
+        QVERIFY2(shownTexts().first().contains(QStringLiteral("该信息将被删除")), qPrintable(shownTexts().join('|')));
+        QCOMPARE(count(d.conn, QStringLiteral("select count(*) from inandout where num=1")), 0);
+        QCOMPARE(count(d.conn, QStringLiteral("select count(*) from inandout where num=2")), 1);
     }
 
-    // The date's listing fails (the window says so in a message box) while
-    // the click that took the date is held, and the user lets go of the
-    // button while the box is up, where the window does not see it: the
-    // next click on 确定增加 saves, and the button does not stay pressed.
-    void clickAfterAFailedListingActs()
+    // 金额 clicked while a day is half typed: the click selects the whole
+    // amount, as a click into it does, so that 45 typed is 45; 确定增加
+    // saves 45 on the typed day.
+    void amountClickedWhileTypingSelectsTheAmount()
     {
         const QDate shown(2026, 12, 15);
         const QDate typed(2026, 12, 1);
@@ -324,24 +286,75 @@ private slots:
         QDateEdit *picker = openShowing(d, typed, shown);
         newExpenseOf12(d);
         typeFirstDayDigit(picker);
-        auto *add = qobject_cast<QToolButton *>(d.get<QToolBar>("Toolbar1")->widgetForAction(d.action("kadd")));
-        QVERIFY(add);
+        auto *je = d.get<QLineEdit>("Txt_je");
+        QTest::mousePress(je, Qt::LeftButton, {}, je->rect().center());
+        QTest::mouseRelease(je, Qt::LeftButton, {}, je->rect().center());
+        QCOMPARE(focused(), QStringLiteral("Txt_je"));
+        QCOMPARE(je->selectedText(), je->text());
+        typeText(je, QStringLiteral("45"));
+        QCOMPARE(je->text(), QStringLiteral("45"));
+        clickTool(d, "kadd");
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+        QCOMPARE(d.conn.scalar(QStringLiteral("select group_concat(cw_date||'|'||cast(je*100 as integer)) "
+                                              "from inandout where num>2"))
+                     .toString(),
+                 QStringLiteral("2026-12-01|4500"));
+    }
+
+    // A day that cannot be read (the entries' table is away, as under
+    // another program's lock) is never listed with another day's rows: the
+    // list, its total and the note are empty under the new date, and the box
+    // says the day could not be read. An entry added then is the list's only
+    // row, and the total is its amount. The same for 次日 of the list's menu.
+    void dayThatCannotBeReadListsNothing_data()
+    {
+        QTest::addColumn<bool>("byMenu");
+        QTest::newRow("a day typed") << false;
+        QTest::newRow("次日") << true;
+    }
+    void dayThatCannotBeReadListsNothing()
+    {
+        QFETCH(bool, byMenu);
+        const QDate shown(2026, 12, 15);
+        DayWindow d;
+        d.add(d.entry(3, shown, QStringLiteral("expense"), 5));
+        d.conn.execute(QStringLiteral("insert into usernote(userId,dt,bz) values(2,'2026-12-15','买菜')"));
+        QDateEdit *picker = openShowing(d, QDate(2026, 12, 1), shown);
+        QCOMPARE(d.listed().size(), 2);
+        QCOMPARE(d.get<QPlainTextEdit>("Txt_jsb")->toPlainText(), QStringLiteral("买菜"));
+        newExpenseOf12(d);
         d.conn.execute(QStringLiteral("alter table inandout rename to inandout_away"));
-        ui::testing::queueHandler([add](const ui::ShownMessage &) {
-            QTest::mouseRelease(add, Qt::LeftButton, {}, add->rect().center());
-            return ui::Answer::Ok;
-        });
-        QTest::mousePress(add, Qt::LeftButton, {}, add->rect().center());
-        QCOMPARE(shownTexts().size(), 1);
-        QCOMPARE(picker->date(), typed);
+        if (byMenu) {
+            auto *menu = d.w->findChild<QMenu *>(QStringLiteral("m_find"));
+            QAction *next = menu->findChild<QAction *>(QStringLiteral("m_find_next"));
+            d.clickRow(0, Qt::RightButton);
+            QVERIFY(menu->isVisible());
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(next).center());
+            newExpenseOf12(d);
+        } else {
+            clickPart(picker, 2);
+            typeText(QApplication::focusWidget(), QStringLiteral("16"));
+        }
+        const QDate unread(2026, 12, 16);
+        QCOMPARE(picker->date(), unread);
+        QVERIFY(!shownTexts().isEmpty());
+        QVERIFY2(shownTexts().last().contains(QStringLiteral("无法读取 2026-12-16 的收支记录")),
+                 qPrintable(shownTexts().last()));
+        QCOMPARE(d.listed(), QList<qlonglong>{});
+        QCOMPARE(d.get<QLabel>("Lbl_sum")->text().toDouble(), 0.0);
+        QCOMPARE(d.get<QPlainTextEdit>("Txt_jsb")->toPlainText(), QString());
+        QCOMPARE(d.get<QLabel>("Lbl_week")->text(), weekday(unread));
         d.conn.execute(QStringLiteral("alter table inandout_away rename to inandout"));
         ui::testing::clearShown();
 
-        QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
-        QVERIFY(!add->isDown());
+        clickTool(d, "kadd");
         QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
         QCOMPARE(d.conn.scalar(QStringLiteral("select cw_date from inandout where je=12")).toString(),
-                 QStringLiteral("2026-12-01"));
+                 QStringLiteral("2026-12-16"));
+        QCOMPARE(d.listed().size(), 1);
+        QCOMPARE(d.get<QLabel>("Lbl_sum")->text().toDouble(), 12.0);
+        auto *add = qobject_cast<QToolButton *>(d.get<QToolBar>("Toolbar1")->widgetForAction(d.action("kadd")));
+        QVERIFY(add && !add->isDown());
     }
 
     // The wheel over the bank (a combo box takes the focus by the wheel)
@@ -411,12 +424,14 @@ private slots:
     }
 
     // The date changes only by the user's change: a text that is no date,
-    // and Enter alone, leave the day, its list and the remark being typed.
+    // a year half typed and dropped, and Enter alone, leave the day, its
+    // list and the remark being typed.
     void noDateAndEnterAloneChangeNothing_data()
     {
         QTest::addColumn<QString>("keys");
-        QTest::newRow("30 February") << "2025-02-30";
-        QTest::newRow("month 13") << "2025-13-01";
+        QTest::newRow("letters") << "abc";
+        QTest::newRow("a year half typed, then Escape") << "202\x1b";
+        QTest::newRow("a year half typed, then Enter") << "202\r";
         QTest::newRow("Enter alone") << "\r";
     }
     void noDateAndEnterAloneChangeNothing()
@@ -439,7 +454,7 @@ private slots:
         QCOMPARE(bz->toPlainText(), QStringLiteral("买菜"));
     }
 
-    // The window closed while a month is half typed: the window lists no day
+    // The window closed while a year is half typed: the window lists no day
     // on its way out and keeps no handle open.
     void closingWhileTypingListsNothing()
     {
@@ -449,9 +464,9 @@ private slots:
         d.open();
         auto *picker = d.get<QDateEdit>("DTPicker1");
         picker->setDate(QDate(2026, 12, 15));
-        clickPart(picker, 1);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
-        QCOMPARE(shownText(picker), QStringLiteral("2026-01-15"));
+        clickPart(picker, 0);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("20"));
+        QCOMPARE(shownText(picker), QStringLiteral("0020-12-15"));
         QCOMPARE(picker->date(), QDate(2026, 12, 15));
         d.w.reset();
         QCOMPARE(db::pool::idleCount(path), 1); // the window's own handle

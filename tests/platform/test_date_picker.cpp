@@ -1,5 +1,6 @@
 // The date picker on its own: what a user types, clicks and pastes is the
-// date taken, and the text shown is a date.
+// date taken, the date follows the typing, and the text shown is the date
+// whenever it reads as one.
 
 #include "DateTyping.h"
 #include "platform/ui/DatePicker.h"
@@ -68,6 +69,24 @@ struct Host {
     {
         QTest::keyClick(QApplication::focusWidget(), forward ? Qt::Key_Tab : Qt::Key_Backtab);
     }
+    // Types key by key; after each key, a text that reads as a date is the
+    // date the field holds (the date follows the typing), and every change
+    // reported is a date the field showed.
+    void typeFollowed(const QString &keys)
+    {
+        for (const QChar c : keys) {
+            const qsizetype before = changes.size();
+            typeKeys(QApplication::focusWidget(), QString(c));
+            const QDate shown = QDate::fromString(text(), picker->displayFormat());
+            if (shown.isValid() && shown >= picker->minimumDate() && shown <= picker->maximumDate())
+                QCOMPARE(picker->date().toString(picker->displayFormat()), text());
+            QVERIFY(changes.size() <= before + 1);
+        }
+        for (qsizetype i = 1; i < changes.size(); ++i)
+            QVERIFY(changes[i] != changes[i - 1]);
+    }
+    // The date the typing ended on, as the changes report it.
+    QDate lastChange(const QDate &start) const { return changes.isEmpty() ? start : changes.last(); }
 };
 
 const QDate kStart(2026, 12, 15);
@@ -80,8 +99,10 @@ class DatePickerTest : public QObject {
 private slots:
     void initTestCase() { QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false); }
 
-    // Ctrl+A, then a whole date typed: exactly that date, taken once; a text
-    // that is no date leaves the date as it was and shows it again.
+    // Ctrl+A, then a whole date typed: exactly that date, the date following
+    // the digits as they make dates. A digit that would make a part no date
+    // (the 0 of 30 February, the 3 of month 13) is refused; letters change
+    // nothing.
     void wholeDateTypedOverTheText_data()
     {
         QTest::addColumn<QString>("format");
@@ -97,11 +118,13 @@ private slots:
         QTest::newRow("one-digit month and day") << ymd << kStart << "2025-7-4" << QDate(2025, 7, 4);
         QTest::newRow("Chinese separators") << ymd << kStart << "2025年7月4日" << QDate(2025, 7, 4);
         QTest::newRow("full-width") << ymd << kStart << "２０２５－１２－３１" << QDate(2025, 12, 31);
-        QTest::newRow("a month before its day meets no old day")
+        QTest::newRow("a month before its day: the kept day gives way, the typed one is taken")
             << ymd << QDate(2025, 3, 31) << "2025-02-28" << QDate(2025, 2, 28);
         QTest::newRow("Backspace takes a digit back") << ymd << kStart << "2025-1\b2-28" << QDate(2025, 2, 28);
-        QTest::newRow("30 February is no date") << ymd << kStart << "2025-02-30" << kStart;
-        QTest::newRow("month 13 is no date") << ymd << kStart << "2025-13-01" << kStart;
+        QTest::newRow("the 0 of 30 February is refused") << ymd << kStart << "2025-02-30" << QDate(2025, 2, 3);
+        QTest::newRow("the 3 of month 13 is refused") << ymd << kStart << "2025-13-01" << QDate(2025, 1, 1);
+        QTest::newRow("a year half typed, then a separator, shows its year again")
+            << ymd << kStart << "202-7-4" << QDate(2026, 7, 4);
         QTest::newRow("letters are no date") << ymd << kStart << "abc" << kStart;
         QTest::newRow("year alone") << QStringLiteral("yyyy") << QDate(2026, 5, 20) << "2024" << QDate(2024, 5, 20);
         QTest::newRow("year alone over 29 February")
@@ -116,10 +139,18 @@ private slots:
         Host h(start, format);
         clickPart(h.picker, 0);
         QCOMPARE(h.focused(), QStringLiteral("picker"));
-        typeOverAll(keys);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        h.typeFollowed(keys);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(h.picker->date(), expected);
         QCOMPARE(h.text(), expected.toString(format));
-        QCOMPARE(h.changes, expected == start ? QList<QDate>{} : QList<QDate>{expected});
+        QCOMPARE(h.lastChange(start), expected);
+        // Enter ends the typing where it stands: nothing changes.
+        const qsizetype changes = h.changes.size();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(h.picker->date(), expected);
+        QCOMPARE(h.changes.size(), changes);
     }
 
     // A field that shows the year alone, typed over again with the year
@@ -157,9 +188,9 @@ private slots:
         QCOMPARE(h.changes, (QList<QDate>{QDate(2025, 5, 20), QDate(year, 5, 20)}));
     }
 
-    // A click on a part selects it whole; digits typed replace it. A part
-    // whose digits make no date with the kept parts waits for the next part;
-    // a typed day that makes none leaves the date as it was.
+    // A click on a part selects it whole; digits typed replace it, and the
+    // date follows them as they make dates. A part whose digits make no date
+    // yet waits; a digit that would complete a part into no date is refused.
     void clickedPartTyped_data()
     {
         QTest::addColumn<QString>("format");
@@ -167,25 +198,34 @@ private slots:
         QTest::addColumn<int>("part");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QDate>("expected");
-        QTest::addColumn<int>("changes");
+        QTest::addColumn<QList<QDate>>("changes");
 
         const QString ymd = QStringLiteral("yyyy-MM-dd");
-        QTest::newRow("year") << ymd << kStart << 0 << "2024" << QDate(2024, 12, 15) << 1;
-        QTest::newRow("month") << ymd << kStart << 1 << "07" << QDate(2026, 7, 15) << 1;
-        QTest::newRow("one-digit month and a separator") << ymd << kStart << 1 << "7-" << QDate(2026, 7, 15) << 1;
-        QTest::newRow("one-digit month and Tab") << ymd << kStart << 1 << "7\t" << QDate(2026, 7, 15) << 1;
-        QTest::newRow("day") << ymd << kStart << 2 << "31" << QDate(2026, 12, 31) << 1;
-        QTest::newRow("year, then the month") << ymd << kStart << 0 << "202407" << QDate(2024, 7, 15) << 2;
-        QTest::newRow("a separator moves on") << ymd << kStart << 0 << "-7-4" << QDate(2026, 7, 4) << 2;
-        QTest::newRow("month 02 over the day 31, then the day")
-            << ymd << QDate(2025, 3, 31) << 1 << "0228" << QDate(2025, 2, 28) << 1;
-        QTest::newRow("month 02 over the day 31, then Enter: the kept day gives way")
-            << ymd << QDate(2025, 3, 31) << 1 << "02\r" << QDate(2025, 2, 28) << 1;
-        QTest::newRow("a typed day 31 in February stays refused")
-            << ymd << QDate(2025, 2, 15) << 2 << "31" << QDate(2025, 2, 15) << 0;
-        QTest::newRow("Escape drops the typing") << ymd << kStart << 0 << "20\x1b" << kStart << 0;
+        using Dates = QList<QDate>;
+        QTest::newRow("year") << ymd << kStart << 0 << "2024" << QDate(2024, 12, 15) << Dates{QDate(2024, 12, 15)};
+        QTest::newRow("month") << ymd << kStart << 1 << "07" << QDate(2026, 7, 15) << Dates{QDate(2026, 7, 15)};
+        QTest::newRow("one-digit month and a separator")
+            << ymd << kStart << 1 << "7-" << QDate(2026, 7, 15) << Dates{QDate(2026, 7, 15)};
+        QTest::newRow("one-digit month and Tab")
+            << ymd << kStart << 1 << "7\t" << QDate(2026, 7, 15) << Dates{QDate(2026, 7, 15)};
+        QTest::newRow("day, digit by digit")
+            << ymd << kStart << 2 << "31" << QDate(2026, 12, 31) << Dates{QDate(2026, 12, 3), QDate(2026, 12, 31)};
+        QTest::newRow("a month that could go on is taken at once")
+            << ymd << kStart << 1 << "1" << QDate(2026, 1, 15) << Dates{QDate(2026, 1, 15)};
+        QTest::newRow("year, then the month")
+            << ymd << kStart << 0 << "202407" << QDate(2024, 7, 15) << Dates{QDate(2024, 12, 15), QDate(2024, 7, 15)};
+        QTest::newRow("a separator moves on")
+            << ymd << kStart << 0 << "-7-4" << QDate(2026, 7, 4) << Dates{QDate(2026, 7, 15), QDate(2026, 7, 4)};
+        QTest::newRow("month 02 over the day 31: the kept day gives way at once, then the day")
+            << ymd << QDate(2025, 3, 31) << 1 << "0228" << QDate(2025, 2, 28)
+            << Dates{QDate(2025, 2, 28), QDate(2025, 2, 2), QDate(2025, 2, 28)};
+        QTest::newRow("month 02 over the day 31, then Enter")
+            << ymd << QDate(2025, 3, 31) << 1 << "02\r" << QDate(2025, 2, 28) << Dates{QDate(2025, 2, 28)};
+        QTest::newRow("the 1 of a day 31 in February is refused")
+            << ymd << QDate(2025, 2, 15) << 2 << "31" << QDate(2025, 2, 3) << Dates{QDate(2025, 2, 3)};
+        QTest::newRow("Escape drops a year half typed") << ymd << kStart << 0 << "20\x1b" << kStart << Dates{};
         QTest::newRow("year alone") << QStringLiteral("yyyy") << QDate(2026, 5, 20) << 0 << "2023"
-                                    << QDate(2023, 5, 20) << 1;
+                                    << QDate(2023, 5, 20) << Dates{QDate(2023, 5, 20)};
     }
     void clickedPartTyped()
     {
@@ -194,16 +234,17 @@ private slots:
         QFETCH(int, part);
         QFETCH(QString, keys);
         QFETCH(QDate, expected);
-        QFETCH(int, changes);
+        QFETCH(QList<QDate>, changes);
         Host h(start, format);
         clickPart(h.picker, part);
         const auto [at, length] = parts(h.picker).at(part);
         QCOMPARE(h.selected(), h.text().mid(at, length));
-        typeKeys(QApplication::focusWidget(), keys);
+        h.typeFollowed(keys);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(h.picker->date(), expected);
         QCOMPARE(h.text(), expected.toString(format));
-        QCOMPARE(h.changes.size(), changes);
-        QCOMPARE(h.changes.value(changes - 1, start), expected);
+        QCOMPARE(h.changes, changes);
     }
 
     // A drag over the whole text selects it as Ctrl+A does.
@@ -217,28 +258,33 @@ private slots:
         QTest::mouseMove(e, end);
         QTest::mouseRelease(e, Qt::LeftButton, {}, end);
         QCOMPARE(h.selected(), QStringLiteral("2026-12-15"));
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2025-12-31"));
+        h.typeFollowed(QStringLiteral("2025-12-31"));
         QCOMPARE(h.picker->date(), QDate(2025, 12, 31));
-        QCOMPARE(h.changes, QList<QDate>{QDate(2025, 12, 31)});
+        QCOMPARE(h.lastChange(kStart), QDate(2025, 12, 31));
     }
 
-    // A toolbar button takes no focus: its click still takes what was typed
-    // first, so the button works on the date the field shows.
+    // A toolbar button takes no focus: its click ends the typing all the same
+    // and works on the date the typing made, the one the window answered; the
+    // click itself changes no date. A part half typed that made no date shows
+    // its date again. The part typed stays selected.
     void toolbarClickTakesTheTyping_data()
     {
         QTest::addColumn<int>("part");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QDate>("expected");
-        QTest::newRow("a whole date with a one-digit day") << -1 << "2025-12-1" << QDate(2025, 12, 1);
-        QTest::newRow("a one-digit day") << 2 << "3" << QDate(2026, 12, 3);
-        QTest::newRow("a one-digit month") << 1 << "1" << QDate(2026, 1, 15);
-        QTest::newRow("two digits of the year") << 0 << "20" << kStart;
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("a whole date with a one-digit day") << -1 << "2025-12-1" << QDate(2025, 12, 1) << "01";
+        QTest::newRow("a whole year and a month begun") << -1 << "20250" << QDate(2025, 12, 15) << "12";
+        QTest::newRow("a one-digit day") << 2 << "3" << QDate(2026, 12, 3) << "03";
+        QTest::newRow("a one-digit month") << 1 << "1" << QDate(2026, 1, 15) << "01";
+        QTest::newRow("two digits of the year") << 0 << "20" << kStart << "2026";
     }
     void toolbarClickTakesTheTyping()
     {
         QFETCH(int, part);
         QFETCH(QString, keys);
         QFETCH(QDate, expected);
+        QFETCH(QString, selected);
         Host h(kStart);
         auto *bar = new QToolBar(&h.window);
         QAction *go = bar->addAction(QStringLiteral("go"));
@@ -252,13 +298,16 @@ private slots:
             clickPart(h.picker, part);
             typeKeys(QApplication::focusWidget(), keys);
         }
+        QCOMPARE(h.picker->date(), expected);
+        const qsizetype changes = h.changes.size();
         QWidget *button = bar->widgetForAction(go);
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
         QCOMPARE(h.focused(), QStringLiteral("picker"));
         const QString shown = expected.toString(QStringLiteral("yyyy-MM-dd"));
         QCOMPARE(seen, (QList<QPair<QDate, QString>>{{expected, shown}}));
-        QCOMPARE(h.changes, expected == kStart ? QList<QDate>{} : QList<QDate>{expected});
-        // The next digit starts a new typing over the date taken.
+        QCOMPARE(h.changes.size(), changes);
+        QCOMPARE(h.selected(), selected);
+        // The next digit starts a new typing over the date shown.
         clickPart(h.picker, 2);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("09"));
         QCOMPARE(h.picker->date(), QDate(expected.year(), expected.month(), 9));

@@ -54,14 +54,38 @@ int fieldOf(const QDate &d, QChar field)
 
 } // namespace
 
-DatePicker::DatePicker(QWidget *parent) : QDateEdit(parent)
+// Sees every press of the application while a typing lasts, before the
+// widget pressed does: the typing ends first, so that the press acts on the
+// date shown (a toolbar button takes no focus, so no focus change ends it).
+class DatePicker::ClickWatch : public QObject {
+public:
+    explicit ClickWatch(DatePicker *picker) : QObject(picker), m_picker(picker) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+            m_picker->takeForClick(watched, event);
+        return false;
+    }
+
+private:
+    DatePicker *m_picker;
+};
+
+DatePicker::DatePicker(QWidget *parent) : QDateEdit(parent), m_clickWatch(new ClickWatch(this))
 {
     setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     setCalendarPopup(true);
     lineEdit()->installEventFilter(this);
 }
 
-DatePicker::~DatePicker() = default;
+DatePicker::~DatePicker()
+{
+    if (m_typing)
+        qApp->removeEventFilter(m_clickWatch);
+}
 
 // ---------------------------------------------------------------- the parts
 
@@ -149,8 +173,8 @@ void DatePicker::typeChar(const Layout &l, QChar c)
             t.part = t.whole ? 0 : currentPart(l);
             t.digits = QStringList(l.parts.size(), QString());
             m_typing = t;
-            // A button that takes no focus (a toolbar's) would act on the
-            // date before the typing: while it lasts, any click takes it.
+            // A button that takes no focus (a toolbar's) ends no typing by
+            // a focus change: while the typing lasts, any press ends it.
             watchApplication();
         }
         typeDigit(l, c.digitValue());
@@ -159,19 +183,27 @@ void DatePicker::typeChar(const Layout &l, QChar c)
     }
 }
 
+// A digit goes into the part typed into. One that would complete the part
+// into no date at all is refused: the part goes on showing what it showed.
 void DatePicker::typeDigit(const Layout &l, int digit)
 {
-    Typing &t = *m_typing;
-    QString &digits = t.digits[t.part];
-    if (t.fresh)
+    Typing tried = *m_typing;
+    QString &digits = tried.digits[tried.part];
+    if (tried.fresh)
         digits.clear();
-    t.fresh = false;
-    t.movedOn = false;
+    tried.fresh = false;
+    tried.movedOn = false;
     digits += QChar(u'0' + digit);
-    const Part &p = l.parts[t.part];
-    if (digits.size() >= p.width || !canTakeMore(p.field, digits))
+    const Part &p = l.parts[tried.part];
+    const bool complete = digits.size() >= p.width || !canTakeMore(p.field, digits);
+    if (complete && !reading(tried, l).isValid())
+        return;
+    *m_typing = tried;
+    if (complete) {
         finishPart(l, true);
-    else
+        return;
+    }
+    if (follow(l))
         showTyping(l);
 }
 
@@ -190,10 +222,18 @@ void DatePicker::typeSeparator(const Layout &l)
     finishPart(l, false);
 }
 
-// The part typed into is done: the typing moves on to the next part, or is
-// complete after the last one.
+// The part typed into is done: the typing moves on to the next part, or ends
+// after the last one. A part left half typed where its digits make no date
+// (a year 202, a month 0) shows its date again.
 void DatePicker::finishPart(const Layout &l, bool byItself)
 {
+    {
+        Typing &t = *m_typing;
+        if (!reading(t, l).isValid())
+            t.digits[t.part].clear();
+    }
+    if (!follow(l))
+        return;
     Typing &t = *m_typing;
     if (t.part + 1 >= l.parts.size()) {
         const bool whole = t.whole;
@@ -205,10 +245,7 @@ void DatePicker::finishPart(const Layout &l, bool byItself)
     ++t.part;
     t.fresh = true;
     t.movedOn = byItself;
-    if (!t.whole)
-        takeIfReal(l);
-    if (m_typing)
-        showTyping(l);
+    showTyping(l);
 }
 
 // The fields of a whole date that a field showing the year alone (or the
@@ -292,7 +329,8 @@ void DatePicker::eraseDigit(const Layout &l)
     t.digits[t.part].chop(1);
     t.fresh = false;
     t.movedOn = false;
-    showTyping(l);
+    if (follow(l))
+        showTyping(l);
 }
 
 void DatePicker::paste(const QString &text)
@@ -364,7 +402,13 @@ void DatePicker::paste(const QString &text)
         selectPart(l, currentPart(l));
         return;
     }
-    settleTyping(t, l, true);
+    const QDate taken = reading(t, l);
+    if (taken.isValid() && taken != date())
+        setDate(taken);
+    if (m_typing)
+        return; // the window's answer to the change began a typing of its own
+    showDate();
+    selectPart(l, t.part);
 }
 
 // ---------------------------------------------------------------- readings
@@ -387,10 +431,10 @@ QDate DatePicker::exactReading(const Typing &t, const Layout &l) const
     return d;
 }
 
-// The date a complete typing gives: the parts as they stand, or, when only
-// the kept day is too long for the typed month and year, that month's last
-// day. None when a typed part makes no date.
-QDate DatePicker::settledReading(const Typing &t, const Layout &l) const
+// The date a typing makes: the parts as they stand, or, when only the kept
+// day is too long for the typed month and year, that month's last day. None
+// when a typed part makes no date.
+QDate DatePicker::reading(const Typing &t, const Layout &l) const
 {
     const QDate exact = exactReading(t, l);
     if (exact.isValid())
@@ -408,117 +452,20 @@ QDate DatePicker::settledReading(const Typing &t, const Layout &l) const
     return d;
 }
 
-// Typing into one part: the date follows each part that makes a real date.
-void DatePicker::takeIfReal(const Layout &l)
+// The date follows the typing: the date the typing makes, when it makes one,
+// is taken. False when the window's answer to it ended the typing (a modal
+// box took the focus).
+bool DatePicker::follow(const Layout &l)
 {
-    const QDate d = exactReading(*m_typing, l);
+    const QDate d = reading(*m_typing, l);
     if (d.isValid() && d != date())
         setDate(d);
+    return m_typing.has_value();
 }
 
-// The typing is complete: its date is taken, or the date stays as it was;
-// the field shows the date.
+// The typing ends: the field shows the date, which the typing has made
+// already wherever it made one; the date itself never changes here.
 void DatePicker::settle(bool select)
-{
-    if (!m_typing)
-        return;
-    const Typing t = *m_typing;
-    m_typing.reset();
-    watchApplication();
-    settleTyping(t, layout(), select);
-}
-
-void DatePicker::settleTyping(const Typing &t, const Layout &l, bool select)
-{
-    const QDate taken = settledReading(t, l);
-    if (taken.isValid())
-        setDate(taken);
-    if (m_typing)
-        return; // the window's answer to the change began a typing of its own
-    showDate();
-    if (select)
-        selectPart(l, t.part);
-}
-
-// A click elsewhere or a shortcut takes the typing, leaving the typed part
-// selected; whether that changed the date or the text the field showed.
-bool DatePicker::settleForInput()
-{
-    m_tail.reset();
-    if (!m_typing)
-        return false;
-    const QDate before = date();
-    const QString shown = lineEdit()->text();
-    settle(true);
-    return date() != before || lineEdit()->text() != shown;
-}
-
-// A click held back: its press is held; what follows of it, until the next
-// press, is held too (heldClickGoesOn).
-void DatePicker::holdClick(Qt::MouseButton button)
-{
-    m_holdPress = false;
-    m_heldButton = button;
-    m_heldDown = true;
-    watchApplication();
-}
-
-// An event of a held click, dropped: the release of its button, a move with
-// the button down (a drag over a list would select), the context menu of a
-// right press, a double-click made of it and the release of that. Any other
-// press ends the held click: its release went where the field could not
-// see it (a modal box's window took it) and must not eat the release of
-// that press.
-bool DatePicker::heldClickGoesOn(QEvent *event)
-{
-    if (m_heldButton == Qt::NoButton)
-        return false;
-    switch (event->type()) {
-    case QEvent::MouseButtonRelease:
-        if (m_heldDown && static_cast<QMouseEvent *>(event)->button() == m_heldButton) {
-            m_heldDown = false;
-            return true;
-        }
-        return false;
-    case QEvent::MouseMove:
-        if (m_heldDown && (static_cast<QMouseEvent *>(event)->buttons() & m_heldButton))
-            return true;
-        m_heldDown = false; // the button is up: its release went elsewhere
-        return false;
-    case QEvent::ContextMenu:
-        return m_heldButton == Qt::RightButton
-            && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Mouse;
-    case QEvent::MouseButtonDblClick:
-        if (!m_heldDown && static_cast<QMouseEvent *>(event)->button() == m_heldButton) {
-            m_heldDown = true;
-            return true;
-        }
-        [[fallthrough]];
-    case QEvent::MouseButtonPress:
-        m_heldButton = Qt::NoButton;
-        m_heldDown = false;
-        watchApplication();
-        return false;
-    default:
-        return false;
-    }
-}
-
-// The application's events are watched while a typing, a click or a
-// shortcut to hold, or a held click lasts, and only then.
-void DatePicker::watchApplication()
-{
-    const bool watch = m_typing || m_holdPress || m_heldButton != Qt::NoButton || m_heldKey;
-    if (watch == m_watching)
-        return;
-    m_watching = watch;
-    if (watch)
-        qApp->installEventFilter(this);
-    else
-        qApp->removeEventFilter(this);
-}
-
-void DatePicker::dropTyping()
 {
     if (!m_typing)
         return;
@@ -526,8 +473,34 @@ void DatePicker::dropTyping()
     m_typing.reset();
     watchApplication();
     showDate();
-    selectPart(layout(), part);
+    if (select)
+        selectPart(layout(), part);
 }
+
+// A press anywhere while a typing lasts ends it first; the part typed stays
+// selected for the focus coming back. Presses on the field itself end it in
+// the field's own handlers, which place the caret as the click means.
+void DatePicker::takeForClick(QObject *watched, QEvent *)
+{
+    if (!m_typing || !watched->isWidgetType())
+        return;
+    const auto *w = static_cast<QWidget *>(watched);
+    if (w == this || isAncestorOf(w))
+        return;
+    m_tail.reset();
+    settle(true);
+}
+
+// The application's presses are watched while a typing lasts, and only then.
+void DatePicker::watchApplication()
+{
+    if (m_typing)
+        qApp->installEventFilter(m_clickWatch);
+    else
+        qApp->removeEventFilter(m_clickWatch);
+}
+
+void DatePicker::dropTyping() { settle(true); }
 
 // ---------------------------------------------------------------- showing
 
@@ -541,7 +514,7 @@ void DatePicker::showTyping(const Layout &l)
     QString text = l.literals.value(0);
     for (int i = 0; i < l.parts.size(); ++i) {
         const Part &p = l.parts[i];
-        const QString digits = t.digits[i].isEmpty() ? QString::number(fieldOf(t.start, p.field)) : t.digits[i];
+        const QString digits = t.digits[i].isEmpty() ? QString::number(fieldOf(date(), p.field)) : t.digits[i];
         text += digits.rightJustified(p.width, u'0') + l.literals.value(i + 1);
     }
     QLineEdit *e = lineEdit();
@@ -653,18 +626,15 @@ bool DatePicker::event(QEvent *event)
 {
     if (event->type() == QEvent::ShortcutOverride && m_typing) {
         // A shortcut (a window's Ctrl+key, an Alt accelerator, a function
-        // key) acts without the key reaching the field: the typing is taken
-        // first, as a click anywhere takes it.
+        // key) acts without the key reaching the field: the typing ends
+        // first, as a click anywhere ends it. A key the field takes itself
+        // (Ctrl+A, Ctrl+Up) then comes to it as ever.
         const auto *key = static_cast<QKeyEvent *>(event);
         const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
         const bool functionKey = key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35;
-        if ((!plain || functionKey) && !isModifierAlone(key->key()) && !key->matches(QKeySequence::Paste) && settleForInput()
-            && m_holdsClick) {
-            // Taking the typing changed what the window shows: a shortcut
-            // the key stands for is dropped (eventFilter), while a key the
-            // field takes itself (Ctrl+A, Ctrl+Up) comes to it as ever.
-            m_heldKey = key->keyCombination();
-            watchApplication();
+        if ((!plain || functionKey) && !isModifierAlone(key->key()) && !key->matches(QKeySequence::Paste)) {
+            m_tail.reset();
+            settle(true);
         }
     }
     if (event->type() == QEvent::InputMethod) {
@@ -687,31 +657,24 @@ void DatePicker::focusOutEvent(QFocusEvent *event)
     const Layout l = layout();
     const QLineEdit *e = lineEdit();
     m_partLeft = m_typing ? m_typing->part : e->hasSelectedText() ? partAt(l, e->selectionStart()) : -1;
-    if (event->reason() == Qt::MouseFocusReason && m_holdsClick) {
-        // A press on a widget that takes the focus moves it before anything
-        // sees the press: the press that comes next is the one to hold.
-        if (settleForInput()) {
-            m_holdPress = true;
-            watchApplication();
-        }
-    } else {
-        settle(false);
-    }
+    settle(false);
     QDateEdit::focusOutEvent(event);
 }
 
-// The date edit selects the year whenever the focus comes back other than by
-// Tab or a click: a window that takes the focus for a moment (a button's
-// work, a busy pointer, a window activated again) would leave the year
-// selected under a digit typed next. The part selected when the focus left
-// is selected again.
+// The date edit selects the year when the focus comes back by a shortcut or
+// from the menu bar, and keeps a stale selection otherwise: a menu opened
+// with Alt, a window that takes the focus for a moment (a button's work, a
+// message box, a window activated again) would leave the year selected under
+// a digit typed next. The part selected when the focus left is selected
+// again, whenever the focus comes back other than by Tab, Shift+Tab or a
+// click on the field, which choose their own part.
 void DatePicker::focusInEvent(QFocusEvent *event)
 {
     QDateEdit::focusInEvent(event);
     const Qt::FocusReason reason = event->reason();
     const Layout l = layout();
-    if (ownsTyping(l) && m_partLeft >= 0
-        && (reason == Qt::OtherFocusReason || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason))
+    if (ownsTyping(l) && m_partLeft >= 0 && reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason
+        && reason != Qt::MouseFocusReason)
         selectPart(l, m_partLeft);
 }
 
@@ -829,49 +792,15 @@ bool DatePicker::focusNextPrevChild(bool next)
     return QWidget::focusNextPrevChild(next);
 }
 
+// The line edit's own mouse events: a click lands on the text as the date
+// shows it, and selects the part it lands on.
 bool DatePicker::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != lineEdit()) {
-        // The whole application, while a typing lasts: a click anywhere
-        // takes it before the click does anything.
-        const QEvent::Type type = event->type();
-        if (m_heldKey && (type == QEvent::Shortcut || type == QEvent::KeyPress)) {
-            // The key held comes as the shortcut it stands for, dropped, or
-            // as a key to the field.
-            m_heldKey.reset();
-            watchApplication();
-            if (type == QEvent::Shortcut)
-                return true;
-        }
-        if (!watched->isWidgetType())
-            return QDateEdit::eventFilter(watched, event);
-        if (heldClickGoesOn(event))
-            return true;
-        const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
-        if (m_holdPress && press) {
-            holdClick(static_cast<QMouseEvent *>(event)->button());
-            return true;
-        }
-        if (m_holdPress && type == QEvent::Wheel) {
-            // The wheel moved the focus, not a press: there is no click to
-            // hold.
-            m_holdPress = false;
-            watchApplication();
-        }
-        if (m_typing && press) {
-            auto *w = static_cast<QWidget *>(watched);
-            const bool own = w == this || isAncestorOf(w);
-            if (settleForInput() && m_holdsClick && !own) {
-                holdClick(static_cast<QMouseEvent *>(event)->button());
-                return true;
-            }
-        }
+    if (watched != lineEdit())
         return QDateEdit::eventFilter(watched, event);
-    }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        // The click lands on the text as the date shows it.
         m_tail.reset();
         settle(false);
         break;

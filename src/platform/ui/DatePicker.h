@@ -4,7 +4,6 @@
 
 #include <QDate>
 #include <QDateEdit>
-#include <QKeyCombination>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -41,44 +40,34 @@ namespace ui {
 //   date wherever the caret is; a single number goes into the selected part.
 //   Any other text changes nothing.
 //
-// When the date is taken: typing that began over the whole text, and a
-// paste, take the date once, when it is complete (the last part typed, or
-// Enter, Tab out of the field, the focus leaving, a click anywhere, also on
-// a toolbar button that leaves the focus in the field, or any other key),
-// so that a month typed before its day never meets the old day. Typing into
-// one part takes the date as each part completes if the parts make a real
-// date, so the window follows part by part; a part that makes no real date
-// for a moment (month 02 over the day 31) waits for the next one.
-// When the typing is complete and still makes no real date:
-// - a part the user typed whole is never bent into another date: a day 31
-//   typed into February (in one part or in a whole date), 2025-02-30,
-//   2025-13-01 leave the date as it was, and the field shows it again;
-// - a part the user kept gives way: the kept day 31 under a typed month 02
-//   becomes the month's last day (28 or 29), as does 29 February under a
-//   typed year without one.
-// dateChanged fires once for each date taken, never for a typing that
-// changed nothing, and Enter fires no dateChanged of its own (QDateEdit's
-// Enter reports the date again even unchanged). The arrow keys, Page Up and
-// Down, the wheel and the calendar popup step and set the date as QDateEdit
-// does. Any other display format, and a read-only picker, keep QDateEdit's
-// own editing.
+// The date follows the typing, as QDateEdit's keyboard tracking does: as
+// soon as the digits typed so far, with the parts not typed kept, make a real
+// date, that date is taken (dateChanged fires, and the window answers it
+// where the user sees it). A kept part gives way at once: the kept day 31
+// under a typed month 02 becomes the month's last day (28 or 29), as does
+// 29 February under a typed year without one. A typed part is never bent:
+// a key that would complete a part into no date at all (a day 31 typed into
+// February, a month 13, a year outside the field's range) is refused, and a
+// separator or Tab that would leave a half-typed part making no date (a year
+// 202) drops that part's digits, so that the part shows its date again.
+// So the text shown is always the date, except for a part being typed whose
+// digits make no date yet (a year begun, a month 0); Escape drops those.
 //
-// A click elsewhere, or a window's shortcut, that takes the typing leaves the
-// typed part selected, so that a digit typed next goes where the user was
-// typing. What the click then does depends on the window (setHoldsClick):
-// by default it acts on the date taken, which is the date the field showed.
-// A window whose answer to a new date changes what its buttons read (the
-// bookkeeping window lists the day and empties the remark) holds the click
-// back instead, whenever taking the typing changes the date or the text
-// shown: the date is taken and the window answers it where the user sees it,
-// and the click or the shortcut does nothing; the user acts again on what is
-// now shown. The click held is the whole gesture: its press, the moves with
-// its button down (no drag selects), its release, the context menu a right
-// press brings, and the second click of a double-click. It ends at the next
-// press, also when its release never came (a modal box of the window's
-// answer took it). A shortcut held is a window's: a key the field itself
-// takes (Ctrl+A, Ctrl+Up) works as ever. The wheel that moves the focus to a
-// control taking the typing holds nothing, since no click was pressed.
+// A typing ends with its last part, Enter, Tab out of the field, the focus
+// leaving, a click anywhere (also on a toolbar button that leaves the focus
+// in the field), a window's shortcut or any other key. Ending a typing never
+// changes the date: it only shows the date again in place of a part half
+// typed. So a click or a shortcut acts on the date the window already
+// answered, the one it showed, and is never held back or changed. The part
+// being typed stays selected after a click elsewhere, and the focus coming
+// back by any way other than Tab, Shift+Tab or a click on the field selects
+// the part the user left (the date edit alone would select the year), so that
+// a digit typed next goes where the user was typing. dateChanged fires once
+// for each date taken, never for a typing that changed nothing; Enter fires
+// no dateChanged of its own (QDateEdit's Enter reports the date again even
+// unchanged). The arrow keys, Page Up and Down, the wheel and the calendar
+// popup step and set the date as QDateEdit does. Any other display format,
+// and a read-only picker, keep QDateEdit's own editing.
 //
 // A field that shows the year alone (or the year and the month) takes a
 // whole date typed or pasted over it: "2025-12-31" typed over the whole text
@@ -93,11 +82,6 @@ class DatePicker : public QDateEdit {
 public:
     explicit DatePicker(QWidget *parent = nullptr);
     ~DatePicker() override;
-
-    // Whether a click or shortcut that takes a typing which changes what
-    // the field shows is held back (see above); off by default.
-    void setHoldsClick(bool hold) { m_holdsClick = hold; }
-    bool holdsClick() const { return m_holdsClick; }
 
 protected:
     bool event(QEvent *event) override;
@@ -170,14 +154,11 @@ private:
 
     int fieldValue(const Typing &t, const Layout &l, QChar field) const;
     QDate exactReading(const Typing &t, const Layout &l) const;
-    QDate settledReading(const Typing &t, const Layout &l) const;
-    void takeIfReal(const Layout &l);
+    QDate reading(const Typing &t, const Layout &l) const;
+    bool follow(const Layout &l);
     void settle(bool select = true);
-    bool settleForInput();
-    void holdClick(Qt::MouseButton button);
-    bool heldClickGoesOn(QEvent *event);
+    void takeForClick(QObject *watched, QEvent *event);
     void watchApplication();
-    void settleTyping(const Typing &t, const Layout &l, bool select);
     void dropTyping();
 
     void showTyping(const Layout &l);
@@ -185,18 +166,14 @@ private:
     void selectPart(const Layout &l, int part);
     void clickedAt(int cursor, bool keepDrag);
 
+    // Ends the typing before a press anywhere in the application acts
+    // (installed on the application while a typing lasts, and only then).
+    class ClickWatch;
+    friend class ClickWatch;
+    ClickWatch *m_clickWatch = nullptr;
+
     std::optional<Typing> m_typing;
     std::optional<Tail> m_tail;
-    bool m_holdsClick = false;
-    // A click to hold whose press is still to come (the focus it took has
-    // left already); the button of a held click, until the next press, and
-    // whether it is still down; a held shortcut's key, until the shortcut or
-    // the key arrives; whether the application's events are watched.
-    bool m_holdPress = false;
-    Qt::MouseButton m_heldButton = Qt::NoButton;
-    bool m_heldDown = false;
-    std::optional<QKeyCombination> m_heldKey;
-    bool m_watching = false;
     // The part selected when the focus left, or -1.
     int m_partLeft = -1;
 };
