@@ -224,6 +224,7 @@ private slots:
         QTest::newRow("the 1 of a day 31 in February is refused")
             << ymd << QDate(2025, 2, 15) << 2 << "31" << QDate(2025, 2, 3) << Dates{QDate(2025, 2, 3)};
         QTest::newRow("Escape drops a year half typed") << ymd << kStart << 0 << "20\x1b" << kStart << Dates{};
+
         QTest::newRow("year alone") << QStringLiteral("yyyy") << QDate(2026, 5, 20) << 0 << "2023"
                                     << QDate(2023, 5, 20) << Dates{QDate(2023, 5, 20)};
     }
@@ -245,6 +246,22 @@ private slots:
         QCOMPARE(h.picker->date(), expected);
         QCOMPARE(h.text(), expected.toString(format));
         QCOMPARE(h.changes, changes);
+    }
+
+    // A month begun that makes no date, then Shift+Tab back to the year: the
+    // month shows its date again, and the year typed then is taken.
+    void backFromAMonthBegun()
+    {
+        Host h(kStart);
+        clickPart(h.picker, 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_0);
+        QCOMPARE(h.text(), QStringLiteral("2026-00-15"));
+        h.tab(false);
+        QCOMPARE(h.text(), QStringLiteral("2026-12-15"));
+        QCOMPARE(h.selected(), QStringLiteral("2026"));
+        h.typeFollowed(QStringLiteral("2024"));
+        QCOMPARE(h.picker->date(), QDate(2024, 12, 15));
+        QCOMPARE(h.changes, QList<QDate>{QDate(2024, 12, 15)});
     }
 
     // A drag over the whole text selects it as Ctrl+A does.

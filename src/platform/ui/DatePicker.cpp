@@ -775,6 +775,10 @@ bool DatePicker::focusNextPrevChild(bool next)
             return true;
         }
         if (!next && t.part > 0) {
+            // A part left half typed where it makes no date shows its date
+            // again, as a separator leaving it would.
+            if (!reading(t, l).isValid())
+                t.digits[t.part].clear();
             --t.part;
             t.fresh = true;
             t.movedOn = false;
