@@ -8,6 +8,7 @@
 #include "platform/db/Cents.h"
 #include "platform/db/TopRows.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/ItemViewFocus.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SelectOnFocus.h"
 #include "platform/ui/TextCellDelegate.h"
@@ -396,6 +397,9 @@ void FrmDayAcount::buildControls()
     Lvw_record->setSelectionBehavior(QAbstractItemView::SelectRows);
     Lvw_record->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Lvw_record->setModel(m_records);
+    // A row is loaded when the user chooses it; the list getting the focus
+    // chooses none.
+    ui::NoCurrentRowOnFocus(Lvw_record);
     ui::useTextCellDelegate(Lvw_record);
     for (int c = 0; c < m_records->columnCount(); ++c)
         m_records->setHeaderIcon(c, bookkeeping::ListviewHeaderIcon(c));

@@ -1,6 +1,7 @@
 #include "legacy/F_kmsz.h"
 
 #include "platform/ui/FrameFit.h"
+#include "platform/ui/ItemViewFocus.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "shell/KeyToolbar.h"
@@ -147,6 +148,9 @@ void F_kmsz::buildControls()
     Tvw_km = place<QTreeWidget>(this, QStringLiteral("Tvw_km"), QRect(px(15), treeTop, px(7605), height() - treeTop));
     Tvw_km->setHeaderHidden(true);
     Tvw_km->setToolTip(QStringLiteral("科目的最大级别不能超过6级"));
+    // The commands act on the node the user clicked; the tree getting the
+    // focus chooses none.
+    ui::NoCurrentRowOnFocus(Tvw_km);
     connect(Tvw_km, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { clickNode(item); });
     Tvw_current_km = place<QTreeWidget>(this, QStringLiteral("Tvw_current_km"), twips(1200, 2370, 4320, 1545));
     Tvw_current_km->setHeaderHidden(true);
