@@ -78,10 +78,12 @@ public:
         for (const qlonglong rowid : rowids)
             m_conn.execute(QStringLiteral("delete from inandout where rowid=?"), {rowid});
     }
-    void setCounterAmount(const QList<qlonglong> &rowids, double amount)
+    // A counter-entry repeats its entry's amount and remark; its day, bank
+    // and system remark stay as they were.
+    void setCounterAmountAndRemark(const QList<qlonglong> &rowids, double amount, const QString &remark)
     {
         for (const qlonglong rowid : rowids)
-            m_conn.execute(QStringLiteral("update inandout set je=? where rowid=?"), {amount, rowid});
+            m_conn.execute(QStringLiteral("update inandout set je=?, bz=? where rowid=?"), {amount, remark, rowid});
     }
     // Inserts the hidden counter-entry of entry in the bank's 存款 or 取款
     // sub-category; throws when the bank has no such sub-category.
@@ -871,7 +873,7 @@ Outcome PostingEngine::ChangeEntry(const EntryChange &c, const AskFunction &ask)
                 b.byId(c.bankId, own * newAmount);
             } else if (linkedBefore && c.linked) { // the same bank
                 b.byName(s.bank, own * difference);
-                b.setCounterAmount(found.counters, newAmount);
+                b.setCounterAmountAndRemark(found.counters, newAmount, c.remark);
             } else if (linkedBefore) { // the link removed
                 b.cash(own * newAmount);
                 b.byName(s.bank, -own * oldAmount);

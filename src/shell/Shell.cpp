@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QUrl>
 
 void RegisterShell()
@@ -60,25 +61,47 @@ void ShowSplashAndLogin()
 
 QString HelpDocumentPath() { return profile::belowProgramFolder(QStringLiteral("\\砚澜理财帮助文档.html")); }
 
+namespace {
+
+// A failure the desktop tells only after the call has returned: the box goes
+// over the window that asked, or over the main window once that one has
+// closed, and none comes once the program is ending.
+desktop::NotOpenedLater toldLater(std::function<void(QWidget *)> tell, QWidget *parent)
+{
+    return [tell = std::move(tell), owner = QPointer<QWidget>(parent)] {
+        if (ProgramEndRequested())
+            return;
+        tell(owner ? owner.data() : MDIForm1::existing());
+    };
+}
+
+} // namespace
+
 void ShowHelpDocument(bool asWebAddress, QWidget *parent)
 {
     const QString path = HelpDocumentPath();
-    const bool opened = asWebAddress ? desktop::openWebAddress(QUrl::fromLocalFile(path).toString())
-                                     : desktop::openDocument(path);
-    if (opened)
-        return;
-    const QString shown = QDir::toNativeSeparators(path);
-    ui::MsgBox(QFileInfo::exists(path)
-                   ? QStringLiteral("你好，帮助文档：\r\n") + shown + QStringLiteral("\r\n没有找到可以打开它的程序。")
-                   : QStringLiteral("你好，没有找到帮助文档：\r\n") + shown,
-               ui::Buttons::Ok, ui::Icon::Warning, QString(), parent);
+    const auto tell = [path](QWidget *owner) {
+        const QString shown = QDir::toNativeSeparators(path);
+        ui::MsgBox(QFileInfo::exists(path)
+                       ? QStringLiteral("你好，帮助文档：\r\n") + shown + QStringLiteral("\r\n没有找到可以打开它的程序。")
+                       : QStringLiteral("你好，没有找到帮助文档：\r\n") + shown,
+                   ui::Buttons::Ok, ui::Icon::Warning, QString(), owner);
+    };
+    const bool opened = asWebAddress
+                            ? desktop::openWebAddress(QUrl::fromLocalFile(path).toString(), toldLater(tell, parent))
+                            : desktop::openDocument(path, toldLater(tell, parent));
+    if (!opened)
+        tell(parent);
 }
 
 void ShowNotepad(QWidget *parent)
 {
-    if (!desktop::startTextEditor())
+    const auto tell = [](QWidget *owner) {
         ui::MsgBox(QStringLiteral("你好，没有找到可以打开计事本的文本编辑程序。"), ui::Buttons::Ok, ui::Icon::Warning,
-                   QString(), parent);
+                   QString(), owner);
+    };
+    if (!desktop::startTextEditor(toldLater(tell, parent)))
+        tell(parent);
 }
 
 QString UserEditorCode()

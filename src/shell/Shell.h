@@ -19,9 +19,12 @@ void ShowSplashAndLogin();
 QString HelpDocumentPath();
 // Opens the help document with the desktop's program for it, or as a web
 // address in the desktop's browser; when it is missing or no program opens
-// it, says so (warning icon, titled with the program's file name).
+// it, says so (warning icon, titled with the program's file name), also when
+// the desktop tells so only after the call has returned: the box then comes
+// from the event loop, over parent or, once that has closed, the main window.
 void ShowHelpDocument(bool asWebAddress = false, QWidget *parent = nullptr);
-// Starts the desktop's text editor for the notes; says so when none is found.
+// Starts the desktop's text editor for the notes; says so when none is found
+// or starts, and likewise when the one started ends with a failure.
 void ShowNotepad(QWidget *parent = nullptr);
 
 // The code that, typed as the login password, opens the users and rights

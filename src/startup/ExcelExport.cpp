@@ -3,6 +3,7 @@
 #include "platform/db/ForwardReader.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/workbook/Workbook.h"
+#include "startup/Startup.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -12,6 +13,14 @@ namespace {
 const QString kWarningTitle = QStringLiteral("警告！");
 
 void warn(const QString &text) { ui::MsgBox(text, ui::Buttons::Ok, ui::Icon::Warning, kWarningTitle); }
+
+// A workbook written but opened by no program: its path, so that the user
+// can find it.
+void warnNotOpened(const QString &path)
+{
+    warn(QStringLiteral("你好，EXCEL文件已生成：\r\n") + QDir::toNativeSeparators(path)
+         + QStringLiteral("\r\n但没有找到可以打开它的程序。"));
+}
 
 // The number of rows the query gives, counted by the engine without reading
 // them out.
@@ -78,14 +87,19 @@ void FinishExcelExport(ExcelExportResult &result)
         return;
     }
     workbook::Outcome &out = result.outcome;
-    workbook::openWorkbook(out);
+    // The desktop may tell only later that no program took the workbook
+    // (its opener still deciding when the export returned): the same box
+    // then, unless the program is ending by then.
+    workbook::openWorkbook(out, [path = out.path] {
+        if (!ProgramEndRequested())
+            warnNotOpened(path);
+    });
     switch (out.status) {
     case workbook::Status::Written:
     case workbook::Status::Opened:
         break;
     case workbook::Status::NotOpened:
-        warn(QStringLiteral("你好，EXCEL文件已生成：\r\n") + QDir::toNativeSeparators(out.path)
-             + QStringLiteral("\r\n但没有找到可以打开它的程序。"));
+        warnNotOpened(out.path);
         break;
     case workbook::Status::TooManyRecords:
         warn(QStringLiteral("你好，记录数超过EXCEL工作表的上限（1048575条），不能导出。"));

@@ -5,7 +5,9 @@
 // - no rows: "没有记录!" and nothing is written;
 // - more records than a sheet holds: refused before anything is written;
 // - any other failure: its real cause, and no file is left behind;
-// - a workbook the desktop cannot open: its path, so the user can find it.
+// - a workbook the desktop cannot open: its path, so the user can find it;
+//   also when the desktop tells so only after the export has returned (the
+//   box then comes from the event loop).
 
 #include "platform/db/Database.h"
 #include "platform/workbook/Workbook.h"

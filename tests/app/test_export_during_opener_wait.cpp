@@ -8,6 +8,7 @@
 #include "platform/workbook/Workbook.h"
 
 #include <QDir>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTimer>
 #include <QToolBar>
@@ -25,6 +26,26 @@ QWidget *toolButton(QWidget *window, const QString &key)
         if (QWidget *button = bar->widgetForAction(action))
             return button;
     return nullptr;
+}
+
+// A folder of the run that new workbooks go to.
+QString exportFolder(Run &run)
+{
+    const QString out = run.shell.folder.path(QStringLiteral("out"));
+    QDir().mkpath(out);
+    workbook::setOutputFolder(out);
+    return out;
+}
+
+// Opens 统计 with the test period found, ready to export.
+QPointer<QWidget> openFoundCount(Run &run)
+{
+    QPointer<QWidget> window = run.open<F_count_all>(QStringLiteral("Bm_count"), QStringLiteral("F_count_all"));
+    if (window) {
+        setPeriod(window, QStringLiteral("DTp_from"), QStringLiteral("DTP_to"), kFrom, kTo);
+        press(window, QStringLiteral("kfind"));
+    }
+    return window;
 }
 
 } // namespace
@@ -49,9 +70,7 @@ private slots:
         QFETCH(bool, closeMain);
         QFETCH(bool, clickAgain);
         Run run;
-        const QString out = run.shell.folder.path(QStringLiteral("out"));
-        QDir().mkpath(out);
-        workbook::setOutputFolder(out);
+        const QString out = exportFolder(run);
         // The opener waits until the test lets it go (a file appears), then
         // reports success.
         FakeDesktop desk;
@@ -60,11 +79,9 @@ private slots:
         // Long enough that only the release ends the wait.
         desktop::testing::setOpenerWait(10000);
 
-        QPointer<QWidget> window = run.open<F_count_all>(QStringLiteral("Bm_count"), QStringLiteral("F_count_all"));
+        QPointer<QWidget> window = openFoundCount(run);
         QVERIFY(window);
         QPointer<MDIForm1> main = run.main;
-        setPeriod(window, QStringLiteral("DTp_from"), QStringLiteral("DTP_to"), kFrom, kTo);
-        press(window, QStringLiteral("kfind"));
         QWidget *button = toolButton(window, QStringLiteral("kexcel"));
         QVERIFY(button);
 
@@ -117,6 +134,59 @@ private slots:
         } else {
             QVERIFY(window && window->isVisible());
         }
+    }
+
+    // The opener's verdict comes after the export has returned, its window
+    // closed meanwhile, or the main window: a failure is still told, with the
+    // workbook's path, while the program runs; once the main window has
+    // closed and the program ends, nothing is told and nothing breaks.
+    void lateFailureAfterTheWindowsClosed_data()
+    {
+        QTest::addColumn<bool>("closeMain");
+        QTest::newRow("export window closed") << false;
+        QTest::newRow("main window closed") << true;
+    }
+
+    void lateFailureAfterTheWindowsClosed()
+    {
+        QFETCH(bool, closeMain);
+        Run run;
+        const QString out = exportFolder(run);
+        FakeDesktop desk;
+        desk.opener(desk.untilReleased() + "exit 3");
+        desktop::testing::setOpenerWait(50);
+
+        QPointer<QWidget> window = openFoundCount(run);
+        QVERIFY(window);
+        QPointer<MDIForm1> main = run.main;
+        ui::testing::queueAnswer(ui::Answer::Yes);
+        QTest::mouseClick(toolButton(window, QStringLiteral("kexcel")), Qt::LeftButton);
+        workbook::setOutputFolder(QString());
+        QVERIFY(desk.openerRan());
+        QCOMPARE(desktop::testing::runningOpeners(), 1);
+        QCOMPARE(shownMessages().size(), 1); // 导出到EXCEL asked
+        const QStringList written = QDir(out).entryList({QStringLiteral("*.xlsx")}, QDir::Files);
+        QCOMPARE(written.size(), 1);
+
+        if (closeMain)
+            main->close();
+        else
+            qobject_cast<QMdiSubWindow *>(window->parentWidget())->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!window);
+        QCOMPARE(!main, closeMain);
+
+        desk.release();
+        QTRY_COMPARE(desktop::testing::runningOpeners(), 0);
+        QCoreApplication::processEvents();
+        if (closeMain) {
+            QCOMPARE(shownMessages().size(), 1);
+            return;
+        }
+        QTRY_COMPARE(shownMessages().size(), 2);
+        QCOMPARE(shownMessages().last().text,
+                 QStringLiteral("你好，EXCEL文件已生成：\r\n") + QDir::toNativeSeparators(QDir(out).filePath(written.first()))
+                     + QStringLiteral("\r\n但没有找到可以打开它的程序。"));
     }
 };
 

@@ -220,6 +220,61 @@ private slots:
                  qPrintable(QStringLiteral("row %1 out of view").arg(at)));
     }
 
+    // 保存修改 on an entry linked to a bank, the bank kept, with a new amount
+    // and remark typed in: the hidden counter-entry of the bank takes both,
+    // so the bank's detail shows what the entry says.
+    void aChangeCarriesAmountAndRemarkToTheCounterEntry()
+    {
+        DayWindow d;
+        const Node expense = d.books->a.leaves.value(QStringLiteral("expense"));
+        const Bank &bank = d.books->a.banks[0];
+        posting::NewEntry posted = entryFor(expense, QStringLiteral("100"), &bank);
+        posted.remark = QStringLiteral("50元车票");
+        const posting::Outcome saved = posting::PostingEngine(QStringLiteral("2")).AddEntry(posted, yes);
+        QCOMPARE(int(saved.status), int(posting::Status::Ok));
+        const qlonglong num = saved.entryNumber;
+        const QString counter = QStringLiteral("select num,cw_date,parentid,subid,je,bz,systembz,ifvisible "
+                                               "from inandout where glJLID=? and userid=2");
+        const QStringList before = rowTexts(d.conn.query(counter, {num}));
+        QCOMPARE(before.size(), 1);
+        d.open();
+        d.get<QDateEdit>("DTPicker1")->setDate(posted.date);
+        QCOMPARE(d.listed(), QList<qlonglong>{num});
+
+        d.clickRow(0);
+        QVERIFY(d.get<QCheckBox>("Chk_yh")->isChecked());
+        QCOMPARE(d.get<QComboBox>("Cmb_yh")->currentText(), bank.name);
+        QLineEdit *amount = d.get<QLineEdit>("Txt_je");
+        QTest::mouseClick(amount, Qt::LeftButton, {}, amount->rect().center());
+        QTRY_VERIFY(amount->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("120"));
+        auto *remark = d.get<QPlainTextEdit>("Txt_bz");
+        QTest::mouseClick(remark->viewport(), Qt::LeftButton);
+        QTRY_VERIFY(remark->hasFocus());
+        QTest::keyClick(remark, Qt::Key_A, Qt::ControlModifier);
+        typeText(remark, QStringLiteral("改过的车票"));
+        QCOMPARE(remark->toPlainText(), QStringLiteral("改过的车票"));
+        ui::testing::clearShown();
+        ui::testing::queueAnswer(ui::Answer::Yes);
+        clickButton(d, "kedit");
+        QCOMPARE(shownTexts().size(), 2);
+        QCOMPARE(shownTexts().last(), QStringLiteral("修改成功！"));
+
+        // 金额 was written out as the focus left it.
+        QCOMPARE(d.row(0).text(4), QStringLiteral("120.00"));
+        QCOMPARE(d.row(0).text(5), QStringLiteral("改过的车票"));
+        const db::Recordset entry =
+            d.conn.query(QStringLiteral("select je,bz from inandout where num=? and glJLID is null"), {num});
+        QCOMPARE(entry.value(0, 0).toDouble(), 120.0);
+        QCOMPARE(entry.value(0, 1).toString(), QStringLiteral("改过的车票"));
+        // The counter-entry: the amount and the remark are the entry's, the
+        // rest (its number, day, bank, system remark, hidden) as it was.
+        QStringList expected = before.first().split(QLatin1Char('|'));
+        expected[4] = QStringLiteral("120");
+        expected[5] = QStringLiteral("改过的车票");
+        QCOMPARE(rowTexts(d.conn.query(counter, {num})), QStringList{expected.join(QLatin1Char('|'))});
+    }
+
     void aLinkedPostingKeepsTheLink()
     {
         DayWindow d;

@@ -100,7 +100,7 @@ private slots:
         const db::Recordset c = counterOf(num);
         QCOMPARE(c.RecordCount(), 1);
         QCOMPARE(c.value(0, 4).toDouble(), 120.0);
-        QCOMPARE(c.value(0, 5).toString(), QStringLiteral("备注"));
+        QCOMPARE(c.value(0, 5).toString(), QStringLiteral("新备注"));
         QCOMPARE(c.value(0, 6).toString(), QStringLiteral("来自收入科目【工资】"));
         QCOMPARE(m_read.scalar(QStringLiteral("select glyh_dir from inandout where num=?"), {num}).toString(),
                  QStringLiteral("-"));
@@ -160,6 +160,86 @@ private slots:
         QCOMPARE(c.value(0, 4).toDouble(), 120.456);
         QCOMPARE(c.value(0, 6).toString(), QStringLiteral("出自支出科目【餐饮】"));
         QCOMPARE(o.totalDelta, 20.46);
+    }
+
+    // A change of an entry of each kind, its link kept, moved to the other
+    // bank, removed, added or never there: the entry's counter-entry (hidden,
+    // pointing back to it) repeats its amount and its remark on the entry's
+    // day, in the linked bank's 存款 or 取款 by the kind; with the bank kept
+    // it keeps its number and system remark, with a new bank it is written
+    // anew with the change's system remark.
+    void counterEntryRepeatsTheEntry_data()
+    {
+        QTest::addColumn<QString>("leaf");
+        QTest::addColumn<int>("before"); // bank A 0, bank B 1, none -1
+        QTest::addColumn<int>("after");
+        QTest::addColumn<bool>("deposit"); // 存 chosen
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("支出, bank kept, amount and remark") << "expense" << 0 << 0 << false << "120";
+        QTest::newRow("支出, bank kept, remark only") << "expense" << 0 << 0 << false << "100";
+        QTest::newRow("支出, bank kept, direction turned") << "expense" << 0 << 0 << true << "120";
+        QTest::newRow("收入, bank kept") << "income" << 1 << 1 << true << "80.5";
+        QTest::newRow("借出, bank kept") << "lend" << 0 << 0 << false << "120";
+        QTest::newRow("增加投资, bank kept") << "increase" << 1 << 1 << false << "99.99";
+        QTest::newRow("transfer, bank kept") << "deposit" << 1 << 1 << false << "120";
+        QTest::newRow("支出, other bank") << "expense" << 0 << 1 << false << "120";
+        QTest::newRow("支出, link removed") << "expense" << 0 << -1 << false << "120";
+        QTest::newRow("支出, link added") << "expense" << -1 << 1 << false << "120";
+        QTest::newRow("支出, no link") << "expense" << -1 << -1 << false << "120";
+    }
+
+    void counterEntryRepeatsTheEntry()
+    {
+        QFETCH(QString, leaf);
+        QFETCH(int, before);
+        QFETCH(int, after);
+        QFETCH(bool, deposit);
+        QFETCH(QString, amount);
+        const Bank *oldBank = before < 0 ? nullptr : &m_books.banks[before];
+        const Bank *newBank = after < 0 ? nullptr : &m_books.banks[after];
+        const Node node = m_books.leaves.value(leaf);
+        const posting::PostingRule *rule = posting::FindPostingRule(node.kind, node.text, node.tag);
+        QVERIFY(rule);
+        posting::NewEntry posted = entryFor(node, QStringLiteral("100"), oldBank, rule->moneySign > 0);
+        posted.remark = QStringLiteral("50元车票");
+        const posting::Outcome saved = m_engine.AddEntry(posted, yes);
+        QCOMPARE(int(saved.status), int(Status::Ok));
+        const qlonglong num = saved.entryNumber;
+        const db::Recordset old = counterOf(num);
+
+        posting::EntryChange change = changeOf(saved.item, amount, newBank, deposit);
+        change.remark = QStringLiteral("改过的车票");
+        const posting::Outcome o = m_engine.ChangeEntry(change, yes);
+        QCOMPARE(int(o.status), int(Status::Ok));
+
+        const db::Recordset e = m_read.query(
+            QStringLiteral("select je,bz,cw_date,glyh from inandout where num=? and glJLID is null"), {num});
+        QCOMPARE(e.RecordCount(), 1);
+        QCOMPARE(e.value(0, 0).toDouble(), amount.toDouble());
+        QCOMPARE(e.value(0, 1).toString(), QStringLiteral("改过的车票"));
+        QCOMPARE(e.value(0, 2).toString(), QStringLiteral("2024-03-15"));
+        QCOMPARE(e.value(0, 3).toString(), newBank ? newBank->name : QString());
+        const db::Recordset c = counterOf(num);
+        if (!newBank) {
+            QCOMPARE(c.RecordCount(), 0);
+            return;
+        }
+        QCOMPARE(c.RecordCount(), 1);
+        QCOMPARE(c.value(0, 1).toString(), e.value(0, 2).toString());
+        QCOMPARE(c.value(0, 2).toLongLong(), newBank->id);
+        QCOMPARE(c.value(0, 3).toLongLong(),
+                 rule->counterWord == posting::kDepositWord ? newBank->deposit.id : newBank->withdrawal.id);
+        QCOMPARE(c.value(0, 4).toDouble(), amount.toDouble());
+        QCOMPARE(c.value(0, 5).toString(), QStringLiteral("改过的车票"));
+        QCOMPARE(c.value(0, 7).toInt(), 0);
+        if (before == after) {
+            QCOMPARE(old.RecordCount(), 1);
+            QCOMPARE(c.value(0, 0).toLongLong(), old.value(0, 0).toLongLong());
+            QCOMPARE(c.value(0, 6).toString(), old.value(0, 6).toString());
+        } else {
+            QCOMPARE(c.value(0, 0).toLongLong(), counterValue(m_read));
+            QCOMPARE(c.value(0, 6).toString(), rule->changeSystemRemark(node.text, node.parentText));
+        }
     }
 
     void unlinkedAmountChange_data()

@@ -237,7 +237,7 @@ private slots:
         // dupA and its counter-entry.
         const QStringList entryA = rowText(QStringLiteral("rowid=?"), {rowidA});
         const db::Recordset counterA =
-            m_read.query(QStringLiteral("select je from inandout where num=? and glJLID=?"), {numA, kNumber});
+            m_read.query(QStringLiteral("select je,bz from inandout where num=? and glJLID=?"), {numA, kNumber});
         if (change) {
             QCOMPARE(entryA.size(), 1);
             const db::Recordset e =
@@ -245,8 +245,10 @@ private slots:
             QCOMPARE(e.value(0, 0).toDouble(), a.amount + 5);
             QCOMPARE(e.value(0, 1).toString(), QStringLiteral("新备注"));
             QCOMPARE(counterA.RecordCount(), a.bank >= 0 ? 1 : 0);
-            if (a.bank >= 0)
+            if (a.bank >= 0) {
                 QCOMPARE(counterA.value(0, 0).toDouble(), a.amount + 5);
+                QCOMPARE(counterA.value(0, 1).toString(), QStringLiteral("新备注"));
+            }
         } else {
             QVERIFY(entryA.isEmpty());
             QCOMPARE(counterA.RecordCount(), 0);

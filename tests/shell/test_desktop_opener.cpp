@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QTimer>
 #include <QUrl>
 
 #include <sys/stat.h>
@@ -168,6 +169,146 @@ private slots:
         const QStringList written = QDir(out.path()).entryList({QStringLiteral("*.xlsx")});
         QCOMPARE(written.size(), 1);
         QVERIFY(lastText().contains(QDir::toNativeSeparators(QDir(out.path()).filePath(written.first()))));
+    }
+
+    // Under X with no program for the document, xdg-open fails only after
+    // seconds (it tries the web browsers first): its verdict comes after the
+    // wait for it, and the box comes then, from the event loop, the same as
+    // when the verdict comes at once, with the path; a late success shows
+    // none, and a failure is told once, also when it comes at once. Every
+    // request of the desktop behaves so: a workbook, the help document by
+    // its button, its menu item and the about box's home page, and the text
+    // editor of the notes (which is never waited for).
+    void verdictWhenItComes_data()
+    {
+        QTest::addColumn<QString>("caller");
+        QTest::addColumn<QByteArray>("status");
+        QTest::addColumn<bool>("late");
+        for (const char *caller : {"workbook", "帮助 button", "系统帮助 item", "home page", "计事本"}) {
+            QTest::addRow("%s, fails later", caller) << QString::fromUtf8(caller) << QByteArray("3") << true;
+            QTest::addRow("%s, opens later", caller) << QString::fromUtf8(caller) << QByteArray("0") << true;
+            QTest::addRow("%s, fails at once", caller) << QString::fromUtf8(caller) << QByteArray("4") << false;
+        }
+    }
+
+    void verdictWhenItComes()
+    {
+        QFETCH(QString, caller);
+        QFETCH(QByteArray, status);
+        QFETCH(bool, late);
+        ShellRun run;
+        MDIForm1 *main = startAndLogin(QStringLiteral("超级用户"), QStringLiteral("8"));
+        QVERIFY(main);
+        writeHelpDocument();
+        QTemporaryDir out;
+        workbook::setOutputFolder(out.path());
+        FakeDesktop desk;
+        desktop::testing::setOpenerWait(50);
+        const QByteArray body = (late ? desk.untilReleased() : QByteArray()) + "exit " + status;
+        const bool notes = caller == QStringLiteral("计事本");
+        if (notes)
+            desk.program(QStringLiteral("gedit"), body);
+        else
+            desk.opener(body);
+        ui::testing::clearShown();
+
+        if (caller == QStringLiteral("workbook")) {
+            const QVector<QVariantList> rows = {{QStringLiteral("2024-03-01"), 12.5}};
+            workbook::VariantRows source(rows);
+            ExportRowsToExcel({QStringLiteral("日期"), QStringLiteral("金额")}, source, 1, QStringLiteral("测试"));
+        } else if (caller == QStringLiteral("帮助 button")) {
+            clickToolbar(main, QStringLiteral("khelp"));
+        } else if (caller == QStringLiteral("系统帮助 item")) {
+            chooseMenu(main, QStringLiteral("Emenu_help"), QStringLiteral("Em_help"));
+        } else if (caller == QStringLiteral("home page")) {
+            ui::testing::queueModalHandler([](QDialog *about) {
+                QTest::mouseClick(about->findChild<QWidget *>(QStringLiteral("Label4")), Qt::LeftButton);
+                about->accept();
+            });
+            chooseMenu(main, QStringLiteral("Emenu_help"), QStringLiteral("Eabout"));
+        } else {
+            chooseMenu(main, QStringLiteral("Emenu_help"), QStringLiteral("Emenu_note"));
+        }
+        workbook::setOutputFolder(QString());
+        // The editor is not waited for: it may not have run yet.
+        QTRY_VERIFY(desk.openerRan());
+        // A verdict still to come leaves the call returned, nothing shown.
+        if (late) {
+            QCOMPARE(desktop::testing::runningOpeners(), 1);
+            QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join(QLatin1Char('|'))));
+            desk.release();
+        }
+        QTRY_COMPARE(desktop::testing::runningOpeners(), 0);
+        if (status == "0") {
+            QCoreApplication::processEvents();
+            QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join(QLatin1Char('|'))));
+            return;
+        }
+        QTRY_COMPARE(shownTexts().size(), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(shownTexts().size(), 1);
+        QCOMPARE(int(shownMessages().first().icon), int(ui::Icon::Warning));
+        if (notes) {
+            QCOMPARE(lastText(), QStringLiteral("你好，没有找到可以打开计事本的文本编辑程序。"));
+            return;
+        }
+        QString path = HelpDocumentPath();
+        if (caller == QStringLiteral("workbook")) {
+            const QStringList written = QDir(out.path()).entryList({QStringLiteral("*.xlsx")});
+            QCOMPARE(written.size(), 1);
+            path = QDir(out.path()).filePath(written.first());
+        }
+        QVERIFY2(lastText().contains(QStringLiteral("\r\n") + QDir::toNativeSeparators(path) + QStringLiteral("\r\n")),
+                 qPrintable(lastText()));
+        QVERIFY2(lastText().endsWith(QStringLiteral("没有找到可以打开它的程序。")), qPrintable(lastText()));
+    }
+
+    // A late failure that comes while the program waits for another
+    // opener's verdict is told once that wait has ended: the wait drops the
+    // user's input, so a box shown inside it could not be answered.
+    void lateFailureIsToldAfterAnotherWait()
+    {
+        int told = 0;
+        bool toldDuringWait = false;
+        FakeDesktop desk;
+        desk.opener("case \"$1\" in\n*first*)\n" + desk.untilReleased(QStringLiteral("first")) + "exit 3;;\n*)\n"
+                    + desk.untilReleased(QStringLiteral("second")) + "exit 0;;\nesac");
+        QStringList documents;
+        for (const char *name : {"first.xlsx", "second.xlsx"}) {
+            QFile f(desk.filePath(QString::fromLatin1(name)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            documents << f.fileName();
+        }
+        desktop::testing::setOpenerWait(50);
+        QVERIFY(desktop::openDocument(documents[0], [&] {
+            ++told;
+            toldDuringWait = toldDuringWait || ui::modalRunning();
+        }));
+        QCOMPARE(desktop::testing::runningOpeners(), 1);
+
+        // While the second opener's verdict is awaited, the first fails; the
+        // second is let go once the first has ended.
+        desktop::testing::setOpenerWait(10000);
+        bool firstReleased = false;
+        QTimer during;
+        during.setInterval(5);
+        connect(&during, &QTimer::timeout, this, [&] {
+            if (!firstReleased && desktop::testing::runningOpeners() == 2) {
+                desk.release(QStringLiteral("first"));
+                firstReleased = true;
+            } else if (firstReleased && desktop::testing::runningOpeners() == 1) {
+                // Events of the first's end handled meanwhile.
+                QTimer::singleShot(20, [&desk] { desk.release(QStringLiteral("second")); });
+                during.stop();
+            }
+        });
+        during.start();
+        QVERIFY(desktop::openDocument(documents[1]));
+        QVERIFY(firstReleased);
+        QTRY_COMPARE(told, 1);
+        QVERIFY(!toldDuringWait);
+        QCoreApplication::processEvents();
+        QCOMPARE(told, 1);
     }
 
     // Under the C locale the opener still gets an ASCII URL of the Chinese

@@ -1,3 +1,4 @@
+#include "../shell/FakeDesktop.h"
 #include "OutputFiles.h"
 #include "TestSupport.h"
 
@@ -5,6 +6,7 @@
 #include "platform/workbook/Workbook.h"
 #include "startup/Connections.h"
 #include "startup/ExcelExport.h"
+#include "startup/Startup.h"
 
 #include <QDir>
 #include <QtTest>
@@ -150,6 +152,45 @@ private slots:
         ExportQueryToExcel(kSql, *c, QString(), {QString()});
         const QString file = onlyWorkbook();
         QVERIFY(!file.isEmpty());
+        const ui::ShownMessage m = onlyMessage();
+        QCOMPARE(m.text, QStringLiteral("你好，EXCEL文件已生成：\r\n") + QDir::toNativeSeparators(file)
+                             + QStringLiteral("\r\n但没有找到可以打开它的程序。"));
+        QCOMPARE(m.icon, ui::Icon::Warning);
+        QCOMPARE(m.title, QStringLiteral("警告！"));
+    }
+
+    // The desktop's opener tells only after the export has returned that no
+    // program took the workbook: the same box comes then, from the event
+    // loop; once the program has been told to end, none comes.
+    void notOpenedToldWhenTheOpenerFailsLater_data()
+    {
+        QTest::addColumn<bool>("programEnding");
+        QTest::newRow("program running") << false;
+        QTest::newRow("program ending") << true;
+    }
+    void notOpenedToldWhenTheOpenerFailsLater()
+    {
+        QFETCH(bool, programEnding);
+        FakeDesktop desk;
+        desk.opener(desk.untilReleased() + "exit 3");
+        desktop::testing::setOpenerWait(50);
+        ConnectionPtr c = OpenClientConnection();
+        fillScratch(*c, {{"2024-01-01", "收入", "1", ""}});
+        ExportQueryToExcel(kSql, *c, QString(), {QString()});
+        const QString file = onlyWorkbook();
+        QVERIFY(!file.isEmpty());
+        QVERIFY(desk.openerRan());
+        QVERIFY(shownMessages().isEmpty());
+        if (programEnding)
+            EndProgram();
+        desk.release();
+        QTRY_COMPARE(desktop::testing::runningOpeners(), 0);
+        QCoreApplication::processEvents();
+        ResetProgramEnd();
+        if (programEnding) {
+            QVERIFY(shownMessages().isEmpty());
+            return;
+        }
         const ui::ShownMessage m = onlyMessage();
         QCOMPARE(m.text, QStringLiteral("你好，EXCEL文件已生成：\r\n") + QDir::toNativeSeparators(file)
                              + QStringLiteral("\r\n但没有找到可以打开它的程序。"));

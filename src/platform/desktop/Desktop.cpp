@@ -2,6 +2,7 @@
 
 #include "platform/ui/Modal.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -13,6 +14,12 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
+#include <utility>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace desktop {
 
@@ -83,84 +90,201 @@ QProcessEnvironment openerEnvironment()
     return env;
 }
 
+// Whether the program has left its event loop or is being torn down: a
+// failure the desktop reports then is told to nobody.
+QPointer<QCoreApplication> g_appLeavingLoop;
+bool programEnding()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    return !app || QCoreApplication::closingDown() || g_appLeavingLoop == app;
+}
+
+// Notes once per application when it leaves its event loop.
+void watchProgramEnd()
+{
+    static QPointer<QCoreApplication> watched;
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || watched == app)
+        return;
+    watched = app;
+    QObject::connect(app, &QCoreApplication::aboutToQuit, app, [app] { g_appLeavingLoop = app; });
+}
+
+// Waits for an opener's verdict running now, and the late failures that came
+// during one, to be told once the last has ended.
+int g_verdictWaits = 0;
+QList<NotOpenedLater> g_heldBack;
+
+// Tells the caller of a late failure from the event loop. Never inside a
+// wait for a verdict: that wait drops the user's input, so a box shown in it
+// could not be answered; what comes then is held back until the wait ends.
+// Nothing is told once the program is ending.
+void tellLater(NotOpenedLater tell)
+{
+    if (!tell || programEnding())
+        return;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [tell = std::move(tell)] {
+            if (programEnding())
+                return;
+            if (g_verdictWaits > 0)
+                g_heldBack.append(tell);
+            else
+                tell();
+        },
+        Qt::QueuedConnection);
+}
+
+// A wait for an opener's verdict: a running dialog as far as the windows are
+// concerned (ui::ModalWait), and no late failure is told while it lasts.
+class VerdictWait {
+public:
+    VerdictWait() { ++g_verdictWaits; }
+    ~VerdictWait()
+    {
+        // The input held back during the wait is dropped first (the
+        // ModalWait's end), with no box up to take it.
+        m_input.reset();
+        if (--g_verdictWaits == 0) {
+            const QList<NotOpenedLater> held = std::exchange(g_heldBack, {});
+            for (const NotOpenedLater &tell : held)
+                tellLater(tell);
+        }
+    }
+    VerdictWait(const VerdictWait &) = delete;
+    VerdictWait &operator=(const VerdictWait &) = delete;
+
+private:
+    std::optional<ui::ModalWait> m_input{std::in_place};
+};
+
+// Starts a desktop program and watches it: ended(failed) runs when it ends,
+// failed unless it exited normally with status 0. It runs in a session of its
+// own, so that neither this program's end nor its terminal's takes it along.
+// The process object has no parent, since deleting a running one would kill
+// the program (the user's spreadsheet, say): it goes once the program has
+// ended, and one still running when this program ends is left to run. Null
+// when the program could not start.
+QProcess *startWatched(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
+                       std::function<void(bool failed)> ended)
+{
+    watchProgramEnd();
+    auto *process = new QProcess;
+    process->setProgram(program);
+    process->setArguments(arguments);
+    process->setProcessEnvironment(environment);
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setStandardInputFile(QProcess::nullDevice());
+#ifdef Q_OS_UNIX
+    process->setChildProcessModifier([] { ::setsid(); });
+#endif
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, ended = std::move(ended)](int code, QProcess::ExitStatus status) {
+                         --g_runningOpeners;
+                         process->deleteLater();
+                         ended(status != QProcess::NormalExit || code != 0);
+                     });
+    process->start();
+    if (!process->waitForStarted()) {
+        delete process;
+        return nullptr;
+    }
+    ++g_runningOpeners;
+    return process;
+}
+
 // Hands a URL to the desktop's opener. Where the opener is xdg-open, its
 // exit status is the verdict: it starts at once but fails afterwards (status
 // 3 or 4) when no program takes the document. Its verdict is awaited for a
 // short while, with the windows still painted but no input taken (the
-// user's input meanwhile is dropped, not replayed afterwards); an opener
-// still running then has found a program and is running it, and is left to
-// it. The URL goes percent-encoded, plain ASCII whatever the locale.
-bool openWithDesktop(const QUrl &url)
+// user's input meanwhile is dropped, not replayed afterwards). An opener
+// still running then may yet fail (under X without a desktop of its own,
+// xdg-open tries the web browsers first, for several seconds): the call
+// counts it as opened and the caller's notOpenedLater runs when it fails,
+// from the event loop. The URL goes percent-encoded, plain ASCII whatever the
+// locale.
+bool openWithDesktop(const QUrl &url, NotOpenedLater notOpenedLater)
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (!opener.isEmpty()) {
-        // No parent: the program it starts must outlive this one. The
-        // process object goes when the opener ends.
-        auto *process = new QProcess;
-        process->setProgram(opener);
-        process->setArguments({QString::fromLatin1(url.toEncoded())});
-        process->setProcessEnvironment(openerEnvironment());
-        process->setProcessChannelMode(QProcess::ForwardedChannels);
-        process->setStandardInputFile(QProcess::nullDevice());
         enum class Verdict { Running, Opened, Failed };
-        auto verdict = std::make_shared<Verdict>(Verdict::Running);
-        QEventLoop loop;
-        QObject::connect(process, &QProcess::finished, process,
-                         [process, verdict](int code, QProcess::ExitStatus status) {
-                             *verdict = status == QProcess::NormalExit && code == 0 ? Verdict::Opened : Verdict::Failed;
-                             --g_runningOpeners;
-                             process->deleteLater();
-                         });
-        QObject::connect(process, &QProcess::finished, &loop, &QEventLoop::quit);
-        process->start();
-        if (!process->waitForStarted()) {
-            delete process;
+        // What the watch of the opener shares with this call: its verdict,
+        // and once the call has returned, what to do on a failure.
+        struct Watch {
+            Verdict verdict = Verdict::Running;
+            bool returned = false;
+            NotOpenedLater notOpenedLater;
+        };
+        auto watch = std::make_shared<Watch>();
+        QProcess *process = startWatched(opener, {QString::fromLatin1(url.toEncoded())}, openerEnvironment(),
+                                         [watch](bool failed) {
+                                             watch->verdict = failed ? Verdict::Failed : Verdict::Opened;
+                                             if (failed && watch->returned)
+                                                 tellLater(std::move(watch->notOpenedLater));
+                                             watch->notOpenedLater = {};
+                                         });
+        if (!process)
             return false;
-        }
-        ++g_runningOpeners;
+        QEventLoop loop;
+        QObject::connect(process, &QProcess::finished, &loop, &QEventLoop::quit);
         QPointer<QProcess> guard(process);
         QTimer::singleShot(g_openerWaitMs, &loop, &QEventLoop::quit);
         {
             // The caller is on the stack below the loop: the wait counts as a
             // running dialog, so a window closed meanwhile outlives it, and a
             // click made meanwhile is no second request.
-            ui::ModalWait wait;
+            VerdictWait wait;
             loop.exec(QEventLoop::ExcludeUserInputEvents);
         }
-        if (*verdict == Verdict::Running)
+        // The verdict is final here: it came within the wait (told by the
+        // result), or it comes later (told through notOpenedLater), never
+        // both.
+        if (watch->verdict == Verdict::Running) {
+            watch->returned = true;
+            watch->notOpenedLater = std::move(notOpenedLater);
             return true;
+        }
         delete guard.data(); // ended: no need to wait for its deferred deletion
-        return *verdict == Verdict::Opened;
+        return watch->verdict == Verdict::Opened;
     }
 #endif
     return QDesktopServices::openUrl(url);
 }
 } // namespace
 
-bool openDocument(const QString &path)
+bool openDocument(const QString &path, NotOpenedLater notOpenedLater)
 {
     if (g_recording)
         return record(QStringLiteral("document"), path);
     if (!QFileInfo::exists(path))
         return false;
-    return openWithDesktop(QUrl::fromLocalFile(path));
+    return openWithDesktop(QUrl::fromLocalFile(path), std::move(notOpenedLater));
 }
 
-bool openWebAddress(const QString &address)
+bool openWebAddress(const QString &address, NotOpenedLater notOpenedLater)
 {
     if (g_recording)
         return record(QStringLiteral("address"), address);
-    return openWithDesktop(QUrl(address));
+    return openWithDesktop(QUrl(address), std::move(notOpenedLater));
 }
 
-bool startTextEditor()
+bool startTextEditor(NotOpenedLater notStartedLater)
 {
     if (g_recording)
         return record(QStringLiteral("editor"), QString());
     for (const QString &name : editorCandidates()) {
         const QString exe = QStandardPaths::findExecutable(name);
-        if (!exe.isEmpty() && QProcess::startDetached(exe, {}))
+        if (exe.isEmpty())
+            continue;
+        // The editor runs as long as the user keeps it open: nothing waits
+        // for it, and a failure (it could not open its window, say) is told
+        // when it ends.
+        if (startWatched(exe, {}, QProcessEnvironment::systemEnvironment(), [notStartedLater](bool failed) {
+                if (failed)
+                    tellLater(notStartedLater);
+            }))
             return true;
     }
     return false;

@@ -323,10 +323,11 @@ Outcome writeNewWorkbook(const QStringList &columns, RowSource &rows, const QStr
     return writeWorkbook(path, columns, rows, title, kinds);
 }
 
-void openWorkbook(Outcome &outcome)
+void openWorkbook(Outcome &outcome, std::function<void()> notOpenedLater)
 {
     if (outcome.status == Status::Written)
-        outcome.status = desktop::openDocument(outcome.path) ? Status::Opened : Status::NotOpened;
+        outcome.status =
+            desktop::openDocument(outcome.path, std::move(notOpenedLater)) ? Status::Opened : Status::NotOpened;
 }
 
 Outcome exportRows(const QStringList &columns, RowSource &rows, const QString &title,

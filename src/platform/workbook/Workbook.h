@@ -22,6 +22,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
+
 namespace db {
 class ForwardReader;
 }
@@ -103,10 +105,12 @@ Outcome exportRows(const QStringList &columns, RowSource &rows, const QString &t
 // The two halves, for callers that must finish reading their rows before
 // anything is shown: a new workbook in the temporary folder (Written), then
 // handing a written one to the desktop (Opened or NotOpened; any other
-// outcome is left as it is).
+// outcome is left as it is). The desktop may tell only afterwards that no
+// program took an Opened one: notOpenedLater runs then, from the event loop
+// (desktop::openDocument).
 Outcome writeNewWorkbook(const QStringList &columns, RowSource &rows, const QString &title,
                          const ColumnKinds &kinds = {});
-void openWorkbook(Outcome &outcome);
+void openWorkbook(Outcome &outcome, std::function<void()> notOpenedLater = {});
 
 // Writes the workbook to the given file (Written). A failure removes the file.
 Outcome writeWorkbook(const QString &path, const QStringList &columns, RowSource &rows, const QString &title,
