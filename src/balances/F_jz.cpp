@@ -8,6 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/TypedComboText.h"
 #include "shell/KeyToolbar.h"
 #include "startup/Connections.h"
 #include "startup/KeyFilters.h"
@@ -103,8 +104,9 @@ F_jz::F_jz(QWidget *parent) : QDialog(parent)
     Txt_mc->addItems({QStringLiteral("中国银行"), QStringLiteral("中国建设银行"), QStringLiteral("中国农业银行"),
                       QStringLiteral("工商银行"), QStringLiteral("华夏银行")});
     Txt_mc->setCurrentIndex(0);
-    // Enter in the name keeps its text as typed; only 增加 adds a bank.
-    Txt_mc->setInsertPolicy(QComboBox::NoInsert);
+    // The name stays as typed (中国 is not completed to 中国银行), Enter
+    // included; only 增加 adds a bank.
+    ui::KeepTypedComboText(Txt_mc);
     Txt_zh = new QLineEdit(Frame1);
     Txt_zh->setObjectName(QStringLiteral("Txt_zh"));
     Txt_yhbz = new QPlainTextEdit(Frame1);

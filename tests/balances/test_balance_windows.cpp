@@ -100,6 +100,16 @@ qint64 cellCents(const QString &cell)
     return digits.toLongLong();
 }
 
+// Clicks into the bank name, selects its text and types name over it.
+void typeBankName(F_jz &w, const QString &name)
+{
+    QTest::mouseClick(w.Txt_mc, Qt::LeftButton, {}, QPoint(10, w.Txt_mc->height() / 2));
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY(focused == w.Txt_mc || focused == w.Txt_mc->lineEdit());
+    QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier);
+    typeText(focused, name);
+}
+
 // Every balance row of user 2 and every entry, as the file holds them.
 QStringList balancesAndEntries(const BalanceWindowRun &run)
 {
@@ -685,6 +695,39 @@ private slots:
         QCOMPARE(day.Cmb_yh->findText(QStringLiteral("华夏二行")), -1);
         QVERIFY(!rowNamed(w.Lvw_record, QStringLiteral("华夏二行")));
         QVERIFY(!rowNamed(w.Lvw_yh, QStringLiteral("华夏二行")));
+    }
+
+    // The user types the start of an offered bank name (中国 of 中国银行,
+    // 工商 of 工商银行) over the name and presses 增加 with the mouse, in
+    // some rows after Enter: the bank is added under the name as typed, and
+    // the name's drop-down list keeps its five names.
+    void aBankNameIsAddedAsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("enter");
+        QTest::newRow("中国") << QStringLiteral("中国") << false;
+        QTest::newRow("中国, Enter") << QStringLiteral("中国") << true;
+        QTest::newRow("工商, Enter") << QStringLiteral("工商") << true;
+    }
+    void aBankNameIsAddedAsTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, enter);
+        BalanceWindowRun run;
+        F_jz w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        typeBankName(w, typed);
+        if (enter)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(w.Txt_mc->currentText(), typed);
+        QTest::mouseClick(w.Cmd_add, Qt::LeftButton);
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+        QCOMPARE(listRows(w.Lvw_yh).last(), typed + QStringLiteral("||"));
+        QVERIFY(rowNamed(w.Lvw_record, typed));
+        QCOMPARE(run.open().scalar("select count(*) from myyh where mc=? and userid=2", {typed}).toInt(), 1);
+        QCOMPARE(w.Txt_mc->count(), 5);
     }
 
     // Another program gives the selected bank's id another name while the
