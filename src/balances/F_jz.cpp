@@ -8,6 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/TypedComboText.h"
 #include "shell/KeyToolbar.h"
 #include "startup/Connections.h"
 #include "startup/KeyFilters.h"
@@ -103,8 +104,9 @@ F_jz::F_jz(QWidget *parent) : QDialog(parent)
     Txt_mc->addItems({QStringLiteral("中国银行"), QStringLiteral("中国建设银行"), QStringLiteral("中国农业银行"),
                       QStringLiteral("工商银行"), QStringLiteral("华夏银行")});
     Txt_mc->setCurrentIndex(0);
-    // Enter in the name keeps its text as typed; only 增加 adds a bank.
-    Txt_mc->setInsertPolicy(QComboBox::NoInsert);
+    // The name stays as typed (中国 is not completed to 中国银行), Enter
+    // included; only 增加 adds a bank.
+    ui::KeepTypedComboText(Txt_mc);
     Txt_zh = new QLineEdit(Frame1);
     Txt_zh->setObjectName(QStringLiteral("Txt_zh"));
     Txt_yhbz = new QPlainTextEdit(Frame1);
@@ -446,6 +448,21 @@ void F_jz::showBalancesAsStored(const QString &key, const QString &name, bool fi
         Lvw_record_RowChanged();
 }
 
+// A bank came, went or was renamed (bankId, now named bankName): the balance
+// list, its totals and the asset summary as the set holds them, as the
+// window opened again shows them (a new bank's row with the 0.00 and 0.00 it
+// was written with). The row the user picked stays picked, the bank's own
+// row under its new name, and the fields keep what was typed in them.
+void F_jz::showBalancesAfterBankChange(const QString &bankId, const QString &bankName)
+{
+    QTreeWidgetItem *picked = balances::SelectedItem(Lvw_record);
+    if (!picked)
+        return showBalancesAsStored(QString(), QString(), false);
+    const QString key = KeyOf(picked);
+    const bool bankRow = key.trimmed() == QStringLiteral("k") + bankId;
+    showBalancesAsStored(key, bankRow ? bankName : picked->text(0), false);
+}
+
 // The hidden 删除: a balance row that is no base category and has no entries.
 void F_jz::deleteBalanceRow()
 {
@@ -515,14 +532,12 @@ void F_jz::Cmd_add_Click()
     const balances::BankOutcome o = balances::BalanceEngine(*OwnConnection, CurrentUserId.toLongLong())
                                         .AddBank(bankFields(Txt_mc, Txt_zh, Txt_yhbz, Lvw_yh));
     if (o.status == posting::Status::Ok) {
-        balances::BalanceRow row{o.id, o.name, QString(), QString(), QString()};
-        balances::AddBalanceItem(Lvw_record, row);
-        addBankRow(Lvw_yh, {o.name, o.accountNumber, o.remark}, row.key());
+        addBankRow(Lvw_yh, {o.name, o.accountNumber, o.remark}, QStringLiteral("k") + o.id);
         showBankTexts();
         Txt_mc->setEditText(QString());
         Txt_zh->clear();
         Txt_yhbz->clear();
-        ShowBalanceTotals(false);
+        showBalancesAfterBankChange(o.id, o.name);
         refreshAfterBankChange();
     }
     posting::ShowMessages(o.messages);
@@ -536,9 +551,8 @@ void F_jz::Cmd_delete_Click()
                                         .DeleteBank(bankFields(Txt_mc, Txt_zh, Txt_yhbz, Lvw_yh),
                                                     posting::AskWithMessageBox);
     if (o.status == posting::Status::Ok) {
-        delete balances::FindItemByKey(Lvw_record, QStringLiteral("k") + o.id);
         delete balances::SelectedItem(Lvw_yh);
-        ShowBalanceTotals(false);
+        showBalancesAfterBankChange(o.id, o.name);
         refreshAfterBankChange();
     }
     if (o.setReplaced)
@@ -561,8 +575,7 @@ void F_jz::Cmd_edit_Click()
             showBankTexts();
         }
         if (o.refreshDayAccount) {
-            if (QTreeWidgetItem *row = balances::FindItemByKey(Lvw_record, QStringLiteral("k") + o.id))
-                row->setText(0, o.name);
+            showBalancesAfterBankChange(o.id, o.name);
             ReopenWindowConnection();
             refreshAfterBankChange();
         }

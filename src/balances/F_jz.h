@@ -69,6 +69,7 @@ private:
     void loadLists();
     void readListsAgain();
     void showBalancesAsStored(const QString &key, const QString &name, bool fieldsFollowRow);
+    void showBalancesAfterBankChange(const QString &bankId, const QString &bankName);
     void showBankTexts();
     void addBankRow(QTreeWidget *list, const QStringList &texts, const QString &key);
     bool m_unloaded = false;

@@ -3,6 +3,7 @@
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/FrameFit.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/TypedComboText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -70,7 +71,9 @@ void f_find::buildControls()
     Frame6 = place(new QGroupBox(QStringLiteral("值"), this), "Frame6", 3840, 75, 2115, 630);
     Comvalue = place(new QComboBox(Frame6), "Comvalue", 90, 240, 1935, 300);
     Comvalue->setEditable(true);
-    Comvalue->setInsertPolicy(QComboBox::NoInsert);
+    // The condition takes the value as typed: 50 stays 50 where 5000 is
+    // offered.
+    ui::KeepTypedComboText(Comvalue);
     Frame1 = place(new QGroupBox(this), "Frame1", 6045, 75, 3255, 630);
     Check1 = place(new QCheckBox(QStringLiteral("组合查询"), Frame1), "Check1", 90, 270, 1260, 255);
     Check1->setEnabled(false);
@@ -167,6 +170,8 @@ void f_find::Form_Load()
             if (Comvalue->count() > 0)
                 Comvalue->setCurrentIndex(0);
         }
+        // Each run starts at the field list, not where the last run ended.
+        Comfields->setFocus();
         ui::setNormalPointer();
     } catch (const std::exception &e) {
         ui::setNormalPointer();

@@ -100,6 +100,16 @@ qint64 cellCents(const QString &cell)
     return digits.toLongLong();
 }
 
+// Clicks into the bank name, selects its text and types name over it.
+void typeBankName(F_jz &w, const QString &name)
+{
+    QTest::mouseClick(w.Txt_mc, Qt::LeftButton, {}, QPoint(10, w.Txt_mc->height() / 2));
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY(focused == w.Txt_mc || focused == w.Txt_mc->lineEdit());
+    QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier);
+    typeText(focused, name);
+}
+
 // Every balance row of user 2 and every entry, as the file holds them.
 QStringList balancesAndEntries(const BalanceWindowRun &run)
 {
@@ -654,7 +664,7 @@ private slots:
         QVERIFY(day.Cmb_yh->findText(QStringLiteral("华夏银行")) >= 0);
         QVERIFY(day.treeTexts().contains(QStringLiteral("华夏银行")));
         QCOMPARE(listRows(w.Lvw_yh).last(), QStringLiteral("华夏银行|6222|"));
-        QVERIFY(listRows(w.Lvw_record).contains(QStringLiteral("华夏银行|||")));
+        QVERIFY(listRows(w.Lvw_record).contains(QStringLiteral("华夏银行|0.00|0.00|")));
         QCOMPARE(listRows(w.Lvw_record).last().left(3), QStringLiteral("合计|"));
         QVERIFY(w.Txt_mc->currentText().isEmpty() && w.Txt_zh->text().isEmpty());
 
@@ -685,6 +695,139 @@ private slots:
         QCOMPARE(day.Cmb_yh->findText(QStringLiteral("华夏二行")), -1);
         QVERIFY(!rowNamed(w.Lvw_record, QStringLiteral("华夏二行")));
         QVERIFY(!rowNamed(w.Lvw_yh, QStringLiteral("华夏二行")));
+    }
+
+    // The user types the start of an offered bank name (中国 of 中国银行,
+    // 工商 of 工商银行) over the name and presses 增加 with the mouse, in
+    // some rows after Enter: the bank is added under the name as typed, and
+    // the name's drop-down list keeps its five names.
+    void aBankNameIsAddedAsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("enter");
+        QTest::newRow("中国") << QStringLiteral("中国") << false;
+        QTest::newRow("中国, Enter") << QStringLiteral("中国") << true;
+        QTest::newRow("工商, Enter") << QStringLiteral("工商") << true;
+    }
+    void aBankNameIsAddedAsTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, enter);
+        BalanceWindowRun run;
+        F_jz w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        typeBankName(w, typed);
+        if (enter)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(w.Txt_mc->currentText(), typed);
+        QTest::mouseClick(w.Cmd_add, Qt::LeftButton);
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+        QCOMPARE(listRows(w.Lvw_yh).last(), typed + QStringLiteral("||"));
+        QVERIFY(rowNamed(w.Lvw_record, typed));
+        QCOMPARE(run.open().scalar("select count(*) from myyh where mc=? and userid=2", {typed}).toInt(), 1);
+        QCOMPARE(w.Txt_mc->count(), 5);
+    }
+
+    // The user picks cash and types an amount for it, then adds a bank by
+    // typing its name and pressing 增加 with the mouse, and renames or
+    // deletes it the same way, in some rows right after another program
+    // posted a cash expense, or has the add refused or failing: the balance
+    // list (a new bank's row with the 0.00 and 0.00 the set holds), its
+    // totals and the asset summary read as in the window opened again, and
+    // cash stays picked with the amount typed. A new bank's row picked and
+    // given an amount before its rename stays picked under its new name.
+    void theBalanceListShowsABankChangeAsTheWindowOpenedAgain_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("otherPosts"); // right before the last click
+        QTest::addColumn<QString>("row");     // the bank's row afterwards; empty: none
+        const QString added = QStringLiteral("华夏二行|0.00|0.00|");
+        const QString renamed = QStringLiteral("华夏三行|0.00|0.00|");
+        QTest::newRow("added") << "add" << false << added;
+        QTest::newRow("added after another program's expense") << "add" << true << added;
+        QTest::newRow("added and renamed") << "rename" << false << renamed;
+        QTest::newRow("added and renamed after another program's expense") << "rename" << true << renamed;
+        QTest::newRow("added, picked and renamed") << "rename, its row picked" << false << renamed;
+        QTest::newRow("added and deleted") << "delete" << false << QString();
+        QTest::newRow("added and deleted after another program's expense") << "delete" << true << QString();
+        QTest::newRow("add refused") << "refused" << false << QString();
+        QTest::newRow("add failed") << "failed" << false << QString();
+    }
+    void theBalanceListShowsABankChangeAsTheWindowOpenedAgain()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, otherPosts);
+        QFETCH(QString, row);
+        BalanceWindowRun run;
+        if (change == QLatin1String("failed"))
+            run.open().execute("create trigger refuse_bank before insert on qcjz "
+                               "begin select raise(abort,'fixture refuses'); end");
+        const auto otherProgramsExpense = [&run] {
+            QVERIFY(runOther({QStringLiteral("post-one"), run.folder.accountSetPath(), QStringLiteral("2"),
+                              QString::number(run.u2.leaves[QStringLiteral("expense")].id), QStringLiteral("5"),
+                              QStringLiteral("午饭")}));
+        };
+        F_jz w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        clickRow(w.Lvw_record, rowNamed(w.Lvw_record, QStringLiteral("现金")));
+        QTest::mouseClick(w.txt_qcje, Qt::LeftButton);
+        typeText(QApplication::focusWidget(), QStringLiteral("77"));
+        const QStringList loaded = listRows(w.Lvw_record);
+
+        typeBankName(w, change == QLatin1String("refused") ? run.u2.banks[0].name : QStringLiteral("华夏二行"));
+        if (otherPosts && change == QLatin1String("add"))
+            otherProgramsExpense();
+        QTest::mouseClick(w.Cmd_add, Qt::LeftButton);
+        const bool bankPicked = change == QLatin1String("rename, its row picked");
+        if (bankPicked) {
+            change = QStringLiteral("rename");
+            clickRow(w.Lvw_record, rowNamed(w.Lvw_record, QStringLiteral("华夏二行")));
+            QTest::mouseClick(w.txt_qcje, Qt::LeftButton);
+            typeText(QApplication::focusWidget(), QStringLiteral("88"));
+        }
+        if (change == QLatin1String("rename") || change == QLatin1String("delete")) {
+            QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+            clickRow(w.Lvw_yh, rowNamed(w.Lvw_yh, QStringLiteral("华夏二行")));
+            if (change == QLatin1String("rename"))
+                typeBankName(w, QStringLiteral("华夏三行"));
+            if (otherPosts)
+                otherProgramsExpense();
+            ui::testing::queueAnswer(ui::Answer::Yes);
+            if (change == QLatin1String("rename")) {
+                QTest::mouseClick(w.Cmd_edit, Qt::LeftButton);
+                QCOMPARE(shownTexts().size(), 2); // the question, then:
+                QCOMPARE(shownTexts().last(), QStringLiteral("修改完毕！"));
+            } else {
+                QTest::mouseClick(w.Cmd_delete, Qt::LeftButton);
+                QCOMPARE(shownTexts().size(), 1); // the question
+            }
+        } else if (change == QLatin1String("add")) {
+            QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+        } else {
+            QCOMPARE(shownTexts().size(), 1);
+        }
+
+        const QStringList rows = listRows(w.Lvw_record);
+        QCOMPARE(rows.size(), loaded.size() + (row.isEmpty() ? 0 : 1));
+        if (!row.isEmpty())
+            QVERIFY2(rows.contains(row), qPrintable(rows.join('\n')));
+        const QString cash = otherPosts ? QStringLiteral("现金|300.00|295.00|") : QStringLiteral("现金|300.00|300.00|");
+        QVERIFY2(rows.contains(cash), qPrintable(rows.join('\n')));
+        if (!otherPosts)
+            QCOMPARE(rows.last(), loaded.last());
+        {
+            F_jz fresh;
+            fresh.show();
+            QCOMPARE(rows, listRows(fresh.Lvw_record));
+            QCOMPARE(w.txtMsg->toPlainText(), fresh.txtMsg->toPlainText());
+        }
+        QVERIFY(balances::SelectedItem(w.Lvw_record));
+        QCOMPARE(balances::SelectedItem(w.Lvw_record)->text(0), bankPicked ? QStringLiteral("华夏三行") : QStringLiteral("现金"));
+        QCOMPARE(w.txt_qcje->text(), bankPicked ? QStringLiteral("88") : QStringLiteral("77"));
     }
 
     // Another program gives the selected bank's id another name while the

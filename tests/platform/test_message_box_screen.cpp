@@ -6,6 +6,7 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -44,6 +45,10 @@ struct Seen {
     QRect closed;
     QRect opened;
     bool paneShown = false;
+    QString text;     // the text the box shows
+    QString paneText; // what its opened details pane shows
+    int widestLine = 0; // the widest line of the text, in pixels of its label's font
+    int labelWidth = 0; // the width the label has for the text
 };
 
 // Acts on the first message box shown, once it runs its own loop: opens its
@@ -67,6 +72,12 @@ protected:
                 if (!guard)
                     return;
                 m_seen.closed = guard->frameGeometry();
+                m_seen.text = guard->text();
+                if (auto *label = guard->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+                    m_seen.labelWidth = label->contentsRect().width();
+                    for (const QString &line : guard->text().split(QLatin1Char('\n')))
+                        m_seen.widestLine = std::max(m_seen.widestLine, label->fontMetrics().horizontalAdvance(line));
+                }
                 // The details button: the one no answer is captioned as.
                 static const QStringList answers = {QStringLiteral("确定"), QStringLiteral("取消"), QStringLiteral("是"),
                                                     QStringLiteral("否"),   QStringLiteral("终止"), QStringLiteral("重试"),
@@ -74,8 +85,10 @@ protected:
                 for (QAbstractButton *b : guard->buttons()) {
                     if (!answers.contains(b->text())) {
                         QTest::mouseClick(b, Qt::LeftButton);
-                        if (auto *pane = guard->findChild<QTextEdit *>())
+                        if (auto *pane = guard->findChild<QTextEdit *>()) {
                             m_seen.paneShown = pane->isVisible();
+                            m_seen.paneText = pane->toPlainText();
+                        }
                         m_seen.opened = guard->frameGeometry();
                     }
                 }
@@ -97,6 +110,38 @@ QAbstractButton *buttonCaptioned(QMessageBox *box, const QString &caption)
         if (b->text() == caption)
             return b;
     return nullptr;
+}
+
+// Shows text in the real box with the warning icon, opens its details and
+// presses 确定.
+Seen shownBox(const QString &text)
+{
+    Seen seen;
+    BoxDriver driver(seen, [](QMessageBox *box) {
+        QTest::mouseClick(buttonCaptioned(box, QStringLiteral("确定")), Qt::LeftButton);
+    });
+    ui::MsgBox(text, ui::Buttons::Ok, ui::Icon::Warning);
+    return seen;
+}
+
+// A file path of 400 characters without a blank or any other place a line
+// may break at.
+QString longPath()
+{
+    QString path = QStringLiteral("D:\\Backup\\");
+    while (path.size() < 396)
+        path += QStringLiteral("HouseholdAccounts_2024\\");
+    path.truncate(396);
+    return path + QStringLiteral(".dll");
+}
+
+// The numbered lines 1 to count.
+QStringList numberedLines(int count)
+{
+    QStringList lines;
+    for (int i = 1; i <= count; ++i)
+        lines << QStringLiteral("第%1行：科目余额已调整").arg(i);
+    return lines;
 }
 
 } // namespace
@@ -159,6 +204,89 @@ private slots:
         } else {
             QVERIFY(seen.opened.isNull());
         }
+    }
+
+    // A text too tall or too wide for the screen shows its first twelve
+    // lines, then a line "……": twelve numbered lines followed by a path too
+    // wide for the box, eleven with what fits of the path on the twelfth
+    // line, thirteen and a hundred cut after the twelfth. The details hold
+    // the whole text, and the box lies within the screen with its details
+    // closed and opened.
+    void aCutTextShowsTwelveLinesThenAMark_data()
+    {
+        QTest::addColumn<int>("count");      // numbered lines
+        QTest::addColumn<bool>("path");      // then a line of a long path
+        QTest::addColumn<int>("whole");      // numbered lines shown
+        QTest::addColumn<bool>("pathShown"); // then what fits of the path
+        QTest::newRow("11 lines and a path") << 11 << true << 11 << true;
+        QTest::newRow("12 lines and a path") << 12 << true << 12 << false;
+        QTest::newRow("13 lines and a path") << 13 << true << 12 << false;
+        QTest::newRow("a hundred lines") << 100 << false << 12 << false;
+    }
+    void aCutTextShowsTwelveLinesThenAMark()
+    {
+        QFETCH(int, count);
+        QFETCH(bool, path);
+        QFETCH(int, whole);
+        QFETCH(bool, pathShown);
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(available.size(), QSize(1280, 900));
+        QStringList lines = numberedLines(count);
+        if (path)
+            lines << longPath();
+        const QString text = lines.join(QLatin1Char('\n'));
+
+        const Seen seen = shownBox(text);
+        QStringList expected = numberedLines(whole);
+        QStringList shown = seen.text.split(QLatin1Char('\n'));
+        if (pathShown) {
+            QVERIFY(!shown.isEmpty());
+            const QString cut = shown.takeAt(whole);
+            QVERIFY2(cut.endsWith(QStringLiteral("…")) && longPath().startsWith(cut.chopped(1)), qPrintable(cut));
+            QVERIFY2(cut.size() > 10, qPrintable(cut));
+        }
+        QCOMPARE(shown, expected << QStringLiteral("……"));
+        QVERIFY(seen.paneShown);
+        QCOMPARE(seen.paneText, text);
+        QVERIFY2(available.contains(seen.closed), qPrintable(seen.text));
+        QVERIFY2(available.contains(seen.opened), qPrintable(seen.text));
+        QVERIFY2(seen.widestLine <= seen.labelWidth, qPrintable(QStringLiteral("%1 > %2").arg(seen.widestLine).arg(seen.labelWidth)));
+    }
+
+    // One run the box cannot break, a path of 400 characters, alone or
+    // after a sentence: the box shows what fits of it on one line, cut with
+    // "…", then a line "……"; no line is wider than the box's text, the box
+    // lies within the screen with its details closed and opened, and its
+    // details hold the whole path.
+    void anUnbrokenRunIsCutAndHeldInTheDetails_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::newRow("a path alone") << QString();
+        QTest::newRow("a path after a sentence") << QStringLiteral("无法打开帐套文件：");
+        QTest::newRow("a path on the second line") << QStringLiteral("无法打开帐套文件！\n");
+    }
+    void anUnbrokenRunIsCutAndHeldInTheDetails()
+    {
+        QFETCH(QString, before);
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(available.size(), QSize(1280, 900));
+        const QString path = longPath();
+        QCOMPARE(path.size(), 400);
+        const QString text = before + path;
+
+        const Seen seen = shownBox(text);
+        QVERIFY2(seen.text.endsWith(QStringLiteral("…\n……")), qPrintable(seen.text));
+        const QString shown = seen.text.chopped(QStringLiteral("…\n……").size());
+        QVERIFY2(text.startsWith(shown) && shown.size() > before.size() + 10, qPrintable(seen.text));
+        QVERIFY(seen.paneShown);
+        QCOMPARE(seen.paneText, text);
+        QVERIFY2(available.contains(seen.closed),
+                 qPrintable(QStringLiteral("%1x%2 at %3,%4").arg(seen.closed.width()).arg(seen.closed.height())
+                                .arg(seen.closed.x()).arg(seen.closed.y())));
+        QVERIFY2(available.contains(seen.opened),
+                 qPrintable(QStringLiteral("%1x%2 at %3,%4").arg(seen.opened.width()).arg(seen.opened.height())
+                                .arg(seen.opened.x()).arg(seen.opened.y())));
+        QVERIFY2(seen.widestLine <= seen.labelWidth, qPrintable(QStringLiteral("%1 > %2").arg(seen.widestLine).arg(seen.labelWidth)));
     }
 
     // A box with 是 and 否 and a text that goes to its details: the details

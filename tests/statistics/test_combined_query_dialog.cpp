@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -68,6 +70,16 @@ struct Dialog {
         QTest::mouseClick(this->option(option), Qt::LeftButton, {}, QPoint(5, this->option(option)->height() / 2));
     }
 };
+
+// Moves the focused drop-down list to the item with the arrow keys.
+void arrowTo(const QString &text)
+{
+    auto *list = qobject_cast<QComboBox *>(QApplication::focusWidget());
+    QVERIFY(list);
+    for (int i = 0; i <= list->count() && list->currentText() != text; ++i)
+        QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->currentText(), text);
+}
 
 } // namespace
 
@@ -138,6 +150,72 @@ private slots:
             g.click("cancel");
         });
         QVERIFY(shownMessages().isEmpty());
+    }
+
+    // The user picks the field and the operator with the arrow keys, types
+    // the value into the value box (in one row after Enter) and presses
+    // 增加条件 with the mouse: the condition holds the value as typed, not
+    // an offered value that begins with it (5000 for 50, 100 for 10, 午饭
+    // for 午), nothing typed joins the offered values, and 确定查询 finds
+    // the entries of the value typed.
+    void aTypedValueIsTakenAsTyped_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("enter");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QList<qlonglong>>("numbers");
+        const QList<qlonglong> above50{5, 4, 3, 1}; // 80, 100, 120 and 5000
+        QTest::newRow("金额 大于 50") << "金额" << "大于" << "50" << false << "金额 大于 50" << above50;
+        QTest::newRow("金额 大于 50, Enter") << "金额" << "大于" << "50" << true << "金额 大于 50" << above50;
+        QTest::newRow("金额 等于 10") << "金额" << "等于" << "10" << false << "金额 等于 10" << QList<qlonglong>{7};
+        QTest::newRow("金额 等于 10, Enter") << "金额" << "等于" << "10" << true << "金额 等于 10" << QList<qlonglong>{7};
+        QTest::newRow("备注 等于 午, by the input method")
+            << "备注" << "等于" << "午" << false << "备注 等于 '午'" << QList<qlonglong>{};
+    }
+    void aTypedValueIsTakenAsTyped()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, op);
+        QFETCH(QString, typed);
+        QFETCH(bool, enter);
+        QFETCH(QString, line);
+        QFETCH(QList<qlonglong>, numbers);
+        QStringList offered;
+        const std::optional<QueryRowSet> r = run([&](const Dialog &g) {
+            QApplication::setActiveWindow(g.d);
+            QVERIFY(QTest::qWaitForWindowActive(g.d));
+            QCOMPARE(QApplication::focusWidget(), g.combo("Comfields"));
+            arrowTo(field);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), g.combo("Comoperator"));
+            arrowTo(op);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QComboBox *value = g.combo("Comvalue");
+            QVERIFY(QApplication::focusWidget() == value || QApplication::focusWidget() == value->lineEdit());
+            offered = Dialog::items(value);
+            QVERIFY2(offered.contains(QStringLiteral("5000")) || offered.contains(QStringLiteral("午饭")),
+                     qPrintable(offered.join('|')));
+            QCOMPARE(value->currentText(), QString());
+            if (typed.at(0).unicode() < 128) {
+                QTest::keyClicks(QApplication::focusWidget(), typed);
+            } else {
+                QInputMethodEvent ime;
+                ime.setCommitString(typed);
+                QApplication::sendEvent(QApplication::focusWidget(), &ime);
+            }
+            if (enter)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            g.click("add");
+            QCOMPARE(g.lines(), QStringList{line});
+            QCOMPARE(value->currentText(), typed);
+            QCOMPARE(Dialog::items(value), offered);
+            g.click("sure");
+        });
+        QVERIFY2(shownMessages().isEmpty(), qPrintable(shownMessages().value(0).text));
+        QVERIFY(r);
+        QCOMPARE(CombinedBooks::numbers(r->rows), numbers);
     }
 
     void incompleteCondition_data()

@@ -214,10 +214,10 @@ BoxText fitMessageText(const QString &text, const QString &details, const QRect 
     if (!unbreakable && total * lineHeight <= box.textHeight(!details.isEmpty()))
         return {text, plainLines(details)};
 
-    // The first lines, as many as the screen has room for and at most
-    // kMaxShownLines; one of them is kept for the "……" that says more
-    // follows. The box then has details: the whole text.
-    const int maxLines = std::clamp(box.textHeight(true) / lineHeight, 2, kMaxShownLines) - 1;
+    // The first lines, as many as the screen has room for beside the line
+    // "……" that says more follows, and at most kMaxShownLines. The box then
+    // has details: the whole text.
+    const int maxLines = std::clamp(box.textHeight(true) / lineHeight - 1, 1, kMaxShownLines);
     int used = 0;
     QString shown;
     for (const Line &l : lines) {
