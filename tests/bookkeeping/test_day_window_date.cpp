@@ -358,9 +358,9 @@ private slots:
     }
 
     // The wheel over the bank (a combo box takes the focus by the wheel)
-    // while a date is half typed: the date is taken as the focus leaves, and
-    // the next click on 确定增加 saves; no click was held, since none was
-    // pressed.
+    // while a date is half typed: the typing ends as the focus leaves, on the
+    // day listed, and the next click on 确定增加 saves on it with the bank
+    // the wheel chose.
     void wheelOverTheBankThenAddSaves()
     {
         const QDate shown(2026, 12, 15);
