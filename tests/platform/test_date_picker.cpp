@@ -264,6 +264,44 @@ private slots:
         QCOMPARE(h.changes, QList<QDate>{QDate(2024, 12, 15)});
     }
 
+    // A part typed over again whose digits make no date, left by Tab, a
+    // separator or Shift+Tab, shows that part of the date the field holds:
+    // the date the typing made so far stays, as when Escape or a click ends
+    // the typing, and a part typed next changes only itself.
+    void partBegunAgainGivesWayToTheDateHeld_data()
+    {
+        QTest::addColumn<int>("part");
+        QTest::addColumn<QString>("keys"); // '<' stands for Shift+Tab
+        QTest::addColumn<QDate>("expected");
+        QTest::addColumn<QList<QDate>>("changes");
+        using Dates = QList<QDate>;
+        const QDate year2025(2025, 12, 15);
+        QTest::newRow("a year typed again, then Tab") << 0 << "2025<1\t" << year2025 << Dates{year2025};
+        QTest::newRow("a year typed again, then a separator") << 0 << "2025<20-" << year2025 << Dates{year2025};
+        QTest::newRow("a year erased to three digits, then Tab") << 0 << "2025\b\t" << year2025 << Dates{year2025};
+        QTest::newRow("a month typed again, Shift+Tab, then the year")
+            << 1 << "1-<0<2025" << QDate(2025, 1, 15) << Dates{QDate(2026, 1, 15), QDate(2025, 1, 15)};
+    }
+    void partBegunAgainGivesWayToTheDateHeld()
+    {
+        QFETCH(int, part);
+        QFETCH(QString, keys);
+        QFETCH(QDate, expected);
+        QFETCH(QList<QDate>, changes);
+        Host h(kStart);
+        clickPart(h.picker, part);
+        for (const QChar c : keys) {
+            if (c == u'<')
+                h.tab(false);
+            else
+                typeKeys(QApplication::focusWidget(), QString(c));
+            QCOMPARE(h.focused(), QStringLiteral("picker"));
+        }
+        QCOMPARE(h.picker->date(), expected);
+        QCOMPARE(h.text(), expected.toString(QStringLiteral("yyyy-MM-dd")));
+        QCOMPARE(h.changes, changes);
+    }
+
     // A drag over the whole text selects it as Ctrl+A does.
     void dragOverTheWholeTextThenADate()
     {
