@@ -227,11 +227,7 @@ void DatePicker::typeSeparator(const Layout &l)
 // (a year 202, a month 0) shows its date again.
 void DatePicker::finishPart(const Layout &l, bool byItself)
 {
-    {
-        Typing &t = *m_typing;
-        if (!reading(t, l).isValid())
-            t.digits[t.part].clear();
-    }
+    dropHalfTypedPart(l);
     if (!follow(l))
         return;
     Typing &t = *m_typing;
@@ -246,6 +242,21 @@ void DatePicker::finishPart(const Layout &l, bool byItself)
     t.fresh = true;
     t.movedOn = byItself;
     showTyping(l);
+}
+
+// The part typed into, when its digits make no date, shows that part of the
+// date the field holds: the date the typing made so far, which the part may
+// have been typed to before it was begun again (a year typed, then typed
+// over after Shift+Tab). The digits alone dropped would give the part of the
+// date the typing began over, a date the field did not show.
+void DatePicker::dropHalfTypedPart(const Layout &l)
+{
+    Typing &t = *m_typing;
+    if (reading(t, l).isValid())
+        return;
+    t.digits[t.part].clear();
+    if (reading(t, l) != date())
+        t.digits[t.part] = QString::number(fieldOf(date(), l.parts[t.part].field));
 }
 
 // The fields of a whole date that a field showing the year alone (or the
@@ -777,8 +788,7 @@ bool DatePicker::focusNextPrevChild(bool next)
         if (!next && t.part > 0) {
             // A part left half typed where it makes no date shows its date
             // again, as a separator leaving it would.
-            if (!reading(t, l).isValid())
-                t.digits[t.part].clear();
+            dropHalfTypedPart(l);
             --t.part;
             t.fresh = true;
             t.movedOn = false;

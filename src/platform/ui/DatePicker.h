@@ -48,8 +48,10 @@ namespace ui {
 // 29 February under a typed year without one. A typed part is never bent:
 // a key that would complete a part into no date at all (a day 31 typed into
 // February, a month 13, a year outside the field's range) is refused, and a
-// separator or Tab that would leave a half-typed part making no date (a year
-// 202) drops that part's digits, so that the part shows its date again.
+// separator, Tab or Shift+Tab that would leave a half-typed part making no
+// date (a year 202) drops that part's digits, so that the part shows the
+// date the field holds again (the one the typing made so far, also when the
+// part had been typed before it was begun again).
 // So the text shown is always the date, except for a part being typed whose
 // digits make no date yet (a year begun, a month 0); Escape drops those.
 //
@@ -149,6 +151,7 @@ private:
     void typeDigit(const Layout &l, int digit);
     void typeSeparator(const Layout &l);
     void finishPart(const Layout &l, bool byItself);
+    void dropHalfTypedPart(const Layout &l);
     void eraseDigit(const Layout &l);
     void paste(const QString &text);
 
