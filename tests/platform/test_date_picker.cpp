@@ -563,6 +563,47 @@ private slots:
         QCOMPARE(stepped[1], stepped[0]);
     }
 
+    // The line edit's keys that delete a word or the line would leave a text
+    // that is no date (2026-12-) beside the date the window works on: they
+    // delete nothing, whatever part is selected and whether a part is being
+    // typed or not.
+    void deletingKeysLeaveTheDate_data()
+    {
+        QTest::addColumn<int>("part");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QKeySequence::StandardKey>("key");
+        const QList<std::pair<const char *, QKeySequence::StandardKey>> keys = {
+            {"the end of a word", QKeySequence::DeleteEndOfWord},
+            {"the start of a word", QKeySequence::DeleteStartOfWord},
+            {"the end of the line", QKeySequence::DeleteEndOfLine},
+            {"the whole line", QKeySequence::DeleteCompleteLine},
+        };
+        for (const auto &[name, key] : keys) {
+            if (QKeySequence::keyBindings(key).isEmpty())
+                continue;
+            for (int part = 0; part < 3; ++part) {
+                QTest::addRow("%s, part %d", name, part) << part << QString() << key;
+                QTest::addRow("%s, part %d begun", name, part) << part << QStringLiteral("0") << key;
+            }
+        }
+    }
+    void deletingKeysLeaveTheDate()
+    {
+        QFETCH(int, part);
+        QFETCH(QString, typed);
+        QFETCH(QKeySequence::StandardKey, key);
+        Host h(kStart);
+        clickPart(h.picker, part);
+        typeKeys(QApplication::focusWidget(), typed);
+        const QKeyCombination combination = QKeySequence::keyBindings(key).first()[0];
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), combination.key(), combination.keyboardModifiers());
+            QCOMPARE(h.text(), h.picker->date().toString(QStringLiteral("yyyy-MM-dd")));
+        }
+        QCOMPARE(h.picker->date(), kStart);
+        QVERIFY(h.changes.isEmpty());
+    }
+
     // A digit typed after a step goes into the stepped part.
     void typingAfterAStep()
     {
