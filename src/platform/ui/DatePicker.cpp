@@ -588,6 +588,16 @@ void DatePicker::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (event->matches(QKeySequence::DeleteEndOfWord) || event->matches(QKeySequence::DeleteStartOfWord)
+        || event->matches(QKeySequence::DeleteEndOfLine) || event->matches(QKeySequence::DeleteCompleteLine)) {
+        // A word or the line deleted would leave no date (2026-12-) beside
+        // the date the window works on: the key ends the typing as any
+        // other key does, and deletes nothing.
+        m_tail.reset();
+        settle();
+        event->accept();
+        return;
+    }
     if (!(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
         switch (event->key()) {
         case Qt::Key_Backspace:

@@ -31,7 +31,8 @@ namespace ui {
 //   moves on, so "7" then "-" is July; a separator or Tab right after a part
 //   moved on by itself is not counted twice. Backspace and Delete take typed
 //   digits back, Escape drops the typing, other characters are no part of a
-//   date.
+//   date. The keys that delete a word or the line (Ctrl+Delete) delete
+//   nothing: they would leave a text that is no date.
 // - With the whole text selected (Ctrl+A or a drag over it) the typing starts
 //   at the first part: 2025-12-31, 2025/12/31, 2025.12.31 and 20251231 all
 //   give that date.
