@@ -153,6 +153,34 @@ private slots:
         QCOMPARE(h.changes.size(), changes);
     }
 
+    // A field that shows the year alone, a whole date typed over it: a
+    // character that is no part of the month and day after all (a letter, a
+    // second separator) ends what passed as them; the year typed stays, and
+    // the digits passed begin a year that Escape drops.
+    void yearFieldStrayAfterMonth_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("a month begun, then a letter") << "2025-1x";
+        QTest::newRow("a month begun, then two separators") << "2025-1--";
+        QTest::newRow("a whole month, then two separators") << "2025-12--";
+        QTest::newRow("digits alone, then a letter") << "202512x";
+    }
+    void yearFieldStrayAfterMonth()
+    {
+        QFETCH(QString, keys);
+        const QDate start(2026, 5, 20);
+        Host h(start, QStringLiteral("yyyy"));
+        clickPart(h.picker, 0);
+        for (int i = 0; i < 3; ++i) {
+            typeKeys(QApplication::focusWidget(), keys);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QCOMPARE(h.text(), QStringLiteral("2025"));
+            QCOMPARE(h.picker->date(), QDate(2025, 5, 20));
+            QCOMPARE(h.selected(), QStringLiteral("2025"));
+        }
+        QCOMPARE(h.changes, QList<QDate>{QDate(2025, 5, 20)});
+    }
+
     // A field that shows the year alone, typed over again with the year
     // still selected: what follows a year typed over the whole text passes
     // as the rest of a date only while it reads as a month and a day; a
