@@ -154,11 +154,13 @@ int DatePicker::currentPart(const Layout &l) const
 void DatePicker::typeChar(const Layout &l, QChar c)
 {
     if (m_tail && !m_typing) {
+        // The digits passed so far, taken before passTail, which may end
+        // the tail it reads them from.
+        const QString passed = m_tail->passed;
         if (passTail(c))
             return;
         // No month and day after all: the digits passed for them are typed
         // over the year, which the field still shows selected.
-        const QString passed = m_tail->passed;
         m_tail.reset();
         for (const QChar d : passed)
             typeChar(l, d);
