@@ -230,19 +230,24 @@ void DatePicker::typeSeparator(const Layout &l)
 void DatePicker::finishPart(const Layout &l, bool byItself)
 {
     dropHalfTypedPart(l);
+    // The typing moves on before the date is taken: a box the window opens
+    // in answer takes the focus with the next part as the one the user left.
+    Typing &t = *m_typing;
+    const bool last = t.part + 1 >= l.parts.size();
+    if (!last) {
+        ++t.part;
+        t.fresh = true;
+        t.movedOn = byItself;
+    }
     if (!follow(l))
         return;
-    Typing &t = *m_typing;
-    if (t.part + 1 >= l.parts.size()) {
-        const bool whole = t.whole;
+    if (last) {
+        const bool whole = m_typing->whole;
         settle();
         if (whole && !m_typing)
             startTail(l);
         return;
     }
-    ++t.part;
-    t.fresh = true;
-    t.movedOn = byItself;
     showTyping(l);
 }
 

@@ -65,7 +65,9 @@ namespace ui {
 // being typed stays selected after a click elsewhere, and the focus coming
 // back by any way other than Tab, Shift+Tab or a click on the field selects
 // the part the user left (the date edit alone would select the year), so that
-// a digit typed next goes where the user was typing. dateChanged fires once
+// a digit typed next goes where the user was typing; a part typed full has
+// moved the typing on before its date is taken, so a box the window opens in
+// answer to that date leaves the next part selected. dateChanged fires once
 // for each date taken, never for a typing that changed nothing; Enter fires
 // no dateChanged of its own (QDateEdit's Enter reports the date again even
 // unchanged). The arrow keys, Page Up and Down, the wheel and the calendar
