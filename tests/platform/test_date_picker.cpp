@@ -153,6 +153,34 @@ private slots:
         QCOMPARE(h.changes.size(), changes);
     }
 
+    // A field that shows the year alone, a whole date typed over it: a
+    // character that is no part of the month and day after all (a letter, a
+    // second separator) ends what passed as them; the year typed stays, and
+    // the digits passed begin a year that Escape drops.
+    void yearFieldStrayAfterMonth_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("a month begun, then a letter") << "2025-1x";
+        QTest::newRow("a month begun, then two separators") << "2025-1--";
+        QTest::newRow("a whole month, then two separators") << "2025-12--";
+        QTest::newRow("digits alone, then a letter") << "202512x";
+    }
+    void yearFieldStrayAfterMonth()
+    {
+        QFETCH(QString, keys);
+        const QDate start(2026, 5, 20);
+        Host h(start, QStringLiteral("yyyy"));
+        clickPart(h.picker, 0);
+        for (int i = 0; i < 3; ++i) {
+            typeKeys(QApplication::focusWidget(), keys);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QCOMPARE(h.text(), QStringLiteral("2025"));
+            QCOMPARE(h.picker->date(), QDate(2025, 5, 20));
+            QCOMPARE(h.selected(), QStringLiteral("2025"));
+        }
+        QCOMPARE(h.changes, QList<QDate>{QDate(2025, 5, 20)});
+    }
+
     // A field that shows the year alone, typed over again with the year
     // still selected: what follows a year typed over the whole text passes
     // as the rest of a date only while it reads as a month and a day; a
@@ -262,6 +290,44 @@ private slots:
         h.typeFollowed(QStringLiteral("2024"));
         QCOMPARE(h.picker->date(), QDate(2024, 12, 15));
         QCOMPARE(h.changes, QList<QDate>{QDate(2024, 12, 15)});
+    }
+
+    // A part typed over again whose digits make no date, left by Tab, a
+    // separator or Shift+Tab, shows that part of the date the field holds:
+    // the date the typing made so far stays, as when Escape or a click ends
+    // the typing, and a part typed next changes only itself.
+    void partBegunAgainGivesWayToTheDateHeld_data()
+    {
+        QTest::addColumn<int>("part");
+        QTest::addColumn<QString>("keys"); // '<' stands for Shift+Tab
+        QTest::addColumn<QDate>("expected");
+        QTest::addColumn<QList<QDate>>("changes");
+        using Dates = QList<QDate>;
+        const QDate year2025(2025, 12, 15);
+        QTest::newRow("a year typed again, then Tab") << 0 << "2025<1\t" << year2025 << Dates{year2025};
+        QTest::newRow("a year typed again, then a separator") << 0 << "2025<20-" << year2025 << Dates{year2025};
+        QTest::newRow("a year erased to three digits, then Tab") << 0 << "2025\b\t" << year2025 << Dates{year2025};
+        QTest::newRow("a month typed again, Shift+Tab, then the year")
+            << 1 << "1-<0<2025" << QDate(2025, 1, 15) << Dates{QDate(2026, 1, 15), QDate(2025, 1, 15)};
+    }
+    void partBegunAgainGivesWayToTheDateHeld()
+    {
+        QFETCH(int, part);
+        QFETCH(QString, keys);
+        QFETCH(QDate, expected);
+        QFETCH(QList<QDate>, changes);
+        Host h(kStart);
+        clickPart(h.picker, part);
+        for (const QChar c : keys) {
+            if (c == u'<')
+                h.tab(false);
+            else
+                typeKeys(QApplication::focusWidget(), QString(c));
+            QCOMPARE(h.focused(), QStringLiteral("picker"));
+        }
+        QCOMPARE(h.picker->date(), expected);
+        QCOMPARE(h.text(), expected.toString(QStringLiteral("yyyy-MM-dd")));
+        QCOMPARE(h.changes, changes);
     }
 
     // A drag over the whole text selects it as Ctrl+A does.
@@ -523,6 +589,47 @@ private slots:
         }
         QVERIFY(stepped[0] != kStart);
         QCOMPARE(stepped[1], stepped[0]);
+    }
+
+    // The line edit's keys that delete a word or the line would leave a text
+    // that is no date (2026-12-) beside the date the window works on: they
+    // delete nothing, whatever part is selected and whether a part is being
+    // typed or not.
+    void deletingKeysLeaveTheDate_data()
+    {
+        QTest::addColumn<int>("part");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QKeySequence::StandardKey>("key");
+        const QList<std::pair<const char *, QKeySequence::StandardKey>> keys = {
+            {"the end of a word", QKeySequence::DeleteEndOfWord},
+            {"the start of a word", QKeySequence::DeleteStartOfWord},
+            {"the end of the line", QKeySequence::DeleteEndOfLine},
+            {"the whole line", QKeySequence::DeleteCompleteLine},
+        };
+        for (const auto &[name, key] : keys) {
+            if (QKeySequence::keyBindings(key).isEmpty())
+                continue;
+            for (int part = 0; part < 3; ++part) {
+                QTest::addRow("%s, part %d", name, part) << part << QString() << key;
+                QTest::addRow("%s, part %d begun", name, part) << part << QStringLiteral("0") << key;
+            }
+        }
+    }
+    void deletingKeysLeaveTheDate()
+    {
+        QFETCH(int, part);
+        QFETCH(QString, typed);
+        QFETCH(QKeySequence::StandardKey, key);
+        Host h(kStart);
+        clickPart(h.picker, part);
+        typeKeys(QApplication::focusWidget(), typed);
+        const QKeyCombination combination = QKeySequence::keyBindings(key).first()[0];
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), combination.key(), combination.keyboardModifiers());
+            QCOMPARE(h.text(), h.picker->date().toString(QStringLiteral("yyyy-MM-dd")));
+        }
+        QCOMPARE(h.picker->date(), kStart);
+        QVERIFY(h.changes.isEmpty());
     }
 
     // A digit typed after a step goes into the stepped part.

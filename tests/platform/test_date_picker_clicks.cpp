@@ -10,6 +10,7 @@
 #define QTEST_QPA_MOUSE_HANDLING
 
 #include "DateTyping.h"
+#include "FocusWays.h"
 #include "platform/ui/DatePicker.h"
 
 #include <QAction>
@@ -348,6 +349,44 @@ private slots:
         QTest::mouseClick(w.apply, Qt::LeftButton, {}, w.apply->rect().center());
         QCOMPARE(w.acted, QList<QDate>{QDate(2026, 12, 1)});
         QVERIFY(!w.apply->isDown());
+    }
+
+    // The box comes as a part typed full moves the typing on: once the box is
+    // answered, the part the typing had moved on to is selected, as it would
+    // be without the box, so the next digits go there.
+    void boxOpenedByTheAnswerToAFullPart_data()
+    {
+        QTest::addColumn<int>("part");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<QDate>("expected");
+        QTest::newRow("a month of one digit") << 1 << "2" << "15" << "28" << QDate(2026, 2, 28);
+        QTest::newRow("a month of two digits") << 1 << "07" << "15" << "30" << QDate(2026, 7, 30);
+        QTest::newRow("a year") << 0 << "2025" << "12" << "07" << QDate(2025, 7, 15);
+    }
+    void boxOpenedByTheAnswerToAFullPart()
+    {
+        QFETCH(int, part);
+        QFETCH(QString, keys);
+        QFETCH(QString, selected);
+        QFETCH(QString, next);
+        QFETCH(QDate, expected);
+        Window w;
+        int boxes = 0;
+        w.answer = [&] {
+            if (!boxes++)
+                QVERIFY(boxClosedByItsFirstClick(&w.window));
+        };
+        w.type(part, keys);
+        w.answer = nullptr;
+        QCOMPARE(boxes, 1);
+        // The window comes to the front again once the box has gone.
+        QVERIFY(focusways::bringToFront(&w.window));
+        QCOMPARE(w.focused(), QStringLiteral("picker"));
+        QCOMPARE(w.selected(), selected);
+        typeKeys(QApplication::focusWidget(), next);
+        QCOMPARE(w.picker->date(), expected);
     }
 
     // A box opened as the focus leaves the field (from editingFinished): the

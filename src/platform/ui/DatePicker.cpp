@@ -154,11 +154,13 @@ int DatePicker::currentPart(const Layout &l) const
 void DatePicker::typeChar(const Layout &l, QChar c)
 {
     if (m_tail && !m_typing) {
+        // The digits passed so far, taken before passTail, which may end
+        // the tail it reads them from.
+        const QString passed = m_tail->passed;
         if (passTail(c))
             return;
         // No month and day after all: the digits passed for them are typed
         // over the year, which the field still shows selected.
-        const QString passed = m_tail->passed;
         m_tail.reset();
         for (const QChar d : passed)
             typeChar(l, d);
@@ -227,25 +229,41 @@ void DatePicker::typeSeparator(const Layout &l)
 // (a year 202, a month 0) shows its date again.
 void DatePicker::finishPart(const Layout &l, bool byItself)
 {
-    {
-        Typing &t = *m_typing;
-        if (!reading(t, l).isValid())
-            t.digits[t.part].clear();
+    dropHalfTypedPart(l);
+    // The typing moves on before the date is taken: a box the window opens
+    // in answer takes the focus with the next part as the one the user left.
+    Typing &t = *m_typing;
+    const bool last = t.part + 1 >= l.parts.size();
+    if (!last) {
+        ++t.part;
+        t.fresh = true;
+        t.movedOn = byItself;
     }
     if (!follow(l))
         return;
-    Typing &t = *m_typing;
-    if (t.part + 1 >= l.parts.size()) {
-        const bool whole = t.whole;
+    if (last) {
+        const bool whole = m_typing->whole;
         settle();
         if (whole && !m_typing)
             startTail(l);
         return;
     }
-    ++t.part;
-    t.fresh = true;
-    t.movedOn = byItself;
     showTyping(l);
+}
+
+// The part typed into, when its digits make no date, shows that part of the
+// date the field holds: the date the typing made so far, which the part may
+// have been typed to before it was begun again (a year typed, then typed
+// over after Shift+Tab). The digits alone dropped would give the part of the
+// date the typing began over, a date the field did not show.
+void DatePicker::dropHalfTypedPart(const Layout &l)
+{
+    Typing &t = *m_typing;
+    if (reading(t, l).isValid())
+        return;
+    t.digits[t.part].clear();
+    if (reading(t, l) != date())
+        t.digits[t.part] = QString::number(fieldOf(date(), l.parts[t.part].field));
 }
 
 // The fields of a whole date that a field showing the year alone (or the
@@ -577,6 +595,16 @@ void DatePicker::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (event->matches(QKeySequence::DeleteEndOfWord) || event->matches(QKeySequence::DeleteStartOfWord)
+        || event->matches(QKeySequence::DeleteEndOfLine) || event->matches(QKeySequence::DeleteCompleteLine)) {
+        // A word or the line deleted would leave no date (2026-12-) beside
+        // the date the window works on: the key ends the typing as any
+        // other key does, and deletes nothing.
+        m_tail.reset();
+        settle();
+        event->accept();
+        return;
+    }
     if (!(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
         switch (event->key()) {
         case Qt::Key_Backspace:
@@ -777,8 +805,7 @@ bool DatePicker::focusNextPrevChild(bool next)
         if (!next && t.part > 0) {
             // A part left half typed where it makes no date shows its date
             // again, as a separator leaving it would.
-            if (!reading(t, l).isValid())
-                t.digits[t.part].clear();
+            dropHalfTypedPart(l);
             --t.part;
             t.fresh = true;
             t.movedOn = false;

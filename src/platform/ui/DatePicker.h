@@ -31,7 +31,8 @@ namespace ui {
 //   moves on, so "7" then "-" is July; a separator or Tab right after a part
 //   moved on by itself is not counted twice. Backspace and Delete take typed
 //   digits back, Escape drops the typing, other characters are no part of a
-//   date.
+//   date. The keys that delete a word or the line (Ctrl+Delete) delete
+//   nothing: they would leave a text that is no date.
 // - With the whole text selected (Ctrl+A or a drag over it) the typing starts
 //   at the first part: 2025-12-31, 2025/12/31, 2025.12.31 and 20251231 all
 //   give that date.
@@ -48,8 +49,10 @@ namespace ui {
 // 29 February under a typed year without one. A typed part is never bent:
 // a key that would complete a part into no date at all (a day 31 typed into
 // February, a month 13, a year outside the field's range) is refused, and a
-// separator or Tab that would leave a half-typed part making no date (a year
-// 202) drops that part's digits, so that the part shows its date again.
+// separator, Tab or Shift+Tab that would leave a half-typed part making no
+// date (a year 202) drops that part's digits, so that the part shows the
+// date the field holds again (the one the typing made so far, also when the
+// part had been typed before it was begun again).
 // So the text shown is always the date, except for a part being typed whose
 // digits make no date yet (a year begun, a month 0); Escape drops those.
 //
@@ -62,7 +65,9 @@ namespace ui {
 // being typed stays selected after a click elsewhere, and the focus coming
 // back by any way other than Tab, Shift+Tab or a click on the field selects
 // the part the user left (the date edit alone would select the year), so that
-// a digit typed next goes where the user was typing. dateChanged fires once
+// a digit typed next goes where the user was typing; a part typed full has
+// moved the typing on before its date is taken, so a box the window opens in
+// answer to that date leaves the next part selected. dateChanged fires once
 // for each date taken, never for a typing that changed nothing; Enter fires
 // no dateChanged of its own (QDateEdit's Enter reports the date again even
 // unchanged). The arrow keys, Page Up and Down, the wheel and the calendar
@@ -149,6 +154,7 @@ private:
     void typeDigit(const Layout &l, int digit);
     void typeSeparator(const Layout &l);
     void finishPart(const Layout &l, bool byItself);
+    void dropHalfTypedPart(const Layout &l);
     void eraseDigit(const Layout &l);
     void paste(const QString &text);
 
