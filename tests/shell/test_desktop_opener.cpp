@@ -178,7 +178,8 @@ private slots:
     // none, and a failure is told once, also when it comes at once. Every
     // request of the desktop behaves so: a workbook, the help document by
     // its button, its menu item and the about box's home page, and the text
-    // editor of the notes (which is never waited for).
+    // editor of the notes (which is never waited for; one killed after the
+    // user's work tells nothing).
     void verdictWhenItComes_data()
     {
         QTest::addColumn<QString>("caller");
@@ -189,6 +190,9 @@ private slots:
             QTest::addRow("%s, opens later", caller) << QString::fromUtf8(caller) << QByteArray("0") << true;
             QTest::addRow("%s, fails at once", caller) << QString::fromUtf8(caller) << QByteArray("4") << false;
         }
+        // The notes' editor killed after the user's work was found and
+        // started: nothing to tell.
+        QTest::addRow("计事本, killed later") << QStringLiteral("计事本") << QByteArray("killed") << true;
     }
 
     void verdictWhenItComes()
@@ -204,7 +208,8 @@ private slots:
         workbook::setOutputFolder(out.path());
         FakeDesktop desk;
         desktop::testing::setOpenerWait(50);
-        const QByteArray body = (late ? desk.untilReleased() : QByteArray()) + "exit " + status;
+        const QByteArray body = (late ? desk.untilReleased() : QByteArray())
+            + (status == "killed" ? QByteArray("kill -9 $$") : "exit " + status);
         const bool notes = caller == QStringLiteral("计事本");
         if (notes)
             desk.program(QStringLiteral("gedit"), body);
@@ -239,7 +244,7 @@ private slots:
             desk.release();
         }
         QTRY_COMPARE(desktop::testing::runningOpeners(), 0);
-        if (status == "0") {
+        if (status == "0" || status == "killed") {
             QCoreApplication::processEvents();
             QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join(QLatin1Char('|'))));
             return;

@@ -159,15 +159,16 @@ private:
     std::optional<ui::ModalWait> m_input{std::in_place};
 };
 
-// Starts a desktop program and watches it: ended(failed) runs when it ends,
-// failed unless it exited normally with status 0. It runs in a session of its
+// Starts a desktop program and watches it: ended(failed, crashed) runs when
+// it ends, failed unless it exited normally with status 0, crashed when it
+// did not exit by itself (a signal ended it). It runs in a session of its
 // own, so that neither this program's end nor its terminal's takes it along.
 // The process object has no parent, since deleting a running one would kill
 // the program (the user's spreadsheet, say): it goes once the program has
 // ended, and one still running when this program ends is left to run. Null
 // when the program could not start.
 QProcess *startWatched(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
-                       std::function<void(bool failed)> ended)
+                       std::function<void(bool failed, bool crashed)> ended)
 {
     watchProgramEnd();
     auto *process = new QProcess;
@@ -183,7 +184,8 @@ QProcess *startWatched(const QString &program, const QStringList &arguments, con
                      [process, ended = std::move(ended)](int code, QProcess::ExitStatus status) {
                          --g_runningOpeners;
                          process->deleteLater();
-                         ended(status != QProcess::NormalExit || code != 0);
+                         const bool crashed = status != QProcess::NormalExit;
+                         ended(crashed || code != 0, crashed);
                      });
     process->start();
     if (!process->waitForStarted()) {
@@ -219,7 +221,7 @@ bool openWithDesktop(const QUrl &url, NotOpenedLater notOpenedLater)
         };
         auto watch = std::make_shared<Watch>();
         QProcess *process = startWatched(opener, {QString::fromLatin1(url.toEncoded())}, openerEnvironment(),
-                                         [watch](bool failed) {
+                                         [watch](bool failed, bool) {
                                              watch->verdict = failed ? Verdict::Failed : Verdict::Opened;
                                              if (failed && watch->returned)
                                                  tellLater(std::move(watch->notOpenedLater));
@@ -279,10 +281,11 @@ bool startTextEditor(NotOpenedLater notStartedLater)
         if (exe.isEmpty())
             continue;
         // The editor runs as long as the user keeps it open: nothing waits
-        // for it, and a failure (it could not open its window, say) is told
-        // when it ends.
-        if (startWatched(exe, {}, QProcessEnvironment::systemEnvironment(), [notStartedLater](bool failed) {
-                if (failed)
+        // for it, and an error it exits with (it could not open its window,
+        // say) is told when it ends. An editor killed or crashed after the
+        // user's work was found and started all the same: nothing is told.
+        if (startWatched(exe, {}, QProcessEnvironment::systemEnvironment(), [notStartedLater](bool failed, bool crashed) {
+                if (failed && !crashed)
                     tellLater(notStartedLater);
             }))
             return true;
