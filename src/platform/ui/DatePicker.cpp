@@ -1,6 +1,7 @@
 #include "platform/ui/DatePicker.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QContextMenuEvent>
@@ -198,8 +199,10 @@ void DatePicker::typeDigit(const Layout &l, int digit)
     digits += QChar(u'0' + digit);
     const Part &p = l.parts[tried.part];
     const bool complete = digits.size() >= p.width || !canTakeMore(p.field, digits);
-    if (complete && !reading(tried, l).isValid())
+    if (complete && !reading(tried, l).isValid()) {
+        QApplication::beep(); // the key is refused, and the user hears it
         return;
+    }
     *m_typing = tried;
     if (complete) {
         finishPart(l, true);

@@ -48,8 +48,8 @@ namespace ui {
 // under a typed month 02 becomes the month's last day (28 or 29), as does
 // 29 February under a typed year without one. A typed part is never bent:
 // a key that would complete a part into no date at all (a day 31 typed into
-// February, a month 13, a year outside the field's range) is refused, and a
-// separator, Tab or Shift+Tab that would leave a half-typed part making no
+// February, a month 13, a year outside the field's range) is refused with a
+// beep, and a separator, Tab or Shift+Tab that would leave a half-typed part making no
 // date (a year 202) drops that part's digits, so that the part shows the
 // date the field holds again (the one the typing made so far, also when the
 // part had been typed before it was begun again).
