@@ -67,7 +67,7 @@ protected:
     {
         const QEvent::Type type = event->type();
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
-            m_picker->takeForClick(watched, event);
+            m_picker->takeForClick(watched);
         return false;
     }
 
@@ -501,7 +501,7 @@ void DatePicker::settle(bool select)
 // A press anywhere while a typing lasts ends it first; the part typed stays
 // selected for the focus coming back. Presses on the field itself end it in
 // the field's own handlers, which place the caret as the click means.
-void DatePicker::takeForClick(QObject *watched, QEvent *)
+void DatePicker::takeForClick(QObject *watched)
 {
     if (!m_typing || !watched->isWidgetType())
         return;
@@ -520,8 +520,6 @@ void DatePicker::watchApplication()
     else
         qApp->removeEventFilter(m_clickWatch);
 }
-
-void DatePicker::dropTyping() { settle(true); }
 
 // ---------------------------------------------------------------- showing
 
@@ -617,7 +615,7 @@ void DatePicker::keyPressEvent(QKeyEvent *event)
             return;
         case Qt::Key_Escape:
             if (m_typing) {
-                dropTyping();
+                settle(true); // Escape drops the part begun
                 event->accept();
                 return;
             }

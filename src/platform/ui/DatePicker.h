@@ -163,9 +163,8 @@ private:
     QDate reading(const Typing &t, const Layout &l) const;
     bool follow(const Layout &l);
     void settle(bool select = true);
-    void takeForClick(QObject *watched, QEvent *event);
+    void takeForClick(QObject *watched);
     void watchApplication();
-    void dropTyping();
 
     void showTyping(const Layout &l);
     void showDate();
