@@ -71,6 +71,26 @@ class DayWindowDateTest : public QObject {
         clickPart(picker, 2);
         typeText(QApplication::focusWidget(), QStringLiteral("1"));
     }
+    // Keys typed into the date: over the whole text after Ctrl+A (part -1),
+    // or into the part clicked.
+    static void typeDate(QDateEdit *picker, int part, const QString &keys)
+    {
+        if (part < 0) {
+            clickPart(picker, 0);
+            typeOverAll(keys);
+        } else {
+            clickPart(picker, part);
+            typeText(QApplication::focusWidget(), keys);
+        }
+    }
+    // A press and a release on the toolbar button of the key, as a click
+    // delivers them.
+    static void pressAndRelease(const DayWindow &d, const char *key)
+    {
+        QWidget *b = d.get<QToolBar>("Toolbar1")->widgetForAction(d.action(key));
+        QTest::mousePress(b, Qt::LeftButton, {}, b->rect().center());
+        QTest::mouseRelease(b, Qt::LeftButton, {}, b->rect().center());
+    }
     static QString focused()
     {
         QWidget *f = QApplication::focusWidget();
@@ -150,22 +170,14 @@ private slots:
         auto *bz = d.get<QPlainTextEdit>("Txt_bz");
         QTest::mouseClick(bz->viewport(), Qt::LeftButton);
         typeText(bz, QStringLiteral("taxi-home"));
-        if (part < 0) {
-            clickPart(picker, 0);
-            typeOverAll(keys);
-        } else {
-            clickPart(picker, part);
-            typeText(QApplication::focusWidget(), keys);
-        }
+        typeDate(picker, part, keys);
         QCOMPARE(picker->date(), typed);
         QCOMPARE(d.listed(), QList<qlonglong>{1});
         QCOMPARE(d.get<QLabel>("Lbl_week")->text(), weekday(typed));
         QCOMPARE(bz->toPlainText(), QString());
         QCOMPARE(d.get<QLineEdit>("Txt_je")->text(), QStringLiteral("12.00"));
 
-        QWidget *add = d.get<QToolBar>("Toolbar1")->widgetForAction(d.action("kadd"));
-        QTest::mousePress(add, Qt::LeftButton, {}, add->rect().center());
-        QTest::mouseRelease(add, Qt::LeftButton, {}, add->rect().center());
+        pressAndRelease(d, "kadd");
         QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
         QCOMPARE(d.conn.scalar(QStringLiteral("select count(*)||'|'||max(cw_date)||'|'||coalesce(max(bz),'') "
                                               "from inandout where userid=2 and je=12"))
@@ -182,6 +194,54 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_5);
         QCOMPARE(picker->date().year(), typed.year());
         QCOMPARE(picker->date().month(), typed.month());
+    }
+
+    // A date typed that can make no date (31 April, 29 February of a common
+    // year, a month 13, a day 31 over April's): the field goes back to the
+    // day it showed before the typing, the window lists that day again, and
+    // 确定增加 pressed at once saves the entry on it, never on a day made of
+    // the parts typed before the key that made the date none (April 3, the
+    // day an entry waits on here).
+    void noDateTypedSavesOnTheDayBefore_data()
+    {
+        QTest::addColumn<QDate>("shown");
+        QTest::addColumn<int>("part"); // -1: Ctrl+A, then the whole date
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QDate>("partDay");
+        const QDate dec15(2026, 12, 15);
+        QTest::newRow("31 April") << dec15 << -1 << "2025-04-31" << QDate(2025, 4, 3);
+        QTest::newRow("29 February of a common year") << dec15 << -1 << "2023-02-29" << QDate(2023, 2, 2);
+        QTest::newRow("29 February, digits alone") << dec15 << -1 << "20230229" << QDate(2023, 2, 2);
+        QTest::newRow("month 13") << dec15 << -1 << "2025-13-01" << QDate(2025, 1, 1);
+        QTest::newRow("a day 31 clicked over April's") << QDate(2025, 4, 15) << 2 << "31" << QDate(2025, 4, 3);
+        QTest::newRow("a month 13 clicked") << dec15 << 1 << "13-01" << QDate(2026, 1, 1);
+    }
+    void noDateTypedSavesOnTheDayBefore()
+    {
+        QFETCH(QDate, shown);
+        QFETCH(int, part);
+        QFETCH(QString, keys);
+        QFETCH(QDate, partDay);
+        DayWindow d;
+        QDateEdit *picker = openShowing(d, partDay, shown);
+        QCOMPARE(d.listed(), QList<qlonglong>{2});
+        newExpenseOf12(d);
+        typeDate(picker, part, keys);
+        const QString day = shown.toString(QStringLiteral("yyyy-MM-dd"));
+        QCOMPARE(picker->date(), shown);
+        QCOMPARE(shownText(picker), day);
+        QCOMPARE(d.listed(), QList<qlonglong>{2});
+        QCOMPARE(d.get<QLabel>("Lbl_week")->text(), weekday(shown));
+
+        pressAndRelease(d, "kadd");
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+        QCOMPARE(d.conn.scalar(QStringLiteral("select count(*)||'|'||max(cw_date) from inandout "
+                                              "where userid=2 and je=12"))
+                     .toString(),
+                 QStringLiteral("1|") + day);
+        QCOMPARE(picker->date(), shown);
+        QCOMPARE(d.listed().size(), 2);
+        QVERIFY(d.listed().contains(2));
     }
 
     // An entry chosen, its amount changed, then a day digit: the window

@@ -100,9 +100,11 @@ private slots:
     void initTestCase() { QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false); }
 
     // Ctrl+A, then a whole date typed: exactly that date, the date following
-    // the digits as they make dates. A digit that would make a part no date
-    // (the 0 of 30 February, the 3 of month 13) is refused; letters change
-    // nothing.
+    // the digits as they make dates. A typing that can make no date (30
+    // February, a month 13, a year half typed before a separator) goes back
+    // to the date before it, never to a date made of the parts typed before
+    // the key that made it none, and the rest of that date typed passes
+    // without a trace; a date typed next is taken. Letters change nothing.
     void wholeDateTypedOverTheText_data()
     {
         QTest::addColumn<QString>("format");
@@ -121,10 +123,22 @@ private slots:
         QTest::newRow("a month before its day: the kept day gives way, the typed one is taken")
             << ymd << QDate(2025, 3, 31) << "2025-02-28" << QDate(2025, 2, 28);
         QTest::newRow("Backspace takes a digit back") << ymd << kStart << "2025-1\b2-28" << QDate(2025, 2, 28);
-        QTest::newRow("the 0 of 30 February is refused") << ymd << kStart << "2025-02-30" << QDate(2025, 2, 3);
-        QTest::newRow("the 3 of month 13 is refused") << ymd << kStart << "2025-13-01" << QDate(2025, 1, 1);
-        QTest::newRow("a year half typed, then a separator, shows its year again")
-            << ymd << kStart << "202-7-4" << QDate(2026, 7, 4);
+        QTest::newRow("30 February") << ymd << kStart << "2025-02-30" << kStart;
+        QTest::newRow("31 April") << ymd << kStart << "2025-04-31" << kStart;
+        QTest::newRow("29 February of a common year") << ymd << kStart << "2023-02-29" << kStart;
+        QTest::newRow("29 February of a common year, digits alone") << ymd << kStart << "20230229" << kStart;
+        QTest::newRow("month 13, then its day") << ymd << kStart << "2025-13-01" << kStart;
+        QTest::newRow("month 13, digits alone") << ymd << kStart << "20251301" << kStart;
+        QTest::newRow("a year half typed, then a separator") << ymd << kStart << "202-7-4" << kStart;
+        QTest::newRow("a month 0, then a separator") << ymd << kStart << "2025-0-15" << kStart;
+        QTest::newRow("31 April, then a date typed again")
+            << ymd << kStart << "2025-04-312025-04-30" << QDate(2025, 4, 30);
+        QTest::newRow("month 13 and its day, then a date typed again")
+            << ymd << kStart << "2025-13-012024-01-02" << QDate(2024, 1, 2);
+        QTest::newRow("the field's first day") << ymd << QDate(2026, 12, 1) << "1752-09-14" << QDate(1752, 9, 14);
+        QTest::newRow("the field's first month over a day before its first day")
+            << ymd << QDate(2026, 3, 10) << "1752-09-20" << QDate(1752, 9, 20);
+        QTest::newRow("a month wholly before the field's first day") << ymd << kStart << "1752-08-20" << kStart;
         QTest::newRow("letters are no date") << ymd << kStart << "abc" << kStart;
         QTest::newRow("year alone") << QStringLiteral("yyyy") << QDate(2026, 5, 20) << "2024" << QDate(2024, 5, 20);
         QTest::newRow("year alone over 29 February")
@@ -216,6 +230,106 @@ private slots:
         QCOMPARE(h.changes, (QList<QDate>{QDate(2025, 5, 20), QDate(year, 5, 20)}));
     }
 
+    // A field that shows the year alone, a whole date begun over it and the
+    // typing ended there (Enter, Cut, the context menu, a shortcut, Up):
+    // what passed as the month and day ends with it, so that a year typed
+    // next is a year, shown and taken as it completes.
+    void yearFieldTypedAgainAfterAnEnd_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("end");
+        for (const char *keys : {"2025-1", "2025-", "2025-12"}) {
+            for (const char *end : {"Enter", "Cut", "menu", "shortcut", "Up"})
+                QTest::addRow("%s, %s", keys, end) << QString::fromLatin1(keys) << QString::fromLatin1(end);
+        }
+    }
+    void yearFieldTypedAgainAfterAnEnd()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, end);
+        const QDate start(2026, 5, 20);
+        Host h(start, QStringLiteral("yyyy"));
+        auto *go = new QAction(QStringLiteral("go"), &h.window);
+        go->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+        h.window.addAction(go);
+        clickPart(h.picker, 0);
+        typeOverAll(keys);
+        QCOMPARE(h.text(), QStringLiteral("2025"));
+        QWidget *field = QApplication::focusWidget();
+        if (end == QLatin1String("Enter")) {
+            QTest::keyClick(field, Qt::Key_Return);
+        } else if (end == QLatin1String("Cut")) {
+            QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
+        } else if (end == QLatin1String("shortcut")) {
+            QTest::keyClick(field, Qt::Key_S, Qt::ControlModifier);
+        } else if (end == QLatin1String("Up")) {
+            QTest::keyClick(field, Qt::Key_Up);
+            QCOMPARE(h.text(), QStringLiteral("2026"));
+        } else {
+            bool shown = false;
+            QTimer::singleShot(0, &h.window, [&] {
+                if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                    shown = true;
+                    QTest::keyClick(menu, Qt::Key_Escape);
+                }
+            });
+            QLineEdit *e = textField(h.picker);
+            const QPoint at = partPoint(h.picker, 0);
+            QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, e->mapToGlobal(at));
+            QApplication::sendEvent(e, &menuEvent);
+            QVERIFY(shown);
+        }
+        // The offscreen platform gives the focus back to no widget after a
+        // menu: the keys go to the field, as the desktop gives them.
+        QWidget *typeTo = QApplication::focusWidget() ? QApplication::focusWidget() : h.picker;
+        QStringList seen;
+        for (const QChar c : QStringLiteral("2024")) {
+            typeKeys(typeTo, QString(c));
+            seen << h.text();
+        }
+        QCOMPARE(seen.last(), QStringLiteral("2024"));
+        QCOMPARE(h.picker->date(), QDate(2024, 5, 20));
+        QTest::keyClick(typeTo, Qt::Key_Return);
+        QCOMPARE(h.text(), QStringLiteral("2024"));
+        QCOMPARE(h.picker->date(), QDate(2024, 5, 20));
+    }
+
+    // A field that shows the year alone, a whole date typed over it whose
+    // month and day make no date: the typing is given up as a whole, the
+    // year goes back to the one before it, as a paste of the same text
+    // leaves it.
+    void yearFieldWholeDateThatIsNone_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("year");
+        QTest::newRow("month 13") << "2025-13-01" << 2026;
+        QTest::newRow("month 0") << "2025-0-1" << 2026;
+        QTest::newRow("30 February") << "2023-02-30" << 2026;
+        QTest::newRow("29 February of a common year") << "2023-2-29" << 2026;
+        QTest::newRow("31 April, digits alone") << "20250431" << 2026;
+        QTest::newRow("29 February of a leap year") << "2024-2-29" << 2024;
+    }
+    void yearFieldWholeDateThatIsNone()
+    {
+        QFETCH(QString, keys);
+        QFETCH(int, year);
+        const QDate start(2026, 5, 20);
+        Host h(start, QStringLiteral("yyyy"));
+        clickPart(h.picker, 0);
+        typeOverAll(keys);
+        QCOMPARE(h.text(), QString::number(year));
+        QCOMPARE(h.picker->date().year(), year);
+        QCOMPARE(h.lastChange(start).year(), year);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(h.picker->date().year(), year);
+        // A paste of the same text leaves the year alike.
+        Host pasted(start, QStringLiteral("yyyy"));
+        QGuiApplication::clipboard()->setText(keys);
+        clickPart(pasted.picker, 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(pasted.picker->date().year(), year);
+    }
+
     // A click on a part selects it whole; digits typed replace it, and the
     // date follows them as they make dates. A part whose digits make no date
     // yet waits; a digit that would complete a part into no date is refused.
@@ -249,8 +363,20 @@ private slots:
             << Dates{QDate(2025, 2, 28), QDate(2025, 2, 2), QDate(2025, 2, 28)};
         QTest::newRow("month 02 over the day 31, then Enter")
             << ymd << QDate(2025, 3, 31) << 1 << "02\r" << QDate(2025, 2, 28) << Dates{QDate(2025, 2, 28)};
-        QTest::newRow("the 1 of a day 31 in February is refused")
-            << ymd << QDate(2025, 2, 15) << 2 << "31" << QDate(2025, 2, 3) << Dates{QDate(2025, 2, 3)};
+        QTest::newRow("a day 31 typed over February's gives the typing up")
+            << ymd << QDate(2025, 2, 15) << 2 << "31" << QDate(2025, 2, 15)
+            << Dates{QDate(2025, 2, 3), QDate(2025, 2, 15)};
+        QTest::newRow("a day 31 typed over April's gives the typing up")
+            << ymd << QDate(2025, 4, 15) << 2 << "31" << QDate(2025, 4, 15)
+            << Dates{QDate(2025, 4, 3), QDate(2025, 4, 15)};
+        QTest::newRow("a day 31 over April's, then 30 typed again")
+            << ymd << QDate(2025, 4, 15) << 2 << "3130" << QDate(2025, 4, 30)
+            << Dates{QDate(2025, 4, 3), QDate(2025, 4, 15), QDate(2025, 4, 3), QDate(2025, 4, 30)};
+        QTest::newRow("month 1, 3, then 2: the month 13 gives up, the 2 passes as its day")
+            << ymd << kStart << 1 << "132" << kStart << Dates{QDate(2026, 1, 15), kStart};
+        QTest::newRow("a year before the field's range") << ymd << kStart << 0 << "1751" << kStart << Dates{};
+        QTest::newRow("1752 over a March date: the field's first day")
+            << ymd << QDate(2026, 3, 10) << 0 << "1752" << QDate(1752, 9, 14) << Dates{QDate(1752, 9, 14)};
         QTest::newRow("Escape drops a year half typed") << ymd << kStart << 0 << "20\x1b" << kStart << Dates{};
 
         QTest::newRow("year alone") << QStringLiteral("yyyy") << QDate(2026, 5, 20) << 0 << "2023"
@@ -292,11 +418,11 @@ private slots:
         QCOMPARE(h.changes, QList<QDate>{QDate(2024, 12, 15)});
     }
 
-    // A part typed over again whose digits make no date, left by Tab, a
-    // separator or Shift+Tab, shows that part of the date the field holds:
-    // the date the typing made so far stays, as when Escape or a click ends
-    // the typing, and a part typed next changes only itself.
-    void partBegunAgainGivesWayToTheDateHeld_data()
+    // A part typed over again whose digits make no date, left by Tab or a
+    // separator, gives the whole typing up: the date before it, not the one
+    // its first year made. Left by Shift+Tab, it shows that part of the date
+    // the field holds, and a part typed next changes only itself.
+    void partBegunAgainAndLeft_data()
     {
         QTest::addColumn<int>("part");
         QTest::addColumn<QString>("keys"); // '<' stands for Shift+Tab
@@ -304,13 +430,15 @@ private slots:
         QTest::addColumn<QList<QDate>>("changes");
         using Dates = QList<QDate>;
         const QDate year2025(2025, 12, 15);
-        QTest::newRow("a year typed again, then Tab") << 0 << "2025<1\t" << year2025 << Dates{year2025};
-        QTest::newRow("a year typed again, then a separator") << 0 << "2025<20-" << year2025 << Dates{year2025};
-        QTest::newRow("a year erased to three digits, then Tab") << 0 << "2025\b\t" << year2025 << Dates{year2025};
+        QTest::newRow("a year typed again, then Tab") << 0 << "2025<1\t" << kStart << Dates{year2025, kStart};
+        QTest::newRow("a year typed again, then a separator")
+            << 0 << "2025<20-" << kStart << Dates{year2025, kStart};
+        QTest::newRow("a year erased to three digits, then Tab")
+            << 0 << "2025\b\t" << kStart << Dates{year2025, kStart};
         QTest::newRow("a month typed again, Shift+Tab, then the year")
             << 1 << "1-<0<2025" << QDate(2025, 1, 15) << Dates{QDate(2026, 1, 15), QDate(2025, 1, 15)};
     }
-    void partBegunAgainGivesWayToTheDateHeld()
+    void partBegunAgainAndLeft()
     {
         QFETCH(int, part);
         QFETCH(QString, keys);
@@ -397,7 +525,9 @@ private slots:
     }
 
     // A window's shortcut acts without the key reaching the field: the
-    // typing is taken before it, for a Ctrl+key and a function key alike.
+    // typing is taken before it, for a Ctrl+key and a function key alike,
+    // and ended, so that the next digit begins the part again (1, the
+    // shortcut, then 5 is the 5th, not the 15th).
     void shortcutTakesTheTyping_data()
     {
         QTest::addColumn<QKeySequence>("shortcut");
@@ -415,11 +545,15 @@ private slots:
         QList<QDate> seen;
         connect(go, &QAction::triggered, &h.window, [&] { seen.append(h.picker->date()); });
         clickPart(h.picker, 2);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_3);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
         const QKeyCombination combination = shortcut[0];
         QTest::keyClick(QApplication::focusWidget(), combination.key(), combination.keyboardModifiers());
-        QCOMPARE(seen, QList<QDate>{QDate(2026, 12, 3)});
-        QCOMPARE(h.text(), QStringLiteral("2026-12-03"));
+        QCOMPARE(seen, QList<QDate>{QDate(2026, 12, 1)});
+        QCOMPARE(h.text(), QStringLiteral("2026-12-01"));
+        QCOMPARE(h.selected(), QStringLiteral("01"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_5);
+        QCOMPARE(h.picker->date(), QDate(2026, 12, 5));
+        QCOMPARE(h.text(), QStringLiteral("2026-12-05"));
     }
 
     // A single digit is taken as its part when the focus leaves.

@@ -139,6 +139,78 @@ private slots:
         QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
     }
 
+    // A date typed into 从 that can make no date (31 April, 29 February of a
+    // common year, a month 13, a day 31 over April's) goes back to the date
+    // 从 showed before the typing, and 刷新 clicked at once computes that
+    // period, never one from a date made of the parts typed before the key
+    // that made it none. The field's first day typed whole is taken.
+    void typedNoDateComputesTheDateBefore_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("listName");
+        QTest::addColumn<QDate>("shownFrom");
+        QTest::addColumn<int>("part"); // -1: over the whole text
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("from");
+
+        const QDate nov1 = kFrom, apr15(2023, 4, 15), first(1752, 9, 14);
+        const QList<std::pair<const char *, const char *>> windows = {{"Bm_everyday", "F_tj"},
+                                                                      {"Bm_count", "F_count_all"}};
+        for (const auto &[command, window] : windows) {
+            const QString list = QString::fromLatin1(window) == QLatin1String("F_tj") ? QStringLiteral("Lvw_record")
+                                                                                       : QStringLiteral("ListView1");
+            const auto row = [&](const char *name, const QDate &shown, int part, const char *typed,
+                                 const QDate &from) {
+                QTest::addRow("%s, %s", window, name)
+                    << QString::fromLatin1(command) << QString::fromLatin1(window) << list << shown << part
+                    << QString::fromLatin1(typed) << from;
+            };
+            row("31 April", nov1, -1, "2023-04-31", nov1);
+            row("29 February of a common year", nov1, -1, "2023-02-29", nov1);
+            row("29 February, digits alone", nov1, -1, "20230229", nov1);
+            row("month 13", nov1, -1, "2023-13-01", nov1);
+            row("a day 31 over April's", apr15, 2, "31", apr15);
+            row("the field's first day", QDate(2023, 11, 1), -1, "1752-09-14", first);
+        }
+    }
+    void typedNoDateComputesTheDateBefore()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, window);
+        QFETCH(QString, listName);
+        QFETCH(QDate, shownFrom);
+        QFETCH(int, part);
+        QFETCH(QString, typed);
+        QFETCH(QDate, from);
+        Run run;
+        QWidget *w = openWindow(run, command, window);
+        QVERIFY(w);
+        auto *list = w->findChild<QTreeWidget *>(listName);
+        const QString fromName = QStringLiteral("DTp_from"), toName = QStringLiteral("DTP_to");
+        // The figures of the period expected, and of a period a part of the
+        // typing would make.
+        setPeriod(w, fromName, toName, from, kTo);
+        clickKey(w, QStringLiteral("kfind"));
+        const QStringList expected = listTexts(list);
+        QVERIFY(!expected.isEmpty());
+
+        setPeriod(w, fromName, toName, shownFrom, kTo);
+        auto *picker = w->findChild<QDateEdit *>(fromName);
+        if (part < 0) {
+            clickPart(picker, 0);
+            typeOverAll(typed);
+        } else {
+            clickPart(picker, part);
+            typeKeys(QApplication::focusWidget(), typed);
+        }
+        QCOMPARE(shownText(picker), from.toString(QStringLiteral("yyyy-MM-dd")));
+        clickKey(w, QStringLiteral("kfind"));
+        QCOMPARE(picker->date(), from);
+        QCOMPARE(listTexts(list), expected);
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+    }
+
     // A click on 刷新 takes a date half typed and leaves the typed part
     // selected (toolbar buttons leave the focus in the field): the next
     // digit goes into that part, never over the year.

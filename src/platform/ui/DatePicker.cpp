@@ -157,11 +157,12 @@ void DatePicker::typeChar(const Layout &l, QChar c)
     if (m_tail && !m_typing) {
         // The digits passed so far, taken before passTail, which may end
         // the tail it reads them from.
-        const QString passed = m_tail->passed;
+        const QString passed = m_tail->replay ? m_tail->passed : QString();
         if (passTail(c))
             return;
         // No month and day after all: the digits passed for them are typed
-        // over the year, which the field still shows selected.
+        // over the year, which the field still shows selected. The rest of
+        // a typing that made no date is dropped, never typed.
         m_tail.reset();
         for (const QChar d : passed)
             typeChar(l, d);
@@ -174,6 +175,7 @@ void DatePicker::typeChar(const Layout &l, QChar c)
             t.start = date();
             t.whole = !e->text().isEmpty() && e->selectedText().size() == e->text().size();
             t.part = t.whole ? 0 : currentPart(l);
+            t.firstPart = t.part;
             t.digits = QStringList(l.parts.size(), QString());
             m_typing = t;
             // A button that takes no focus (a toolbar's) ends no typing by
@@ -187,7 +189,7 @@ void DatePicker::typeChar(const Layout &l, QChar c)
 }
 
 // A digit goes into the part typed into. One that would complete the part
-// into no date at all is refused: the part goes on showing what it showed.
+// into no date at all makes the whole typing no date: it is given up.
 void DatePicker::typeDigit(const Layout &l, int digit)
 {
     Typing tried = *m_typing;
@@ -200,7 +202,7 @@ void DatePicker::typeDigit(const Layout &l, int digit)
     const Part &p = l.parts[tried.part];
     const bool complete = digits.size() >= p.width || !canTakeMore(p.field, digits);
     if (complete && !reading(tried, l).isValid()) {
-        QApplication::beep(); // the key is refused, and the user hears it
+        giveUp(l, false);
         return;
     }
     *m_typing = tried;
@@ -229,10 +231,13 @@ void DatePicker::typeSeparator(const Layout &l)
 
 // The part typed into is done: the typing moves on to the next part, or ends
 // after the last one. A part left half typed where its digits make no date
-// (a year 202, a month 0) shows its date again.
+// (a year 202, a month 0) makes the whole typing no date: it is given up.
 void DatePicker::finishPart(const Layout &l, bool byItself)
 {
-    dropHalfTypedPart(l);
+    if (!reading(*m_typing, l).isValid()) {
+        giveUp(l, true);
+        return;
+    }
     // The typing moves on before the date is taken: a box the window opens
     // in answer takes the focus with the next part as the one the user left.
     Typing &t = *m_typing;
@@ -246,19 +251,20 @@ void DatePicker::finishPart(const Layout &l, bool byItself)
         return;
     if (last) {
         const bool whole = m_typing->whole;
+        const QDate start = m_typing->start;
         settle();
         if (whole && !m_typing)
-            startTail(l);
+            startTail(l, start);
         return;
     }
     showTyping(l);
 }
 
-// The part typed into, when its digits make no date, shows that part of the
-// date the field holds: the date the typing made so far, which the part may
-// have been typed to before it was begun again (a year typed, then typed
-// over after Shift+Tab). The digits alone dropped would give the part of the
-// date the typing began over, a date the field did not show.
+// Shift+Tab leaving a part whose digits make no date: the part shows that
+// part of the date the field holds, the date the typing made so far, which
+// the part may have been typed to before it was begun again (a year typed,
+// then typed over after Shift+Tab). The digits alone dropped would give the
+// part of the date the typing began over, a date the field did not show.
 void DatePicker::dropHalfTypedPart(const Layout &l)
 {
     Typing &t = *m_typing;
@@ -267,6 +273,59 @@ void DatePicker::dropHalfTypedPart(const Layout &l)
     t.digits[t.part].clear();
     if (reading(t, l) != date())
         t.digits[t.part] = QString::number(fieldOf(date(), l.parts[t.part].field));
+}
+
+// A typing that can make no date (the 1 of 2025-04-31, the 3 of a month 13,
+// a separator after a year 202) is given up whole, as a paste of the same
+// text would change nothing: the field goes back to the date the typing
+// began over, and the window answers that as any date change. A date made of
+// the parts typed before the key would be a day the user never typed. The
+// user hears the key refused, the text the typing began over is selected
+// again, and what the user goes on typing of the same date (the -01 after a
+// month 13) passes without a trace, so that none of it makes a date either.
+// bySeparator: the key was a separator (or Tab) that left the part.
+void DatePicker::giveUp(const Layout &l, bool bySeparator)
+{
+    const Typing t = *m_typing;
+    m_typing.reset();
+    watchApplication();
+    QList<QChar> rest;
+    for (qsizetype i = t.part + 1; i < l.parts.size(); ++i)
+        rest << l.parts[i].field;
+    rest += fieldsAfter(l);
+    goBack(l, t.start, t.whole, t.firstPart, rest, bySeparator);
+}
+
+// The field goes back to the date a typing given up began over: the
+// selection it began with (the whole text, or the part it began at), the
+// date, and the rest of the date (its fields still to come) to pass.
+void DatePicker::goBack(const Layout &l, const QDate &start, bool whole, int firstPart, const QList<QChar> &rest,
+                        bool bySeparator)
+{
+    QApplication::beep();
+    m_tail.reset();
+    if (!rest.isEmpty()) {
+        Tail tail;
+        tail.fields = rest;
+        tail.separatorPassed = bySeparator;
+        tail.replay = false;
+        m_tail = tail;
+    }
+    const auto selectAsBegun = [&] {
+        if (whole)
+            lineEdit()->selectAll();
+        else
+            selectPart(l, firstPart);
+    };
+    // Selected before the date goes back too, so that a box the window opens
+    // in answer leaves it as what the user left.
+    selectAsBegun();
+    if (start != date())
+        setDate(start);
+    if (m_typing)
+        return; // the window's answer to the change began a typing of its own
+    showDate();
+    selectAsBegun();
 }
 
 // The fields of a whole date that a field showing the year alone (or the
@@ -285,26 +344,44 @@ QList<QChar> DatePicker::fieldsAfter(const Layout &l)
 }
 
 // A whole date typed over such a field: its year is taken, and the month and
-// day that follow are let pass.
-void DatePicker::startTail(const Layout &l)
+// day that follow are let pass. start: the date the typing began over.
+void DatePicker::startTail(const Layout &l, const QDate &start)
 {
     const QList<QChar> fields = fieldsAfter(l);
     if (fields.isEmpty())
         return;
     Tail t;
     t.fields = fields;
+    t.start = start;
+    t.taken = date();
     m_tail = t;
 }
 
 // A character of the month or day that follows: passed without a trace
 // (true), or no part of them (false). A month or day after a separator may
 // have one digit; without one (20251231) it has two, so that a year typed
-// after a year (2025, then 2024) is no month.
+// after a year (2025, then 2024) is no month. A digit that makes the month
+// and day passed no date (the 3 of a month 13 after its separator, the 0 of
+// 30 February) gives the whole date up, as in a field that shows all its
+// parts: the year goes back to the one before the typing.
 bool DatePicker::passTail(QChar c)
 {
     Tail &t = *m_tail;
     const auto nextField = [this](bool byItself) {
         Tail &tail = *m_tail;
+        if (tail.replay && !tail.digits.isEmpty()) {
+            const int value = tail.digits.toInt();
+            const QChar field = tail.fields[tail.field];
+            const int month = field == QLatin1Char('M') ? value : tail.month ? tail.month : tail.taken.month();
+            const bool date = field == QLatin1Char('M') ? value >= 1 && value <= 12
+                                                        : QDate(tail.taken.year(), month, value).isValid();
+            if (!date) {
+                giveUpTail(!byItself);
+                return;
+            }
+            if (field == QLatin1Char('M'))
+                tail.month = value;
+        }
         ++tail.field;
         tail.digits.clear();
         tail.separatorPassed = !byItself;
@@ -318,8 +395,16 @@ bool DatePicker::passTail(QChar c)
         const int most = field == QLatin1Char('M') ? 12 : 31;
         const bool readsAsPart = digits.size() == 1 ? (t.separatorPassed || value * 10 <= most)
                                                     : value >= 1 && value <= most;
-        if (!readsAsPart)
+        if (!readsAsPart) {
+            // After a separator, or once a month has passed, the digits are
+            // a date's for sure, and this one makes it none.
+            if (t.replay && (t.separatorPassed || t.field > 0)) {
+                t.digits = digits;
+                giveUpTail(false);
+                return true;
+            }
             return false;
+        }
         t.digits = digits;
         t.passed += digits.back();
         if (digits.size() >= 2 || (t.separatorPassed && !canTakeMore(field, digits)))
@@ -340,6 +425,16 @@ bool DatePicker::passTail(QChar c)
     return false;
 }
 
+// The month or day after a year field's year makes the date typed none: the
+// typing is given up as a whole, and what is still to come of the date
+// passes without a trace. bySeparator: a separator ended the part.
+void DatePicker::giveUpTail(bool bySeparator)
+{
+    const Tail t = *m_tail;
+    m_tail.reset();
+    goBack(layout(), t.start, true, 0, t.fields.mid(t.field + 1), bySeparator);
+}
+
 void DatePicker::eraseDigit(const Layout &l)
 {
     if (!m_typing)
@@ -357,8 +452,7 @@ void DatePicker::eraseDigit(const Layout &l)
 void DatePicker::paste(const QString &text)
 {
     const Layout l = layout();
-    m_tail.reset();
-    settle();
+    endTyping();
     // The text's numbers; anything but digits and separators makes it no date.
     QStringList numbers;
     QString run;
@@ -434,43 +528,51 @@ void DatePicker::paste(const QString &text)
 
 // ---------------------------------------------------------------- readings
 
-int DatePicker::fieldValue(const Typing &t, const Layout &l, QChar field) const
-{
-    for (int i = 0; i < l.parts.size(); ++i) {
-        if (l.parts[i].field == field && !t.digits[i].isEmpty())
-            return t.digits[i].toInt();
-    }
-    return fieldOf(t.start, field);
-}
-
-// The date the parts make as they stand, or none.
-QDate DatePicker::exactReading(const Typing &t, const Layout &l) const
-{
-    const QDate d(fieldValue(t, l, u'y'), fieldValue(t, l, u'M'), fieldValue(t, l, u'd'));
-    if (!d.isValid() || d < minimumDate() || d > maximumDate())
-        return {};
-    return d;
-}
-
-// The date a typing makes: the parts as they stand, or, when only the kept
-// day is too long for the typed month and year, that month's last day. None
-// when a typed part makes no date.
+// The date a typing makes, or none when its typed parts make no date. The
+// parts typed are taken as they stand, and so are the parts kept before the
+// last one typed (the year and month of a day typed); the parts kept after
+// it give way: a kept day too long for the month becomes the month's last
+// day, and a date outside the field's range becomes the nearest one inside
+// it with the other parts (1752 typed over a March date gives 14 September
+// 1752, the field's first day).
 QDate DatePicker::reading(const Typing &t, const Layout &l) const
 {
-    const QDate exact = exactReading(t, l);
-    if (exact.isValid())
-        return exact;
-    for (int i = 0; i < l.parts.size(); ++i) {
-        if (l.parts[i].field == QLatin1Char('d') && !t.digits[i].isEmpty())
-            return {};
+    static const QChar fields[3] = {u'y', u'M', u'd'};
+    int value[3];
+    int lastTyped = -1;
+    for (int f = 0; f < 3; ++f) {
+        value[f] = fieldOf(t.start, fields[f]);
+        for (int i = 0; i < l.parts.size(); ++i) {
+            if (l.parts[i].field == fields[f] && !t.digits[i].isEmpty()) {
+                value[f] = t.digits[i].toInt();
+                lastTyped = f;
+            }
+        }
     }
-    const QDate first(fieldValue(t, l, u'y'), fieldValue(t, l, u'M'), 1);
+    const QDate first(value[0], value[1], 1);
     if (!first.isValid())
         return {};
-    const QDate d(first.year(), first.month(), qMin(t.start.day(), first.daysInMonth()));
-    if (d < minimumDate() || d > maximumDate())
+    const QDate d(value[0], value[1], lastTyped < 2 ? qMin(value[2], first.daysInMonth()) : value[2]);
+    if (!d.isValid())
         return {};
-    return d;
+    if (d >= minimumDate() && d <= maximumDate())
+        return d;
+    // Outside the range: the first date inside it from the bound crossed
+    // that keeps the parts that stand. Those are the year, or the year and
+    // the month, so the date is found within a year of the bound.
+    const bool before = d < minimumDate();
+    const QDate bound = before ? minimumDate() : maximumDate();
+    for (int i = 0; i <= 366; ++i) {
+        const QDate c = bound.addDays(before ? i : -i);
+        if (c < minimumDate() || c > maximumDate())
+            break;
+        bool keeps = true;
+        for (int f = 0; f <= lastTyped; ++f)
+            keeps = keeps && fieldOf(c, fields[f]) == value[f];
+        if (keeps)
+            return c;
+    }
+    return {};
 }
 
 // The date follows the typing: the date the typing makes, when it makes one,
@@ -482,6 +584,17 @@ bool DatePicker::follow(const Layout &l)
     if (d.isValid() && d != date())
         setDate(d);
     return m_typing.has_value();
+}
+
+// Every end of a typing but its last part (Enter, Escape, a click, the focus
+// leaving, a shortcut, any other key, a paste, the menu): the typing ends
+// where it stands, and what passed as the rest of a date (the month and day
+// after a year field's year, the rest of a typing given up) ends with it, so
+// that the next digit begins a typing of its own.
+void DatePicker::endTyping(bool select)
+{
+    m_tail.reset();
+    settle(select);
 }
 
 // The typing ends: the field shows the date, which the typing has made
@@ -508,8 +621,7 @@ void DatePicker::takeForClick(QObject *watched)
     const auto *w = static_cast<QWidget *>(watched);
     if (w == this || isAncestorOf(w))
         return;
-    m_tail.reset();
-    settle(true);
+    endTyping();
 }
 
 // The application's presses are watched while a typing lasts, and only then.
@@ -591,7 +703,7 @@ void DatePicker::keyPressEvent(QKeyEvent *event)
     }
     if (event->matches(QKeySequence::Cut)) {
         // Cutting a part out would leave no date: the part is copied.
-        settle();
+        endTyping();
         lineEdit()->copy();
         event->accept();
         return;
@@ -601,8 +713,7 @@ void DatePicker::keyPressEvent(QKeyEvent *event)
         // A word or the line deleted would leave no date (2026-12-) beside
         // the date the window works on: the key ends the typing as any
         // other key does, and deletes nothing.
-        m_tail.reset();
-        settle();
+        endTyping();
         event->accept();
         return;
     }
@@ -610,19 +721,24 @@ void DatePicker::keyPressEvent(QKeyEvent *event)
         switch (event->key()) {
         case Qt::Key_Backspace:
         case Qt::Key_Delete:
-            eraseDigit(l);
+            // Digits typed are taken back; with none, the key ends what
+            // passed as the rest of a date and deletes nothing.
+            if (m_typing)
+                eraseDigit(l);
+            else
+                endTyping();
             event->accept();
             return;
         case Qt::Key_Escape:
             if (m_typing) {
-                settle(true); // Escape drops the part begun
+                endTyping(); // Escape drops the part begun
                 event->accept();
                 return;
             }
             break;
         case Qt::Key_Enter:
         case Qt::Key_Return: {
-            settle();
+            endTyping();
             {
                 // The date edit reports the date again on Enter, changed or
                 // not; the typing has reported its change already.
@@ -644,8 +760,7 @@ void DatePicker::keyPressEvent(QKeyEvent *event)
     }
     // Any other key (arrows, Page Up and Down, Ctrl+A...) works on the date
     // the typing gave.
-    m_tail.reset();
-    settle();
+    endTyping();
     QDateEdit::keyPressEvent(event);
 }
 
@@ -653,7 +768,7 @@ void DatePicker::keyPressEvent(QKeyEvent *event)
 // takes the typing before it acts.
 bool DatePicker::event(QEvent *event)
 {
-    if (event->type() == QEvent::ShortcutOverride && m_typing) {
+    if (event->type() == QEvent::ShortcutOverride && (m_typing || m_tail)) {
         // A shortcut (a window's Ctrl+key, an Alt accelerator, a function
         // key) acts without the key reaching the field: the typing ends
         // first, as a click anywhere ends it. A key the field takes itself
@@ -661,10 +776,8 @@ bool DatePicker::event(QEvent *event)
         const auto *key = static_cast<QKeyEvent *>(event);
         const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
         const bool functionKey = key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35;
-        if ((!plain || functionKey) && !isModifierAlone(key->key()) && !key->matches(QKeySequence::Paste)) {
-            m_tail.reset();
-            settle(true);
-        }
+        if ((!plain || functionKey) && !isModifierAlone(key->key()) && !key->matches(QKeySequence::Paste))
+            endTyping();
     }
     if (event->type() == QEvent::InputMethod) {
         const Layout l = layout();
@@ -682,11 +795,14 @@ bool DatePicker::event(QEvent *event)
 
 void DatePicker::focusOutEvent(QFocusEvent *event)
 {
-    m_tail.reset();
     const Layout l = layout();
     const QLineEdit *e = lineEdit();
-    m_partLeft = m_typing ? m_typing->part : e->hasSelectedText() ? partAt(l, e->selectionStart()) : -1;
-    settle(false);
+    const bool whole = !e->text().isEmpty() && e->selectedText().size() == e->text().size();
+    m_partLeft = m_typing       ? m_typing->part
+        : whole                 ? kWholeText
+        : e->hasSelectedText()  ? partAt(l, e->selectionStart())
+                                : -1;
+    endTyping(false);
     QDateEdit::focusOutEvent(event);
 }
 
@@ -702,15 +818,18 @@ void DatePicker::focusInEvent(QFocusEvent *event)
     QDateEdit::focusInEvent(event);
     const Qt::FocusReason reason = event->reason();
     const Layout l = layout();
-    if (ownsTyping(l) && m_partLeft >= 0 && reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason
-        && reason != Qt::MouseFocusReason)
+    if (!ownsTyping(l) || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+        || reason == Qt::MouseFocusReason)
+        return;
+    if (m_partLeft == kWholeText)
+        lineEdit()->selectAll();
+    else if (m_partLeft >= 0)
         selectPart(l, m_partLeft);
 }
 
 void DatePicker::mousePressEvent(QMouseEvent *event)
 {
-    m_tail.reset();
-    settle(false);
+    endTyping(false);
     QDateEdit::mousePressEvent(event);
 }
 
@@ -727,8 +846,7 @@ void DatePicker::mouseReleaseEvent(QMouseEvent *event)
 #if QT_CONFIG(wheelevent)
 void DatePicker::wheelEvent(QWheelEvent *event)
 {
-    m_tail.reset();
-    settle();
+    endTyping();
     QDateEdit::wheelEvent(event);
 }
 #endif
@@ -743,7 +861,7 @@ void DatePicker::contextMenuEvent(QContextMenuEvent *event)
         QDateEdit::contextMenuEvent(event);
         return;
     }
-    settle();
+    endTyping();
     const auto withKey = [](const QString &text, QKeySequence::StandardKey key) {
         if (QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus))
             return text;
@@ -787,7 +905,8 @@ void DatePicker::contextMenuEvent(QContextMenuEvent *event)
 
 // Tab and Shift+Tab go from part to part; past the last (or the first) part
 // they leave the field. While a part is typed, Tab takes it as a separator
-// does.
+// does, also from the last part: a part there that makes no date gives the
+// typing up before the focus leaves.
 bool DatePicker::focusNextPrevChild(bool next)
 {
     const Layout l = layout();
@@ -804,8 +923,8 @@ bool DatePicker::focusNextPrevChild(bool next)
             return true;
         }
         if (!next && t.part > 0) {
-            // A part left half typed where it makes no date shows its date
-            // again, as a separator leaving it would.
+            // Going back to the part before: one left half typed where it
+            // makes no date shows its date again.
             dropHalfTypedPart(l);
             --t.part;
             t.fresh = true;
@@ -813,8 +932,14 @@ bool DatePicker::focusNextPrevChild(bool next)
             showTyping(l);
             return true;
         }
-        settle(false);
+        if (next && !reading(t, l).isValid()) {
+            giveUp(l, true);
+            if (!hasFocus())
+                return true; // a box the window opened in answer has the focus
+        }
+        endTyping(false);
     } else {
+        endTyping(false);
         const int to = currentPart(l) + (next ? 1 : -1);
         if (to >= 0 && to < l.parts.size()) {
             selectPart(l, to);
@@ -833,8 +958,7 @@ bool DatePicker::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        m_tail.reset();
-        settle(false);
+        endTyping(false);
         break;
     case QEvent::MouseButtonRelease: {
         const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();

@@ -44,23 +44,31 @@ namespace ui {
 // The date follows the typing, as QDateEdit's keyboard tracking does: as
 // soon as the digits typed so far, with the parts not typed kept, make a real
 // date, that date is taken (dateChanged fires, and the window answers it
-// where the user sees it). A kept part gives way at once: the kept day 31
-// under a typed month 02 becomes the month's last day (28 or 29), as does
-// 29 February under a typed year without one. A typed part is never bent:
-// a key that would complete a part into no date at all (a day 31 typed into
-// February, a month 13, a year outside the field's range) is refused with a
-// beep, and a separator, Tab or Shift+Tab that would leave a half-typed part making no
-// date (a year 202) drops that part's digits, so that the part shows the
-// date the field holds again (the one the typing made so far, also when the
-// part had been typed before it was begun again).
+// where the user sees it). The parts kept after the last part typed give way
+// at once: the kept day 31 under a typed month 02 becomes the month's last
+// day (28 or 29), as does 29 February under a typed year without one, and a
+// date before the field's first day (or after its last) becomes the nearest
+// one inside the range (1752 typed over a March date gives 1752-09-14, the
+// month 09 typed then keeps it). A typed part is never bent, and a typing
+// that can make no date never leaves a date made of a part of it: a key that
+// would complete a part into no date at all (the 1 of 2025-04-31, the 3 of a
+// month 13, a year outside the field's range), and a separator or Tab that
+// would leave a half-typed part making no date (a year 202, a month 0), give
+// the whole typing up, as a paste of the same text changes nothing: the field
+// goes back to the date it held before the typing, which the window answers
+// as any change, with a beep and the text the typing began over selected
+// again; what the user goes on typing of that date (the -01 after a month
+// 13) passes without a trace. Shift+Tab back from a half-typed part that
+// makes no date shows that part of the date the field holds.
 // So the text shown is always the date, except for a part being typed whose
 // digits make no date yet (a year begun, a month 0); Escape drops those.
 //
-// A typing ends with its last part, Enter, Tab out of the field, the focus
-// leaving, a click anywhere (also on a toolbar button that leaves the focus
-// in the field), a window's shortcut or any other key. Ending a typing never
-// changes the date: it only shows the date again in place of a part half
-// typed. So a click or a shortcut acts on the date the window already
+// A typing ends with its last part, Enter, Tab out of the field (a separator
+// as above), the focus leaving, a click anywhere (also on a toolbar button
+// that leaves the focus in the field), a window's shortcut or any other key;
+// every end but the last part ends what passes as the rest of a date too.
+// Ending a typing never changes the date: it only shows the date again in
+// place of a part half typed. So a click or a shortcut acts on the date the window already
 // answered, the one it showed, and is never held back or changed. The part
 // being typed stays selected after a click elsewhere, and the focus coming
 // back by any way other than Tab, Shift+Tab or a click on the field selects
@@ -118,12 +126,14 @@ private:
         QStringList literals;
     };
     // What is being typed: the date it began over, whether it began over the
-    // whole text, the part typed into, the digits typed for each part (none:
-    // the part is kept), whether the next digit starts the part anew, and
-    // whether the part was entered by the one before it filling up.
+    // whole text, the part it began at, the part typed into, the digits
+    // typed for each part (none: the part is kept), whether the next digit
+    // starts the part anew, and whether the part was entered by the one
+    // before it filling up.
     struct Typing {
         QDate start;
         bool whole = false;
+        int firstPart = 0;
         int part = 0;
         QStringList digits;
         bool fresh = true;
@@ -135,33 +145,46 @@ private:
     static int partAt(const Layout &l, int cursor);
     int currentPart(const Layout &l) const;
 
-    // The month and day that follow a whole date's year in a field that
-    // shows the year alone: the fields still to come, the digits typed for
-    // the current one, whether its separator has been passed, and every
-    // digit passed so far.
+    // What passes as the rest of a date without a trace: the month and day
+    // that follow a whole date's year in a field that shows the year alone,
+    // or the parts after the one that gave a typing up. The fields still to
+    // come, the digits typed for the current one, whether its separator has
+    // been passed, every digit passed so far, and whether those digits are
+    // typed after all when what follows is no part of a date (a year field's
+    // year typed again; never the rest of a typing given up). A year field's
+    // tail also holds the date its typing began over, the date the year made
+    // and the month passed, so that a month and day that make no date give
+    // the typing up.
     struct Tail {
         QList<QChar> fields;
         int field = 0;
         QString digits;
         bool separatorPassed = false;
         QString passed;
+        bool replay = true;
+        QDate start;
+        QDate taken;
+        int month = 0;
     };
 
     void typeChar(const Layout &l, QChar c);
     bool passTail(QChar c);
-    void startTail(const Layout &l);
+    void startTail(const Layout &l, const QDate &start);
+    void giveUpTail(bool bySeparator);
     static QList<QChar> fieldsAfter(const Layout &l);
     void typeDigit(const Layout &l, int digit);
     void typeSeparator(const Layout &l);
     void finishPart(const Layout &l, bool byItself);
     void dropHalfTypedPart(const Layout &l);
+    void giveUp(const Layout &l, bool bySeparator);
+    void goBack(const Layout &l, const QDate &start, bool whole, int firstPart, const QList<QChar> &rest,
+                bool bySeparator);
     void eraseDigit(const Layout &l);
     void paste(const QString &text);
 
-    int fieldValue(const Typing &t, const Layout &l, QChar field) const;
-    QDate exactReading(const Typing &t, const Layout &l) const;
     QDate reading(const Typing &t, const Layout &l) const;
     bool follow(const Layout &l);
+    void endTyping(bool select = true);
     void settle(bool select = true);
     void takeForClick(QObject *watched);
     void watchApplication();
@@ -179,7 +202,8 @@ private:
 
     std::optional<Typing> m_typing;
     std::optional<Tail> m_tail;
-    // The part selected when the focus left, or -1.
+    // The part selected when the focus left, kWholeText, or -1.
+    static constexpr int kWholeText = -2;
     int m_partLeft = -1;
 };
 
