@@ -231,7 +231,8 @@ private slots:
     }
 
     // A field that shows the year alone, a whole date begun over it and the
-    // typing ended there (Enter, Cut, the context menu, a shortcut, Up):
+    // typing ended there (Enter, Cut, the context menu, a shortcut, a
+    // toolbar button, which takes no focus, Up):
     // what passed as the month and day ends with it, so that a year typed
     // next is a year, shown and taken as it completes.
     void yearFieldTypedAgainAfterAnEnd_data()
@@ -239,7 +240,7 @@ private slots:
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("end");
         for (const char *keys : {"2025-1", "2025-", "2025-12"}) {
-            for (const char *end : {"Enter", "Cut", "menu", "shortcut", "Up"})
+            for (const char *end : {"Enter", "Cut", "menu", "shortcut", "toolbar", "Up"})
                 QTest::addRow("%s, %s", keys, end) << QString::fromLatin1(keys) << QString::fromLatin1(end);
         }
     }
@@ -262,6 +263,13 @@ private slots:
             QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
         } else if (end == QLatin1String("shortcut")) {
             QTest::keyClick(field, Qt::Key_S, Qt::ControlModifier);
+        } else if (end == QLatin1String("toolbar")) {
+            auto *bar = new QToolBar(&h.window);
+            bar->addAction(go);
+            bar->show();
+            QWidget *button = bar->widgetForAction(go);
+            QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+            QCOMPARE(QApplication::focusWidget(), field);
         } else if (end == QLatin1String("Up")) {
             QTest::keyClick(field, Qt::Key_Up);
             QCOMPARE(h.text(), QStringLiteral("2026"));

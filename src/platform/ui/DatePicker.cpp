@@ -55,9 +55,10 @@ int fieldOf(const QDate &d, QChar field)
 
 } // namespace
 
-// Sees every press of the application while a typing lasts, before the
-// widget pressed does: the typing ends first, so that the press acts on the
-// date shown (a toolbar button takes no focus, so no focus change ends it).
+// Sees every press of the application while a typing lasts (or what passes
+// as the rest of a date), before the widget pressed does: the typing ends
+// first, so that the press acts on the date shown (a toolbar button takes no
+// focus, so no focus change ends it).
 class DatePicker::ClickWatch : public QObject {
 public:
     explicit ClickWatch(DatePicker *picker) : QObject(picker), m_picker(picker) {}
@@ -82,11 +83,7 @@ DatePicker::DatePicker(QWidget *parent) : QDateEdit(parent), m_clickWatch(new Cl
     lineEdit()->installEventFilter(this);
 }
 
-DatePicker::~DatePicker()
-{
-    if (m_typing)
-        qApp->removeEventFilter(m_clickWatch);
-}
+DatePicker::~DatePicker() { qApp->removeEventFilter(m_clickWatch); }
 
 // ---------------------------------------------------------------- the parts
 
@@ -186,6 +183,7 @@ void DatePicker::typeChar(const Layout &l, QChar c)
     } else if (isSeparator(c)) {
         typeSeparator(l);
     }
+    watchApplication();
 }
 
 // A digit goes into the part typed into. One that would complete the part
@@ -311,6 +309,7 @@ void DatePicker::goBack(const Layout &l, const QDate &start, bool whole, int fir
         tail.replay = false;
         m_tail = tail;
     }
+    watchApplication();
     const auto selectAsBegun = [&] {
         if (whole)
             lineEdit()->selectAll();
@@ -355,6 +354,7 @@ void DatePicker::startTail(const Layout &l, const QDate &start)
     t.start = start;
     t.taken = date();
     m_tail = t;
+    watchApplication();
 }
 
 // A character of the month or day that follows: passed without a trace
@@ -595,6 +595,7 @@ void DatePicker::endTyping(bool select)
 {
     m_tail.reset();
     settle(select);
+    watchApplication();
 }
 
 // The typing ends: the field shows the date, which the typing has made
@@ -611,12 +612,13 @@ void DatePicker::settle(bool select)
         selectPart(layout(), part);
 }
 
-// A press anywhere while a typing lasts ends it first; the part typed stays
+// A press anywhere while a typing lasts ends it first, and what passes as
+// the rest of a date with it; the part typed stays
 // selected for the focus coming back. Presses on the field itself end it in
 // the field's own handlers, which place the caret as the click means.
 void DatePicker::takeForClick(QObject *watched)
 {
-    if (!m_typing || !watched->isWidgetType())
+    if ((!m_typing && !m_tail) || !watched->isWidgetType())
         return;
     const auto *w = static_cast<QWidget *>(watched);
     if (w == this || isAncestorOf(w))
@@ -624,10 +626,11 @@ void DatePicker::takeForClick(QObject *watched)
     endTyping();
 }
 
-// The application's presses are watched while a typing lasts, and only then.
+// The application's presses are watched while a typing lasts, or what passes
+// as the rest of a date, and only then.
 void DatePicker::watchApplication()
 {
-    if (m_typing)
+    if (m_typing || m_tail)
         qApp->installEventFilter(m_clickWatch);
     else
         qApp->removeEventFilter(m_clickWatch);
