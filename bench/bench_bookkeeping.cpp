@@ -347,6 +347,22 @@ void BM_Window_TypedDate(benchmark::State &s)
         return listed();
     });
 }
+// A date typed that makes no date, 31 April of one of the ten years: the
+// window lists each day the digits make until the last digit, which takes
+// the field back to the day it showed before the typing, listed again.
+void BM_Window_TypedNoDate(benchmark::State &s)
+{
+    QDateEdit *picker = control<QDateEdit>("DTPicker1");
+    int next = 0;
+    timed(s, "window_typed_no_date", "raw_day", [&] {
+        picker->setDate(dayOf(next++));
+        sendKey(picker, Qt::Key_A, Qt::ControlModifier, QString());
+        const QString typed = QString::number(dayOf(next++).year()) + QStringLiteral("-04-31");
+        for (const QChar c : typed)
+            sendKey(picker, c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_Minus, Qt::NoModifier, QString(c));
+        return listed();
+    });
+}
 // The lists of the largest leaf, of the kind 支出 and of all entries, each
 // timed in turn with the same rows read raw (the statements the lists were
 // first made of) and, for the leaf and the kind, through the data layer alone
@@ -673,6 +689,7 @@ BENCHMARK(BM_Raw_Day)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_Ours_Day)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_Window_Day)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_Window_TypedDate)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_Window_TypedNoDate)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_Leaf)->Unit(benchmark::kMillisecond)->Iterations(41);
 BENCHMARK(BM_Kind)->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_All)->Unit(benchmark::kMillisecond)->Iterations(15);
