@@ -3,6 +3,7 @@
 #include "balances/F_jz_sub.h"
 #include "controls/OleColor.h"
 #include "platform/db/Database.h"
+#include "platform/ui/ItemViewFocus.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "shell/KeyToolbar.h"
@@ -130,7 +131,7 @@ QList<BalanceRow> ShownBalanceRows(QTreeWidget *list)
     return rows;
 }
 
-void RemoveTotalsRow(QTreeWidget *list) { delete FindItemByKey(list, kTotalsKey); }
+void RemoveTotalsRow(QTreeWidget *list) { ui::DeleteRowChoosingNone(FindItemByKey(list, kTotalsKey)); }
 
 void AppendTotalsRow(QTreeWidget *list, const TotalsCells &cells)
 {

@@ -46,7 +46,8 @@ QString ItemKey(const QTreeWidgetItem *item);
 QTreeWidgetItem *FindItemByKey(QTreeWidget *list, const QString &key);
 // The rows as their cells now show them (the totals row included).
 QList<BalanceRow> ShownBalanceRows(QTreeWidget *list);
-// Removes the totals row "k_1" when present.
+// Removes the totals row "k_1" when present; when it was selected, no other
+// row becomes selected in its place.
 void RemoveTotalsRow(QTreeWidget *list);
 // Appends the totals row "合计", bold in its colour.
 void AppendTotalsRow(QTreeWidget *list, const TotalsCells &cells);

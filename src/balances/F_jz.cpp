@@ -6,6 +6,7 @@
 #include "balances/BalanceListView.h"
 #include "controls/OleColor.h"
 #include "platform/db/Database.h"
+#include "platform/ui/ItemViewFocus.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/TypedComboText.h"
@@ -464,6 +465,7 @@ void F_jz::showBalancesAfterBankChange(const QString &bankId, const QString &ban
 }
 
 // The hidden 删除: a balance row that is no base category and has no entries.
+// No other row becomes selected in its place (nor copied into the fields).
 void F_jz::deleteBalanceRow()
 {
     QTreeWidgetItem *item = balances::SelectedItem(Lvw_record);
@@ -494,7 +496,7 @@ void F_jz::deleteBalanceRow()
             != ui::Answer::Yes)
             return;
         OwnConnection->execute(QStringLiteral("delete from qcjz where project=? and userId=?"), {name, user.toLongLong()});
-        delete item;
+        ui::DeleteRowChoosingNone(item);
     } catch (const db::Error &e) {
         ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Exclamation, QString(), this);
     }
@@ -551,7 +553,10 @@ void F_jz::Cmd_delete_Click()
                                         .DeleteBank(bankFields(Txt_mc, Txt_zh, Txt_yhbz, Lvw_yh),
                                                     posting::AskWithMessageBox);
     if (o.status == posting::Status::Ok) {
-        delete balances::SelectedItem(Lvw_yh);
+        // The bank's row goes and no other bank becomes selected in its
+        // place: the next 删除 or 保存修改 asks the user to choose one. The
+        // fields keep what they show.
+        ui::DeleteRowChoosingNone(balances::SelectedItem(Lvw_yh));
         showBalancesAfterBankChange(o.id, o.name);
         refreshAfterBankChange();
     }

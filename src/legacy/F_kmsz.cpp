@@ -602,7 +602,9 @@ void F_kmsz::deleteCategory()
             ClearCategoryName();
         if (out.deleted && item) {
             m_keys.remove(item->data(0, KeyRole).toString());
-            delete item;
+            // No neighbour or parent becomes the chosen node in its place:
+            // the next command asks the user to choose one.
+            ui::DeleteRowChoosingNone(item);
         }
         if (out.notice)
             showNotice(*out.notice);

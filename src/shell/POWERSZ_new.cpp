@@ -1,5 +1,6 @@
 #include "shell/POWERSZ_new.h"
 
+#include "platform/ui/ItemViewFocus.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/FrmEditName.h"
@@ -348,14 +349,14 @@ void POWERSZ_new::del_Click()
                    ui::Icon::Information, QString(), this);
         return;
     }
-    // The root becomes the selection and every tick goes, so the deleted
-    // user's rights cannot be saved for another user.
-    QTreeWidgetItem *root = node->parent();
+    // No node becomes the selection in the user's place (neither a
+    // neighbour nor the root) and every tick goes, so the deleted user's
+    // rights cannot be saved for another user: 保存, 删除用户 and 修改用户名称
+    // act on no node until the user clicks one.
     {
         QSignalBlocker block(TreeView1);
-        delete node;
+        ui::DeleteRowChoosingNone(node);
         m_currentAtPress = nullptr;
-        TreeView1->setCurrentItem(root);
     }
     m_settingChecks = true;
     SetAllMenuChecks(TreeView2, false);

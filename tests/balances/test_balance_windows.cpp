@@ -887,6 +887,78 @@ private slots:
         QCOMPARE(listRows(w.Lvw_record).last().left(3), QStringLiteral("合计|"));
     }
 
+    // The banks 招商银行 and 工商银行 follow the two of the fixture. The user
+    // clicks one of them (招商银行 between 建设银行 and 工商银行, or the
+    // first or the last bank) and deletes it with the mouse: no other bank
+    // becomes selected or current in its place and the fields keep what
+    // they showed, so that 删除 or 保存修改 pressed next asks the user to
+    // choose a bank and changes nothing.
+    void aDeletedBankLeavesNoBankChosen_data()
+    {
+        QTest::addColumn<QString>("bank");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<bool>("deleteAgain"); // else 保存修改
+        const QStringList banks = {QStringLiteral("招商银行"), QStringLiteral("U2工商银行"), QStringLiteral("工商银行")};
+        const QStringList accounts = {QStringLiteral("6225880001"), QString(), QStringLiteral("6222020002")};
+        for (int i = 0; i < banks.size(); ++i) {
+            QTest::addRow("%s, then 删除", qPrintable(banks[i])) << banks[i] << accounts[i] << true;
+            QTest::addRow("%s, then 保存修改", qPrintable(banks[i])) << banks[i] << accounts[i] << false;
+        }
+    }
+    void aDeletedBankLeavesNoBankChosen()
+    {
+        QFETCH(QString, bank);
+        QFETCH(QString, account);
+        QFETCH(bool, deleteAgain);
+        BalanceWindowRun run;
+        {
+            fixture::Builder b(run.folder.accountSetPath());
+            const QList<QPair<QString, QString>> banks = {{QStringLiteral("招商银行"), QStringLiteral("6225880001")},
+                                                          {QStringLiteral("工商银行"), QStringLiteral("6222020002")}};
+            for (const auto &[name, zh] : banks)
+                b.conn().execute(QStringLiteral("update myyh set zh=? where id=?"), {zh, b.addBank(2, name, 0.0).id});
+        }
+        F_jz w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(listRows(w.Lvw_yh), (QStringList{QStringLiteral("U2工商银行||"), QStringLiteral("U2建设银行||"),
+                                                  QStringLiteral("招商银行|6225880001|"),
+                                                  QStringLiteral("工商银行|6222020002|")}));
+
+        clickRow(w.Lvw_yh, rowNamed(w.Lvw_yh, bank));
+        QCOMPARE(w.Txt_mc->currentText(), bank);
+        QCOMPARE(w.Txt_zh->text(), account);
+        ui::testing::queueAnswer(ui::Answer::Yes);
+        QTest::mouseClick(w.Cmd_delete, Qt::LeftButton);
+        QCOMPARE(shownTexts().size(), 1);
+        QVERIFY2(shownTexts().first().startsWith(QStringLiteral("银行【") + bank + QStringLiteral("】将被删除!")),
+                 qPrintable(shownTexts().first()));
+        QVERIFY(!rowNamed(w.Lvw_yh, bank));
+        QCOMPARE(w.Lvw_yh->topLevelItemCount(), 3);
+        QVERIFY(w.Lvw_yh->selectedItems().isEmpty());
+        QVERIFY(!w.Lvw_yh->currentItem());
+        QCOMPARE(w.Txt_mc->currentText(), bank);
+        QCOMPARE(w.Txt_zh->text(), account);
+
+        const auto bankRows = [&run] {
+            db::Connection c = run.open();
+            return fixture::rowTexts(c.query(QStringLiteral("select id,mc,zh,bz from myyh where userid=2 order by id")))
+                   + fixture::rowTexts(c.query(QStringLiteral("select id,project from qcjz where userid=2 order by id")))
+                   + fixture::rowTexts(c.query(
+                       QStringLiteral("select sub_id,parentid,project_name from project_IDtable where userid=2 order by 1")));
+        };
+        const QStringList stored = bankRows();
+        const QStringList shown = listRows(w.Lvw_yh);
+        ui::testing::clearShown();
+        QTest::mouseClick(deleteAgain ? w.Cmd_delete : w.Cmd_edit, Qt::LeftButton);
+        QCOMPARE(shownTexts(), QStringList{deleteAgain ? QStringLiteral("请您选择要删除的银行！")
+                                                       : QStringLiteral("请您选择要修改的银行！")});
+        QCOMPARE(bankRows(), stored);
+        QCOMPARE(listRows(w.Lvw_yh), shown);
+        QVERIFY(w.Lvw_yh->selectedItems().isEmpty());
+    }
+
     void aFailingRefreshKeepsTheCommittedBank()
     {
         BalanceWindowRun run;

@@ -1,6 +1,6 @@
 // The category tree of the older category-settings dialog: a node is chosen
-// only by a click on it. The tree getting the focus chooses none, so the
-// commands that act on the chosen node find none.
+// only by a click on it. The tree getting the focus or losing the chosen
+// node chooses none, so the commands that act on the chosen node find none.
 
 #include "FocusWays.h"
 #include "LegacyFixture.h"
@@ -27,6 +27,18 @@ class TestF_kmszFocus : public QObject {
         auto *bar = child<QToolBar>(&dlg, "Toolbar1");
         QWidget *button = bar->widgetForAction(child<QAction>(bar, key));
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    }
+
+    // 确定增加, 保存修改 and 删除科目 pressed with no node chosen: each asks
+    // the user to choose one.
+    static void eachCommandAsksForANode(F_kmsz &dlg)
+    {
+        ui::testing::clearShown();
+        press(dlg, "kadd");
+        press(dlg, "kedit");
+        press(dlg, "kdelete");
+        QCOMPARE(shownTexts(), (QStringList{QStringLiteral("请您选择上级科目！"), QStringLiteral("请您选择要修改的科目！"),
+                                            QStringLiteral("请您选择要删除的科目")}));
     }
 
 private slots:
@@ -66,14 +78,57 @@ private slots:
             }
         }
         QCOMPARE(QApplication::focusWidget(), tree);
-        ui::testing::clearShown();
-        press(dlg, "kadd");
-        press(dlg, "kedit");
-        press(dlg, "kdelete");
-        QCOMPARE(shownTexts(), (QStringList{QStringLiteral("请您选择上级科目！"), QStringLiteral("请您选择要修改的科目！"),
-                                            QStringLiteral("请您选择要删除的科目")}));
+        eachCommandAsksForANode(dlg);
         QCOMPARE(name->text(), QStringLiteral("abc"));
         QCOMPARE(f.count(QStringLiteral("select count(*) from project_IDtable where sub_project='abc'")), 0);
+        QVERIFY(!tree->currentItem());
+    }
+
+    // The user clicks a leaf and deletes it with the mouse: the leaf with
+    // siblings below it, the last of its siblings, or the only child of its
+    // parent. Neither a sibling nor the parent becomes the chosen node in
+    // its place: the three commands pressed next ask for a node and write
+    // nothing.
+    void aDeletedNodeLeavesNoneChosen_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("siblings below") << "k投资股票" << "股票";
+        QTest::newRow("the last sibling") << "k投资债券" << "债券";
+        QTest::newRow("the only child") << "k工资基本工资" << "基本工资";
+    }
+    void aDeletedNodeLeavesNoneChosen()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        legacyfixture::Trees f;
+        f.standard();
+        f.cat(1, QStringLiteral("投资"), QStringLiteral("股票"));
+        f.cat(1, QStringLiteral("投资"), QStringLiteral("债券"));
+        F_kmsz dlg;
+        dlg.show();
+        QVERIFY(focusways::bringToFront(&dlg));
+        auto *tree = child<QTreeWidget>(&dlg, "Tvw_km");
+        auto *name = child<QLineEdit>(&dlg, "Txt_km");
+        QTreeWidgetItem *node = dlg.nodeByKey(key);
+        QVERIFY(node);
+        tree->scrollToItem(node);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
+        QCOMPARE(tree->currentItem(), node);
+        QCOMPARE(name->text(), text);
+        ui::testing::clearShown();
+        ui::testing::queueAnswer(ui::Answer::Yes);
+        press(dlg, "kdelete");
+        QCOMPARE(shownTexts().value(1), QStringLiteral("科目【") + text + QStringLiteral("】成功删除！"));
+        QVERIFY(!dlg.nodeByKey(key));
+        QVERIFY(!tree->currentItem());
+        QVERIFY(tree->selectedItems().isEmpty());
+
+        const qlonglong rows = f.count(QStringLiteral("select count(*) from project_IDtable"));
+        QTest::mouseClick(name, Qt::LeftButton);
+        QTest::keyClicks(name, QStringLiteral("abc"));
+        eachCommandAsksForANode(dlg);
+        QCOMPARE(f.count(QStringLiteral("select count(*) from project_IDtable")), rows);
         QVERIFY(!tree->currentItem());
     }
 };

@@ -1,10 +1,12 @@
 // A list, tree or table that gets the focus chooses no row: Qt's item views
 // make their first row current then, and a window that loads a row as it
-// becomes current would take that as the user's choice.
+// becomes current would take that as the user's choice. Nor does a tree
+// whose chosen row goes choose another in its place.
 
 #include "FocusWays.h"
 #include "platform/ui/ItemViewFocus.h"
 
+#include <QHash>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
@@ -149,6 +151,69 @@ private slots:
         QTest::mousePress(w.view->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseRelease(w.view->viewport(), Qt::LeftButton, {}, at);
         QCOMPARE(w.view->currentIndex().row(), 2);
+    }
+
+    // The user presses on a row of the tree a, b (with b1 below it), c; the
+    // program deletes a row. When the chosen row goes (itself or with the
+    // row above it), no other row becomes current or selected, and Tab to
+    // the tree afterwards chooses none either; Qt alone makes the row
+    // below, the row above or the parent current and selected. A row going
+    // that does not hold the chosen one leaves the choice as it was.
+    void aDeletedRowChoosesNoOther_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("deleted");
+        QTest::addColumn<bool>("guarded");
+        QTest::addColumn<QString>("after"); // the current row afterwards; empty: none
+        QTest::newRow("rows below") << "a" << "a" << true << "";
+        QTest::newRow("rows below, Qt alone") << "a" << "a" << false << "b";
+        QTest::newRow("the last row") << "c" << "c" << true << "";
+        QTest::newRow("the last row, Qt alone") << "c" << "c" << false << "b";
+        QTest::newRow("the only child") << "b1" << "b1" << true << "";
+        QTest::newRow("the only child, Qt alone") << "b1" << "b1" << false << "b";
+        QTest::newRow("the row above the chosen one") << "b1" << "b" << true << "";
+        QTest::newRow("another row") << "a" << "c" << true << "a";
+    }
+    void aDeletedRowChoosesNoOther()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, deleted);
+        QFETCH(bool, guarded);
+        QFETCH(QString, after);
+        QWidget window;
+        auto *field = new QLineEdit(&window);
+        auto *tree = new QTreeWidget(&window);
+        QHash<QString, QTreeWidgetItem *> rows;
+        for (const char *text : {"a", "b", "c"})
+            rows.insert(QString::fromLatin1(text), new QTreeWidgetItem(tree, {QString::fromLatin1(text)}));
+        rows.insert(QStringLiteral("b1"), new QTreeWidgetItem(rows.value(QStringLiteral("b")), {QStringLiteral("b1")}));
+        tree->expandAll();
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(field);
+        layout->addWidget(tree);
+        window.resize(300, 300);
+        window.show();
+        QVERIFY(focusways::bringToFront(&window));
+
+        const QPoint at = tree->visualItemRect(rows.value(chosen)).center();
+        QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(tree->currentItem(), rows.value(chosen));
+        QTreeWidgetItem *going = rows.value(deleted);
+        if (guarded)
+            ui::DeleteRowChoosingNone(going);
+        else
+            delete going;
+
+        const auto currentText = [tree] { return tree->currentItem() ? tree->currentItem()->text(0) : QString(); };
+        QCOMPARE(currentText(), after);
+        QStringList selected;
+        for (const QTreeWidgetItem *item : tree->selectedItems())
+            selected << item->text(0);
+        QCOMPARE(selected, after.isEmpty() ? QStringList() : QStringList{after});
+        field->setFocus();
+        QVERIFY(focusways::tabTo(tree));
+        QCOMPARE(currentText(), after);
     }
 };
 

@@ -133,8 +133,14 @@ private slots:
         editor.findChild<QRadioButton *>(QStringLiteral("Opt_all"))->click();
         editor.findChild<QAction *>(QStringLiteral("del"))->trigger(); // every question answered Yes
         QVERIFY(tickedKeys(rights).isEmpty());
-        QCOMPARE(users->currentItem(), users->topLevelItem(0));
+        // No node is chosen after the deletion: 保存 does nothing.
+        QVERIFY(!users->currentItem());
         ui::testing::clearShown();
+        editor.findChild<QPushButton *>(QStringLiteral("CmdSave"))->click();
+        QVERIFY(shownTexts().isEmpty());
+        QCOMPARE(count(QStringLiteral("select count(*) from user_power")), 0);
+        // The root chosen stores nothing either.
+        users->setCurrentItem(users->topLevelItem(0));
         editor.findChild<QPushButton *>(QStringLiteral("CmdSave"))->click();
         QCOMPARE(shownTexts(), QStringList{QStringLiteral("OK！")});
         QCOMPARE(count(QStringLiteral("select count(*) from user_power")), 0);

@@ -31,6 +31,32 @@ void triggerMenu(POWERSZ_new &editor, const QString &name)
 
 QTreeWidget *usersTree(POWERSZ_new &editor) { return editor.findChild<QTreeWidget *>(QStringLiteral("TreeView1")); }
 
+// Clicks a node of the users tree as the user does.
+void clickNode(POWERSZ_new &editor, QTreeWidgetItem *node)
+{
+    QTreeWidget *tree = usersTree(editor);
+    tree->scrollToItem(node);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
+}
+
+// Chooses a command of the users tree's pop-up menu as the user does: the
+// right button on the tree below its nodes, then a click on the command.
+void chooseFromMenu(POWERSZ_new &editor, const QString &name)
+{
+    QTreeWidget *tree = usersTree(editor);
+    const QPoint below(5, tree->viewport()->height() - 5);
+    QTest::mousePress(tree->viewport(), Qt::RightButton, {}, below);
+    QTest::mouseRelease(tree->viewport(), Qt::RightButton, {}, below);
+    auto *menu = editor.findChild<QMenu *>(QStringLiteral("MENU"));
+    QVERIFY(menu->isVisible());
+    auto *command = editor.findChild<QAction *>(name);
+    QVERIFY(command);
+    const QPoint at = menu->actionGeometry(command).center();
+    QTest::mouseMove(menu, at);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+    QVERIFY(!menu->isVisible());
+}
+
 // Every row a user owns in the seven tables that a deletion clears.
 int ownedRows(const QString &id, const QString &name)
 {
@@ -258,6 +284,61 @@ private slots:
             QVERIFY(log.isEmpty());
             QVERIFY(nodeByKey(usersTree(editor), QStringLiteral("k") + id));
         }
+    }
+
+    // The user clicks a user and deletes him from the pop-up menu: the first
+    // of three, the one between two others, the last, or the only user.
+    // Neither a neighbour nor the root becomes the chosen node in his place:
+    // 保存, 删除用户 and 修改用户名称 pressed next act on no node.
+    void aDeletedUserLeavesNoNodeChosen_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("deleted");
+        const QStringList three = {QStringLiteral("王五"), QStringLiteral("赵六"), QStringLiteral("孙七")};
+        QTest::newRow("the first") << three << QStringLiteral("王五");
+        QTest::newRow("between two") << three << QStringLiteral("赵六");
+        QTest::newRow("the last") << three << QStringLiteral("孙七");
+        QTest::newRow("the only one") << QStringList{QStringLiteral("王五")} << QStringLiteral("王五");
+    }
+    void aDeletedUserLeavesNoNodeChosen()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QString, deleted);
+        QString deletedId;
+        for (const QString &name : names) {
+            const QString id = UserAdmin::AddUser(name, QString());
+            UserAdmin::SaveRights(name, {QStringLiteral("Bm_jz")});
+            if (name == deleted)
+                deletedId = id;
+        }
+        POWERSZ_new editor;
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QTreeWidget *tree = usersTree(editor);
+        auto *rightsFrame = editor.findChild<QGroupBox *>(QStringLiteral("Frame1"));
+        clickNode(editor, nodeByKey(tree, QStringLiteral("k") + deletedId));
+        QVERIFY(rightsFrame->isEnabled());
+        ui::testing::clearShown();
+        ui::testing::queueAnswer(ui::Answer::Yes);
+        chooseFromMenu(editor, QStringLiteral("del"));
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("用户'") + deleted + QStringLiteral("'将被删除！！\r\n是否继续？")});
+        QVERIFY(!nodeByKey(tree, QStringLiteral("k") + deletedId));
+        QVERIFY(!tree->currentItem());
+        QVERIFY(tree->selectedItems().isEmpty());
+        QVERIFY(!rightsFrame->isEnabled());
+
+        const QStringList stored = everyUserRow();
+        ui::testing::clearShown();
+        ui::testing::modalsRun().clear();
+        auto *save = editor.findChild<QPushButton *>(QStringLiteral("CmdSave"));
+        QTest::mouseClick(save, Qt::LeftButton);
+        chooseFromMenu(editor, QStringLiteral("del"));
+        chooseFromMenu(editor, QStringLiteral("m_editName"));
+        QVERIFY(shownTexts().isEmpty());
+        QVERIFY(ui::testing::modalsRun().isEmpty());
+        QCOMPARE(everyUserRow(), stored);
+        QCOMPARE(tree->topLevelItem(0)->childCount(), names.size() - 1);
+        QVERIFY(!tree->currentItem());
     }
 
     void failedDeleteKeepsEveryRow()

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QItemSelectionModel>
+#include <QTreeWidget>
 
 namespace ui {
 
@@ -42,5 +43,31 @@ private:
 } // namespace
 
 void NoCurrentRowOnFocus(QAbstractItemView *view) { new NoCurrentRowOnFocusFilter(view); }
+
+void ChooseNoRowInPlaceOf(QAbstractItemView *view, const QModelIndex &index)
+{
+    QItemSelectionModel *selection = view->selectionModel();
+    if (!selection || !index.isValid())
+        return;
+    // The current row is the one going or lies below it.
+    bool going = false;
+    for (QModelIndex row = view->currentIndex(); row.isValid() && !going; row = row.parent())
+        going = row.row() == index.row() && row.parent() == index.parent();
+    if (!going)
+        return;
+    selection->clearSelection();
+    // Through the view: "no current row" set there also keeps the view from
+    // picking its first row when the focus comes to it.
+    view->setCurrentIndex(QModelIndex());
+}
+
+void DeleteRowChoosingNone(QTreeWidgetItem *item)
+{
+    if (!item)
+        return;
+    if (QTreeWidget *tree = item->treeWidget())
+        ChooseNoRowInPlaceOf(tree, tree->indexFromItem(item));
+    delete item;
+}
 
 } // namespace ui
