@@ -137,6 +137,8 @@ private:
     void LoadTodayList();
     void FillRecordList(QList<bookkeeping::RecordRow> rows);
     void clearRecordList();
+    void showListTotal();
+    void listUnreadable(const QString &what, SumMode mode, const std::exception &e);
     void dayUnreadable(const std::exception &e);
     void ShowNetTotal();
     void ListCategoryRecords();
