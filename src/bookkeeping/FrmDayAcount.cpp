@@ -697,6 +697,36 @@ void FrmDayAcount::Tvw_km_NodeClick(QTreeWidgetItem *node)
     Tvw_current_km->expandAll();
 }
 
+QString FrmDayAcount::pathEndKey() const
+{
+    QTreeWidgetItem *end = Tvw_current_km->topLevelItem(0);
+    while (end && end->childCount() > 0)
+        end = end->child(0);
+    return end ? end->data(0, kKeyRole).toString() : QString();
+}
+
+// Selects the node in the tree for the window (the user's handlers stay
+// quiet) and shows its path.
+void FrmDayAcount::chooseNodeByCode(QTreeWidgetItem *node)
+{
+    {
+        Quiet quiet(m_codeSelect);
+        Tvw_km->setCurrentItem(node);
+        node->setSelected(true);
+    }
+    Tvw_km_NodeClick(node);
+}
+
+// Removes the node with the nodes below it. The tree makes a neighbour
+// current as the node goes: losing the category chosen chooses no other.
+void FrmDayAcount::removeNodeByCode(QTreeWidgetItem *node)
+{
+    Quiet quiet(m_codeSelect);
+    delete node;
+    Tvw_km->setCurrentItem(nullptr);
+    Tvw_km->clearSelection();
+}
+
 int FrmDayAcount::pathCount() const
 {
     int n = 0;
@@ -1087,14 +1117,8 @@ void FrmDayAcount::Lvw_record_Click()
             Cmb_yh->setCurrentIndex(index);
     }
     showWeekday();
-    if (QTreeWidgetItem *node = findNode(QStringLiteral("k") + item.leafId)) {
-        {
-            Quiet quiet(m_codeSelect);
-            Tvw_km->setCurrentItem(node);
-            node->setSelected(true);
-        }
-        Tvw_km_NodeClick(node);
-    }
+    if (QTreeWidgetItem *node = findNode(QStringLiteral("k") + item.leafId))
+        chooseNodeByCode(node);
     try {
         loadNote();
     } catch (const std::exception &e) {

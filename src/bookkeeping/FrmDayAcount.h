@@ -118,6 +118,10 @@ private:
     void Tvw_km_MouseDown(Qt::MouseButton button);
     void SetYHDirection();
     int pathCount() const;
+    // The key of the path's last node (the category it shows), or empty.
+    QString pathEndKey() const;
+    void chooseNodeByCode(QTreeWidgetItem *node);
+    void removeNodeByCode(QTreeWidgetItem *node);
     QTreeWidgetItem *findNode(const QString &key) const;
 
     // panel
