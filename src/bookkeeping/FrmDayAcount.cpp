@@ -589,12 +589,8 @@ void FrmDayAcount::Form_Load()
     ShowTreeKm();
     setPickerDate(QDate::currentDate());
     ListFilter = bookkeeping::kListFilter;
-    try {
-        LoadTodayList();
-    } catch (const std::exception &e) {
-        showFailure(descriptionOf(e));
-        ShowBusyPointer();
-    }
+    LoadTodayList();
+    ShowBusyPointer();
     layoutTwips();
     SetYH();
     ShowBusyPointer();
@@ -699,6 +695,36 @@ void FrmDayAcount::Tvw_km_NodeClick(QTreeWidgetItem *node)
         parent = addTreeNode(Tvw_current_km, parent, n->data(0, kKeyRole).toString(), n->text(0),
                              n->data(0, kTagRole));
     Tvw_current_km->expandAll();
+}
+
+QString FrmDayAcount::pathEndKey() const
+{
+    QTreeWidgetItem *end = Tvw_current_km->topLevelItem(0);
+    while (end && end->childCount() > 0)
+        end = end->child(0);
+    return end ? end->data(0, kKeyRole).toString() : QString();
+}
+
+// Selects the node in the tree for the window (the user's handlers stay
+// quiet) and shows its path.
+void FrmDayAcount::chooseNodeByCode(QTreeWidgetItem *node)
+{
+    {
+        Quiet quiet(m_codeSelect);
+        Tvw_km->setCurrentItem(node);
+        node->setSelected(true);
+    }
+    Tvw_km_NodeClick(node);
+}
+
+// Removes the node with the nodes below it. The tree makes a neighbour
+// current as the node goes: losing the category chosen chooses no other.
+void FrmDayAcount::removeNodeByCode(QTreeWidgetItem *node)
+{
+    Quiet quiet(m_codeSelect);
+    delete node;
+    Tvw_km->setCurrentItem(nullptr);
+    Tvw_km->clearSelection();
 }
 
 int FrmDayAcount::pathCount() const
@@ -922,48 +948,86 @@ void FrmDayAcount::placeChangedRecord(int row, const posting::ListItemTexts &ite
     Lvw_record->scrollTo(Lvw_record->currentIndex());
 }
 
+// Empties the list; the total then is that of no rows.
 void FrmDayAcount::clearRecordList()
 {
-    Quiet quiet(m_codeSelect);
-    m_records->clear();
+    {
+        Quiet quiet(m_codeSelect);
+        m_records->clear();
+    }
+    showListTotal();
 }
 
-// The day the date field shows could not be read (another program holds the
-// set locked): the list shows no rows of another day under this date, nor
-// that day's total or note, and the box says the day could not be read. A
-// damaged set says so first, as every box of a damaged set does.
-void FrmDayAcount::dayUnreadable(const std::exception &e)
+// The total of the rows listed, in the form of what filled the list last.
+void FrmDayAcount::showListTotal()
 {
+    switch (m_sumMode) {
+    case SumMode::Plain:
+        Lbl_sum->setText(m_records->plainTotalText());
+        break;
+    case SumMode::Net:
+        Lbl_sum->setText(m_records->netTotalText());
+        break;
+    case SumMode::Category:
+        Lbl_sum->setText(m_records->plainTotalFixed());
+        break;
+    }
+}
+
+// A listing could not read the set (another program holds it locked, the set
+// is damaged): the list shows none of the rows listed before, the total is
+// that of no rows in the listing's own form, and the box says what could not
+// be read (what: "科目【工资】", " 2026-12-16 ", ...). A damaged set says so
+// first, as every box of a damaged set does.
+void FrmDayAcount::listUnreadable(const QString &what, SumMode mode, const std::exception &e)
+{
+    m_sumMode = mode;
     clearRecordList();
-    m_sumMode = SumMode::Plain;
-    Lbl_sum->setText(m_records->plainTotalText());
-    Txt_jsb->clear();
-    showWeekday();
-    const QString day = QStringLiteral("无法读取 %1 的收支记录，列表中没有列出任何记录。")
-                            .arg(DTPicker1->date().toString(QStringLiteral("yyyy-MM-dd")));
+    const QString listing = QStringLiteral("无法读取%1的收支记录，列表中没有列出任何记录。").arg(what);
     const auto *error = dynamic_cast<const db::Error *>(&e);
     if (error && db::isDamageCode(error->code()))
-        showFailure(descriptionOf(e) + kBreak + kBreak + day);
+        showFailure(descriptionOf(e) + kBreak + kBreak + listing);
     else
-        showFailure(day + kBreak + QStringLiteral("错误信息：") + kBreak + descriptionOf(e));
+        showFailure(listing + kBreak + QStringLiteral("错误信息：") + kBreak + descriptionOf(e));
+}
+
+// The day the date field shows could not be read: besides the list and its
+// total, the day's note and weekday are those of this date, so that no other
+// day's note is shown (and saved) under it.
+void FrmDayAcount::dayUnreadable(const std::exception &e)
+{
+    Txt_jsb->clear();
+    showWeekday();
+    listUnreadable(QStringLiteral(" %1 ").arg(DTPicker1->date().toString(QStringLiteral("yyyy-MM-dd"))),
+                   SumMode::Plain, e);
 }
 
 void FrmDayAcount::LoadTodayList()
 {
     // The list shows the reverse of the returned order, banks and
     // directions trimmed.
-    bookkeeping::BookkeepingData reader = data();
-    reader.SetDirectionsTrimmed(true, true);
-    QList<RecordRow> rows = reader.DayRecords(QDate::currentDate());
+    QList<RecordRow> rows;
+    try {
+        bookkeeping::BookkeepingData reader = data();
+        reader.SetDirectionsTrimmed(true, true);
+        rows = reader.DayRecords(QDate::currentDate());
+    } catch (const std::exception &e) {
+        dayUnreadable(e);
+        return;
+    }
     std::reverse(rows.begin(), rows.end());
     {
         Quiet quiet(m_codeSelect);
         m_records->setRows(std::move(rows), bookkeeping::RecordListModel::AmountFormat::Fixed);
     }
     m_sumMode = SumMode::Plain;
-    Lbl_sum->setText(m_records->plainTotalText());
-    loadNote();
+    showListTotal();
     showWeekday();
+    try {
+        loadNote();
+    } catch (const std::exception &e) {
+        showFailure(descriptionOf(e));
+    }
 }
 
 void FrmDayAcount::FillRecordList(QList<RecordRow> rows)
@@ -1007,26 +1071,23 @@ void FrmDayAcount::ListCategoryRecords()
         ShowNormalPointer();
         return;
     }
-    // The list and its total start empty: a failed read leaves no rows or
-    // total of the list shown before.
-    clearRecordList();
-    m_sumMode = SumMode::Category;
-    Lbl_sum->setText(m_records->plainTotalFixed());
+    QList<RecordRow> rows;
     try {
         const qlonglong id = node->data(0, kKeyRole).toString().mid(1).toLongLong();
         bookkeeping::BookkeepingData reader = data();
         reader.SetDirectionsTrimmed(true);
-        QList<RecordRow> rows = reader.CategoryRecords(id, node->childCount() == 0);
-        {
-            Quiet quiet(m_codeSelect);
-            m_records->setRows(std::move(rows), bookkeeping::RecordListModel::AmountFormat::General);
-        }
-        keepSorted();
-        Lbl_sum->setText(m_records->plainTotalFixed());
+        rows = reader.CategoryRecords(id, node->childCount() == 0);
     } catch (const std::exception &e) {
-        showFailure(descriptionOf(e), ui::Exclamation);
+        listUnreadable(QStringLiteral("科目【%1】").arg(node->text(0)), SumMode::Category, e);
         return;
     }
+    {
+        Quiet quiet(m_codeSelect);
+        m_records->setRows(std::move(rows), bookkeeping::RecordListModel::AmountFormat::General);
+    }
+    keepSorted();
+    m_sumMode = SumMode::Category;
+    showListTotal();
     ShowNormalPointer();
 }
 
@@ -1056,14 +1117,8 @@ void FrmDayAcount::Lvw_record_Click()
             Cmb_yh->setCurrentIndex(index);
     }
     showWeekday();
-    if (QTreeWidgetItem *node = findNode(QStringLiteral("k") + item.leafId)) {
-        {
-            Quiet quiet(m_codeSelect);
-            Tvw_km->setCurrentItem(node);
-            node->setSelected(true);
-        }
-        Tvw_km_NodeClick(node);
-    }
+    if (QTreeWidgetItem *node = findNode(QStringLiteral("k") + item.leafId))
+        chooseNodeByCode(node);
     try {
         loadNote();
     } catch (const std::exception &e) {
@@ -1328,19 +1383,22 @@ void FrmDayAcount::ListPreviousDay() { listDay(DTPicker1->date().addDays(-1)); }
 void FrmDayAcount::Pall()
 {
     ShowBusyPointer();
+    QList<RecordRow> rows;
     try {
-        FillRecordList(data().AllRecords());
-        ShowNetTotal();
+        rows = data().AllRecords();
     } catch (const std::exception &e) {
-        showFailure(descriptionOf(e));
+        listUnreadable(QStringLiteral("全部科目"), SumMode::Plain, e);
         return;
     }
+    FillRecordList(std::move(rows));
+    ShowNetTotal();
     ShowNormalPointer();
 }
 
 void FrmDayAcount::QueryByConditions()
 {
     namespace q = qvsystem_cmmseach;
+    QList<RecordRow> rows;
     try {
         if (!WindowConnection)
             WindowConnection = OpenClientConnection();
@@ -1383,15 +1441,16 @@ void FrmDayAcount::QueryByConditions()
             ShowNormalPointer();
             return;
         }
-        Lbl_sum->clear();
-        Txt_bz->clear();
-        Txt_je->clear();
-        FillRecordList(bookkeeping::RecordRowsFromDisplayColumns(result->rows));
-        ShowNetTotal();
+        rows = bookkeeping::RecordRowsFromDisplayColumns(result->rows);
     } catch (const std::exception &e) {
-        showFailure(descriptionOf(e));
+        listUnreadable(QStringLiteral("组合查询"), SumMode::Plain, e);
         return;
     }
+    Lbl_sum->clear();
+    Txt_bz->clear();
+    Txt_je->clear();
+    FillRecordList(std::move(rows));
+    ShowNetTotal();
     ShowNormalPointer();
 }
 

@@ -118,6 +118,10 @@ private:
     void Tvw_km_MouseDown(Qt::MouseButton button);
     void SetYHDirection();
     int pathCount() const;
+    // The key of the path's last node (the category it shows), or empty.
+    QString pathEndKey() const;
+    void chooseNodeByCode(QTreeWidgetItem *node);
+    void removeNodeByCode(QTreeWidgetItem *node);
     QTreeWidgetItem *findNode(const QString &key) const;
 
     // panel
@@ -137,6 +141,8 @@ private:
     void LoadTodayList();
     void FillRecordList(QList<bookkeeping::RecordRow> rows);
     void clearRecordList();
+    void showListTotal();
+    void listUnreadable(const QString &what, SumMode mode, const std::exception &e);
     void dayUnreadable(const std::exception &e);
     void ShowNetTotal();
     void ListCategoryRecords();

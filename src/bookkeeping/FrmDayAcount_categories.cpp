@@ -137,15 +137,30 @@ void FrmDayAcount::applyCategoryChange(const bookkeeping::CategoryChange &change
         addTreeNode(Tvw_km, parent, n.key, n.text, n.tag);
         parent->setExpanded(true);
     }
+    // The category the path ends in, before the tree changes.
+    const QString pathKey = pathEndKey();
     QTreeWidgetItem *selected = findNode(selectedKey);
     if (selected && !change.renamedText.isNull())
         selected->setText(0, change.renamedText);
     if (change.clearList)
         clearRecordList();
     if (selected && change.removeSelected)
-        delete selected;
-    if (change.rebuildTree)
+        removeNodeByCode(selected);
+    if (change.rebuildTree) {
         ShowTreeKm();
+        // The tree read again (an investment renamed with its twin) still
+        // holds the category the user chose: it stays chosen, with its path.
+        if (!change.removeSelected)
+            if (QTreeWidgetItem *again = findNode(selectedKey))
+                chooseNodeByCode(again);
+    }
     if (change.runTreeClick)
         Tvw_km_Click();
+    // The path shows the names the tree now holds, down to the category it
+    // showed; with that category gone, the first top-level category alone,
+    // as a tree with no category chosen shows it.
+    if (QTreeWidgetItem *end = findNode(pathKey))
+        Tvw_km_NodeClick(end);
+    else if (Tvw_km->topLevelItemCount() > 0)
+        Tvw_km_NodeClick(Tvw_km->topLevelItem(0));
 }

@@ -19,8 +19,11 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QStyleOptionToolButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <memory>
@@ -101,6 +104,46 @@ struct DayWindow {
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
     }
 
+    // Chooses an item of the menu 查询 that a right click pops up: on the
+    // tree's selected node (the tree's items) or on the list's row (the
+    // list's items).
+    void chooseFromTreeMenu(const char *name) const
+    {
+        clickItem(tree(), tree()->currentItem(), Qt::RightButton);
+        chooseFromShownMenu(name);
+    }
+    void chooseFromListMenu(int row, const char *name) const
+    {
+        clickRow(row, Qt::RightButton);
+        chooseFromShownMenu(name);
+    }
+    // Chooses an item of the drop-down of 查询帐簿: a press on the button's
+    // arrow opens the menu, which runs its own loop until a click on the
+    // item chooses it.
+    void chooseFromDropDown(const char *key) const
+    {
+        auto *button = qobject_cast<QToolButton *>(get<QToolBar>("Toolbar1")->widgetForAction(action("kfind")));
+        QVERIFY(button);
+        QMenu *menu = get<QMenu>("kfind_menu");
+        QAction *item = menu->findChild<QAction *>(QLatin1String(key));
+        QVERIFY(item);
+        bool chosen = false;
+        QTimer::singleShot(0, menu, [&] {
+            QVERIFY(menu->isVisible());
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+            chosen = true;
+        });
+        QStyleOptionToolButton option;
+        option.initFrom(button);
+        option.features = QStyleOptionToolButton::MenuButtonPopup;
+        option.subControls = QStyle::SC_ToolButton | QStyle::SC_ToolButtonMenu;
+        const QRect arrow =
+            button->style()->subControlRect(QStyle::CC_ToolButton, &option, QStyle::SC_ToolButtonMenu, button);
+        QTest::mouseClick(button, Qt::LeftButton, {}, arrow.center());
+        QVERIFY(chosen);
+        QVERIFY(!menu->isVisible());
+    }
+
     QTreeWidgetItem *node(qlonglong id) const
     {
         for (QTreeWidgetItemIterator it(tree()); *it; ++it)
@@ -162,6 +205,14 @@ struct DayWindow {
             t << row(i).text(c);
         return t;
     }
+    // The key of the path's last node.
+    QString pathEndKey() const
+    {
+        QTreeWidgetItem *end = path()->topLevelItem(0);
+        while (end && end->childCount() > 0)
+            end = end->child(0);
+        return end ? end->data(0, FrmDayAcount::KeyRole).toString() : QString();
+    }
     QStringList pathTexts() const
     {
         QStringList t;
@@ -170,6 +221,18 @@ struct DayWindow {
         return t;
     }
 
+private:
+    void chooseFromShownMenu(const char *name) const
+    {
+        QMenu *menu = w->findMenu();
+        QVERIFY(menu->isVisible());
+        QAction *item = action(name);
+        QVERIFY(item->isVisible());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        QVERIFY(!menu->isVisible());
+    }
+
+public:
     Entry entry(qlonglong num, const QDate &day, const QString &leafKey, double amount) const
     {
         return Entry{num, bookkeeping::DayText(day), books->a.leaves.value(leafKey), amount};

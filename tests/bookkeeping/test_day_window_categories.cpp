@@ -43,11 +43,172 @@ class DayWindowCategoriesTest : public QObject {
         return n;
     }
 
+    // Answers the next rename dialog: the name typed over the one it shows,
+    // then 保存修改.
+    static void typeNewName(const QString &name)
+    {
+        ui::testing::queueModalHandler([name](QDialog *dialog) {
+            auto *field = dialog->findChild<QLineEdit *>("Txt_km");
+            field->selectAll();
+            typeText(field, name);
+            QTest::mouseClick(dialog->findChild<QPushButton *>("CmdAdd"), Qt::LeftButton);
+        });
+    }
 private slots:
     void init()
     {
         ui::testing::clearShown();
         ui::testing::modalsRun().clear();
+        ui::testing::clearModalHandlers();
+    }
+
+    // A category renamed from the tree's menu: its node, the path above the
+    // panel and the file hold the new name, and it stays the category
+    // chosen, also when the tree is read again for an investment's twin. The
+    // list is emptied, and its total with it.
+    void aRenamedCategoryShowsItsNewNameInThePath_data()
+    {
+        QTest::addColumn<QString>("chosen"); // "bonus", or a leaf of the books and ":parent" for its parent
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("path");
+        QTest::newRow("a category under 收入") << "bonus" << "年终奖" << QStringList{"收入", "年终奖"};
+        QTest::newRow("a category with children") << "income:parent" << "固定收入" << QStringList{"收入", "固定收入"};
+        QTest::newRow("an investment with its twin") << "increase:parent" << "债券" << QStringList{"投资", "债券"};
+    }
+    void aRenamedCategoryShowsItsNewNameInThePath()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, name);
+        QFETCH(QStringList, path);
+        DayWindow d;
+        Node bonus;
+        {
+            Builder b(d.folder->accountSetPath());
+            bonus = b.addCategory(2, b.top("收入"), "奖金");
+        }
+        d.add(d.entry(1, QDate(2024, 5, 1), "income", 100));
+        const Node leaf = d.books->a.leaves.value(chosen.section(':', 0, 0));
+        const qlonglong id = chosen == "bonus" ? bonus.id : chosen.endsWith(":parent") ? leaf.parentId : leaf.id;
+        d.open();
+        d.clickNode(id);
+        QCOMPARE(d.pathTexts().size(), 2);
+        d.chooseFromTreeMenu("m_find_all");
+        QCOMPARE(d.sum(), QStringLiteral("100"));
+        ui::testing::clearShown();
+
+        ui::testing::queueAnswer(ui::Answer::Yes);
+        typeNewName(name);
+        d.chooseFromTreeMenu("m_find_editkm");
+        QCOMPARE(shownTexts().last(), QStringLiteral("修改完毕！"));
+        QCOMPARE(d.conn.scalar("select project_name from project_IDtable where sub_id=? and userid=2", {id}).toString(),
+                 name);
+        QCOMPARE(d.node(id)->text(0), name);
+        QCOMPARE(d.pathTexts(), path);
+        QCOMPARE(d.pathEndKey(), QStringLiteral("k%1").arg(id));
+        QCOMPARE(d.tree()->currentItem(), d.node(id));
+        QVERIFY(d.node(id)->isSelected());
+        QCOMPARE(d.tree()->selectedItems().size(), 1);
+        QCOMPARE(d.rowCount(), 0);
+        QCOMPARE(d.sum().toDouble(), 0.0);
+        if (chosen == "increase:parent")
+            QCOMPARE(d.node(d.books->a.leaves.value("profit").parentId)->text(0), name);
+
+        // The path is the one a click on the node shows.
+        d.clickNode(d.tree()->topLevelItem(0)->data(0, FrmDayAcount::KeyRole).toString().mid(1).toLongLong());
+        d.clickNode(id);
+        QCOMPARE(d.pathTexts(), path);
+    }
+
+    // A category deleted from the tree's menu leaves no category chosen: the
+    // tree makes none of its neighbours the choice, and the path shows the
+    // first top-level category alone, as it does before any choice.
+    void aDeletedCategoryLeavesNoneChosen_data()
+    {
+        QTest::addColumn<QString>("chosen"); // "bonus", or a leaf of the books whose parent is deleted
+        QTest::newRow("a category under 收入") << "bonus";
+        QTest::newRow("a person with its children") << "lend";
+        QTest::newRow("an investment with its twin") << "increase";
+    }
+    void aDeletedCategoryLeavesNoneChosen()
+    {
+        QFETCH(QString, chosen);
+        DayWindow d;
+        Node bonus;
+        {
+            Builder b(d.folder->accountSetPath());
+            bonus = b.addCategory(2, b.top("收入"), "奖金");
+        }
+        const qlonglong id = chosen == "bonus" ? bonus.id : d.books->a.leaves.value(chosen).parentId;
+        d.open();
+        d.clickNode(id);
+        QCOMPARE(d.pathTexts().size(), 2);
+        ui::testing::queueAnswer(ui::Answer::Yes);
+        d.chooseFromTreeMenu("m_find_deletekm");
+        QVERIFY2(shownTexts().last().endsWith("】成功删除!"), qPrintable(shownTexts().last()));
+        QVERIFY(!d.node(id));
+        QVERIFY(d.tree()->selectedItems().isEmpty());
+        QCOMPARE(d.pathTexts(), QStringList{d.tree()->topLevelItem(0)->text(0)});
+        QVERIFY(!d.get<QCheckBox>("Chk_yh")->isChecked());
+
+        // 确定增加 then asks for a category.
+        d.typeAmount("5");
+        ui::testing::clearShown();
+        d.pressButton("kadd");
+        QCOMPARE(shownTexts(), QStringList{"请您选择收支科目！"});
+        QCOMPARE(count(d.conn, "select count(*) from inandout"), 0);
+    }
+
+    // A rename refused or failed changes neither the tree, the path nor the
+    // list.
+    void aRenameRefusedOrFailedLeavesThePath_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("answer"); // to the question, when asked
+        QTest::addColumn<QString>("said");   // the beginning of the last box
+        QTest::newRow("a sibling's name") << "奖金" << "" << "抱歉！【奖金】科目已经存在!请您使用其他名称!";
+        QTest::newRow("a reserved name") << "收入" << "" << "您输入的名称无效！";
+        QTest::newRow("no to the question") << "薪水" << "no" << "科目【工资】将被修改为【薪水】！";
+        QTest::newRow("the write fails") << "薪水" << "yes" << "修改失败！\r\n错误信息：\r\n磁盘已满";
+    }
+    void aRenameRefusedOrFailedLeavesThePath()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, answer);
+        QFETCH(QString, said);
+        DayWindow d;
+        const Node income = d.books->a.leaves.value("income");
+        {
+            Builder b(d.folder->accountSetPath());
+            Node parent;
+            parent.id = income.parentId;
+            b.addCategory(2, parent, "奖金");
+        }
+        d.add(d.entry(1, QDate(2024, 5, 1), "income", 100));
+        d.conn.executeScript("create trigger boom before update on project_IDtable "
+                             "begin select raise(abort,'磁盘已满'); end;");
+        d.open();
+        d.clickNode(income.id);
+        d.pressButton("kfind");
+        const QStringList path = d.pathTexts();
+        QCOMPARE(path.last(), QStringLiteral("工资"));
+        QCOMPARE(d.sum(), QStringLiteral("100.00"));
+        const QStringList rows = categoryRows(d.conn);
+        ui::testing::clearShown();
+
+        if (answer == "no")
+            ui::testing::queueAnswer(ui::Answer::No);
+        else if (answer == "yes")
+            ui::testing::queueAnswer(ui::Answer::Yes);
+        typeNewName(name);
+        d.chooseFromTreeMenu("m_find_editkm");
+        QVERIFY(!shownTexts().isEmpty());
+        QVERIFY2(shownTexts().last().startsWith(said), qPrintable(shownTexts().last()));
+        QCOMPARE(categoryRows(d.conn), rows);
+        QCOMPARE(d.node(income.id)->text(0), QStringLiteral("工资"));
+        QCOMPARE(d.pathTexts(), path);
+        QCOMPARE(d.pathEndKey(), QStringLiteral("k%1").arg(income.id));
+        QCOMPARE(d.listed(), QList<qlonglong>{1});
+        QCOMPARE(d.sum(), QStringLiteral("100.00"));
     }
 
     void addsTwoPersonsInOneDialog()
