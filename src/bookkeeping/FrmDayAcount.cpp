@@ -717,16 +717,6 @@ void FrmDayAcount::chooseNodeByCode(QTreeWidgetItem *node)
     Tvw_km_NodeClick(node);
 }
 
-// Removes the node with the nodes below it. The tree makes a neighbour
-// current as the node goes: losing the category chosen chooses no other.
-void FrmDayAcount::removeNodeByCode(QTreeWidgetItem *node)
-{
-    Quiet quiet(m_codeSelect);
-    delete node;
-    Tvw_km->setCurrentItem(nullptr);
-    Tvw_km->clearSelection();
-}
-
 int FrmDayAcount::pathCount() const
 {
     int n = 0;

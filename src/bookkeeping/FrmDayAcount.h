@@ -121,7 +121,6 @@ private:
     // The key of the path's last node (the category it shows), or empty.
     QString pathEndKey() const;
     void chooseNodeByCode(QTreeWidgetItem *node);
-    void removeNodeByCode(QTreeWidgetItem *node);
     QTreeWidgetItem *findNode(const QString &key) const;
 
     // panel

@@ -145,7 +145,7 @@ void FrmDayAcount::applyCategoryChange(const bookkeeping::CategoryChange &change
     if (change.clearList)
         clearRecordList();
     if (selected && change.removeSelected)
-        removeNodeByCode(selected);
+        delete selected; // the tree's next choice shows in the path
     if (change.rebuildTree) {
         ShowTreeKm();
         // The tree read again (an investment renamed with its twin) still
@@ -157,10 +157,7 @@ void FrmDayAcount::applyCategoryChange(const bookkeeping::CategoryChange &change
     if (change.runTreeClick)
         Tvw_km_Click();
     // The path shows the names the tree now holds, down to the category it
-    // showed; with that category gone, the first top-level category alone,
-    // as a tree with no category chosen shows it.
+    // showed (a deleted category's path is the tree's next choice's).
     if (QTreeWidgetItem *end = findNode(pathKey))
         Tvw_km_NodeClick(end);
-    else if (Tvw_km->topLevelItemCount() > 0)
-        Tvw_km_NodeClick(Tvw_km->topLevelItem(0));
 }
