@@ -50,6 +50,58 @@ void writeHelpDocument()
     f.write("<html><body>帮助</body></html>");
 }
 
+// The requests of the desktop a user makes, by the name the cases give them.
+const char *const kCallers[] = {"workbook", "帮助 button", "系统帮助 item", "home page", "计事本"};
+
+bool isNotes(const QString &caller) { return caller == QStringLiteral("计事本"); }
+
+// Makes the request named: a workbook exported (into the output folder set),
+// the help document by its button, its menu item or the about box's home
+// page, or the notes' text editor.
+void askDesktop(MDIForm1 *main, const QString &caller)
+{
+    if (caller == QStringLiteral("workbook")) {
+        const QVector<QVariantList> rows = {{QStringLiteral("2024-03-01"), 12.5}};
+        workbook::VariantRows source(rows);
+        ExportRowsToExcel({QStringLiteral("日期"), QStringLiteral("金额")}, source, 1, QStringLiteral("测试"));
+    } else if (caller == QStringLiteral("帮助 button")) {
+        clickToolbar(main, QStringLiteral("khelp"));
+    } else if (caller == QStringLiteral("系统帮助 item")) {
+        chooseMenu(main, QStringLiteral("Emenu_help"), QStringLiteral("Em_help"));
+    } else if (caller == QStringLiteral("home page")) {
+        ui::testing::queueModalHandler([](QDialog *about) {
+            QTest::mouseClick(about->findChild<QWidget *>(QStringLiteral("Label4")), Qt::LeftButton);
+            about->accept();
+        });
+        chooseMenu(main, QStringLiteral("Emenu_help"), QStringLiteral("Eabout"));
+    } else {
+        QVERIFY(isNotes(caller));
+        chooseMenu(main, QStringLiteral("Emenu_help"), QStringLiteral("Emenu_note"));
+    }
+}
+
+// The one box shown is the warning that the request named was not opened:
+// with the path of the document (the one workbook written to outFolder, or
+// the help document), or, for the notes, that no text editor was found.
+void checkNotOpenedBox(const QString &caller, const QString &outFolder)
+{
+    QCOMPARE(shownTexts().size(), 1);
+    QCOMPARE(int(shownMessages().first().icon), int(ui::Icon::Warning));
+    if (isNotes(caller)) {
+        QCOMPARE(lastText(), QStringLiteral("你好，没有找到可以打开计事本的文本编辑程序。"));
+        return;
+    }
+    QString path = HelpDocumentPath();
+    if (caller == QStringLiteral("workbook")) {
+        const QStringList written = QDir(outFolder).entryList({QStringLiteral("*.xlsx")});
+        QCOMPARE(written.size(), 1);
+        path = QDir(outFolder).filePath(written.first());
+    }
+    QVERIFY2(lastText().contains(QStringLiteral("\r\n") + QDir::toNativeSeparators(path) + QStringLiteral("\r\n")),
+             qPrintable(lastText()));
+    QVERIFY2(lastText().endsWith(QStringLiteral("没有找到可以打开它的程序。")), qPrintable(lastText()));
+}
+
 } // namespace
 
 class TestDesktopOpener : public QObject {
@@ -185,7 +237,7 @@ private slots:
         QTest::addColumn<QString>("caller");
         QTest::addColumn<QByteArray>("status");
         QTest::addColumn<bool>("late");
-        for (const char *caller : {"workbook", "帮助 button", "系统帮助 item", "home page", "计事本"}) {
+        for (const char *caller : kCallers) {
             QTest::addRow("%s, fails later", caller) << QString::fromUtf8(caller) << QByteArray("3") << true;
             QTest::addRow("%s, opens later", caller) << QString::fromUtf8(caller) << QByteArray("0") << true;
             QTest::addRow("%s, fails at once", caller) << QString::fromUtf8(caller) << QByteArray("4") << false;
@@ -210,30 +262,13 @@ private slots:
         desktop::testing::setOpenerWait(50);
         const QByteArray body = (late ? desk.untilReleased() : QByteArray())
             + (status == "killed" ? QByteArray("kill -9 $$") : "exit " + status);
-        const bool notes = caller == QStringLiteral("计事本");
-        if (notes)
+        if (isNotes(caller))
             desk.program(QStringLiteral("gedit"), body);
         else
             desk.opener(body);
         ui::testing::clearShown();
 
-        if (caller == QStringLiteral("workbook")) {
-            const QVector<QVariantList> rows = {{QStringLiteral("2024-03-01"), 12.5}};
-            workbook::VariantRows source(rows);
-            ExportRowsToExcel({QStringLiteral("日期"), QStringLiteral("金额")}, source, 1, QStringLiteral("测试"));
-        } else if (caller == QStringLiteral("帮助 button")) {
-            clickToolbar(main, QStringLiteral("khelp"));
-        } else if (caller == QStringLiteral("系统帮助 item")) {
-            chooseMenu(main, QStringLiteral("Emenu_help"), QStringLiteral("Em_help"));
-        } else if (caller == QStringLiteral("home page")) {
-            ui::testing::queueModalHandler([](QDialog *about) {
-                QTest::mouseClick(about->findChild<QWidget *>(QStringLiteral("Label4")), Qt::LeftButton);
-                about->accept();
-            });
-            chooseMenu(main, QStringLiteral("Emenu_help"), QStringLiteral("Eabout"));
-        } else {
-            chooseMenu(main, QStringLiteral("Emenu_help"), QStringLiteral("Emenu_note"));
-        }
+        askDesktop(main, caller);
         workbook::setOutputFolder(QString());
         // The editor is not waited for: it may not have run yet.
         QTRY_VERIFY(desk.openerRan());
@@ -251,21 +286,73 @@ private slots:
         }
         QTRY_COMPARE(shownTexts().size(), 1);
         QCoreApplication::processEvents();
-        QCOMPARE(shownTexts().size(), 1);
-        QCOMPARE(int(shownMessages().first().icon), int(ui::Icon::Warning));
-        if (notes) {
-            QCOMPARE(lastText(), QStringLiteral("你好，没有找到可以打开计事本的文本编辑程序。"));
+        checkNotOpenedBox(caller, out.path());
+    }
+
+    // The user ends the program (the exit question answered 是, or the main
+    // window closed as from outside) while the desktop has still to say
+    // whether it took a request: a failure it reports afterwards is told to
+    // nobody, for every request. Answered 否, the program goes on and the
+    // failure is told as ever.
+    void lateFailureOnceTheProgramEnds_data()
+    {
+        QTest::addColumn<QString>("caller");
+        QTest::addColumn<QString>("ending");
+        for (const char *caller : kCallers) {
+            for (const char *ending : {"退出 否", "退出 是", "main window closed"})
+                QTest::addRow("%s, %s", caller, ending) << QString::fromUtf8(caller) << QString::fromUtf8(ending);
+        }
+    }
+
+    void lateFailureOnceTheProgramEnds()
+    {
+        QFETCH(QString, caller);
+        QFETCH(QString, ending);
+        ShellRun run;
+        QPointer<MDIForm1> main = startAndLogin(QStringLiteral("超级用户"), QStringLiteral("8"));
+        QVERIFY(main);
+        writeHelpDocument();
+        QTemporaryDir out;
+        workbook::setOutputFolder(out.path());
+        FakeDesktop desk;
+        desktop::testing::setOpenerWait(50);
+        desk.program(isNotes(caller) ? QStringLiteral("gedit") : QStringLiteral("xdg-open"),
+                     desk.untilReleased() + "exit 3");
+        ui::testing::clearShown();
+
+        askDesktop(main, caller);
+        workbook::setOutputFolder(QString());
+        QTRY_VERIFY(desk.openerRan());
+        QCOMPARE(desktop::testing::runningOpeners(), 1);
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join(QLatin1Char('|'))));
+
+        if (ending == QStringLiteral("main window closed")) {
+            main->close();
+        } else {
+            const bool yes = ending == QStringLiteral("退出 是");
+            ui::testing::queueModalHandler([yes](QDialog *box) {
+                QCOMPARE(box->objectName(), QStringLiteral("frmMsgBox"));
+                QTest::mouseClick(box->findChild<QLabel *>(yes ? QStringLiteral("Label1") : QStringLiteral("Label2")),
+                                  Qt::LeftButton);
+            });
+            clickToolbar(main, QStringLiteral("kexit"));
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const bool ends = ending != QStringLiteral("退出 否");
+        QCOMPARE(ProgramEndRequested(), ends);
+        QCOMPARE(main.isNull(), ends);
+
+        desk.release();
+        QTRY_COMPARE(desktop::testing::runningOpeners(), 0);
+        if (ends) {
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join(QLatin1Char('|'))));
             return;
         }
-        QString path = HelpDocumentPath();
-        if (caller == QStringLiteral("workbook")) {
-            const QStringList written = QDir(out.path()).entryList({QStringLiteral("*.xlsx")});
-            QCOMPARE(written.size(), 1);
-            path = QDir(out.path()).filePath(written.first());
-        }
-        QVERIFY2(lastText().contains(QStringLiteral("\r\n") + QDir::toNativeSeparators(path) + QStringLiteral("\r\n")),
-                 qPrintable(lastText()));
-        QVERIFY2(lastText().endsWith(QStringLiteral("没有找到可以打开它的程序。")), qPrintable(lastText()));
+        QTRY_COMPARE(shownTexts().size(), 1);
+        QCoreApplication::processEvents();
+        checkNotOpenedBox(caller, out.path());
     }
 
     // A late failure that comes while the program waits for another
