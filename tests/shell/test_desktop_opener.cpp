@@ -355,6 +355,68 @@ private slots:
         checkNotOpenedBox(caller, out.path());
     }
 
+    // The main window closed as from outside (a logout, say) while the
+    // program waits for the opener's verdict, and the opener failing within
+    // that wait: the program is ending, so no box comes. Left open, the same
+    // failure is told.
+    void failureWithinTheWaitOnceTheProgramEnds_data()
+    {
+        QTest::addColumn<QString>("caller");
+        QTest::addColumn<bool>("closeMain");
+        for (const char *caller : kCallers) {
+            if (isNotes(QString::fromUtf8(caller)))
+                continue; // the text editor is not waited for
+            QTest::addRow("%s, main window closed", caller) << QString::fromUtf8(caller) << true;
+            QTest::addRow("%s, main window left open", caller) << QString::fromUtf8(caller) << false;
+        }
+    }
+
+    void failureWithinTheWaitOnceTheProgramEnds()
+    {
+        QFETCH(QString, caller);
+        QFETCH(bool, closeMain);
+        ShellRun run;
+        QPointer<MDIForm1> main = startAndLogin(QStringLiteral("超级用户"), QStringLiteral("8"));
+        QVERIFY(main);
+        writeHelpDocument();
+        QTemporaryDir out;
+        workbook::setOutputFolder(out.path());
+        FakeDesktop desk;
+        // Long enough that only the opener's end ends the wait.
+        desktop::testing::setOpenerWait(10000);
+        desk.opener(desk.untilReleased() + "exit 3");
+        ui::testing::clearShown();
+
+        // Once the opener runs: the main window closed from the event loop,
+        // as the window manager's close comes, then the opener let go.
+        bool acted = false;
+        QTimer during;
+        during.setInterval(5);
+        connect(&during, &QTimer::timeout, this, [&] {
+            if (acted || desktop::testing::runningOpeners() == 0)
+                return;
+            acted = true;
+            during.stop();
+            if (closeMain)
+                QTimer::singleShot(0, main, [main] { main->close(); });
+            QTimer::singleShot(0, this, [&desk] { desk.release(); });
+        });
+        during.start();
+        askDesktop(main, caller);
+        workbook::setOutputFolder(QString());
+        QVERIFY(acted);
+        QCOMPARE(desktop::testing::runningOpeners(), 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(ProgramEndRequested(), closeMain);
+        QCOMPARE(main.isNull(), closeMain);
+        QCoreApplication::processEvents();
+        if (closeMain) {
+            QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join(QLatin1Char('|'))));
+            return;
+        }
+        checkNotOpenedBox(caller, out.path());
+    }
+
     // A late failure that comes while the program waits for another
     // opener's verdict is told once that wait has ended: the wait drops the
     // user's input, so a box shown inside it could not be answered.
