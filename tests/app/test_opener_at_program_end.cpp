@@ -10,6 +10,7 @@
 // Each case runs the program in a child process of this test, built as
 // main() builds it: a program leaves its event loop once only.
 
+#include "ChildRun.h"
 #include "../shell/FakeDesktop.h"
 #include "../shell/ShellFixture.h"
 #include "balances/Balances.h"
@@ -19,28 +20,11 @@
 
 #include <QFile>
 #include <QLabel>
-#include <QProcess>
 #include <QTimer>
 #include <QToolBar>
 #include <QtTest>
 
-#include <cstdio>
-#include <cstdlib>
-#include <functional>
-
 namespace {
-
-void say(const QString &line)
-{
-    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
-    std::fflush(stdout);
-}
-
-[[noreturn]] void fail(const QString &why)
-{
-    say(QStringLiteral("failed: ") + why);
-    std::_Exit(2);
-}
 
 void clickToolbar(const QString &key)
 {
@@ -187,19 +171,14 @@ private slots:
         QFETCH(bool, help);
         QFETCH(QString, ending);
         QFETCH(bool, failedBefore);
-        QProcess program;
-        program.setProcessChannelMode(QProcess::MergedChannels);
-        program.start(QCoreApplication::applicationFilePath(),
-                      {QStringLiteral("--child"), help ? QStringLiteral("help") : QStringLiteral("desktop"), ending,
-                       failedBefore ? QStringLiteral("before") : QStringLiteral("after")});
-        QVERIFY(program.waitForStarted());
-        QVERIFY(program.waitForFinished(300000));
-        const QByteArray bytes = program.readAll();
+        QByteArray bytes;
+        runChildCase({help ? QStringLiteral("help") : QStringLiteral("desktop"), ending,
+                      failedBefore ? QStringLiteral("before") : QStringLiteral("after")},
+                     bytes);
+        if (QTest::currentTestFailed())
+            return;
         const QString output = QString::fromLocal8Bit(bytes);
         const auto show = [&bytes] { return bytes.constData(); };
-        QVERIFY2(program.exitStatus() == QProcess::NormalExit, show());
-        QVERIFY2(!output.contains(QStringLiteral("failed:")), show());
-        QVERIFY2(program.exitCode() == 0, show());
         QVERIFY2(output.contains(QStringLiteral("ending: ") + ending + QStringLiteral("\n")), show());
         QVERIFY2(output.contains(QStringLiteral("loop left\n")), show());
         // Told once while the program runs; nothing once it has ended.

@@ -80,11 +80,20 @@ void askDesktop(MDIForm1 *main, const QString &caller)
     }
 }
 
-// The one box shown is the warning that the request named was not opened:
-// with the path of the document (the one workbook written to outFolder, or
-// the help document), or, for the notes, that no text editor was found.
-void checkNotOpenedBox(const QString &caller, const QString &outFolder)
+// Once the desktop's verdict has come, and the events it sent are handled:
+// nothing shown, or (told) the one warning that the request named was not
+// opened, with the path of the document (the one workbook written to
+// outFolder, or the help document), or, for the notes, that no text editor
+// was found.
+void checkOutcome(bool told, const QString &caller, const QString &outFolder)
 {
+    if (!told) {
+        QCoreApplication::processEvents();
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join(QLatin1Char('|'))));
+        return;
+    }
+    QTRY_COMPARE(shownTexts().size(), 1);
+    QCoreApplication::processEvents();
     QCOMPARE(shownTexts().size(), 1);
     QCOMPARE(int(shownMessages().first().icon), int(ui::Icon::Warning));
     if (isNotes(caller)) {
@@ -101,6 +110,31 @@ void checkNotOpenedBox(const QString &caller, const QString &outFolder)
              qPrintable(lastText()));
     QVERIFY2(lastText().endsWith(QStringLiteral("没有找到可以打开它的程序。")), qPrintable(lastText()));
 }
+
+// A program run with the super user logged in, the help document written,
+// new workbooks going to a folder of the run's own, and a fake desktop whose
+// programs the case writes; nothing shown so far.
+struct DesktopRun {
+    DesktopRun()
+    {
+        main = startAndLogin(QStringLiteral("超级用户"), QStringLiteral("8"));
+        writeHelpDocument();
+        workbook::setOutputFolder(out.path());
+        ui::testing::clearShown();
+    }
+    ~DesktopRun() { workbook::setOutputFolder(QString()); }
+    // The desktop's program for the caller: its opener, or the text editor
+    // for the notes.
+    void programFor(const QString &caller, const QByteArray &body) const
+    {
+        desk.program(isNotes(caller) ? QStringLiteral("gedit") : QStringLiteral("xdg-open"), body);
+    }
+
+    ShellRun shell;
+    QPointer<MDIForm1> main;
+    QTemporaryDir out;
+    FakeDesktop desk;
+};
 
 } // namespace
 
@@ -252,24 +286,14 @@ private slots:
         QFETCH(QString, caller);
         QFETCH(QByteArray, status);
         QFETCH(bool, late);
-        ShellRun run;
-        MDIForm1 *main = startAndLogin(QStringLiteral("超级用户"), QStringLiteral("8"));
-        QVERIFY(main);
-        writeHelpDocument();
-        QTemporaryDir out;
-        workbook::setOutputFolder(out.path());
-        FakeDesktop desk;
+        DesktopRun run;
+        QVERIFY(run.main);
+        FakeDesktop &desk = run.desk;
         desktop::testing::setOpenerWait(50);
-        const QByteArray body = (late ? desk.untilReleased() : QByteArray())
-            + (status == "killed" ? QByteArray("kill -9 $$") : "exit " + status);
-        if (isNotes(caller))
-            desk.program(QStringLiteral("gedit"), body);
-        else
-            desk.opener(body);
-        ui::testing::clearShown();
+        run.programFor(caller, (late ? desk.untilReleased() : QByteArray())
+                                   + (status == "killed" ? QByteArray("kill -9 $$") : "exit " + status));
 
-        askDesktop(main, caller);
-        workbook::setOutputFolder(QString());
+        askDesktop(run.main, caller);
         // The editor is not waited for: it may not have run yet.
         QTRY_VERIFY(desk.openerRan());
         // A verdict still to come leaves the call returned, nothing shown.
@@ -279,14 +303,7 @@ private slots:
             desk.release();
         }
         QTRY_COMPARE(desktop::testing::runningOpeners(), 0);
-        if (status == "0" || status == "killed") {
-            QCoreApplication::processEvents();
-            QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join(QLatin1Char('|'))));
-            return;
-        }
-        QTRY_COMPARE(shownTexts().size(), 1);
-        QCoreApplication::processEvents();
-        checkNotOpenedBox(caller, out.path());
+        checkOutcome(status != "0" && status != "killed", caller, run.out.path());
     }
 
     // The user ends the program (the exit question answered 是, or the main
@@ -308,26 +325,18 @@ private slots:
     {
         QFETCH(QString, caller);
         QFETCH(QString, ending);
-        ShellRun run;
-        QPointer<MDIForm1> main = startAndLogin(QStringLiteral("超级用户"), QStringLiteral("8"));
-        QVERIFY(main);
-        writeHelpDocument();
-        QTemporaryDir out;
-        workbook::setOutputFolder(out.path());
-        FakeDesktop desk;
+        DesktopRun run;
+        QVERIFY(run.main);
         desktop::testing::setOpenerWait(50);
-        desk.program(isNotes(caller) ? QStringLiteral("gedit") : QStringLiteral("xdg-open"),
-                     desk.untilReleased() + "exit 3");
-        ui::testing::clearShown();
+        run.programFor(caller, run.desk.untilReleased() + "exit 3");
 
-        askDesktop(main, caller);
-        workbook::setOutputFolder(QString());
-        QTRY_VERIFY(desk.openerRan());
+        askDesktop(run.main, caller);
+        QTRY_VERIFY(run.desk.openerRan());
         QCOMPARE(desktop::testing::runningOpeners(), 1);
         QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join(QLatin1Char('|'))));
 
         if (ending == QStringLiteral("main window closed")) {
-            main->close();
+            run.main->close();
         } else {
             const bool yes = ending == QStringLiteral("退出 是");
             ui::testing::queueModalHandler([yes](QDialog *box) {
@@ -335,24 +344,16 @@ private slots:
                 QTest::mouseClick(box->findChild<QLabel *>(yes ? QStringLiteral("Label1") : QStringLiteral("Label2")),
                                   Qt::LeftButton);
             });
-            clickToolbar(main, QStringLiteral("kexit"));
+            clickToolbar(run.main, QStringLiteral("kexit"));
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const bool ends = ending != QStringLiteral("退出 否");
         QCOMPARE(ProgramEndRequested(), ends);
-        QCOMPARE(main.isNull(), ends);
+        QCOMPARE(run.main.isNull(), ends);
 
-        desk.release();
+        run.desk.release();
         QTRY_COMPARE(desktop::testing::runningOpeners(), 0);
-        if (ends) {
-            QCoreApplication::processEvents();
-            QCoreApplication::processEvents();
-            QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join(QLatin1Char('|'))));
-            return;
-        }
-        QTRY_COMPARE(shownTexts().size(), 1);
-        QCoreApplication::processEvents();
-        checkNotOpenedBox(caller, out.path());
+        checkOutcome(!ends, caller, run.out.path());
     }
 
     // The main window closed as from outside (a logout, say) while the
@@ -375,46 +376,28 @@ private slots:
     {
         QFETCH(QString, caller);
         QFETCH(bool, closeMain);
-        ShellRun run;
-        QPointer<MDIForm1> main = startAndLogin(QStringLiteral("超级用户"), QStringLiteral("8"));
-        QVERIFY(main);
-        writeHelpDocument();
-        QTemporaryDir out;
-        workbook::setOutputFolder(out.path());
-        FakeDesktop desk;
+        DesktopRun run;
+        QVERIFY(run.main);
         // Long enough that only the opener's end ends the wait.
         desktop::testing::setOpenerWait(10000);
-        desk.opener(desk.untilReleased() + "exit 3");
-        ui::testing::clearShown();
+        run.desk.opener(run.desk.untilReleased() + "exit 3");
 
         // Once the opener runs: the main window closed from the event loop,
         // as the window manager's close comes, then the opener let go.
         bool acted = false;
-        QTimer during;
-        during.setInterval(5);
-        connect(&during, &QTimer::timeout, this, [&] {
-            if (acted || desktop::testing::runningOpeners() == 0)
-                return;
+        run.desk.whenRunning([&] {
             acted = true;
-            during.stop();
             if (closeMain)
-                QTimer::singleShot(0, main, [main] { main->close(); });
-            QTimer::singleShot(0, this, [&desk] { desk.release(); });
+                QTimer::singleShot(0, run.main, [&run] { run.main->close(); });
+            QTimer::singleShot(0, this, [&run] { run.desk.release(); });
         });
-        during.start();
-        askDesktop(main, caller);
-        workbook::setOutputFolder(QString());
+        askDesktop(run.main, caller);
         QVERIFY(acted);
         QCOMPARE(desktop::testing::runningOpeners(), 0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(ProgramEndRequested(), closeMain);
-        QCOMPARE(main.isNull(), closeMain);
-        QCoreApplication::processEvents();
-        if (closeMain) {
-            QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join(QLatin1Char('|'))));
-            return;
-        }
-        checkNotOpenedBox(caller, out.path());
+        QCOMPARE(run.main.isNull(), closeMain);
+        checkOutcome(!closeMain, caller, run.out.path());
     }
 
     // A late failure that comes while the program waits for another
