@@ -63,15 +63,26 @@ QString HelpDocumentPath() { return profile::belowProgramFolder(QStringLiteral("
 
 namespace {
 
+// Shows the box that tells the desktop did not take a request, over the
+// window given.
+using NotOpenedTell = std::function<void(QWidget *owner)>;
+
+// Tells that the desktop did not take a request, unless the program is
+// ending: the user may end it while the desktop decides (its verdict
+// awaited, or still to come once the call has returned).
+void tellNotOpened(const NotOpenedTell &tell, QWidget *owner)
+{
+    if (!ProgramEndRequested())
+        tell(owner);
+}
+
 // A failure the desktop tells only after the call has returned: the box goes
 // over the window that asked, or over the main window once that one has
-// closed, and none comes once the program is ending.
-desktop::NotOpenedLater toldLater(std::function<void(QWidget *)> tell, QWidget *parent)
+// closed.
+desktop::NotOpenedLater toldLater(NotOpenedTell tell, QWidget *parent)
 {
     return [tell = std::move(tell), owner = QPointer<QWidget>(parent)] {
-        if (ProgramEndRequested())
-            return;
-        tell(owner ? owner.data() : MDIForm1::existing());
+        tellNotOpened(tell, owner ? owner.data() : MDIForm1::existing());
     };
 }
 
@@ -91,7 +102,7 @@ void ShowHelpDocument(bool asWebAddress, QWidget *parent)
                             ? desktop::openWebAddress(QUrl::fromLocalFile(path).toString(), toldLater(tell, parent))
                             : desktop::openDocument(path, toldLater(tell, parent));
     if (!opened)
-        tell(parent);
+        tellNotOpened(tell, parent);
 }
 
 void ShowNotepad(QWidget *parent)
@@ -101,7 +112,7 @@ void ShowNotepad(QWidget *parent)
                    QString(), owner);
     };
     if (!desktop::startTextEditor(toldLater(tell, parent)))
-        tell(parent);
+        tellNotOpened(tell, parent);
 }
 
 QString UserEditorCode()

@@ -22,9 +22,12 @@ QString HelpDocumentPath();
 // it, says so (warning icon, titled with the program's file name), also when
 // the desktop tells so only after the call has returned: the box then comes
 // from the event loop, over parent or, once that has closed, the main window.
+// No box comes once the program is ending (the user may end it while the
+// desktop decides).
 void ShowHelpDocument(bool asWebAddress = false, QWidget *parent = nullptr);
 // Starts the desktop's text editor for the notes; says so when none is found
-// or starts, and likewise when the one started ends with a failure.
+// or starts, and likewise when the one started ends with a failure, unless
+// the program is ending by then.
 void ShowNotepad(QWidget *parent = nullptr);
 
 // The code that, typed as the login password, opens the users and rights

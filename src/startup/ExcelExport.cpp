@@ -15,9 +15,12 @@ const QString kWarningTitle = QStringLiteral("警告！");
 void warn(const QString &text) { ui::MsgBox(text, ui::Buttons::Ok, ui::Icon::Warning, kWarningTitle); }
 
 // A workbook written but opened by no program: its path, so that the user
-// can find it.
+// can find it. Nothing is said once the program is ending: the user may end
+// it while the desktop decides whether a program takes the workbook.
 void warnNotOpened(const QString &path)
 {
+    if (ProgramEndRequested())
+        return;
     warn(QStringLiteral("你好，EXCEL文件已生成：\r\n") + QDir::toNativeSeparators(path)
          + QStringLiteral("\r\n但没有找到可以打开它的程序。"));
 }
@@ -89,11 +92,8 @@ void FinishExcelExport(ExcelExportResult &result)
     workbook::Outcome &out = result.outcome;
     // The desktop may tell only later that no program took the workbook
     // (its opener still deciding when the export returned): the same box
-    // then, unless the program is ending by then.
-    workbook::openWorkbook(out, [path = out.path] {
-        if (!ProgramEndRequested())
-            warnNotOpened(path);
-    });
+    // then.
+    workbook::openWorkbook(out, [path = out.path] { warnNotOpened(path); });
     switch (out.status) {
     case workbook::Status::Written:
     case workbook::Status::Opened:

@@ -7,7 +7,8 @@
 // - any other failure: its real cause, and no file is left behind;
 // - a workbook the desktop cannot open: its path, so the user can find it;
 //   also when the desktop tells so only after the export has returned (the
-//   box then comes from the event loop).
+//   box then comes from the event loop); none once the program is ending
+//   (the user may end it while the desktop decides).
 
 #include "platform/db/Database.h"
 #include "platform/workbook/Workbook.h"

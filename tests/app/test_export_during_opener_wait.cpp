@@ -91,13 +91,8 @@ private slots:
         bool acted = false;
         bool windowKeptDuringWait = false;
         bool mainKeptDuringWait = false;
-        QTimer during;
-        during.setInterval(5);
-        connect(&during, &QTimer::timeout, this, [&] {
-            if (acted || desktop::testing::runningOpeners() == 0)
-                return;
+        desk.whenRunning([&] {
             acted = true;
-            during.stop();
             // The close comes from the event loop, as the window manager's
             // does; the opener is let go after it.
             if (closeMain)
@@ -111,7 +106,6 @@ private slots:
             if (clickAgain && window)
                 QTest::mouseClick(toolButton(window, QStringLiteral("kexcel")), Qt::LeftButton);
         });
-        during.start();
         // 导出到EXCEL is asked first; yes (as to any second question).
         ui::testing::queueAnswer(ui::Answer::Yes);
         QTest::mouseClick(button, Qt::LeftButton);

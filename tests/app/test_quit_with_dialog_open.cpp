@@ -8,6 +8,7 @@
 // (no test hook answers them). A crash (a window or dialog freed under a
 // running loop) shows as the child's status.
 
+#include "ChildRun.h"
 #include "../shell/ShellFixture.h"
 #include "../statistics/StatisticsFixture.h"
 #include "balances/Balances.h"
@@ -20,14 +21,12 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QtTest>
 
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 
@@ -46,18 +45,6 @@ struct Scenario {
     // After the program has ended: what is wrong, or nothing.
     std::function<QString()> check = {};
 };
-
-void say(const QString &line)
-{
-    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
-    std::fflush(stdout);
-}
-
-[[noreturn]] void fail(const QString &why)
-{
-    say(QStringLiteral("failed: ") + why);
-    std::_Exit(2);
-}
 
 MDIForm1 *mainWindow()
 {
@@ -402,22 +389,16 @@ private slots:
     {
         QFETCH(int, index);
         QFETCH(QString, how);
-        QProcess program;
-        program.setProcessChannelMode(QProcess::MergedChannels);
-        program.start(QCoreApplication::applicationFilePath(),
-                      {QStringLiteral("--child"), QString::number(index), how});
-        QVERIFY(program.waitForStarted());
-        QVERIFY(program.waitForFinished(600000));
-        const QByteArray bytes = program.readAll();
+        QByteArray bytes;
+        runChildCase({QString::number(index), how}, bytes);
+        if (QTest::currentTestFailed())
+            return;
         const QString output = QString::fromLocal8Bit(bytes);
         const auto show = [&bytes] { return bytes.constData(); };
-        QVERIFY2(program.exitStatus() == QProcess::NormalExit, show());
-        QVERIFY2(program.exitCode() == 0, show());
         // The case's dialog was open when the program was told to end, and
         // the main window went with the program.
         QVERIFY2(output.contains(QStringLiteral("open: %1\nquit: %2").arg(QString::fromLatin1(scenarios()[index].dialog), how)),
                  show());
-        QVERIFY2(!output.contains(QStringLiteral("failed:")), show());
         QVERIFY2(output.contains(QStringLiteral("main window gone")), show());
     }
 };

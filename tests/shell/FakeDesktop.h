@@ -8,6 +8,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
 
 // A folder that stands for PATH: it holds only the opener the test writes,
 // so no text editor and no real opener is found. Desktop requests are carried
@@ -61,6 +65,21 @@ public:
         if (!f.exists())
             QVERIFY(f.open(QIODevice::WriteOnly));
     }
+    // Runs act once, from the event loop, as soon as a program of the desktop
+    // runs: while the caller waits for the opener's verdict.
+    void whenRunning(std::function<void()> act)
+    {
+        m_whenRunning = std::make_unique<QTimer>();
+        QTimer *timer = m_whenRunning.get();
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, act = std::move(act)] {
+            if (desktop::testing::runningOpeners() == 0)
+                return;
+            timer->stop();
+            act();
+        });
+        timer->start();
+    }
     QString filePath(const QString &name) const { return m_dir.filePath(name); }
     bool openerRan() const { return QFile::exists(filePath(QStringLiteral("ran"))); }
     int openerRuns() const
@@ -73,5 +92,6 @@ private:
     QTemporaryDir m_dir;
     QByteArray m_oldPath;
     mutable QStringList m_held;
+    std::unique_ptr<QTimer> m_whenRunning;
 };
 

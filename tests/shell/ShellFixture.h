@@ -63,6 +63,8 @@ public:
                 w->close();
         }
         pass::blnLoged = false;
+        // A run the user ended leaves no end behind for what follows.
+        ResetProgramEnd();
         desktop::testing::stopRecording();
         // Drops answers a test queued but did not use.
         ui::testing::stopRecording();

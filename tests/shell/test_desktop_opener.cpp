@@ -50,6 +50,92 @@ void writeHelpDocument()
     f.write("<html><body>帮助</body></html>");
 }
 
+// The requests of the desktop a user makes, by the name the cases give them.
+const char *const kCallers[] = {"workbook", "帮助 button", "系统帮助 item", "home page", "计事本"};
+
+bool isNotes(const QString &caller) { return caller == QStringLiteral("计事本"); }
+
+// Makes the request named: a workbook exported (into the output folder set),
+// the help document by its button, its menu item or the about box's home
+// page, or the notes' text editor.
+void askDesktop(MDIForm1 *main, const QString &caller)
+{
+    if (caller == QStringLiteral("workbook")) {
+        const QVector<QVariantList> rows = {{QStringLiteral("2024-03-01"), 12.5}};
+        workbook::VariantRows source(rows);
+        ExportRowsToExcel({QStringLiteral("日期"), QStringLiteral("金额")}, source, 1, QStringLiteral("测试"));
+    } else if (caller == QStringLiteral("帮助 button")) {
+        clickToolbar(main, QStringLiteral("khelp"));
+    } else if (caller == QStringLiteral("系统帮助 item")) {
+        chooseMenu(main, QStringLiteral("Emenu_help"), QStringLiteral("Em_help"));
+    } else if (caller == QStringLiteral("home page")) {
+        ui::testing::queueModalHandler([](QDialog *about) {
+            QTest::mouseClick(about->findChild<QWidget *>(QStringLiteral("Label4")), Qt::LeftButton);
+            about->accept();
+        });
+        chooseMenu(main, QStringLiteral("Emenu_help"), QStringLiteral("Eabout"));
+    } else {
+        QVERIFY(isNotes(caller));
+        chooseMenu(main, QStringLiteral("Emenu_help"), QStringLiteral("Emenu_note"));
+    }
+}
+
+// Once the desktop's verdict has come, and the events it sent are handled:
+// nothing shown, or (told) the one warning that the request named was not
+// opened, with the path of the document (the one workbook written to
+// outFolder, or the help document), or, for the notes, that no text editor
+// was found.
+void checkOutcome(bool told, const QString &caller, const QString &outFolder)
+{
+    if (!told) {
+        QCoreApplication::processEvents();
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join(QLatin1Char('|'))));
+        return;
+    }
+    QTRY_COMPARE(shownTexts().size(), 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(shownTexts().size(), 1);
+    QCOMPARE(int(shownMessages().first().icon), int(ui::Icon::Warning));
+    if (isNotes(caller)) {
+        QCOMPARE(lastText(), QStringLiteral("你好，没有找到可以打开计事本的文本编辑程序。"));
+        return;
+    }
+    QString path = HelpDocumentPath();
+    if (caller == QStringLiteral("workbook")) {
+        const QStringList written = QDir(outFolder).entryList({QStringLiteral("*.xlsx")});
+        QCOMPARE(written.size(), 1);
+        path = QDir(outFolder).filePath(written.first());
+    }
+    QVERIFY2(lastText().contains(QStringLiteral("\r\n") + QDir::toNativeSeparators(path) + QStringLiteral("\r\n")),
+             qPrintable(lastText()));
+    QVERIFY2(lastText().endsWith(QStringLiteral("没有找到可以打开它的程序。")), qPrintable(lastText()));
+}
+
+// A program run with the super user logged in, the help document written,
+// new workbooks going to a folder of the run's own, and a fake desktop whose
+// programs the case writes; nothing shown so far.
+struct DesktopRun {
+    DesktopRun()
+    {
+        main = startAndLogin(QStringLiteral("超级用户"), QStringLiteral("8"));
+        writeHelpDocument();
+        workbook::setOutputFolder(out.path());
+        ui::testing::clearShown();
+    }
+    ~DesktopRun() { workbook::setOutputFolder(QString()); }
+    // The desktop's program for the caller: its opener, or the text editor
+    // for the notes.
+    void programFor(const QString &caller, const QByteArray &body) const
+    {
+        desk.program(isNotes(caller) ? QStringLiteral("gedit") : QStringLiteral("xdg-open"), body);
+    }
+
+    ShellRun shell;
+    QPointer<MDIForm1> main;
+    QTemporaryDir out;
+    FakeDesktop desk;
+};
+
 } // namespace
 
 class TestDesktopOpener : public QObject {
@@ -185,7 +271,7 @@ private slots:
         QTest::addColumn<QString>("caller");
         QTest::addColumn<QByteArray>("status");
         QTest::addColumn<bool>("late");
-        for (const char *caller : {"workbook", "帮助 button", "系统帮助 item", "home page", "计事本"}) {
+        for (const char *caller : kCallers) {
             QTest::addRow("%s, fails later", caller) << QString::fromUtf8(caller) << QByteArray("3") << true;
             QTest::addRow("%s, opens later", caller) << QString::fromUtf8(caller) << QByteArray("0") << true;
             QTest::addRow("%s, fails at once", caller) << QString::fromUtf8(caller) << QByteArray("4") << false;
@@ -200,41 +286,14 @@ private slots:
         QFETCH(QString, caller);
         QFETCH(QByteArray, status);
         QFETCH(bool, late);
-        ShellRun run;
-        MDIForm1 *main = startAndLogin(QStringLiteral("超级用户"), QStringLiteral("8"));
-        QVERIFY(main);
-        writeHelpDocument();
-        QTemporaryDir out;
-        workbook::setOutputFolder(out.path());
-        FakeDesktop desk;
+        DesktopRun run;
+        QVERIFY(run.main);
+        FakeDesktop &desk = run.desk;
         desktop::testing::setOpenerWait(50);
-        const QByteArray body = (late ? desk.untilReleased() : QByteArray())
-            + (status == "killed" ? QByteArray("kill -9 $$") : "exit " + status);
-        const bool notes = caller == QStringLiteral("计事本");
-        if (notes)
-            desk.program(QStringLiteral("gedit"), body);
-        else
-            desk.opener(body);
-        ui::testing::clearShown();
+        run.programFor(caller, (late ? desk.untilReleased() : QByteArray())
+                                   + (status == "killed" ? QByteArray("kill -9 $$") : "exit " + status));
 
-        if (caller == QStringLiteral("workbook")) {
-            const QVector<QVariantList> rows = {{QStringLiteral("2024-03-01"), 12.5}};
-            workbook::VariantRows source(rows);
-            ExportRowsToExcel({QStringLiteral("日期"), QStringLiteral("金额")}, source, 1, QStringLiteral("测试"));
-        } else if (caller == QStringLiteral("帮助 button")) {
-            clickToolbar(main, QStringLiteral("khelp"));
-        } else if (caller == QStringLiteral("系统帮助 item")) {
-            chooseMenu(main, QStringLiteral("Emenu_help"), QStringLiteral("Em_help"));
-        } else if (caller == QStringLiteral("home page")) {
-            ui::testing::queueModalHandler([](QDialog *about) {
-                QTest::mouseClick(about->findChild<QWidget *>(QStringLiteral("Label4")), Qt::LeftButton);
-                about->accept();
-            });
-            chooseMenu(main, QStringLiteral("Emenu_help"), QStringLiteral("Eabout"));
-        } else {
-            chooseMenu(main, QStringLiteral("Emenu_help"), QStringLiteral("Emenu_note"));
-        }
-        workbook::setOutputFolder(QString());
+        askDesktop(run.main, caller);
         // The editor is not waited for: it may not have run yet.
         QTRY_VERIFY(desk.openerRan());
         // A verdict still to come leaves the call returned, nothing shown.
@@ -244,28 +303,101 @@ private slots:
             desk.release();
         }
         QTRY_COMPARE(desktop::testing::runningOpeners(), 0);
-        if (status == "0" || status == "killed") {
-            QCoreApplication::processEvents();
-            QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join(QLatin1Char('|'))));
-            return;
+        checkOutcome(status != "0" && status != "killed", caller, run.out.path());
+    }
+
+    // The user ends the program (the exit question answered 是, or the main
+    // window closed as from outside) while the desktop has still to say
+    // whether it took a request: a failure it reports afterwards is told to
+    // nobody, for every request. Answered 否, the program goes on and the
+    // failure is told as ever.
+    void lateFailureOnceTheProgramEnds_data()
+    {
+        QTest::addColumn<QString>("caller");
+        QTest::addColumn<QString>("ending");
+        for (const char *caller : kCallers) {
+            for (const char *ending : {"退出 否", "退出 是", "main window closed"})
+                QTest::addRow("%s, %s", caller, ending) << QString::fromUtf8(caller) << QString::fromUtf8(ending);
         }
-        QTRY_COMPARE(shownTexts().size(), 1);
-        QCoreApplication::processEvents();
-        QCOMPARE(shownTexts().size(), 1);
-        QCOMPARE(int(shownMessages().first().icon), int(ui::Icon::Warning));
-        if (notes) {
-            QCOMPARE(lastText(), QStringLiteral("你好，没有找到可以打开计事本的文本编辑程序。"));
-            return;
+    }
+
+    void lateFailureOnceTheProgramEnds()
+    {
+        QFETCH(QString, caller);
+        QFETCH(QString, ending);
+        DesktopRun run;
+        QVERIFY(run.main);
+        desktop::testing::setOpenerWait(50);
+        run.programFor(caller, run.desk.untilReleased() + "exit 3");
+
+        askDesktop(run.main, caller);
+        QTRY_VERIFY(run.desk.openerRan());
+        QCOMPARE(desktop::testing::runningOpeners(), 1);
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join(QLatin1Char('|'))));
+
+        if (ending == QStringLiteral("main window closed")) {
+            run.main->close();
+        } else {
+            const bool yes = ending == QStringLiteral("退出 是");
+            ui::testing::queueModalHandler([yes](QDialog *box) {
+                QCOMPARE(box->objectName(), QStringLiteral("frmMsgBox"));
+                QTest::mouseClick(box->findChild<QLabel *>(yes ? QStringLiteral("Label1") : QStringLiteral("Label2")),
+                                  Qt::LeftButton);
+            });
+            clickToolbar(run.main, QStringLiteral("kexit"));
         }
-        QString path = HelpDocumentPath();
-        if (caller == QStringLiteral("workbook")) {
-            const QStringList written = QDir(out.path()).entryList({QStringLiteral("*.xlsx")});
-            QCOMPARE(written.size(), 1);
-            path = QDir(out.path()).filePath(written.first());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const bool ends = ending != QStringLiteral("退出 否");
+        QCOMPARE(ProgramEndRequested(), ends);
+        QCOMPARE(run.main.isNull(), ends);
+
+        run.desk.release();
+        QTRY_COMPARE(desktop::testing::runningOpeners(), 0);
+        checkOutcome(!ends, caller, run.out.path());
+    }
+
+    // The main window closed as from outside (a logout, say) while the
+    // program waits for the opener's verdict, and the opener failing within
+    // that wait: the program is ending, so no box comes. Left open, the same
+    // failure is told.
+    void failureWithinTheWaitOnceTheProgramEnds_data()
+    {
+        QTest::addColumn<QString>("caller");
+        QTest::addColumn<bool>("closeMain");
+        for (const char *caller : kCallers) {
+            if (isNotes(QString::fromUtf8(caller)))
+                continue; // the text editor is not waited for
+            QTest::addRow("%s, main window closed", caller) << QString::fromUtf8(caller) << true;
+            QTest::addRow("%s, main window left open", caller) << QString::fromUtf8(caller) << false;
         }
-        QVERIFY2(lastText().contains(QStringLiteral("\r\n") + QDir::toNativeSeparators(path) + QStringLiteral("\r\n")),
-                 qPrintable(lastText()));
-        QVERIFY2(lastText().endsWith(QStringLiteral("没有找到可以打开它的程序。")), qPrintable(lastText()));
+    }
+
+    void failureWithinTheWaitOnceTheProgramEnds()
+    {
+        QFETCH(QString, caller);
+        QFETCH(bool, closeMain);
+        DesktopRun run;
+        QVERIFY(run.main);
+        // Long enough that only the opener's end ends the wait.
+        desktop::testing::setOpenerWait(10000);
+        run.desk.opener(run.desk.untilReleased() + "exit 3");
+
+        // Once the opener runs: the main window closed from the event loop,
+        // as the window manager's close comes, then the opener let go.
+        bool acted = false;
+        run.desk.whenRunning([&] {
+            acted = true;
+            if (closeMain)
+                QTimer::singleShot(0, run.main, [&run] { run.main->close(); });
+            QTimer::singleShot(0, this, [&run] { run.desk.release(); });
+        });
+        askDesktop(run.main, caller);
+        QVERIFY(acted);
+        QCOMPARE(desktop::testing::runningOpeners(), 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(ProgramEndRequested(), closeMain);
+        QCOMPARE(run.main.isNull(), closeMain);
+        checkOutcome(!closeMain, caller, run.out.path());
     }
 
     // A late failure that comes while the program waits for another
