@@ -5,6 +5,7 @@
 #include "controls/frmMsgBox.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
+#include "shell/ChildFrameFocus.h"
 #include "shell/DataClearing.h"
 #include "shell/F_menu_reset.h"
 #include "shell/Shell.h"
@@ -512,8 +513,7 @@ void MDIForm1::runMenuCommand(const QString &name)
         ReopenSharedConnection();
         if (QWidget *open = childWindow(childOfCommand(name))) {
             if (auto *sub = qobject_cast<QMdiSubWindow *>(open->parentWidget()))
-                m_mdi->setActiveSubWindow(sub);
-            open->setFocus();
+                bringChildToFront(sub);
             return;
         }
         invokeHandler(name, caption);
@@ -722,8 +722,13 @@ QMdiSubWindow *MDIForm1::showChildWindow(QWidget *window, bool withTab)
     // restores to. A frame shown maximised without ever having a normal size
     // would shrink to a bare title bar when the user restores it.
     const QSize normal = window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint();
-    QMdiSubWindow *sub = m_mdi->addSubWindow(window);
+    auto *sub = new QMdiSubWindow;
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // However the window comes back to the front, the control that last had
+    // the focus in it gets the focus back.
+    new ChildFrameFocus(sub);
+    sub->setWidget(window);
+    m_mdi->addSubWindow(sub);
     if (normal.isValid())
         sub->resize(normal.grownBy(sub->contentsMargins()).expandedTo(sub->minimumSizeHint()));
     placeNewFrame(sub);
@@ -735,7 +740,7 @@ QMdiSubWindow *MDIForm1::showChildWindow(QWidget *window, bool withTab)
     }
     sub->showMaximized();
     m_mdi->setActiveSubWindow(sub);
-    window->setFocus();
+    ChildFrameFocus::of(sub)->giveBack();
     return sub;
 }
 
@@ -869,11 +874,19 @@ void MDIForm1::FrmCmd_Click(ImgOneLabel *tab)
     for (QMdiSubWindow *sub : m_mdi->subWindowList(QMdiArea::CreationOrder)) {
         QWidget *w = sub->widget();
         if (w && w->windowTitle() == caption) {
-            m_mdi->setActiveSubWindow(sub);
-            w->setFocus();
+            bringChildToFront(sub);
             return;
         }
     }
+}
+
+void MDIForm1::bringChildToFront(QMdiSubWindow *sub)
+{
+    m_mdi->setActiveSubWindow(sub);
+    // The window in front already: its focus comes back from wherever in
+    // the main window it went.
+    if (ChildFrameFocus *focus = ChildFrameFocus::of(sub))
+        focus->giveBack();
 }
 
 // ------------------------------------------------------------ tab host

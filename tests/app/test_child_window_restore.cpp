@@ -11,8 +11,6 @@
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenuBar>
-#include <QStyleOptionComplex>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -45,24 +43,9 @@ void clickToolbar(MDIForm1 *main, const QString &key)
     QCoreApplication::processEvents();
 }
 
-// The restore button that a maximised child window puts at the right end of
-// the menu bar: the middle one of the three buttons drawn there.
-bool clickRestoreButton(MDIForm1 *main)
-{
-    QWidget *controls = main->menuBar()->cornerWidget(Qt::TopRightCorner);
-    if (!controls || !controls->isVisible())
-        return false;
-    QStyleOptionComplex opt;
-    opt.initFrom(controls);
-    opt.subControls = QStyle::SC_MdiMinButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiCloseButton;
-    const QRect r =
-        controls->style()->subControlRect(QStyle::CC_MdiControls, &opt, QStyle::SC_MdiNormalButton, controls);
-    if (r.isEmpty())
-        return false;
-    QTest::mouseClick(controls, Qt::LeftButton, {}, r.center());
-    QCoreApplication::processEvents();
-    return true;
-}
+// The restore button that a maximised child window puts at the right end
+// of the menu bar.
+bool clickRestoreButton(MDIForm1 *main) { return clickChildWindowButton(main, QStyle::SC_MdiNormalButton); }
 
 // Every shown control of the window lies inside it with a size of its own.
 QStringList controlsOutside(QWidget *window)

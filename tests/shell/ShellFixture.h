@@ -26,7 +26,10 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionComplex>
 #include <QTest>
 
 class ShellRun {
@@ -130,4 +133,23 @@ inline QWidget *openChild(MDIForm1 *main, const QString &caption, const QString 
     w->setObjectName(objectName);
     main->showChildWindow(w);
     return w;
+}
+
+// A click on one of the three buttons (SC_MdiMinButton, SC_MdiNormalButton,
+// SC_MdiCloseButton) that a maximised child window puts at the right end of
+// the menu bar. False when the buttons are not there.
+inline bool clickChildWindowButton(MDIForm1 *main, QStyle::SubControl button)
+{
+    QWidget *controls = main->menuBar()->cornerWidget(Qt::TopRightCorner);
+    if (!controls || !controls->isVisible())
+        return false;
+    QStyleOptionComplex opt;
+    opt.initFrom(controls);
+    opt.subControls = QStyle::SC_MdiMinButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiCloseButton;
+    const QRect r = controls->style()->subControlRect(QStyle::CC_MdiControls, &opt, button, controls);
+    if (r.isEmpty())
+        return false;
+    QTest::mouseClick(controls, Qt::LeftButton, {}, r.center());
+    QCoreApplication::processEvents();
+    return true;
 }

@@ -1,0 +1,388 @@
+// A working window that comes back to the front gives the focus back to the
+// control that had it, as the desktop does for a window brought back: by
+// its window tab at the bottom of the main window, by its toolbar button,
+// when the window in front of it closes, when a box or a dialog over it
+// closes, and by a click on its title bar. A date field comes back with the
+// part the user left selected, so the digit typed next goes into that part;
+// text typed goes on where the user was typing.
+
+#include "../statistics/StatisticsWindowFixture.h"
+#include "DateTyping.h"
+#include "FocusWays.h"
+#include "bookkeeping/Bookkeeping.h"
+#include "bookkeeping/FrmDayAcount.h"
+#include "controls/ImgOneLabel.h"
+
+#include <QDateEdit>
+#include <QDialog>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QToolBar>
+#include <QTreeView>
+#include <QtTest>
+
+using namespace datetyping;
+
+namespace {
+
+// A working window: the toolbar button that opens it, its objectName and
+// the caption its window tab shows.
+struct Working {
+    const char *button;
+    const char *name;
+    const char *caption;
+};
+
+const Working kDay{"k收支记帐", "FrmDayAcount", "记账"};
+const Working kDaily{"k每日收支情况汇总", "F_tj", "每日统计汇总"};
+const Working kCount{"k按科目统计汇总", "F_count_all", "按科目统计汇总"};
+const Working kChart{"k图形显示每月收支情况", "F_showpicdata", "月统计汇总图表"};
+
+const Working &workingNamed(const QString &name)
+{
+    for (const Working *w : {&kDay, &kDaily, &kCount, &kChart})
+        if (name == QLatin1String(w->name))
+            return *w;
+    qFatal("no working window %s", qPrintable(name));
+}
+
+// The main window with 王明 logged in, the bookkeeping window's commands
+// registered beside the statistics ones, at the size the user works at.
+struct Program {
+    statwin::Run run{{QStringLiteral("Bm_jz")}, [] { RegisterBookkeeping(); }};
+    MDIForm1 *main = run.main;
+
+    Program()
+    {
+        if (!main)
+            return;
+        main->showNormal();
+        main->resize(1280, 900);
+        focusways::bringToFront(main);
+    }
+
+    void pressToolbar(const char *key) const
+    {
+        auto *bar = main->findChild<QToolBar *>(QStringLiteral("Toolbar1"));
+        QWidget *button = bar->widgetForAction(bar->findChild<QAction *>(QString::fromUtf8(key)));
+        if (!button || !button->isVisible())
+            qFatal("no toolbar button %s", key);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    }
+    QWidget *open(const Working &w) const
+    {
+        pressToolbar(w.button);
+        return main->childWindow(QString::fromLatin1(w.name));
+    }
+    QWidget *front() const { return main->activeChildWindow(); }
+
+    // A click on the window tab with that caption: press and release on
+    // the part of the tab under the mouse.
+    bool clickTab(const Working &w) const
+    {
+        for (ImgOneLabel *tab : main->FrmCmd()) {
+            if (tab->isHidden() || tab->MyLabeLcaption() != QString::fromUtf8(w.caption))
+                continue;
+            const QPoint centre = tab->rect().center();
+            QWidget *hit = tab->childAt(centre);
+            if (!hit)
+                hit = tab;
+            const QPoint at = hit->mapFrom(tab, centre);
+            QTest::mousePress(hit, Qt::LeftButton, {}, at);
+            QTest::mouseRelease(hit, Qt::LeftButton, {}, at);
+            return true;
+        }
+        return false;
+    }
+
+    // The close button of the window in front, at the right end of the menu
+    // bar.
+    bool closeFront() const
+    {
+        const bool clicked = clickChildWindowButton(main, QStyle::SC_MdiCloseButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return clicked;
+    }
+    // Its restore button: the windows come back to their own sizes.
+    bool restoreFront() const { return clickChildWindowButton(main, QStyle::SC_MdiNormalButton); }
+};
+
+// How a window left behind comes back to the front.
+enum class Way {
+    Tab,         // another window's tab, then its own
+    Button,      // another window's tab, then its own toolbar button
+    FrontClosed, // another window opened over it, then closed
+    Box,         // a message box over it, answered
+    Dialog,      // a dialog over it, closed with Escape
+};
+
+// With ZF_SHOTS_DIR set, the screen is saved as a picture (for looking at
+// the windows under a real X server).
+void savePicture(const QWidget *window, const QString &name)
+{
+    const QString shots = qEnvironmentVariable("ZF_SHOTS_DIR");
+    if (shots.isEmpty() || !window->screen())
+        return;
+    // What is to be seen is laid out and painted first (a list lays its
+    // rows out in a pass of the event loop of its own).
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::processEvents();
+    window->screen()->grabWindow(0).save(QDir(shots).filePath(name + QStringLiteral(".png")));
+}
+
+QString focusedName()
+{
+    QWidget *f = QApplication::focusWidget();
+    return f ? f->objectName() : QStringLiteral("<none>");
+}
+
+// Keys to the focused control, or to the main window when none has the
+// focus.
+void typeToFocus(MDIForm1 *main, const QString &keys)
+{
+    QWidget *f = QApplication::focusWidget();
+    typeKeys(f ? f : main, keys);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Way)
+
+class TestWindowTabFocus : public QObject {
+    Q_OBJECT
+
+    // The window in front comes back after going behind another one (or
+    // under a box) the given way; the other window is of a kind other than
+    // the one coming back.
+    static void leaveAndComeBack(const Program &p, const Working &back, Way way)
+    {
+        const Working &other = &back == &kDay ? kDaily : kDay;
+        QWidget *window = p.front();
+        switch (way) {
+        case Way::Tab:
+        case Way::Button:
+            QVERIFY(p.clickTab(other));
+            QCOMPARE(p.front()->objectName(), QString::fromLatin1(other.name));
+            QVERIFY(!window->isAncestorOf(QApplication::focusWidget()));
+            if (way == Way::Tab)
+                QVERIFY(p.clickTab(back));
+            else
+                p.pressToolbar(back.button);
+            break;
+        case Way::FrontClosed:
+            QVERIFY(p.open(other));
+            QCOMPARE(p.front()->objectName(), QString::fromLatin1(other.name));
+            QVERIFY(p.closeFront());
+            QVERIFY(!p.main->childWindow(QString::fromLatin1(other.name)));
+            break;
+        case Way::Box:
+            // 数据备份 refuses while a working window is open.
+            focusways::queueBoxTakingTheFront(p.main);
+            p.pressToolbar("k_backup");
+            QCOMPARE(ui::testing::shown().size(), 1);
+            break;
+        case Way::Dialog: {
+            bool ran = false;
+            ui::testing::queueModalHandler([&ran](QDialog *d) {
+                ran = focusways::bringToFront(d);
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d, Qt::Key_Escape);
+                ran = ran && !d->isVisible();
+            });
+            p.pressToolbar("kpassword");
+            QVERIFY(ran);
+            // The desktop gives the front back to the window the dialog
+            // belonged to.
+            QVERIFY(focusways::bringToFront(p.main));
+            break;
+        }
+        }
+        QCOMPARE(p.front(), window);
+    }
+
+    static QList<QPair<const char *, Way>> ways()
+    {
+        return {{"tab", Way::Tab},
+                {"toolbar button", Way::Button},
+                {"window in front closed", Way::FrontClosed},
+                {"box", Way::Box},
+                {"dialog", Way::Dialog}};
+    }
+
+private slots:
+    void init() { ui::testing::clearShown(); }
+
+    // 记账 with a day half typed (1 typed into the day of 2023-11-15, so
+    // the first is listed): away and back by the window tabs, 8 typed goes
+    // into the day, and 记账 lists the eighth.
+    void dayTypedAfterTheTabsIsListed()
+    {
+        Program p;
+        QVERIFY(p.main);
+        QVERIFY(p.open(kDaily));
+        auto *day = qobject_cast<FrmDayAcount *>(p.open(kDay));
+        QVERIFY(day);
+        auto *picker = day->findChild<QDateEdit *>(QStringLiteral("DTPicker1"));
+        auto *list = day->findChild<QTreeView *>(QStringLiteral("Lvw_record"));
+        clickPart(picker, 0);
+        typeOverAll(QStringLiteral("2023-11-15"));
+        clickPart(picker, 2);
+        typeKeys(QApplication::focusWidget(), QStringLiteral("1"));
+        QCOMPARE(picker->date(), QDate(2023, 11, 1));
+
+        QVERIFY(p.clickTab(kDaily));
+        QCOMPARE(p.front()->objectName(), QStringLiteral("F_tj"));
+        QVERIFY(p.clickTab(kDay));
+        QCOMPARE(p.front(), day);
+        savePicture(p.main, QStringLiteral("window_tab_focus_back_by_tab"));
+        typeToFocus(p.main, QStringLiteral("8"));
+        savePicture(p.main, QStringLiteral("window_tab_focus_day_typed"));
+
+        QCOMPARE(shownText(picker), QStringLiteral("2023-11-08"));
+        QCOMPARE(picker->date(), QDate(2023, 11, 8));
+        const int rows = list->model()->rowCount();
+        QVERIFY(rows > 0);
+        for (int r = 0; r < rows; ++r)
+            QCOMPARE(list->model()->index(r, 0).data().toString(), QStringLiteral("2023-11-08"));
+        QCOMPARE(focusedName(), QStringLiteral("DTPicker1"));
+    }
+
+    // A part of a date field selected by a click (the day, the month, the
+    // year of a field that shows the year alone): the window goes behind and
+    // comes back, and digits typed replace that part.
+    void datePartComesBackSelected_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("part");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<Way>("way");
+        struct Field {
+            const char *window, *field;
+            int part;
+            const char *typed;
+        };
+        const QList<Field> fields = {
+            {"FrmDayAcount", "DTPicker1", 2, "06"},
+            {"F_tj", "DTP_to", 2, "06"},
+            {"F_count_all", "DTp_from", 1, "01"},
+            {"F_showpicdata", "DTP_to", 0, "2020"},
+        };
+        for (const Field &f : fields)
+            for (const auto &[wayName, way] : ways())
+                QTest::addRow("%s %s, %s", f.window, f.field, wayName)
+                    << QString::fromLatin1(f.window) << QString::fromLatin1(f.field) << f.part
+                    << QString::fromLatin1(f.typed) << way;
+    }
+    void datePartComesBackSelected()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, field);
+        QFETCH(int, part);
+        QFETCH(QString, typed);
+        QFETCH(Way, way);
+        const Working &back = workingNamed(window);
+        Program p;
+        QVERIFY(p.main);
+        if (way == Way::Tab || way == Way::Button)
+            QVERIFY(p.open(&back == &kDay ? kDaily : kDay));
+        QWidget *w = p.open(back);
+        QVERIFY(w);
+        auto *picker = w->findChild<QDateEdit *>(field);
+        QVERIFY(picker);
+        clickPart(picker, part);
+        QCOMPARE(focusedName(), field);
+        const auto [start, length] = parts(picker).at(part);
+        QString expected = shownText(picker);
+        expected.replace(start, length, typed);
+
+        leaveAndComeBack(p, back, way);
+        if (QTest::currentTestFailed())
+            return;
+        typeToFocus(p.main, typed);
+
+        QCOMPARE(shownText(picker), expected);
+        QCOMPARE(focusedName(), field);
+    }
+
+    // Text typed in 记账's remark: the window goes behind and comes back,
+    // and what is typed next goes on after it; Tab then goes on from the
+    // remark, not from the window's first control.
+    void remarkTypingGoesOn_data()
+    {
+        QTest::addColumn<Way>("way");
+        for (const auto &[wayName, way] : ways())
+            QTest::newRow(wayName) << way;
+    }
+    void remarkTypingGoesOn()
+    {
+        QFETCH(Way, way);
+        Program p;
+        QVERIFY(p.main);
+        if (way == Way::Tab || way == Way::Button)
+            QVERIFY(p.open(kDaily));
+        QWidget *w = p.open(kDay);
+        QVERIFY(w);
+        auto *remark = w->findChild<QPlainTextEdit *>(QStringLiteral("Txt_bz"));
+        QTest::mouseClick(remark->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(focusedName(), QStringLiteral("Txt_bz"));
+        typeKeys(remark, QStringLiteral("ABC"));
+
+        leaveAndComeBack(p, kDay, way);
+        if (QTest::currentTestFailed())
+            return;
+        typeToFocus(p.main, QStringLiteral("XYZ"));
+
+        QCOMPARE(remark->toPlainText(), QStringLiteral("ABCXYZ"));
+        QCOMPARE(focusedName(), QStringLiteral("Txt_bz"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(focusedName(), QStringLiteral("Chk_yh"));
+    }
+
+    // With the windows restored to their own sizes, the user clicks from
+    // one window's controls to the other's and back; a click on a window's
+    // title bar then brings it back with the focus on the control of it
+    // that last had the focus (the date's day, where the user had gone on
+    // to from the remark).
+    void titleBarClickGivesTheLastControlBack()
+    {
+        Program p;
+        QVERIFY(p.main);
+        QWidget *day = p.open(kDay);
+        QWidget *daily = p.open(kDaily);
+        QVERIFY(day && daily);
+        QVERIFY(p.restoreFront());
+        auto *dayFrame = qobject_cast<QMdiSubWindow *>(day->parentWidget());
+        auto *dailyFrame = qobject_cast<QMdiSubWindow *>(daily->parentWidget());
+        QVERIFY(!dayFrame->isMaximized() && !dailyFrame->isMaximized());
+        auto *remark = day->findChild<QPlainTextEdit *>(QStringLiteral("Txt_bz"));
+        auto *picker = day->findChild<QDateEdit *>(QStringLiteral("DTPicker1"));
+        auto *dailyTo = daily->findChild<QDateEdit *>(QStringLiteral("DTP_to"));
+
+        QTest::mouseClick(remark->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(p.front(), day);
+        clickPart(dailyTo, 2);
+        QCOMPARE(p.front(), daily);
+        clickPart(picker, 2);
+        QCOMPARE(p.front(), day);
+        const auto [start, length] = parts(picker).at(2);
+        QString expected = shownText(picker);
+        expected.replace(start, length, QStringLiteral("06"));
+        clickPart(dailyTo, 2);
+        QCOMPARE(p.front(), daily);
+
+        QTest::mouseClick(dayFrame, Qt::LeftButton, {},
+                          QPoint(dayFrame->width() / 2, dayFrame->contentsMargins().top() / 2));
+        QCOMPARE(p.front(), day);
+        typeToFocus(p.main, QStringLiteral("06"));
+
+        QCOMPARE(shownText(picker), expected);
+        QCOMPARE(remark->toPlainText(), QString());
+        QCOMPARE(focusedName(), QStringLiteral("DTPicker1"));
+    }
+};
+
+QTEST_MAIN(TestWindowTabFocus)
+#include "test_window_tab_focus.moc"
