@@ -12,12 +12,6 @@
 // that window's focus about) and would let the frame choose a control of its
 // own. A click on the frame (its title bar) gives the frame the focus: it
 // passes it on to that control at once.
-//
-// A text field gets back the caret and the selection the user left: laying
-// the window out again as it goes behind gives it the focus for a moment,
-// and a field that selects its whole text when it takes the focus (the
-// amount) would otherwise come back wholly selected, a digit typed next
-// replacing the amount instead of going on with it.
 
 #include <QObject>
 #include <QPointer>
@@ -47,17 +41,7 @@ protected:
 private:
     // Whether w is the window or one of its controls.
     bool inWindow(const QWidget *w) const;
-    void restoreTextLeft();
-
-    // The caret and selection of a text field as the user left it.
-    struct TextLeft {
-        QPointer<QWidget> field;
-        int cursor = 0;
-        int selectionStart = -1;
-        int selectionLength = 0;
-    };
 
     QMdiSubWindow *m_frame;
     QPointer<QWidget> m_last;
-    TextLeft m_textLeft;
 };

@@ -341,32 +341,6 @@ private slots:
         QCOMPARE(focusedName(), QStringLiteral("Chk_yh"));
     }
 
-    // The amount typed, the window left and brought back: the digit typed
-    // next goes on with the amount (the field selects its whole text only
-    // when the user comes to it, not when its window comes back).
-    void amountTypingGoesOn_data() { remarkTypingGoesOn_data(); }
-    void amountTypingGoesOn()
-    {
-        QFETCH(Way, way);
-        Program p;
-        QVERIFY(p.main);
-        if (way == Way::Tab || way == Way::Button)
-            QVERIFY(p.open(kDaily));
-        QWidget *w = p.open(kDay);
-        QVERIFY(w);
-        auto *amount = w->findChild<QLineEdit *>(QStringLiteral("Txt_je"));
-        QTest::mouseClick(amount, Qt::LeftButton, {}, amount->rect().center());
-        QCOMPARE(focusedName(), QStringLiteral("Txt_je"));
-        typeKeys(amount, QStringLiteral("12"));
-
-        leaveAndComeBack(p, kDay, way);
-        if (QTest::currentTestFailed())
-            return;
-        QCOMPARE(focusedName(), QStringLiteral("Txt_je"));
-        typeToFocus(p.main, QStringLiteral("5"));
-        QCOMPARE(amount->text(), QStringLiteral("125"));
-    }
-
     // With the windows restored to their own sizes, the user clicks from
     // one window's controls to the other's and back; a click on a window's
     // title bar then brings it back with the focus on the control of it
