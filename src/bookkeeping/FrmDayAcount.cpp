@@ -528,7 +528,10 @@ void FrmDayAcount::buildControls()
     });
     m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         // Leaving the amount for another control of this window validates it.
-        if (old == Txt_je && now && now != Txt_je && isAncestorOf(now))
+        // A control hidden with the window takes the focus only while the
+        // main window lays the window out (another window closing in front
+        // of it): the user has not left the amount.
+        if (old == Txt_je && now && now != Txt_je && isAncestorOf(now) && now->isVisible())
             Txt_je_Validate();
     });
 }

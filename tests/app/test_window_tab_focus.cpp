@@ -16,6 +16,7 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QDir>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -40,6 +41,9 @@ const Working kDay{"k收支记帐", "FrmDayAcount", "记账"};
 const Working kDaily{"k每日收支情况汇总", "F_tj", "每日统计汇总"};
 const Working kCount{"k按科目统计汇总", "F_count_all", "按科目统计汇总"};
 const Working kChart{"k图形显示每月收支情况", "F_showpicdata", "月统计汇总图表"};
+
+// The window of another kind that one goes behind.
+const Working &otherThan(const Working &w) { return &w == &kDay ? kDaily : kDay; }
 
 const Working &workingNamed(const QString &name)
 {
@@ -159,7 +163,7 @@ class TestWindowTabFocus : public QObject {
     // the one coming back.
     static void leaveAndComeBack(const Program &p, const Working &back, Way way)
     {
-        const Working &other = &back == &kDay ? kDaily : kDay;
+        const Working &other = otherThan(back);
         QWidget *window = p.front();
         switch (way) {
         case Way::Tab:
@@ -200,6 +204,15 @@ class TestWindowTabFocus : public QObject {
         }
         }
         QCOMPARE(p.front(), window);
+    }
+
+    // Opens the window that is to come back, after one of another kind
+    // where it comes back from behind that one (by the tabs or its button).
+    static QWidget *openToComeBack(const Program &p, const Working &back, Way way)
+    {
+        if ((way == Way::Tab || way == Way::Button) && !p.open(otherThan(back)))
+            return nullptr;
+        return p.open(back);
     }
 
     static QList<QPair<const char *, Way>> ways()
@@ -286,9 +299,7 @@ private slots:
         const Working &back = workingNamed(window);
         Program p;
         QVERIFY(p.main);
-        if (way == Way::Tab || way == Way::Button)
-            QVERIFY(p.open(&back == &kDay ? kDaily : kDay));
-        QWidget *w = p.open(back);
+        QWidget *w = openToComeBack(p, back, way);
         QVERIFY(w);
         auto *picker = w->findChild<QDateEdit *>(field);
         QVERIFY(picker);
@@ -321,9 +332,7 @@ private slots:
         QFETCH(Way, way);
         Program p;
         QVERIFY(p.main);
-        if (way == Way::Tab || way == Way::Button)
-            QVERIFY(p.open(kDaily));
-        QWidget *w = p.open(kDay);
+        QWidget *w = openToComeBack(p, kDay, way);
         QVERIFY(w);
         auto *remark = w->findChild<QPlainTextEdit *>(QStringLiteral("Txt_bz"));
         QTest::mouseClick(remark->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
@@ -339,6 +348,54 @@ private slots:
         QCOMPARE(focusedName(), QStringLiteral("Txt_bz"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(focusedName(), QStringLiteral("Chk_yh"));
+    }
+
+    // 记账's amount: the window goes behind and comes back, and the amount
+    // is as the user left it: digits typed after a click into it go on (4,
+    // then 5 gives 45, neither the 4 selected and typed over nor the amount
+    // made 4.00 as if the user had left it), and a text the click selected
+    // whole is typed over.
+    void amountTypingGoesOn_data()
+    {
+        QTest::addColumn<QString>("before"); // typed before the click into the amount
+        QTest::addColumn<QString>("typed");  // typed after the click, before leaving
+        QTest::addColumn<QString>("next");   // typed once the window is back
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<Way>("way");
+        for (const auto &[wayName, way] : ways()) {
+            QTest::addRow("digits typed, %s", wayName) << QString() << "4" << "5" << "45" << way;
+            QTest::addRow("text selected whole, %s", wayName) << "12\t" << QString() << "7" << "7" << way;
+        }
+    }
+    void amountTypingGoesOn()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, typed);
+        QFETCH(QString, next);
+        QFETCH(QString, amount);
+        QFETCH(Way, way);
+        Program p;
+        QVERIFY(p.main);
+        QWidget *w = openToComeBack(p, kDay, way);
+        QVERIFY(w);
+        auto *field = w->findChild<QLineEdit *>(QStringLiteral("Txt_je"));
+        const QPoint at(10, field->height() / 2);
+        QTest::mouseClick(field, Qt::LeftButton, {}, at);
+        if (!before.isEmpty()) {
+            typeKeys(field, before);
+            QTest::mouseClick(field, Qt::LeftButton, {}, at);
+            QCOMPARE(field->selectedText(), field->text());
+        }
+        QCOMPARE(focusedName(), QStringLiteral("Txt_je"));
+        typeKeys(field, typed);
+
+        leaveAndComeBack(p, kDay, way);
+        if (QTest::currentTestFailed())
+            return;
+        typeToFocus(p.main, next);
+
+        QCOMPARE(field->text(), amount);
+        QCOMPARE(focusedName(), QStringLiteral("Txt_je"));
     }
 
     // With the windows restored to their own sizes, the user clicks from
