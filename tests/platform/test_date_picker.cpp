@@ -131,6 +131,9 @@ private slots:
         QTest::newRow("month 13, digits alone") << ymd << kStart << "20251301" << kStart;
         QTest::newRow("a year half typed, then a separator") << ymd << kStart << "202-7-4" << kStart;
         QTest::newRow("a month 0, then a separator") << ymd << kStart << "2025-0-15" << kStart;
+        QTest::newRow("a day 0, then Enter") << ymd << kStart << "2024-8-0\r" << kStart;
+        QTest::newRow("a month 0, then Enter") << ymd << kStart << "2024-0\r" << kStart;
+        QTest::newRow("a day begun, then Enter") << ymd << kStart << "2024-8-3\r" << QDate(2024, 8, 3);
         QTest::newRow("31 April, then a date typed again")
             << ymd << kStart << "2025-04-312025-04-30" << QDate(2025, 4, 30);
         QTest::newRow("month 13 and its day, then a date typed again")

@@ -741,6 +741,10 @@ void DatePicker::keyPressEvent(QKeyEvent *event)
             break;
         case Qt::Key_Enter:
         case Qt::Key_Return: {
+            // Enter takes the part typed as a separator does: one that makes
+            // no date (a day 0) gives the typing up.
+            if (m_typing && !reading(*m_typing, l).isValid())
+                giveUp(l, false);
             endTyping();
             {
                 // The date edit reports the date again on Enter, changed or

@@ -52,8 +52,8 @@ namespace ui {
 // month 09 typed then keeps it). A typed part is never bent, and a typing
 // that can make no date never leaves a date made of a part of it: a key that
 // would complete a part into no date at all (the 1 of 2025-04-31, the 3 of a
-// month 13, a year outside the field's range), and a separator or Tab that
-// would leave a half-typed part making no date (a year 202, a month 0), give
+// month 13, a year outside the field's range), and a separator, Tab or Enter
+// that would leave a half-typed part making no date (a year 202, a day 0), give
 // the whole typing up, as a paste of the same text changes nothing: the field
 // goes back to the date it held before the typing, which the window answers
 // as any change, with a beep and the text the typing began over selected
@@ -63,8 +63,8 @@ namespace ui {
 // So the text shown is always the date, except for a part being typed whose
 // digits make no date yet (a year begun, a month 0); Escape drops those.
 //
-// A typing ends with its last part, Enter, Tab out of the field (a separator
-// as above), the focus leaving, a click anywhere (also on a toolbar button
+// A typing ends with its last part, Enter or Tab out of the field (each a
+// separator as above), the focus leaving, a click anywhere (also on a toolbar button
 // that leaves the focus in the field), a window's shortcut or any other key;
 // every end but the last part ends what passes as the rest of a date too.
 // Ending a typing never changes the date: it only shows the date again in
