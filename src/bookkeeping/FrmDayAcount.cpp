@@ -593,7 +593,6 @@ void FrmDayAcount::Form_Load()
     setPickerDate(QDate::currentDate());
     ListFilter = bookkeeping::kListFilter;
     LoadTodayList();
-    ShowBusyPointer();
     layoutTwips();
     SetYH();
     ShowBusyPointer();
