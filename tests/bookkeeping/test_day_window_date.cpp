@@ -6,6 +6,7 @@
 #include "DateTyping.h"
 #include "DayWindowFixture.h"
 
+#include <QCalendarWidget>
 #include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -90,6 +91,13 @@ class DayWindowDateTest : public QObject {
         QWidget *b = d.get<QToolBar>("Toolbar1")->widgetForAction(d.action(key));
         QTest::mousePress(b, Qt::LeftButton, {}, b->rect().center());
         QTest::mouseRelease(b, Qt::LeftButton, {}, b->rect().center());
+    }
+    // The expenses of 12 the file holds: their count and their last day.
+    static QString savedExpenses(DayWindow &d)
+    {
+        return d.conn
+            .scalar(QStringLiteral("select count(*)||'|'||max(cw_date) from inandout where userid=2 and je=12"))
+            .toString();
     }
     static QString focused()
     {
@@ -235,10 +243,7 @@ private slots:
 
         pressAndRelease(d, "kadd");
         QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
-        QCOMPARE(d.conn.scalar(QStringLiteral("select count(*)||'|'||max(cw_date) from inandout "
-                                              "where userid=2 and je=12"))
-                     .toString(),
-                 QStringLiteral("1|") + day);
+        QCOMPARE(savedExpenses(d), QStringLiteral("1|") + day);
         QCOMPARE(picker->date(), shown);
         QCOMPARE(d.listed().size(), 2);
         QVERIFY(d.listed().contains(2));
@@ -512,6 +517,102 @@ private slots:
         QCOMPARE(shownText(picker), QStringLiteral("2026-12-15"));
         QCOMPARE(d.listed(), QList<qlonglong>{2});
         QCOMPARE(bz->toPlainText(), QStringLiteral("买菜"));
+    }
+
+    // A date typed right after a key the field refused: only the rest of
+    // the refused date passes, so the date typed next is taken, the window
+    // lists it and 确定增加 saves on it.
+    void dateTypedAfterARefusedKeyIsSavedOn_data()
+    {
+        QTest::addColumn<QDate>("shown");
+        QTest::addColumn<int>("part"); // -1: Ctrl+A, then the keys
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QDate>("typed");
+        QTest::newRow("2025-13, then 2025-12-01") << QDate(2026, 12, 15) << -1 << "2025-132025-12-01"
+                                                  << QDate(2025, 12, 1);
+        QTest::newRow("2025-04-31, then 2025-04-30") << QDate(2026, 12, 15) << -1 << "2025-04-312025-04-30"
+                                                     << QDate(2025, 4, 30);
+        QTest::newRow("month 13, then 12") << QDate(2026, 5, 15) << 1 << "1312" << QDate(2026, 12, 15);
+    }
+    void dateTypedAfterARefusedKeyIsSavedOn()
+    {
+        QFETCH(QDate, shown);
+        QFETCH(int, part);
+        QFETCH(QString, keys);
+        QFETCH(QDate, typed);
+        DayWindow d;
+        QDateEdit *picker = openShowing(d, typed, shown);
+        newExpenseOf12(d);
+        typeDate(picker, part, keys);
+        QCOMPARE(picker->date(), typed);
+        QCOMPARE(shownText(picker), typed.toString(QStringLiteral("yyyy-MM-dd")));
+        QCOMPARE(d.listed(), QList<qlonglong>{1});
+
+        pressAndRelease(d, "kadd");
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+        QCOMPARE(savedExpenses(d), QStringLiteral("1|") + typed.toString(QStringLiteral("yyyy-MM-dd")));
+    }
+
+    // The calendar opened by the arrow of 日期: digits typed into it pick a
+    // day of the month it shows, Enter takes the day highlighted, and
+    // 确定增加 saves on it; a day the month lacks is refused.
+    void calendarDayTypedIsSavedOn_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QDate>("day");
+        QTest::newRow("15") << "15" << QDate(2025, 4, 15);
+        QTest::newRow("3") << "3" << QDate(2025, 4, 3);
+        QTest::newRow("31 April refused") << "31" << QDate(2025, 4, 15);
+    }
+    void calendarDayTypedIsSavedOn()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QDate, day);
+        const QDate shown(2025, 4, 15);
+        DayWindow d;
+        QDateEdit *picker = openShowing(d, QDate(2025, 4, 3), shown);
+        newExpenseOf12(d);
+        QCalendarWidget *calendar = openCalendar(picker);
+        QVERIFY(calendar);
+        QCOMPARE(calendar->selectedDate(), shown);
+        typeText(QApplication::focusWidget(), keys);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!calendar->isVisible());
+        QCOMPARE(picker->date(), day);
+        QCOMPARE(shownText(picker), day.toString(QStringLiteral("yyyy-MM-dd")));
+
+        pressAndRelease(d, "kadd");
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+        QCOMPARE(savedExpenses(d), QStringLiteral("1|") + day.toString(QStringLiteral("yyyy-MM-dd")));
+    }
+
+    // Digits typed into the calendar, the calendar closed by a click into
+    // 备注, a date typed into 日期: once every delay the calendar had running
+    // has passed, 确定增加 saves on the date typed.
+    void calendarTypingLeavesNoDateBehind()
+    {
+        const QDate shown(2025, 7, 4);
+        const QDate typed(2025, 1, 1);
+        DayWindow d;
+        QDateEdit *picker = openShowing(d, typed, shown);
+        newExpenseOf12(d);
+        QCalendarWidget *calendar = openCalendar(picker);
+        QVERIFY(calendar);
+        typeText(QApplication::focusWidget(), QStringLiteral("765"));
+        auto *bz = d.get<QPlainTextEdit>("Txt_bz");
+        windowClick(bz->viewport());
+        QVERIFY(!calendar->isVisible());
+        clickPart(picker, 0);
+        typeOverAll(QStringLiteral("2025-01-01"));
+        QCOMPARE(picker->date(), typed);
+        fireTimers(picker);
+        QApplication::processEvents();
+        QCOMPARE(picker->date(), typed);
+        QCOMPARE(shownText(picker), QStringLiteral("2025-01-01"));
+
+        pressAndRelease(d, "kadd");
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+        QCOMPARE(savedExpenses(d), QStringLiteral("1|2025-01-01"));
     }
 
     // The window closed while a year is half typed: the window lists no day

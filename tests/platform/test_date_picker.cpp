@@ -17,6 +17,7 @@
 #include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -87,6 +88,55 @@ struct Host {
     }
     // The date the typing ended on, as the changes report it.
     QDate lastChange(const QDate &start) const { return changes.isEmpty() ? start : changes.last(); }
+
+    // Keys and gestures as a user sends them: plain characters are typed to
+    // the focused widget; a word in brackets is another input: [All]
+    // (Ctrl+A), [Click n] (a click on part n), [Tab], [BackTab], [Enter],
+    // [Bs] (Backspace), [ShiftDel] (Shift+Delete, the other cut key), [Wheel]
+    // (the wheel turned up over the field), [Deactivate] (another window
+    // activated, then this one again), [Paste text] (the text copied, then
+    // Ctrl+V).
+    void feed(const QString &keys)
+    {
+        for (int i = 0; i < keys.size(); ++i) {
+            QWidget *w = QApplication::focusWidget();
+            if (keys.at(i) != u'[') {
+                typeKeys(w, keys.mid(i, 1));
+                continue;
+            }
+            const int close = keys.indexOf(u']', i);
+            const QString word = keys.mid(i + 1, close - i - 1);
+            i = close;
+            if (word == QLatin1String("All")) {
+                QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+            } else if (word.startsWith(QLatin1String("Click "))) {
+                clickPart(picker, word.mid(6).toInt());
+            } else if (word == QLatin1String("Tab") || word == QLatin1String("BackTab")) {
+                tab(word == QLatin1String("Tab"));
+            } else if (word == QLatin1String("Enter")) {
+                QTest::keyClick(w, Qt::Key_Return);
+            } else if (word == QLatin1String("Bs")) {
+                QTest::keyClick(w, Qt::Key_Backspace);
+            } else if (word == QLatin1String("ShiftDel")) {
+                QTest::keyClick(w, Qt::Key_Delete, Qt::ShiftModifier);
+            } else if (word == QLatin1String("Wheel")) {
+                const QPoint at = picker->rect().center();
+                QWheelEvent wheel(at, picker->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                                  Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(picker, &wheel);
+            } else if (word == QLatin1String("Deactivate")) {
+                QWidget other;
+                other.show();
+                QApplication::setActiveWindow(&other);
+                QApplication::setActiveWindow(&window);
+            } else if (word.startsWith(QLatin1String("Paste "))) {
+                QGuiApplication::clipboard()->setText(word.mid(6));
+                QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+            } else {
+                qFatal("unknown input [%s]", qPrintable(word));
+            }
+        }
+    }
 };
 
 const QDate kStart(2026, 12, 15);
@@ -383,8 +433,12 @@ private slots:
         QTest::newRow("a day 31 over April's, then 30 typed again")
             << ymd << QDate(2025, 4, 15) << 2 << "3130" << QDate(2025, 4, 30)
             << Dates{QDate(2025, 4, 3), QDate(2025, 4, 15), QDate(2025, 4, 3), QDate(2025, 4, 30)};
-        QTest::newRow("month 1, 3, then 2: the month 13 gives up, the 2 passes as its day")
-            << ymd << kStart << 1 << "132" << kStart << Dates{QDate(2026, 1, 15), kStart};
+        QTest::newRow("month 1, 3, then 2: the month 13 gives up, the 2 begins the month again")
+            << ymd << kStart << 1 << "132" << QDate(2026, 2, 15)
+            << Dates{QDate(2026, 1, 15), kStart, QDate(2026, 2, 15)};
+        QTest::newRow("month 13, then 12: December")
+            << ymd << QDate(2026, 5, 15) << 1 << "1312" << kStart
+            << Dates{QDate(2026, 1, 15), QDate(2026, 5, 15), QDate(2026, 1, 15), kStart};
         QTest::newRow("a year before the field's range") << ymd << kStart << 0 << "1751" << kStart << Dates{};
         QTest::newRow("1752 over a March date: the field's first day")
             << ymd << QDate(2026, 3, 10) << 0 << "1752" << QDate(1752, 9, 14) << Dates{QDate(1752, 9, 14)};
@@ -565,6 +619,58 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_5);
         QCOMPARE(h.picker->date(), QDate(2026, 12, 5));
         QCOMPARE(h.text(), QStringLiteral("2026-12-05"));
+    }
+
+    // Every end of a typing ends it, and what passes as the rest of a date
+    // with it: the key typed next begins anew. After a key refused only the
+    // rest of the refused date passes (its separator, then digits for its
+    // parts still to come), and none of it is ever typed.
+    void endsOfATyping_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QDate>("expected");
+        QTest::addColumn<QString>("focus");
+        const QString ymd = QStringLiteral("yyyy-MM-dd");
+        const QString y = QStringLiteral("yyyy");
+        const QDate may20(2026, 5, 20);
+        QTest::newRow("a paste") << ymd << kStart << "[Click 2]2[Paste 2025-01-31]5" << QDate(2025, 1, 5) << "picker";
+        QTest::newRow("the wheel") << ymd << kStart << "[Click 2]1[Wheel]5" << QDate(2026, 12, 5) << "picker";
+        QTest::newRow("Tab from the last part gives a day 0 up")
+            << ymd << kStart << "[All]2024-8-0[Tab]" << kStart << "after";
+        QTest::newRow("Tab after a refused month") << ymd << kStart << "[Click 1]13[Tab]05" << QDate(2026, 12, 5)
+                                                   << "picker";
+        QTest::newRow("Tab after a refused date of digits alone")
+            << ymd << kStart << "[All]202513[Tab]05" << QDate(2026, 5, 15) << "picker";
+        QTest::newRow("the rest of a refused date, then a letter")
+            << ymd << kStart << "[All]2025-13-0x" << kStart << "picker";
+        QTest::newRow("a refused month, then the date meant")
+            << ymd << kStart << "[All]2025-132025-12-01" << QDate(2025, 12, 1) << "picker";
+        QTest::newRow("a refused month, then the month meant")
+            << ymd << QDate(2026, 5, 15) << "[Click 1]1312" << kStart << "picker";
+        QTest::newRow("a refused month and its day in one go")
+            << ymd << QDate(2026, 5, 15) << "[All]2025-13-01" << QDate(2026, 5, 15) << "picker";
+        QTest::newRow("a year field: Backspace with nothing typed")
+            << y << may20 << "[All]2025-1[Bs]2024" << QDate(2024, 5, 20) << "picker";
+        QTest::newRow("a year field: Shift+Delete") << y << may20 << "[All]2025-1[ShiftDel]2024"
+                                                    << QDate(2024, 5, 20) << "picker";
+        QTest::newRow("a year field: the window deactivated and activated")
+            << y << may20 << "[All]2025-1[Deactivate]2024" << QDate(2024, 5, 20) << "picker";
+    }
+    void endsOfATyping()
+    {
+        QFETCH(QString, format);
+        QFETCH(QDate, start);
+        QFETCH(QString, keys);
+        QFETCH(QDate, expected);
+        QFETCH(QString, focus);
+        Host h(start, format);
+        clickPart(h.picker, 0);
+        h.feed(keys);
+        QCOMPARE(h.picker->date(), expected);
+        QCOMPARE(h.text(), expected.toString(format));
+        QCOMPARE(h.focused(), focus);
     }
 
     // A single digit is taken as its part when the focus leaves.
@@ -793,17 +899,80 @@ private slots:
     void calendarPopupSetsTheDate()
     {
         Host h(kStart);
-        QStyleOptionComboBox opt;
-        opt.initFrom(h.picker);
-        const QRect arrow =
-            h.picker->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, h.picker);
-        QTest::mouseClick(h.picker, Qt::LeftButton, {}, arrow.center());
-        QCalendarWidget *calendar = h.picker->calendarWidget();
-        QVERIFY(calendar->isVisible());
-        QTest::keyClick(calendar->focusWidget() ? calendar->focusWidget() : calendar, Qt::Key_Right);
-        QTest::keyClick(calendar->focusWidget() ? calendar->focusWidget() : calendar, Qt::Key_Return);
+        QCalendarWidget *calendar = openCalendar(h.picker);
+        QVERIFY(calendar);
+        QVERIFY(calendar->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!calendar->isVisible());
         QCOMPARE(h.picker->date(), kStart.addDays(1));
         QCOMPARE(h.text(), QStringLiteral("2026-12-16"));
+    }
+
+    // Digits typed into the open calendar pick a day of the month it shows,
+    // as the field's day part takes one; a day the month lacks is refused
+    // and the day highlighted before comes back. Enter takes the day
+    // highlighted. The month shown counts, not the one of the date held.
+    void calendarDigitsPickADayOfTheMonthShown_data()
+    {
+        QTest::addColumn<QString>("keys"); // '>' turns to the next month, 'v' is the Down arrow
+        QTest::addColumn<QDate>("expected");
+        QTest::newRow("15") << "15" << QDate(2025, 4, 15);
+        QTest::newRow("7, which no digit extends") << "7" << QDate(2025, 4, 7);
+        QTest::newRow("2 and 8") << "28" << QDate(2025, 4, 28);
+        QTest::newRow("31 April is refused") << "31" << QDate(2025, 4, 15);
+        QTest::newRow("31 April refused, then 30") << "3130" << QDate(2025, 4, 30);
+        QTest::newRow("one digit, an arrow, then another: a day begun anew") << "1v5" << QDate(2025, 4, 5);
+        QTest::newRow("letters do nothing") << "ab" << QDate(2025, 4, 15);
+        QTest::newRow("the next month shown, then 31") << ">31" << QDate(2025, 5, 31);
+    }
+    void calendarDigitsPickADayOfTheMonthShown()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QDate, expected);
+        const QDate start(2025, 4, 15);
+        Host h(start);
+        QCalendarWidget *calendar = openCalendar(h.picker);
+        QVERIFY(calendar);
+        for (const QChar c : keys) {
+            QWidget *w = QApplication::focusWidget();
+            QVERIFY(calendar->isAncestorOf(w));
+            if (c == u'>') {
+                auto *next = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_nextmonth"));
+                QVERIFY(next);
+                QTest::mouseClick(next, Qt::LeftButton);
+            } else if (c == u'v')
+                QTest::keyClick(w, Qt::Key_Down);
+            else
+                typeKeys(w, QString(c));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!calendar->isVisible());
+        QCOMPARE(h.picker->date(), expected);
+        QCOMPARE(h.text(), expected.toString(QStringLiteral("yyyy-MM-dd")));
+    }
+
+    // Nothing typed into the calendar changes the date once it has closed,
+    // however long after: digits typed into it, the calendar closed by a
+    // click elsewhere, a date typed into the field, then every delay the
+    // calendar had running elapses.
+    void calendarTypingLeavesNothingBehind()
+    {
+        const QDate start(2025, 7, 4);
+        Host h(start);
+        QCalendarWidget *calendar = openCalendar(h.picker);
+        QVERIFY(calendar);
+        typeKeys(QApplication::focusWidget(), QStringLiteral("765"));
+        windowClick(h.after);
+        QVERIFY(!calendar->isVisible());
+        QCOMPARE(h.text(), QStringLiteral("2025-07-05"));
+        clickPart(h.picker, 0);
+        typeOverAll(QStringLiteral("2025-01-01"));
+        QCOMPARE(h.picker->date(), QDate(2025, 1, 1));
+        fireTimers(h.picker);
+        QApplication::processEvents();
+        QCOMPARE(h.picker->date(), QDate(2025, 1, 1));
+        QCOMPARE(h.text(), QStringLiteral("2025-01-01"));
     }
 
     // Enter reports no change where there was none.

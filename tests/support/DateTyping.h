@@ -3,8 +3,12 @@
 // month, day), a whole date typed over the whole text, and reading back what
 // it shows.
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDateEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QList>
@@ -85,6 +89,52 @@ inline void typeYear(QDateEdit *picker, const QString &year)
 {
     clickPart(picker, 0);
     typeKeys(QApplication::focusWidget(), year);
+}
+
+// A click on the arrow of the field, which opens its calendar; the calendar
+// shown, or nullptr.
+inline QCalendarWidget *openCalendar(QDateEdit *picker)
+{
+    QStyleOptionComboBox opt;
+    opt.initFrom(picker);
+    const QRect arrow =
+        picker->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, picker);
+    QTest::mouseClick(picker, Qt::LeftButton, {}, arrow.center());
+    QCalendarWidget *calendar = picker->calendarWidget();
+    return calendar && calendar->isVisible() ? calendar : nullptr;
+}
+
+// A click as the window system delivers it: to the window under the point,
+// which hands it to an open popup first (a click outside a popup closes it).
+inline void windowClick(QWidget *target, QPoint at = {})
+{
+    if (at.isNull())
+        at = target->rect().center();
+    QWidget *top = target->window();
+    const bool closesPopup = QApplication::activePopupWidget() != nullptr;
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, target->mapTo(top, at));
+    if (closesPopup && !QApplication::activePopupWidget()) {
+        // The desktop gives the window its activation back once the popup
+        // has gone (the offscreen platform does not), and the press that
+        // closed the popup lands where it was made.
+        QApplication::setActiveWindow(top);
+        QTest::mouseClick(target, Qt::LeftButton, {}, at);
+    }
+}
+
+// Every timer pending on the object and its children fires now: what they
+// would do once their delays have passed, without the test waiting for it.
+inline void fireTimers(QObject *root)
+{
+    QList<QObject *> objects = root->findChildren<QObject *>();
+    objects.prepend(root);
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    for (QObject *o : objects) {
+        for (const QAbstractEventDispatcher::TimerInfo &t : dispatcher->registeredTimers(o)) {
+            QTimerEvent fired(t.timerId);
+            QApplication::sendEvent(o, &fired);
+        }
+    }
 }
 
 } // namespace datetyping
