@@ -470,9 +470,11 @@ void FrmDayAcount::buildControls()
     connect(m_find, &QMenu::triggered, this, &FrmDayAcount::menuItemClick);
 
     // Key filters of the text boxes.
-    auto *amountKeys = new KeyPressHook(Txt_je, [](short &key, const QString &text) {
+    // Each key is judged by the amount it would leave: typed over a
+    // selection it replaces it, typed before the point it adds no decimal.
+    auto *amountKeys = new KeyPressHook(Txt_je, [](short &key, const QString &text, qsizetype caret) {
         try {
-            NumericKeyFilter(key, text.trimmed(), posting::kAmountLength, posting::kAmountDecimals);
+            NumericKeyFilter(key, text, caret, posting::kAmountLength, posting::kAmountDecimals);
         } catch (const std::exception &e) {
             ui::MsgBox(descriptionOf(e), ui::Buttons::Ok, ui::Exclamation);
         }

@@ -70,7 +70,9 @@ void textFilter(QLineEdit *box, short limit)
 
 void amountFilter(QLineEdit *box)
 {
-    new KeyPressHook(box, [](short &key, const QString &text) { NumericKeyFilter(key, text.trimmed(), 10, 2); });
+    new KeyPressHook(box, [](short &key, const QString &text, qsizetype caret) {
+        NumericKeyFilter(key, text, caret, 10, 2);
+    });
 }
 
 } // namespace

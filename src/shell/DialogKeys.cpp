@@ -8,7 +8,8 @@
 
 namespace {
 // The byte limit: a key other than Enter and Backspace is dropped once the
-// trimmed text counts maxBytes GBK bytes.
+// trimmed text it finds (a selection it replaces left out) counts maxBytes
+// GBK bytes.
 void dropWhenFull(const QString &fieldText, short maxBytes, short &keyAscii)
 {
     QString text = fieldText;

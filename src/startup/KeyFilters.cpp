@@ -151,6 +151,11 @@ bool IsEditKey(short key) { return key == 8; }
 
 void NumericKeyFilter(short &keyAscii, const QString &text, short maxLength, short decimals)
 {
+    NumericKeyFilter(keyAscii, text, text.size(), maxLength, decimals);
+}
+
+void NumericKeyFilter(short &keyAscii, const QString &text, qsizetype caret, short maxLength, short decimals)
+{
     if (keyAscii == 13 || IsEditKey(keyAscii))
         return;
     const bool digit = keyAscii >= 48 && keyAscii <= 57;
@@ -160,23 +165,21 @@ void NumericKeyFilter(short &keyAscii, const QString &text, short maxLength, sho
         keyAscii = 0;
         return;
     }
-    const int dot = text.indexOf(QLatin1Char('.'));
-    if (point && (dot >= 0 || text.isEmpty())) {
+    // The figure the key would leave: the key at the caret, the blanks
+    // around the figure left out as QString::trimmed leaves them out.
+    qsizetype from = 0, to = text.size();
+    while (from < to && text.at(from).isSpace())
+        ++from;
+    while (to > from && text.at(to - 1).isSpace())
+        --to;
+    const qsizetype at = std::clamp<qsizetype>(caret, from, to) - from;
+    QString left = text.mid(from, to - from);
+    left.insert(at, QChar(char16_t(keyAscii)));
+    const qsizetype dot = left.indexOf(QLatin1Char('.'));
+    const qsizetype whole = dot < 0 ? left.size() : dot;
+    if ((point && at == 0) || left.count(QLatin1Char('.')) > 1 || left.size() > maxLength
+        || whole > maxLength - decimals || (dot >= 0 && left.size() - dot - 1 > decimals))
         keyAscii = 0;
-        return;
-    }
-    if (text.size() >= maxLength) {
-        keyAscii = 0;
-        return;
-    }
-    if (dot < 0 && !point && text.size() >= maxLength - decimals) {
-        keyAscii = 0;
-        return;
-    }
-    if (dot >= 0 && text.size() - dot - 1 >= decimals) {
-        keyAscii = 0;
-        return;
-    }
 }
 
 bool FitsNumericField(const QString &text, short maxLength, short decimals)
@@ -226,7 +229,13 @@ KeyPressHook::KeyPressHook(QWidget *target, Handler handler)
         area->viewport()->installEventFilter(this);
 }
 
-KeyPressHook::KeyPressHook(QWidget *target, TextHandler handler) : KeyPressHook(target, Handler())
+KeyPressHook::KeyPressHook(QWidget *target, TextHandler handler)
+    : KeyPressHook(target, PlacedTextHandler([handler = std::move(handler)](short &keyAscii, const QString &text,
+                                                                            qsizetype) { handler(keyAscii, text); }))
+{
+}
+
+KeyPressHook::KeyPressHook(QWidget *target, PlacedTextHandler handler) : KeyPressHook(target, Handler())
 {
     m_textHandler = std::move(handler);
 }
@@ -237,10 +246,10 @@ void KeyPressHook::setWholePastes(std::function<bool(const QString &)> acceptabl
     m_pasteRefused = std::move(refused);
 }
 
-void KeyPressHook::judge(short &keyAscii, const QString &text)
+void KeyPressHook::judge(short &keyAscii, const QString &text, qsizetype caret)
 {
     if (m_textHandler)
-        m_textHandler(keyAscii, text);
+        m_textHandler(keyAscii, text, caret);
     else if (m_handler)
         m_handler(keyAscii);
 }
@@ -284,9 +293,10 @@ QString textOf(QWidget *w)
     });
 }
 
-// Where a commit's text enters a field: the field's text with the selection
-// and the commit's replacement taken out, the position the text enters at
-// and the room left (a line's maximum length cuts what enters).
+// Where a typed character or a commit's text enters a field: the field's
+// text with the selection and the commit's replacement taken out, the
+// position the text enters at and the room left (a line's maximum length
+// cuts what enters).
 struct InsertionPoint {
     QString text;
     qsizetype at = 0;
@@ -301,7 +311,7 @@ struct InsertionPoint {
     }
 };
 
-InsertionPoint insertionPointOf(QWidget *w, const QInputMethodEvent &commit)
+InsertionPoint insertionPointOf(QWidget *w, qsizetype replacementStart = 0, qsizetype replacementLength = 0)
 {
     if (auto *c = qobject_cast<QComboBox *>(w); c && c->lineEdit())
         w = c->lineEdit();
@@ -322,8 +332,8 @@ InsertionPoint insertionPointOf(QWidget *w, const QInputMethodEvent &commit)
     from = std::clamp<qsizetype>(from, 0, p.text.size());
     to = std::clamp<qsizetype>(to, from, p.text.size());
     p.text.remove(from, to - from);
-    p.at = std::clamp<qsizetype>(from + commit.replacementStart(), 0, p.text.size());
-    p.text.remove(p.at, std::clamp<qsizetype>(commit.replacementLength(), 0, p.text.size() - p.at));
+    p.at = std::clamp<qsizetype>(from + replacementStart, 0, p.text.size());
+    p.text.remove(p.at, std::clamp<qsizetype>(replacementLength, 0, p.text.size() - p.at));
     if (auto *l = qobject_cast<QLineEdit *>(w))
         p.room = l->maxLength() - p.text.size();
     return p;
@@ -391,7 +401,9 @@ bool KeyPressHook::eventFilter(QObject *watched, QEvent *event)
             code = keyAsciiOf(first);
         } else
             return QObject::eventFilter(watched, event);
-        judge(code, m_textHandler ? textOf(field) : QString());
+        // The key replaces the selection: it finds the text without it.
+        const InsertionPoint found = m_textHandler ? insertionPointOf(field) : InsertionPoint();
+        judge(code, found.text, found.at);
         if (code == 0)
             return true;
     } else if (event->type() == QEvent::InputMethod && onField && !m_deliveringCommit) {
@@ -476,13 +488,13 @@ void KeyPressHook::deliverCommit(QObject *watched, const QInputMethodEvent &comm
     QPointer<QObject> target(watched); // the hook is the target's child
     InsertionPoint point;
     if (m_textHandler)
-        point = insertionPointOf(m_target, commit);
+        point = insertionPointOf(m_target, commit.replacementStart(), commit.replacementLength());
     bool refused = false;
     qsizetype accepted = 0;
     while (accepted < text.size()) {
         const QStringView character = QStringView(text).mid(accepted, CharacterLength(text, accepted));
         short code = keyAsciiOf(character);
-        judge(code, point.text);
+        judge(code, point.text, point.at);
         if (!target || !m_target)
             return;
         if (code == 0) {

@@ -15,8 +15,22 @@ class QMenu;
 class QWidget;
 
 void EnterToTab(short &keyAscii);
+// The filter of a text of maxBytes GBK bytes: the apostrophe is refused with
+// a message; any other character is refused when the text it finds (its
+// blanks around trimmed off, text left trimmed) already counts maxBytes, so
+// the last character taken may be a double-byte one ending a byte past it.
+// text is the field's text as the key finds it: a selection the key replaces
+// is no part of it.
 void TextKeyFilter(QString &text, short &maxBytes, short &keyAscii);
+// The filter of an amount field: digits, the minus sign and one point, at
+// most maxLength characters in all, at most maxLength - decimals before the
+// point (a minus sign counts) and decimals after it, and no point first. A
+// key is judged by the text it would leave: text is the field's text as the
+// key finds it (a selection the key replaces taken out) and caret where the
+// key enters it; blanks around the figure are no part of it. The form
+// without caret puts the key at the end of text.
 void NumericKeyFilter(short &keyAscii, const QString &text, short maxLength, short decimals);
+void NumericKeyFilter(short &keyAscii, const QString &text, qsizetype caret, short maxLength, short decimals);
 bool IsEditKey(short key);
 void RejectApostrophe(short &keyAscii);
 short AnsiByteLength(const QString &text);
@@ -66,12 +80,14 @@ QAction *PasteActionOf(const QMenu *menu);
 // Delete) do not reach the handler. A typed character that IsTextCharacter
 // refuses (a right-to-left override, a line separator) is discarded before
 // the handler sees it. Text that an input method commits, the characters
-// PrintableText drops dropped first, is offered character by character, each judged against the field's text with
-// the commit's earlier characters already in it, and stops at the first
-// refused one, so a byte limit holds as it does for typing; the accepted
-// characters then enter the field at once. In a text box, text pasted (the
-// paste keys, the context menu's paste, the middle button) or dropped goes
-// the same way (line breaks are kept in a box of several lines).
+// PrintableText drops dropped first, is offered character by character,
+// each judged against the text it finds (the field's text with the
+// selection it replaces taken out and the commit's earlier characters
+// already in it), and stops at the first refused one, so a limit holds as
+// it does for typing; the accepted characters then enter the field at once.
+// In a text box, text pasted (the paste keys, the context menu's paste, the
+// middle button) or dropped goes the same way (line breaks are kept in a
+// box of several lines).
 class KeyPressHook : public QObject {
     Q_OBJECT
 public:
@@ -79,12 +95,17 @@ public:
     // judged the field still holds the text it had before: a handler that
     // needs the field's text takes the TextHandler form.
     using Handler = std::function<void(short &keyAscii)>;
-    // Judges a character against the field's text as it would stand with the
-    // character's predecessors of the same paste or commit in it (the text
-    // of a line, of a box of lines, or of an editable combo).
+    // Judges a character against the text it finds in the field (a line, a
+    // box of lines, or an editable combo): the field's text with the
+    // selection the character replaces taken out and the character's
+    // predecessors of the same paste or commit in it. A selected full field
+    // thus takes the key that replaces its text.
     using TextHandler = std::function<void(short &keyAscii, const QString &text)>;
+    // The same, with caret: where in that text the character enters.
+    using PlacedTextHandler = std::function<void(short &keyAscii, const QString &text, qsizetype caret)>;
     KeyPressHook(QWidget *target, Handler handler);
     KeyPressHook(QWidget *target, TextHandler handler);
+    KeyPressHook(QWidget *target, PlacedTextHandler handler);
 
     // Pastes and drops go in whole or not at all: the text, the blanks and
     // line breaks around it dropped, enters only when it holds nothing a
@@ -97,8 +118,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The handler's verdict on one character given the field's text.
-    void judge(short &keyAscii, const QString &text);
+    // The handler's verdict on one character given the text it finds and
+    // where it enters it.
+    void judge(short &keyAscii, const QString &text, qsizetype caret);
     // Judges the commit's characters in one pass and delivers those
     // accepted in one commit; with wholeOnly a refused character refuses
     // the whole commit.
@@ -107,7 +129,7 @@ private:
     void insertFiltered(const QString &text, bool paste = true);
 
     Handler m_handler;
-    TextHandler m_textHandler;
+    PlacedTextHandler m_textHandler;
     std::function<bool(const QString &)> m_pasteAcceptable;
     std::function<void()> m_pasteRefused;
     QPointer<QWidget> m_target;

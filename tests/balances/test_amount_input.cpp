@@ -64,6 +64,28 @@ QVariantList cashRow(const BalanceWindowRun &run)
     return c.query(QStringLiteral("select qcje,jcje from qcjz where id=0 and userid=2")).rows().value(0);
 }
 
+// The text a bank field of the opening-balance window shows.
+QString bankFieldText(const F_jz &w, const QString &field)
+{
+    if (field == QLatin1String("Txt_mc"))
+        return w.Txt_mc->currentText();
+    if (field == QLatin1String("Txt_zh"))
+        return w.Txt_zh->text();
+    return w.Txt_yhbz->toPlainText();
+}
+
+// What the bank added last stores for that field.
+QString storedBankField(const BalanceWindowRun &run, const QString &field)
+{
+    db::Connection c = run.open();
+    const QString column = field == QLatin1String("Txt_mc") ? QStringLiteral("mc")
+                           : field == QLatin1String("Txt_zh") ? QStringLiteral("zh")
+                                                               : QStringLiteral("bz");
+    return c.scalar(QStringLiteral("select ") + column +
+                    QStringLiteral(" from myyh where userid=2 and id=(select max(id) from myyh)"))
+        .toString();
+}
+
 } // namespace
 
 class AmountInputTest : public QObject {
@@ -233,13 +255,7 @@ private slots:
             else
                 QTest::keyClick(focused(), Qt::Key_Insert, Qt::ShiftModifier);
         };
-        const auto text = [&] {
-            if (field == QLatin1String("Txt_mc"))
-                return w.Txt_mc->currentText();
-            if (field == QLatin1String("Txt_zh"))
-                return w.Txt_zh->text();
-            return w.Txt_yhbz->toPlainText();
-        };
+        const auto text = [&] { return bankFieldText(w, field); };
         // An apostrophe is not taken.
         paste(QStringLiteral("一'"));
         QVERIFY2(!text().contains(QLatin1Char('\'')), qPrintable(text()));
@@ -251,13 +267,58 @@ private slots:
         QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
         QTest::mouseClick(w.Cmd_add, Qt::LeftButton);
         QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
-        db::Connection c = run.open();
-        const QString column = field == QLatin1String("Txt_mc") ? QStringLiteral("mc")
-                               : field == QLatin1String("Txt_zh") ? QStringLiteral("zh")
-                                                                   : QStringLiteral("bz");
-        const QVariant stored =
-            c.scalar(QStringLiteral("select ") + column + QStringLiteral(" from myyh where userid=2 and id=(select max(id) from myyh)"));
-        QCOMPARE(stored.toString(), shown.trimmed());
+        QCOMPARE(storedBankField(run, field), shown.trimmed());
+    }
+
+    // A bank field full to its 50 bytes, selected whole (Ctrl+A) or in part,
+    // takes the letter typed over the selection; the bank added stores what
+    // the field shows. The bank name is an editable combo whose keys reach
+    // the combo.
+    void aLetterTypedOverASelectedFullBankFieldReplacesIt_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("select"); // ctrl+a, shift+left (the last character)
+        QTest::addColumn<QString>("shown");
+        const QString full(25, QChar(0x884C)); // 25 × 行 = 50 bytes
+        for (const char *field : {"Txt_mc", "Txt_zh", "Txt_yhbz"}) {
+            QTest::addRow("%s ctrl+a", field) << field << "ctrl+a" << "x";
+            QTest::addRow("%s the last character", field) << field << "shift+left" << full.left(24) + "x";
+        }
+    }
+    void aLetterTypedOverASelectedFullBankFieldReplacesIt()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, select);
+        QFETCH(QString, shown);
+        BalanceWindowRun run;
+        F_jz w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        w.Txt_mc->setEditText(QStringLiteral("华夏银行"));
+        QWidget *target = w.findChild<QWidget *>(field);
+        QVERIFY(target);
+        target->setFocus();
+        QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
+        const QString full(25, QChar(0x884C));
+        for (const QChar c : full) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(focused(), &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(focused(), &release);
+        }
+        const auto text = [&] { return bankFieldText(w, field); };
+        QTest::keyClicks(focused(), QStringLiteral("y")); // past the 50 bytes
+        QCOMPARE(text(), full);
+        if (select == QLatin1String("ctrl+a"))
+            QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
+        else
+            QTest::keyClick(focused(), Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClicks(focused(), QStringLiteral("x"));
+        QCOMPARE(text(), shown);
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+        QTest::mouseClick(w.Cmd_add, Qt::LeftButton);
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+        QCOMPARE(storedBankField(run, field), shown);
     }
 
     // The bank name's context menu and middle button paste through the

@@ -329,6 +329,70 @@ private slots:
                  150.0);
     }
 
+    // 备注 and the day's note hold 50 bytes. Full and selected whole (Ctrl+A,
+    // a drag across the text) or in part, the letter typed replaces the
+    // selection; what the field then shows is what 确定增加 posts or the
+    // note's button saves.
+    void aLetterTypedOverTheSelectedFullTextReplacesIt_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("select"); // ctrl+a, drag, shift+left (the last character)
+        QTest::addColumn<QString>("shown");
+        const QString full(25, QChar(0x73B0)); // 25 × 现 = 50 bytes
+        for (const char *field : {"Txt_bz", "Txt_jsb"}) {
+            QTest::addRow("%s ctrl+a", field) << field << "ctrl+a" << "x";
+            QTest::addRow("%s drag", field) << field << "drag" << "x";
+            QTest::addRow("%s the last character", field) << field << "shift+left" << full.left(24) + "x";
+        }
+    }
+    void aLetterTypedOverTheSelectedFullTextReplacesIt()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, select);
+        QFETCH(QString, shown);
+        DayWindow d;
+        d.open();
+        d.get<QDateEdit>("DTPicker1")->setDate(QDate(2024, 3, 15));
+        click(d.tree(), d.node(d.books->a.leaves.value(QStringLiteral("expense")).id));
+        auto *box = d.get<QPlainTextEdit>(field.toLatin1().constData());
+        QTest::mouseClick(box->viewport(), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), box);
+        const QString full(25, QChar(0x73B0));
+        typeText(QApplication::focusWidget(), full);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("y")); // past the 50 bytes
+        QCOMPARE(box->toPlainText(), full);
+        if (select == QLatin1String("ctrl+a")) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        } else if (select == QLatin1String("drag")) {
+            // From after the last character to before the first, the text
+            // wrapped over lines.
+            const QPoint from = box->cursorRect().center() + QPoint(2, 0);
+            const QPoint to = box->cursorRect(QTextCursor(box->document())).topLeft() + QPoint(0, 1);
+            QTest::mousePress(box->viewport(), Qt::LeftButton, {}, from);
+            QTest::mouseMove(box->viewport(), (from + to) / 2);
+            QTest::mouseMove(box->viewport(), to);
+            QTest::mouseRelease(box->viewport(), Qt::LeftButton, {}, to);
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::ShiftModifier);
+        }
+        QCOMPARE(box->textCursor().selectedText().size(), select == QLatin1String("shift+left") ? 1 : 25);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+        QCOMPARE(box->toPlainText(), shown);
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+        if (field == QLatin1String("Txt_bz")) {
+            auto *je = d.get<QLineEdit>("Txt_je");
+            QTest::mouseClick(je, Qt::LeftButton);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+            press(button(d, "kadd"));
+            QCOMPARE(d.conn.scalar(QStringLiteral("select bz from inandout where userid=2 and glJLID is null")).toString(),
+                     shown);
+        } else {
+            QTest::mouseClick(d.get<QLabel>("Image1"), Qt::LeftButton);
+            QCOMPARE(d.conn.scalar(QStringLiteral("select bz from usernote where userid=2 and dt='2024-03-15'")).toString(),
+                     shown);
+        }
+    }
+
     // The bank frame and its controls are on screen with the room they need,
     // inside the panel, above the tree and the list.
     void theBankControlsAreVisible_data()

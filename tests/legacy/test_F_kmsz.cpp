@@ -343,6 +343,57 @@ private slots:
         QCOMPARE(amount->text(), QStringLiteral("12.45"));
     }
 
+    // A box full to its limit (the name's 58 bytes, a message's 40, an
+    // amount's eight characters before the point) takes a key typed over a
+    // selection: the key is judged by the text it would leave. A digit
+    // before the point of an amount with both decimals adds no decimal.
+    void aKeyTypedOverASelectionIsJudgedByTheTextItLeaves_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");   // typed first
+        QTest::addColumn<QString>("select"); // ctrl+a, shift+left (the last character), home (the caret first)
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        const QString name(29, QChar(0x4E2D));
+        const QString message(20, QChar(0x4E2D));
+        QTest::newRow("the name selected whole") << "Txt_km" << name << "ctrl+a" << "a" << "a";
+        QTest::newRow("the name's last character") << "Txt_km" << name << "shift+left" << "文" << name.left(28) + "文";
+        QTest::newRow("a message selected whole") << "Txt_max_msg" << message << "ctrl+a" << "a" << "a";
+        QTest::newRow("a month's message, its last character")
+            << "Txt_min_msg_month" << message << "shift+left" << "abc" << message.left(19) + "ab";
+        QTest::newRow("an amount selected whole") << "Txt_max" << "-1234567" << "ctrl+a" << "5.25" << "5.25";
+        QTest::newRow("an amount's last digit") << "Txt_min_month" << "12345678" << "shift+left" << "90" << "12345679";
+        QTest::newRow("a digit before the point") << "Txt_min" << "12.45" << "home" << "3" << "312.45";
+        QTest::newRow("digits before the point, ten characters at most")
+            << "Txt_max_month" << "12.45" << "home" << "9876543" << "9876512.45";
+    }
+    void aKeyTypedOverASelectionIsJudgedByTheTextItLeaves()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QFETCH(QString, select);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        legacyfixture::Trees f;
+        Window w(f);
+        QApplication::setActiveWindow(w.dlg);
+        QLineEdit *edit = w.edit(box.toLatin1().constData());
+        edit->setEnabled(true);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), edit);
+        type(QApplication::focusWidget(), text);
+        QCOMPARE(edit->text(), text);
+        if (select == QLatin1String("ctrl+a"))
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        else if (select == QLatin1String("shift+left"))
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::ShiftModifier);
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        type(QApplication::focusWidget(), typed);
+        QCOMPARE(edit->text(), shown);
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+    }
+
     void addShowsTheStoredNameAndDeleteFindsIt()
     {
         legacyfixture::Trees f;

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QInputMethodEvent>
+#include <QToolBar>
 #include <QtTest>
 
 using namespace userstest;
@@ -126,6 +127,57 @@ private slots:
         commit.setCommitString(QStringLiteral("一二三四五六"));
         QApplication::sendEvent(field, &commit);
         QCOMPARE(field->text(), QStringLiteral("一二三四五"));
+    }
+
+    // A password field full to its 10 bytes, selected whole (Ctrl+A) or in
+    // part, takes the characters typed over the selection as far as the
+    // text they leave keeps the limit; 确定 stores the password the fields
+    // show.
+    void aFullPasswordFieldTakesTheKeysTypedOverItsSelection_data()
+    {
+        QTest::addColumn<QString>("full");
+        QTest::addColumn<QString>("select"); // ctrl+a, shift+left (the last character)
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("letters selected whole") << "abcdefghij" << "ctrl+a" << "n2" << "n2";
+        QTest::newRow("Chinese selected whole") << "一二三四五" << "ctrl+a" << "新" << "新";
+        QTest::newRow("the last Chinese character") << "一二三四五" << "shift+left" << "abc" << "一二三四ab";
+        QTest::newRow("the last letter") << "abcdefghij" << "shift+left" << "XY" << "abcdefghiX";
+    }
+    void aFullPasswordFieldTakesTheKeysTypedOverItsSelection()
+    {
+        QFETCH(QString, full);
+        QFETCH(QString, select);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        passxg dialog;
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        const auto typeInto = [&](const char *name, const QString &text) {
+            auto *field = dialog.findChild<QLineEdit *>(QLatin1String(name));
+            QTest::mouseClick(field, Qt::LeftButton);
+            QCOMPARE(QApplication::focusWidget(), field);
+            typeText(QApplication::focusWidget(), text);
+        };
+        typeInto("oldpassword", QStringLiteral("old1"));
+        for (const char *name : {"newpassword", "surepassword"}) {
+            typeInto(name, full + QStringLiteral("z"));
+            auto *field = dialog.findChild<QLineEdit *>(QLatin1String(name));
+            QCOMPARE(field->text(), full);
+            if (select == QLatin1String("ctrl+a"))
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            else
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::ShiftModifier);
+            typeText(QApplication::focusWidget(), typed);
+            QCOMPARE(field->text(), kept);
+        }
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+        auto *bar = dialog.findChild<QToolBar *>(QStringLiteral("Toolbar1"));
+        QTest::mouseClick(bar->widgetForAction(bar->findChild<QAction *>(QStringLiteral("ksure"))), Qt::LeftButton);
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+        QVERIFY(!dialog.isVisible());
+        QVERIFY(VerifyUserPassword(storedHash(), kept));
+        QVERIFY(!VerifyUserPassword(storedHash(), full));
     }
 
 private:

@@ -128,6 +128,157 @@ private slots:
         }
     }
 
+    // A key is judged by the text it would leave: the field's text with the
+    // selection it replaces taken out and the key at the caret. Each row is
+    // judged by the filter function on the text the key finds, then typed,
+    // pasted or committed by an input method into a field of the row's kind
+    // (a line, a box of lines, an editable combo) whose caret and selection
+    // were made with the keys, where the key replaces the selection or the
+    // field stays as it was.
+    void aKeyIsJudgedByTheTextItWouldLeave_data()
+    {
+        QTest::addColumn<QString>("filter"); // amount (12 characters, 3 decimals), bytes50
+        QTest::addColumn<QString>("field");  // line, box, combo
+        QTest::addColumn<QString>("how");    // type, paste, commit
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("from"); // the caret is put at from, then Shift moves it to to:
+        QTest::addColumn<int>("to");   // the selection lies between; from == to is the caret alone
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("taken");
+        const auto amount = [](const char *tag, const QString &text, int from, int to, const QString &key,
+                               bool taken) {
+            for (const char *how : {"type", "paste", "commit"})
+                QTest::addRow("%s: %s", how, tag) << "amount" << "line" << how << text << from << to << key << taken;
+        };
+        amount("nine digits selected, a digit", "123456789", 0, 9, "7", true);
+        amount("nine digits selected backwards, a digit", "123456789", 9, 0, "7", true);
+        amount("nine digits, a tenth at the end", "123456789", 9, 9, "7", false);
+        amount("nine digits, a tenth at the start", "123456789", 0, 0, "7", false);
+        amount("nine digits selected, a point", "123456789", 0, 9, ".", false);
+        amount("the last digit selected, a point", "123456789", 8, 9, ".", true);
+        amount("nine digits selected, a letter", "123456789", 0, 9, "a", false);
+        amount("twelve characters selected, a digit", "123456789.12", 0, 12, "1", true);
+        amount("three decimals selected, a digit", "1.234", 0, 5, "1", true);
+        amount("a digit before the point of three decimals", "12.345", 0, 0, "1", true);
+        amount("a digit just before the point", "12.345", 2, 2, "9", true);
+        amount("a fourth decimal at the end", "12.345", 6, 6, "6", false);
+        amount("a fourth decimal after the point", "12.345", 3, 3, "6", false);
+        amount("a decimal over a decimal", "12.345", 3, 4, "6", true);
+        amount("a digit before the point of twelve characters", "12345678.123", 0, 0, "1", false);
+        amount("a tenth digit before the point", "123456789.12", 9, 9, "1", false);
+        amount("a second point", "12345.678", 2, 2, ".", false);
+        amount("a point over the point", "12.345", 2, 3, ".", true);
+        amount("a digit over the point, ten before it", "1234567.891", 7, 8, "0", false);
+        amount("a digit over the point, nine before it", "123456.78", 6, 7, "0", true);
+        amount("a point in the middle", "12345", 2, 2, ".", true);
+        amount("a point leaving four decimals", "1234567", 3, 3, ".", false);
+        amount("a point first", "12", 0, 0, ".", false);
+        amount("a minus before the figure", "12.345", 0, 0, "-", true);
+        amount("a minus making ten before the point", "123456789", 0, 0, "-", false);
+
+        const QString a50(50, QLatin1Char('a'));
+        const QString xian25(25, QChar(0x73B0)); // 25 × 现 = 50 bytes
+        for (const char *field : {"line", "box", "combo"}) {
+            const auto bytes = [field](const char *tag, const QString &text, int from, int to, const QString &key,
+                                       bool taken) {
+                // An editable combo's own paste keys reach its line edit past
+                // any filter there: the window sends them on (F_jz does).
+                for (const char *how : {"type", "paste", "commit"})
+                    if (QByteArray(field) != "combo" || QByteArray(how) != "paste")
+                        QTest::addRow("%s %s: %s", how, field, tag)
+                            << "bytes50" << field << how << text << from << to << key << taken;
+            };
+            bytes("fifty bytes selected, a letter", a50, 0, 50, "b", true);
+            bytes("fifty bytes selected backwards, a letter", a50, 50, 0, "b", true);
+            bytes("fifty bytes selected, a double-byte character", a50, 0, 50, "现", true);
+            bytes("fifty bytes, a letter at the end", a50, 50, 50, "b", false);
+            bytes("fifty bytes, a letter at the start", a50, 0, 0, "b", false);
+            bytes("fifty bytes, one selected, a letter", a50, 10, 11, "b", true);
+            bytes("fifty bytes of Chinese, one selected, a letter", xian25, 3, 4, "b", true);
+            bytes("fifty bytes of Chinese, one selected, one more", xian25, 24, 25, "金", true);
+            bytes("fifty bytes selected, an apostrophe", a50, 0, 50, "'", false);
+        }
+    }
+    void aKeyIsJudgedByTheTextItWouldLeave()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, field);
+        QFETCH(QString, how);
+        QFETCH(QString, text);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, key);
+        QFETCH(bool, taken);
+        const bool amount = filter == QLatin1String("amount");
+        const auto filterKey = [amount](short &k, const QString &found, qsizetype caret) {
+            if (amount) {
+                NumericKeyFilter(k, found, caret, 12, 3);
+            } else {
+                QString t = found;
+                short limit = 50;
+                TextKeyFilter(t, limit, k);
+            }
+        };
+        const int start = std::min(from, to);
+        const QString found = QString(text).remove(start, std::abs(to - from));
+
+        // The filter function on the text the key finds.
+        short k = code(key);
+        filterKey(k, found, start);
+        QCOMPARE(k != 0, taken);
+
+        // The key typed into a field whose selection the keys made.
+        ui::testing::clearShown();
+        QWidget window;
+        QWidget *edit = nullptr;
+        std::function<QString()> textOf;
+        if (field == QLatin1String("box")) {
+            auto *box = new QPlainTextEdit(&window);
+            box->setPlainText(text);
+            new KeyPressHook(box, KeyPressHook::PlacedTextHandler(filterKey));
+            textOf = [box] { return box->toPlainText(); };
+            edit = box;
+        } else if (field == QLatin1String("combo")) {
+            auto *combo = new QComboBox(&window);
+            combo->setEditable(true);
+            combo->setEditText(text);
+            new KeyPressHook(combo, KeyPressHook::PlacedTextHandler(filterKey));
+            new KeyPressHook(combo->lineEdit(), KeyPressHook::PlacedTextHandler(filterKey));
+            textOf = [combo] { return combo->currentText(); };
+            edit = combo;
+        } else {
+            auto *line = new QLineEdit(&window);
+            line->setText(text);
+            new KeyPressHook(line, KeyPressHook::PlacedTextHandler(filterKey));
+            textOf = [line] { return line->text(); };
+            edit = line;
+        }
+        window.show();
+        QApplication::setActiveWindow(&window);
+        edit->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QWidget *focused = QApplication::focusWidget();
+        QTest::keyClick(focused, Qt::Key_Home);
+        for (int i = 0; i < from; ++i)
+            QTest::keyClick(focused, Qt::Key_Right);
+        for (int i = from; i != to; i += from < to ? 1 : -1)
+            QTest::keyClick(focused, from < to ? Qt::Key_Right : Qt::Key_Left, Qt::ShiftModifier);
+        if (how == QLatin1String("paste")) {
+            QApplication::clipboard()->setText(key);
+            QTest::keyClick(focused, Qt::Key_V, Qt::ControlModifier);
+        } else if (how == QLatin1String("commit")) {
+            QInputMethodEvent commit;
+            commit.setCommitString(key);
+            QApplication::sendEvent(focused, &commit);
+        } else if (key.at(0).unicode() < 0x80) {
+            QTest::keyClick(focused, key.at(0).toLatin1());
+        } else {
+            typeCharacter(key);
+        }
+        QCOMPARE(textOf(), taken ? QString(found).insert(start, key) : text);
+        QCOMPARE(ui::testing::shown().size(), key == QLatin1String("'") ? 1 : 0);
+    }
+
     void byteLengthsAndTwips()
     {
         QCOMPARE(AnsiByteLength(QString()), short(0));
@@ -298,6 +449,15 @@ private slots:
         QTest::newRow("digits before an amount's point") << "line" << "amount" << "5.25" << 0 << 0 << 0 << "1234567890";
         QTest::newRow("an amount over a selection") << "line" << "amount" << "123.45" << 0 << 3 << 0 << "98765";
         QTest::newRow("an emoji in an amount") << "line" << "amount" << "1" << 1 << 1 << 0 << "2" + emoji + "3";
+        QTest::newRow("an amount over a full amount selected")
+            << "line" << "amount" << "123456789" << 0 << 9 << 0 << "7.25";
+        QTest::newRow("decimals over a full amount selected")
+            << "line" << "amount" << "123456789.12" << 0 << 12 << 0 << "1.2345";
+        QTest::newRow("digits before an amount's three decimals")
+            << "line" << "amount" << "12.345" << 0 << 0 << 0 << "98765432";
+        QTest::newRow("ten bytes selected whole") << "line" << "bytes10" << "abcdefghij" << 0 << 10 << 0 << "xyz";
+        QTest::newRow("fifty bytes of a box selected whole")
+            << "box" << "bytes50" << a49 + "b" << 0 << 50 << 0 << "cd";
         QTest::newRow("a long name") << "line" << "quiet" << "" << 0 << 0 << 0 << QString(1000, QChar(0x540D));
     }
     void pasteGivesThePerCharacterResult()
@@ -309,14 +469,14 @@ private slots:
         QFETCH(int, to);
         QFETCH(int, maxLength);
         QFETCH(QString, pasted);
-        const auto filterKey = [filter](short &k, const QString &text) {
+        const auto filterKey = [filter](short &k, const QString &text, qsizetype caret) {
             if (filter == QLatin1String("apostrophe")) {
                 RejectApostrophe(k);
             } else if (filter == QLatin1String("quiet")) {
                 if (k == 39)
                     k = 0;
             } else if (filter == QLatin1String("amount")) {
-                NumericKeyFilter(k, text.trimmed(), 12, 3);
+                NumericKeyFilter(k, text, caret, 12, 3);
             } else {
                 QString t = text;
                 short limit = filter == QLatin1String("bytes10") ? 10 : 50;
@@ -353,14 +513,34 @@ private slots:
                 return line->cursorPosition();
             return qobject_cast<QPlainTextEdit *>(w)->textCursor().position();
         };
+        // The text a character finds: the field's text without its selection,
+        // and where the character enters it.
+        const auto foundIn = [](QWidget *w) {
+            int from = 0, to = 0;
+            QString text;
+            if (auto *line = qobject_cast<QLineEdit *>(w)) {
+                text = line->text();
+                from = to = line->cursorPosition();
+                if (line->hasSelectedText()) {
+                    from = line->selectionStart();
+                    to = line->selectionEnd();
+                }
+            } else {
+                const QTextCursor c = qobject_cast<QPlainTextEdit *>(w)->textCursor();
+                text = qobject_cast<QPlainTextEdit *>(w)->toPlainText();
+                from = c.selectionStart();
+                to = c.selectionEnd();
+            }
+            return std::pair<QString, int>(text.remove(from, to - from), from);
+        };
 
         QWidget window;
         QWidget *hooked = makeField(&window);
         // The code-only filters take the handler without the text.
         if (filter == QLatin1String("apostrophe") || filter == QLatin1String("quiet"))
-            new KeyPressHook(hooked, [filterKey](short &k) { filterKey(k, QString()); });
+            new KeyPressHook(hooked, [filterKey](short &k) { filterKey(k, QString(), 0); });
         else
-            new KeyPressHook(hooked, [filterKey](short &k, const QString &text) { filterKey(k, text); });
+            new KeyPressHook(hooked, KeyPressHook::PlacedTextHandler(filterKey));
         window.show();
         QApplication::setActiveWindow(&window);
         hooked->setFocus();
@@ -374,7 +554,8 @@ private slots:
         for (qsizetype i = 0; i < pasted.size();) {
             const qsizetype n = pasted.at(i).isHighSurrogate() ? 2 : 1;
             short k = KeyAsciiOfCharacter(pasted.mid(i, n));
-            filterKey(k, textOf(plain));
+            const auto [found, caret] = foundIn(plain);
+            filterKey(k, found, caret);
             if (k == 0)
                 break;
             QInputMethodEvent piece;
