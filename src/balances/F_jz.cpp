@@ -99,6 +99,9 @@ F_jz::F_jz(QWidget *parent) : QDialog(parent)
     Lvw_yh->header()->setStretchLastSection(false);
     Lvw_yh->setAllColumnsShowFocus(true);
     Lvw_yh->setFont(font());
+    // A bank is chosen by the user's click or key on it; the list getting
+    // the focus chooses none.
+    ui::NoCurrentRowOnFocus(Lvw_yh);
     Txt_mc = new QComboBox(Frame1);
     Txt_mc->setObjectName(QStringLiteral("Txt_mc"));
     Txt_mc->setEditable(true);
@@ -144,6 +147,10 @@ F_jz::F_jz(QWidget *parent) : QDialog(parent)
     Lvw_record->setObjectName(QStringLiteral("Lvw_record"));
     Lvw_record->setFont(QApplication::font());
     Lvw_record->setMinimumWidth(8235 / kTwipsPerPixel);
+    // The fields follow the row the user clicks or moves to with the keys;
+    // the list getting the focus (Tab, the window coming back) chooses none,
+    // and the first Down key goes to the first row.
+    ui::NoCurrentRowOnFocus(Lvw_record);
     txt_qcje = new QLineEdit(Frame2);
     txt_qcje->setObjectName(QStringLiteral("txt_qcje"));
     QFont amountFont(QStringLiteral("宋体"));
@@ -423,7 +430,9 @@ void F_jz::saveOpeningAmount()
 // and the asset summary from it. The row of key is selected again while it
 // still bears the name the user picked it by: a row renamed meanwhile (or an
 // id another row now carries) is not the one the fields were typed for, so
-// nothing is selected then, and the next save asks for a row.
+// nothing is selected then, and the next save asks for a row. Nor is the
+// totals row selected again: the one rebuilt is a row of other figures than
+// the fields show, and only the user's click or key chooses it.
 void F_jz::showBalancesAsStored(const QString &key, const QString &name, bool fieldsFollowRow)
 {
     try {
@@ -433,7 +442,8 @@ void F_jz::showBalancesAsStored(const QString &key, const QString &name, bool fi
         return;
     }
     ShowBalanceTotals(true);
-    QTreeWidgetItem *row = key.isEmpty() ? nullptr : balances::FindItemByKey(Lvw_record, key);
+    const bool keep = !key.isEmpty() && key.trimmed() != balances::kTotalsKey;
+    QTreeWidgetItem *row = keep ? balances::FindItemByKey(Lvw_record, key) : nullptr;
     if (row && row->text(0).trimmed() != name.trimmed())
         row = nullptr;
     if (!row) {

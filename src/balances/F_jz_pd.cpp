@@ -77,6 +77,7 @@ void F_jz_pd::Form_Load()
     for (int c = 0; c < 6; ++c)
         MSFlexGrid1->setColumnWidth(c, widths[c] / kTwipsPerPixel);
     MSFlexGrid1->setRowCount(0);
+    m_editRow = m_editCol = -1;
     try {
         showRows(loadRows());
     } catch (const db::Error &e) {
@@ -135,6 +136,7 @@ bool F_jz_pd::showRowsAsStored(const QList<balances::FundRow> &typed)
         row.note = it->note;
     }
     Txt_write->hide();
+    m_editRow = m_editCol = -1;
     MSFlexGrid1->setRowCount(0);
     showRows(rows);
     balances::WidenColumnsToContents(MSFlexGrid1, {1, 2, 4});
@@ -162,19 +164,22 @@ void F_jz_pd::MSFlexGrid1_Click(int row, int col)
         const QSignalBlocker block(Txt_write);
         Txt_write->setText(MSFlexGrid1->item(row, col) ? MSFlexGrid1->item(row, col)->text() : QString());
     }
+    m_editRow = row;
+    m_editCol = col;
     Txt_write->move(topLeft + QPoint(10 / kTwipsPerPixel, 5 / kTwipsPerPixel));
     Txt_write->show();
     Txt_write->raise();
     Txt_write->setFocus();
 }
 
+// What is typed goes to the cell the editor stands over, wherever the
+// grid's current cell went since (the arrow keys in the grid move it and
+// leave the editor where it is).
 void F_jz_pd::Txt_write_Change(const QString &text)
 {
-    const int row = MSFlexGrid1->currentRow();
-    const int col = MSFlexGrid1->currentColumn();
-    if (row < 0 || !editable(col))
+    if (m_editRow < 0 || !editable(m_editCol))
         return;
-    if (QTableWidgetItem *item = MSFlexGrid1->item(row, col))
+    if (QTableWidgetItem *item = MSFlexGrid1->item(m_editRow, m_editCol))
         item->setText(text);
 }
 

@@ -33,4 +33,7 @@ private:
     void MSFlexGrid1_Click(int row, int col);
     void Txt_write_Change(const QString &text);
     void save();
+    // The cell the editor was opened over (row, column); -1 when none.
+    int m_editRow = -1;
+    int m_editCol = -1;
 };

@@ -3,6 +3,7 @@
 #include "balances/BalanceListView.h"
 #include "balances/BalanceTotals.h"
 #include "platform/db/Database.h"
+#include "platform/ui/ItemViewFocus.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/KeyToolbar.h"
 #include "startup/Connections.h"
@@ -24,6 +25,9 @@ F_jz_same_sub::F_jz_same_sub(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     Lvw_record = new QTreeWidget(this);
     Lvw_record->setObjectName(QStringLiteral("Lvw_record"));
+    // A row is chosen by the user's click or key on it (明细 acts on it);
+    // the list getting the focus chooses none.
+    ui::NoCurrentRowOnFocus(Lvw_record);
     Toolbar1 = MakeKeyToolbar(this, {{QStringLiteral("kadd"), QStringLiteral("增加")},
                                      {QStringLiteral("kdelete"), QStringLiteral("删除")},
                                      {QStringLiteral("kinit"), QStringLiteral("刷新")},

@@ -3,6 +3,7 @@
 
 #include "BalanceWindowFixture.h"
 #include "../posting/OtherProgram.h"
+#include "FocusWays.h"
 #include "StoredAmountCases.h"
 #include "balances/AmountField.h"
 #include "balances/F_jz.h"
@@ -28,6 +29,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
+
+#include <memory>
 
 // Stands in for the bookkeeping window: Tag "rcjz", a bank combo and a
 // category tree that its refresh procedures reload from the database.
@@ -108,6 +111,46 @@ void typeBankName(F_jz &w, const QString &name)
     QVERIFY(focused == w.Txt_mc || focused == w.Txt_mc->lineEdit());
     QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier);
     typeText(focused, name);
+}
+
+// What a balance list has chosen: its current row and its selected rows,
+// by name ("-" for none).
+QString listChoice(QTreeWidget *list)
+{
+    const QModelIndex current = list->currentIndex();
+    QStringList selected;
+    for (const QTreeWidgetItem *item : list->selectedItems())
+        selected << item->text(0);
+    return QStringLiteral("current: %1, selected: %2")
+        .arg(current.isValid() ? current.siblingAtColumn(0).data().toString() : QStringLiteral("-"),
+             selected.isEmpty() ? QStringLiteral("-") : selected.join(QLatin1Char(',')));
+}
+
+// The choice a list shows when the row named (or none, when empty) is its
+// current and selected row.
+QString chosen(const QString &name)
+{
+    const QString shown = name.isEmpty() ? QStringLiteral("-") : name;
+    return QStringLiteral("current: %1, selected: %1").arg(shown);
+}
+
+// The balance fields of 期初建帐: the opening amount and the remark, and
+// whether they and 保存 take input.
+QString balanceFields(F_jz &w)
+{
+    const bool save = w.findChild<QAction *>(QStringLiteral("ksave"))->isEnabled();
+    return QStringLiteral("%1|%2|%3%4%5")
+        .arg(w.txt_qcje->text(), w.txt_bz->toPlainText(),
+             w.txt_qcje->isEnabled() ? QStringLiteral("open") : QStringLiteral("locked"),
+             w.txt_bz->isEnabled() ? QString() : QStringLiteral(", remark locked"),
+             save ? QString() : QStringLiteral(", 保存 off"));
+}
+
+// Shift+Tab from the opening amount into the balance list.
+bool backTabIntoTheBalanceList(F_jz &w)
+{
+    QTest::mouseClick(w.txt_qcje, Qt::LeftButton);
+    return QApplication::focusWidget() == w.txt_qcje && focusways::tabTo(w.Lvw_record, Qt::Key_Backtab);
 }
 
 // Every balance row of user 2 and every entry, as the file holds them.
@@ -959,6 +1002,236 @@ private slots:
         QVERIFY(w.Lvw_yh->selectedItems().isEmpty());
     }
 
+    // The bank 招商银行 (an opening of 500) follows the two of the fixture,
+    // its balance row the last above 合计. The user clicks a bank's balance
+    // row (the first bank's, one whose amounts differ, or 招商银行's), in
+    // some rows types an opening over it, and deletes the bank with the
+    // mouse: its balance row goes, and no other row becomes current or
+    // selected in its place, 合计 neither, nor is copied into the fields,
+    // which keep what they showed. Tab into the list, or the window coming
+    // back to the front with the list focused, chooses no row either; 保存
+    // pressed next asks the user to choose a row and writes nothing.
+    void aDeletedBanksBalanceRowLeavesNoRowChosen_data()
+    {
+        QTest::addColumn<QString>("bank");
+        QTest::addColumn<QString>("typed"); // empty: nothing typed
+        QTest::addColumn<QString>("then");  // "tab", "window" or nothing
+        QTest::newRow("the first bank's row") << QStringLiteral("U2工商银行") << QString() << QString();
+        QTest::newRow("a row whose amounts differ, then Tab")
+            << QStringLiteral("U2建设银行") << QString() << QStringLiteral("tab");
+        QTest::newRow("the row above 合计, an opening typed")
+            << QStringLiteral("招商银行") << QStringLiteral("66") << QString();
+        QTest::newRow("the row above 合计, then Tab") << QStringLiteral("招商银行") << QString() << QStringLiteral("tab");
+        QTest::newRow("the row above 合计, an opening typed, the window back")
+            << QStringLiteral("招商银行") << QStringLiteral("66") << QStringLiteral("window");
+    }
+    void aDeletedBanksBalanceRowLeavesNoRowChosen()
+    {
+        QFETCH(QString, bank);
+        QFETCH(QString, typed);
+        QFETCH(QString, then);
+        BalanceWindowRun run;
+        fixture::Builder(run.folder.accountSetPath()).addBank(2, QStringLiteral("招商银行"), 500.0);
+        F_jz w;
+        w.show();
+        QVERIFY(focusways::bringToFront(&w));
+        QTreeWidgetItem *row = rowNamed(w.Lvw_record, bank);
+        QVERIFY(row);
+        const QString opening = row->text(1);
+        clickRow(w.Lvw_record, row);
+        QCOMPARE(listChoice(w.Lvw_record), chosen(bank));
+        QCOMPARE(w.txt_qcje->text(), opening);
+        if (!typed.isEmpty()) {
+            QTest::mouseClick(w.txt_qcje, Qt::LeftButton);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            typeText(QApplication::focusWidget(), typed);
+            QCOMPARE(w.txt_qcje->text(), typed);
+        }
+        const QString fields = balanceFields(w);
+
+        clickRow(w.Lvw_yh, rowNamed(w.Lvw_yh, bank));
+        ui::testing::queueAnswer(ui::Answer::Yes);
+        QTest::mouseClick(w.Cmd_delete, Qt::LeftButton);
+        QCOMPARE(shownTexts().size(), 1); // the question
+        QVERIFY(!rowNamed(w.Lvw_record, bank));
+        QCOMPARE(listRows(w.Lvw_record).last().left(3), QStringLiteral("合计|"));
+        QCOMPARE(listChoice(w.Lvw_record), chosen(QString()));
+        QCOMPARE(balanceFields(w), fields);
+
+        if (!then.isEmpty()) {
+            QVERIFY(backTabIntoTheBalanceList(w));
+            if (then == QLatin1String("window"))
+                QVERIFY(focusways::leaveAndComeBack(&w));
+            QCOMPARE(QApplication::focusWidget(), w.Lvw_record);
+            QCOMPARE(listChoice(w.Lvw_record), chosen(QString()));
+            QCOMPARE(balanceFields(w), fields);
+        }
+
+        const QStringList stored = balancesAndEntries(run);
+        const QStringList shown = listRows(w.Lvw_record);
+        ui::testing::clearShown();
+        pressSave(w);
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("请您在左边了列表中选择一种科目！")});
+        QCOMPARE(balancesAndEntries(run), stored);
+        QCOMPARE(listRows(w.Lvw_record), shown);
+        QCOMPARE(listChoice(w.Lvw_record), chosen(QString()));
+        QCOMPARE(balanceFields(w), fields);
+    }
+
+    // 合计 becomes current or selected only by the user's own click or key
+    // on it. A click on it locks the amount fields and 保存, so that no
+    // save reaches it. The window's rebuilds of the list (a saved opening, a
+    // bank added, renamed or deleted) keep the row the user picked, and make
+    // 合计 neither current nor selected; when the user had picked 合计
+    // itself, the rebuilt 合计 (a row of new figures) is chosen by nobody,
+    // and the fields stay locked as they were. The next Down key in the list
+    // goes on from the row the user picked, or to the first row when none
+    // is.
+    void theTotalsRowIsChosenOnlyByTheUser_data()
+    {
+        QTest::addColumn<QString>("picked"); // the row clicked first; empty: none
+        QTest::addColumn<QString>("act");
+        QTest::addColumn<QString>("after"); // the row chosen afterwards; empty: none
+        const QString cash = QStringLiteral("现金");
+        const QString totals = QStringLiteral("合计");
+        QTest::newRow("现金, its opening saved") << cash << "save" << cash;
+        QTest::newRow("现金, a bank added") << cash << "add" << cash;
+        QTest::newRow("现金, a bank deleted") << cash << "delete" << cash;
+        QTest::newRow("现金, Shift+Tab back into the list") << cash << "tab" << cash;
+        QTest::newRow("nothing, 保存") << QString() << "save" << QString();
+        QTest::newRow("nothing, a bank added") << QString() << "add" << QString();
+        QTest::newRow("nothing, a bank renamed") << QString() << "rename" << QString();
+        QTest::newRow("nothing, a bank deleted") << QString() << "delete" << QString();
+        QTest::newRow("合计, a bank added") << totals << "add" << QString();
+        QTest::newRow("合计, a bank renamed") << totals << "rename" << QString();
+        QTest::newRow("合计, a bank deleted") << totals << "delete" << QString();
+        QTest::newRow("合计, the window back to the front") << totals << "window" << totals;
+    }
+    void theTotalsRowIsChosenOnlyByTheUser()
+    {
+        QFETCH(QString, picked);
+        QFETCH(QString, act);
+        QFETCH(QString, after);
+        BalanceWindowRun run;
+        F_jz w;
+        w.show();
+        QVERIFY(focusways::bringToFront(&w));
+        if (!picked.isEmpty()) {
+            QTreeWidgetItem *row = rowNamed(w.Lvw_record, picked);
+            clickRow(w.Lvw_record, row);
+            QCOMPARE(listChoice(w.Lvw_record), chosen(picked));
+            if (picked == QLatin1String("合计")) {
+                QCOMPARE(balanceFields(w), row->text(1) + QLatin1Char('|') + row->text(3)
+                                               + QStringLiteral("|locked, remark locked, 保存 off"));
+                const QStringList stored = balancesAndEntries(run);
+                pressSave(w);
+                QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+                QCOMPARE(balancesAndEntries(run), stored);
+            } else {
+                QTest::mouseClick(w.txt_qcje, Qt::LeftButton);
+                typeText(QApplication::focusWidget(), QStringLiteral("77"));
+            }
+        }
+        const QString fields = balanceFields(w);
+
+        const QString bank = run.u2.banks[1].name;
+        if (act == QLatin1String("save")) {
+            pressSave(w);
+            QCOMPARE(shownTexts(), picked.isEmpty() ? QStringList{QStringLiteral("请您在左边了列表中选择一种科目！")}
+                                                    : QStringList());
+        } else if (act == QLatin1String("add")) {
+            typeBankName(w, QStringLiteral("华夏银行"));
+            QTest::mouseClick(w.Cmd_add, Qt::LeftButton);
+            QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+            QVERIFY(rowNamed(w.Lvw_record, QStringLiteral("华夏银行")));
+        } else if (act == QLatin1String("rename") || act == QLatin1String("delete")) {
+            clickRow(w.Lvw_yh, rowNamed(w.Lvw_yh, bank));
+            ui::testing::queueAnswer(ui::Answer::Yes);
+            if (act == QLatin1String("rename")) {
+                typeBankName(w, QStringLiteral("华夏三行"));
+                QTest::mouseClick(w.Cmd_edit, Qt::LeftButton);
+                QCOMPARE(shownTexts().last(), QStringLiteral("修改完毕！"));
+                QVERIFY(rowNamed(w.Lvw_record, QStringLiteral("华夏三行")));
+            } else {
+                QTest::mouseClick(w.Cmd_delete, Qt::LeftButton);
+                QCOMPARE(shownTexts().size(), 1); // the question
+            }
+            QVERIFY(!rowNamed(w.Lvw_record, bank));
+        } else if (act == QLatin1String("tab")) {
+            QVERIFY(backTabIntoTheBalanceList(w));
+        } else {
+            QCOMPARE(QApplication::focusWidget(), w.Lvw_record);
+            QVERIFY(focusways::leaveAndComeBack(&w));
+        }
+        QCOMPARE(listRows(w.Lvw_record).last().left(3), QStringLiteral("合计|"));
+        QCOMPARE(listChoice(w.Lvw_record), chosen(after));
+        if (act == QLatin1String("save") && !picked.isEmpty())
+            QCOMPARE(balanceFields(w), QStringLiteral("77.00||open"));
+        else
+            QCOMPARE(balanceFields(w), fields);
+
+        // The next Down key, with the focus brought into the list by the
+        // keyboard where a click left it elsewhere.
+        if (QApplication::focusWidget() != w.Lvw_record) {
+            if (w.txt_qcje->isEnabled())
+                QVERIFY(backTabIntoTheBalanceList(w));
+            else
+                QVERIFY(focusways::tabTo(w.Lvw_record));
+        }
+        QCOMPARE(listChoice(w.Lvw_record), chosen(after));
+        const int from = after.isEmpty() ? -1 : w.Lvw_record->indexOfTopLevelItem(rowNamed(w.Lvw_record, after));
+        QTreeWidgetItem *next = w.Lvw_record->topLevelItem(qMin(from + 1, w.Lvw_record->topLevelItemCount() - 1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(listChoice(w.Lvw_record), chosen(next->text(0)));
+        QCOMPARE(w.txt_qcje->text(), next->text(1));
+    }
+
+    // A list of 期初建帐 or of 科目余额 getting the focus chooses no row:
+    // Shift+Tab into it, the window opening with the focus on it, or the
+    // window coming back to the front with the list focused. The user's
+    // first Down key then chooses the first row.
+    void aListGettingTheFocusChoosesNoRow_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("from"); // the control Shift+Tab starts from; empty: the window's first focus
+        QTest::addColumn<bool>("comesBack");
+        QTest::newRow("期初建帐's balance list, Shift+Tab") << "F_jz" << "Lvw_record" << "txt_qcje" << false;
+        QTest::newRow("期初建帐's balance list, the window back")
+            << "F_jz" << "Lvw_record" << "txt_qcje" << true;
+        QTest::newRow("期初建帐's bank list, Shift+Tab") << "F_jz" << "Lvw_yh" << "Txt_mc" << false;
+        QTest::newRow("期初建帐's bank list, the window back") << "F_jz" << "Lvw_yh" << "Txt_mc" << true;
+        QTest::newRow("科目余额, opened") << "F_jz_same_sub" << "Lvw_record" << "" << false;
+        QTest::newRow("科目余额, the window back") << "F_jz_same_sub" << "Lvw_record" << "" << true;
+    }
+    void aListGettingTheFocusChoosesNoRow()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, list);
+        QFETCH(QString, from);
+        QFETCH(bool, comesBack);
+        BalanceWindowRun run;
+        std::unique_ptr<QDialog> w(window == QLatin1String("F_jz") ? static_cast<QDialog *>(new F_jz)
+                                                                   : new F_jz_same_sub);
+        w->show();
+        QVERIFY(focusways::bringToFront(w.get()));
+        auto *view = w->findChild<QTreeWidget *>(list);
+        QVERIFY(view);
+        if (!from.isEmpty()) {
+            auto *start = w->findChild<QWidget *>(from);
+            QTest::mouseClick(start, Qt::LeftButton, {}, QPoint(10, start->height() / 2));
+            QVERIFY(QApplication::focusWidget());
+            QVERIFY(QApplication::focusWidget() == start || QApplication::focusWidget()->parentWidget() == start);
+            QVERIFY(focusways::tabTo(view, Qt::Key_Backtab));
+        }
+        if (comesBack)
+            QVERIFY(focusways::leaveAndComeBack(w.get()));
+        QCOMPARE(QApplication::focusWidget(), view);
+        QCOMPARE(listChoice(view), chosen(QString()));
+        QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(listChoice(view), chosen(view->topLevelItem(0)->text(0)));
+    }
+
     void aFailingRefreshKeepsTheCommittedBank()
     {
         BalanceWindowRun run;
@@ -1016,10 +1289,15 @@ private slots:
         F_jz w;
         w.show();
         clickRow(w.Lvw_record, rowNamed(w.Lvw_record, row));
+        const QString fields = balanceFields(w);
         ui::testing::queueAnswer(ui::Answer::Yes);
         w.Toolbar1_ButtonClick(QStringLiteral("kdelete"));
         QCOMPARE(shownTexts(), QStringList{text});
         QCOMPARE(rowNamed(w.Lvw_record, row) == nullptr, deleted);
+        // The row deleted (the last above 合计) leaves no other chosen, nor
+        // copied into the fields.
+        QCOMPARE(listChoice(w.Lvw_record), chosen(deleted ? QString() : row));
+        QCOMPARE(balanceFields(w), fields);
         db::Connection c = run.open();
         QCOMPARE(c.scalar("select count(*) from qcjz where project=? and userid=2", {row}).toInt(), deleted ? 0 : 1);
         QCOMPARE(c.scalar("select count(*) from qcjz where userid=3 and id=802").toInt(), 1);

@@ -46,6 +46,15 @@ QStringList gridRow(QTableView *grid, int row)
     return cells;
 }
 
+// Every row, its cells joined by "|".
+QStringList gridTexts(QTableView *grid)
+{
+    QStringList rows;
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        rows << gridRow(grid, r).join('|');
+    return rows;
+}
+
 QStringList headings(QTableView *grid)
 {
     QStringList h;
@@ -202,9 +211,7 @@ private slots:
                 expected << cells.join('|');
             }
         }
-        QStringList shown;
-        for (int r = 0; r < grid->rowCount(); ++r)
-            shown << gridRow(grid, r).join('|');
+        const QStringList shown = gridTexts(grid);
         QCOMPARE(shown, expected);
         QVERIFY2(shown.contains(QStringLiteral("现金|300.00|255.00||250|")), qPrintable(shown.join('\n')));
         QVERIFY2(shown.contains(bank.name + QStringLiteral("|1000.00|1040.00||1040.00|点过")), qPrintable(shown.join('\n')));
@@ -218,6 +225,55 @@ private slots:
         QCOMPARE(c.scalar("select jcje from qcjz where id=? and userid=2", {bank.id}).toDouble(), 1040.0);
         QCOMPARE(c.query("select project,jcje,jcje_new from qcjz_盘点 where userid=2").rows(),
                  (QList<QVariantList>{{QStringLiteral("现金"), 255.0, 250.0}}));
+    }
+
+    // The user clicks cash's count: the editor opens over it. He then Tabs
+    // into the grid and moves its current cell with an arrow key (down to
+    // the next row's count, or left to cash's remark), clicks back into the
+    // editor, still over cash's count, and types 250 over it: the count
+    // goes to cash's count, the cell the editor stands over, and to no other
+    // cell; 更新帐簿余额 adjusts cash alone.
+    void theEditorWritesTheCellItStandsOver_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Down") << int(Qt::Key_Down);
+        QTest::newRow("Left") << int(Qt::Key_Left);
+    }
+    void theEditorWritesTheCellItStandsOver()
+    {
+        QFETCH(int, key);
+        BalanceWindowRun run;
+        F_jz_pd w;
+        w.show();
+        w.activateWindow();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTableWidget *grid = w.MSFlexGrid1;
+        const QStringList shown = gridTexts(grid);
+        const int cash = rowOf(grid, QStringLiteral("现金"));
+        clickCell(grid, cash, 4);
+        QCOMPARE(QApplication::focusWidget(), w.Txt_write);
+        for (int i = 0; i < 10 && QApplication::focusWidget() != grid; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), grid);
+        QTest::keyClick(grid, Qt::Key(key));
+        QVERIFY(grid->currentRow() != cash || grid->currentColumn() != 4);
+        QVERIFY(w.Txt_write->isVisible());
+
+        QTest::mouseClick(w.Txt_write, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), w.Txt_write);
+        QTest::keyClick(w.Txt_write, Qt::Key_A, Qt::ControlModifier);
+        typeText(w.Txt_write, QStringLiteral("250"));
+        QStringList expected = shown;
+        expected[cash] = QStringLiteral("现金|300.00|300.00||250|");
+        QCOMPARE(gridTexts(grid), expected);
+
+        QTest::mouseClick(w.Toolbar1->widgetForAction(w.findChild<QAction *>(QStringLiteral("ksave"))),
+                          Qt::LeftButton);
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("盘点完毕!")});
+        db::Connection c = run.open();
+        QCOMPARE(c.query("select project,jcje,jcje_new,new_bz from qcjz_盘点 where userid=2").rows(),
+                 (QList<QVariantList>{{QStringLiteral("现金"), 300.0, 250.0, QString()}}));
     }
 
     void historyListsTheRangeWithSurplusAndShortfall()
