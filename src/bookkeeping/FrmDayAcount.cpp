@@ -186,6 +186,19 @@ void FrmDayAcount::buildControls()
     Lbl_week->setObjectName(QStringLiteral("Lbl_week"));
     Lbl_week->setFrameShape(QFrame::Box);
     Lbl_week->setStyleSheet(QStringLiteral("color: red;"));
+    // As wide as the longest weekday name the system spells, so that the
+    // panel is laid out alike whatever day it shows (Wednesday is twice as
+    // wide as Monday in some languages).
+    {
+        int widest = 0;
+        const QDate monday = QDate(2024, 1, 1);
+        for (int d = 0; d < 7; ++d) {
+            Lbl_week->setText(stats::WeekdayName(monday.addDays(d)));
+            widest = qMax(widest, Lbl_week->minimumSizeHint().width());
+        }
+        Lbl_week->clear();
+        Lbl_week->setMinimumWidth(widest);
+    }
     auto *label3 = new QLabel(QStringLiteral("备注"), m_entryFrame);
     label3->setObjectName(QStringLiteral("Label3"));
     Txt_bz = new QPlainTextEdit(m_entryFrame);
@@ -614,16 +627,20 @@ void FrmDayAcount::layoutTwips()
     // The toolbar's buttons show their pictures beside their captions where
     // the panel is wide enough for them; a narrower window shows the captions
     // alone, so that no button is pushed off the toolbar.
-    const int entryWidth = qMax(0, px(width - m_splitter));
+    // The panel keeps its left edge in twips unless its controls need more
+    // room than is left of the window: the path before it then gives way.
+    const int entryLeft = qMax(0, qMin(px(m_splitter), this->width() - m_entryFrame->minimumSizeHint().width()));
+    const int entryWidth = qMax(0, this->width() - entryLeft);
     const QMargins margins = m_entryFrame->layout()->contentsMargins();
-    const int room = entryWidth - margins.left() - margins.right() - 2 * m_entryFrame->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    const QMargins frame = m_entryFrame->contentsMargins();
+    const int room = entryWidth - margins.left() - margins.right() - frame.left() - frame.right();
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     if (Toolbar1->sizeHint().width() > room)
         Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
     const int panelHeight = qMax(px(m_treeTop - 60), m_entryFrame->minimumSizeHint().height());
     const int top = panelHeight + px(60);
-    m_pathFrame->setGeometry(0, 0, px(m_splitter - 40), panelHeight);
-    m_entryFrame->setGeometry(px(m_splitter), 0, entryWidth, panelHeight);
+    m_pathFrame->setGeometry(0, 0, qMax(0, entryLeft - px(40)), panelHeight);
+    m_entryFrame->setGeometry(entryLeft, 0, entryWidth, panelHeight);
     const int listHeight = qMax(0, this->height() - top);
     const bookkeeping::SplitterLayout l = bookkeeping::ApplySplitterPosition(m_splitter, width);
     Tvw_km->setGeometry(0, top, px(l.treeWidth), listHeight);

@@ -34,6 +34,43 @@ class DayWindowInputTest : public QObject {
     static void clickRow(const DayWindow &d, int row) { drag(d.list(), {d.rowCentre(row)}); }
 
 
+    // Every control of the panel shown whole, inside the panel, and the bank
+    // box clear of its neighbours; the tree and the list below the panel.
+    static void panelFits(const DayWindow &d)
+    {
+        auto *chk = d.get<QCheckBox>("Chk_yh");
+        QWidget *panel = d.get<QWidget>("Frm_yh")->parentWidget();
+        const QRect panelRect = panel->rect();
+        for (const char *name : {"Frm_yh", "Cmb_yh", "Opt_put", "Opt_get", "Chk_yh", "Txt_je", "Txt_bz", "DTPicker1",
+                                 "Lbl_week", "Lbl_sum", "Toolbar1", "Txt_jsb"}) {
+            QWidget *w = d.get<QWidget>(name);
+            QVERIFY2(w->isVisible(), name);
+            const QSize min = w->minimumSizeHint();
+            QVERIFY2(w->height() > 0 && w->height() >= min.height() && w->width() >= min.width(),
+                     qPrintable(QStringLiteral("%1 %2x%3 < %4x%5")
+                                    .arg(QLatin1String(name))
+                                    .arg(w->width())
+                                    .arg(w->height())
+                                    .arg(min.width())
+                                    .arg(min.height())));
+            const QRect inPanel(w->mapTo(panel, QPoint(0, 0)), w->size());
+            QVERIFY2(panelRect.contains(inPanel), name);
+            const QRect inParent(w->pos(), w->size());
+            QVERIFY2(w->parentWidget()->rect().contains(inParent), name);
+        }
+        // The bank box, the amount and the remark do not overlap.
+        const QRect bank = d.get<QWidget>("Frm_yh")->geometry();
+        QVERIFY(!bank.intersects(d.get<QWidget>("Txt_bz")->geometry()));
+        QVERIFY(!bank.intersects(chk->geometry()));
+        QVERIFY(!d.get<QWidget>("Opt_put")->geometry().intersects(d.get<QWidget>("Cmb_yh")->geometry()));
+        // The tree and the list start below the panel and stay inside the window.
+        for (const char *name : {"Tvw_km", "Lvw_record"}) {
+            QWidget *w = d.get<QWidget>(name);
+            QVERIFY2(w->y() >= panel->geometry().bottom(), name);
+            QVERIFY2(w->height() > 0 && w->geometry().bottom() <= d.w->height(), name);
+        }
+    }
+
     static QToolButton *button(const DayWindow &d, const char *action)
     {
         return qobject_cast<QToolButton *>(d.get<QToolBar>("Toolbar1")->widgetForAction(d.action(action)));
@@ -402,6 +439,9 @@ private slots:
         QTest::newRow("1280x900") << QSize(1280, 900);
         QTest::newRow("1000x700") << QSize(1000, 700);
     }
+    // On every day of the week: the weekday shown beside the date is no
+    // wider on one day than on another (in English, Wednesday is the
+    // longest), and the panel never squeezes the bank box for it.
     void theBankControlsAreVisible()
     {
         QFETCH(QSize, size);
@@ -413,37 +453,19 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(d.w.get()));
         auto *chk = d.get<QCheckBox>("Chk_yh");
         QTest::mouseClick(chk, Qt::LeftButton, {}, QPoint(5, chk->height() / 2));
-        QWidget *panel = d.get<QWidget>("Frm_yh")->parentWidget();
-        const QRect panelRect = panel->rect();
-        for (const char *name : {"Frm_yh", "Cmb_yh", "Opt_put", "Opt_get", "Chk_yh", "Txt_je", "Txt_bz", "DTPicker1",
-                                 "Lbl_sum", "Toolbar1", "Txt_jsb"}) {
-            QWidget *w = d.get<QWidget>(name);
-            QVERIFY2(w->isVisible(), name);
-            const QSize min = w->minimumSizeHint();
-            QVERIFY2(w->height() > 0 && w->height() >= min.height() && w->width() >= min.width(),
-                     qPrintable(QStringLiteral("%1 %2x%3 < %4x%5")
-                                    .arg(QLatin1String(name))
-                                    .arg(w->width())
-                                    .arg(w->height())
-                                    .arg(min.width())
-                                    .arg(min.height())));
-            const QRect inPanel(w->mapTo(panel, QPoint(0, 0)), w->size());
-            QVERIFY2(panelRect.contains(inPanel), name);
-            const QRect inParent(w->pos(), w->size());
-            QVERIFY2(w->parentWidget()->rect().contains(inParent), name);
-        }
-        // The bank box, the amount and the remark do not overlap.
-        const QRect bank = d.get<QWidget>("Frm_yh")->geometry();
-        QVERIFY(!bank.intersects(d.get<QWidget>("Txt_bz")->geometry()));
-        QVERIFY(!bank.intersects(chk->geometry()));
-        QVERIFY(!d.get<QWidget>("Opt_put")->geometry().intersects(d.get<QWidget>("Cmb_yh")->geometry()));
-        // The tree and the list start below the panel and stay inside the window.
-        for (const char *name : {"Tvw_km", "Lvw_record"}) {
-            QWidget *w = d.get<QWidget>(name);
-            QVERIFY2(w->y() >= panel->geometry().bottom(), name);
-            QVERIFY2(w->height() > 0 && w->geometry().bottom() <= d.w->height(), name);
+        auto *picker = d.get<QDateEdit>("DTPicker1");
+        picker->setDate(QDate(2026, 12, 13));
+        for (int day = 14; day <= 20; ++day) {
+            datetyping::clickPart(picker, 2);
+            QTest::keyClicks(QApplication::focusWidget(), QString::number(day));
+            QCOMPARE(picker->date(), QDate(2026, 12, day));
+            QCOMPARE(d.get<QLabel>("Lbl_week")->text(), QLocale::system().dayName(picker->date().dayOfWeek()));
+            panelFits(d);
+            if (QTest::currentTestFailed())
+                return;
         }
     }
+
 };
 
 QTEST_MAIN(DayWindowInputTest)
