@@ -363,6 +363,23 @@ void BM_Window_TypedNoDate(benchmark::State &s)
         return listed();
     });
 }
+// A date typed over a refused one: a month 13 of one of the ten years, which
+// takes the field back to the day it showed, then the whole date meant,
+// listed as its digits make days.
+void BM_Window_TypedAfterRefused(benchmark::State &s)
+{
+    QDateEdit *picker = control<QDateEdit>("DTPicker1");
+    int next = 0;
+    timed(s, "window_typed_after_refused", "raw_day", [&] {
+        sendKey(picker, Qt::Key_A, Qt::ControlModifier, QString());
+        const QDate meant = dayOf(next++);
+        const QString typed = QString::number(meant.year()) + QStringLiteral("-13")
+            + meant.toString(QStringLiteral("yyyy-MM-dd"));
+        for (const QChar c : typed)
+            sendKey(picker, c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_Minus, Qt::NoModifier, QString(c));
+        return listed();
+    });
+}
 // The lists of the largest leaf, of the kind 支出 and of all entries, each
 // timed in turn with the same rows read raw (the statements the lists were
 // first made of) and, for the leaf and the kind, through the data layer alone
@@ -690,6 +707,7 @@ BENCHMARK(BM_Ours_Day)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_Window_Day)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_Window_TypedDate)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_Window_TypedNoDate)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_Window_TypedAfterRefused)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_Leaf)->Unit(benchmark::kMillisecond)->Iterations(41);
 BENCHMARK(BM_Kind)->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_All)->Unit(benchmark::kMillisecond)->Iterations(15);
