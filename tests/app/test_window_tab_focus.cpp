@@ -173,13 +173,20 @@ void typeToFocus(MDIForm1 *main, const QString &keys)
     typeKeys(f ? f : main, keys);
 }
 
-// The texts of the window's text fields other than the date field's own, by
-// the name of the field or of the control it belongs to.
+// The texts of the window's text fields other than the date field's own
+// (its calendar's too), by the name of the field or of the control it
+// belongs to.
 QStringList otherTexts(const QWidget *window, const QDateEdit *field)
 {
+    const auto ofField = [field](const QWidget *w) {
+        for (; w; w = w->parentWidget())
+            if (w == field)
+                return true;
+        return false;
+    };
     QStringList texts;
     for (const QLineEdit *e : window->findChildren<QLineEdit *>()) {
-        if (field->isAncestorOf(e))
+        if (ofField(e))
             continue;
         const QString name = e->objectName().isEmpty() ? e->parentWidget()->objectName() : e->objectName();
         texts << name + QLatin1Char('=') + e->text();
