@@ -1,10 +1,12 @@
 #include "shell/ChildFrameFocus.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QWindowStateChangeEvent>
 
 #include <utility>
 
@@ -22,7 +24,8 @@ QMdiSubWindow *frameOf(QWidget *w)
 
 } // namespace
 
-ChildFrameFocus::ChildFrameFocus(QMdiSubWindow *frame) : QObject(frame), m_frame(frame)
+ChildFrameFocus::ChildFrameFocus(QMdiSubWindow *frame)
+    : QObject(frame), m_frame(frame), m_framePolicy(frame->focusPolicy())
 {
     frame->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
@@ -30,6 +33,7 @@ ChildFrameFocus::ChildFrameFocus(QMdiSubWindow *frame) : QObject(frame), m_frame
         // area lays the window out: it is not where the user went.
         if (inWindow(now) && now->isVisible())
             m_last = now;
+        followFocus(now);
     });
     connect(frame, &QMdiSubWindow::aboutToActivate, this, &ChildFrameFocus::giveBack);
 }
@@ -86,8 +90,17 @@ void ChildFrameFocus::frameActivated(QMdiSubWindow *frame)
 {
     if (frame != m_frame)
         return;
+    if (m_givenBack)
+        putTextPlaceBack();
+    else
+        m_place.reset();
+}
+
+void ChildFrameFocus::putTextPlaceBack()
+{
+    m_givenBack = false;
     const std::optional<TextPlace> place = std::exchange(m_place, std::nullopt);
-    if (!std::exchange(m_givenBack, false) || !place)
+    if (!place)
         return;
     QLineEdit *field = lastTextField();
     if (!field || QApplication::focusWidget() != field || field->text() != place->text)
@@ -100,12 +113,72 @@ void ChildFrameFocus::frameActivated(QMdiSubWindow *frame)
         field->setSelection(place->selectionStart, place->selectionLength);
 }
 
+void ChildFrameFocus::followFocus(QWidget *now)
+{
+    // A press on the frame (its title bar and its buttons, its border) takes
+    // the focus only for a window whose controls have none: the window in
+    // front keeps the focus where the user left it, and a text field its
+    // selection, which it would drop on losing the focus to the click.
+    const Qt::FocusPolicy policy =
+        inWindow(now) ? Qt::FocusPolicy(m_framePolicy & ~Qt::ClickFocus) : m_framePolicy;
+    if (m_frame->focusPolicy() != policy)
+        m_frame->setFocusPolicy(policy);
+}
+
 bool ChildFrameFocus::eventFilter(QObject *watched, QEvent *event)
 {
-    // Only a click: the frame takes the focus for itself otherwise (moving
-    // or sizing it with the keys).
-    if (watched == m_frame && event->type() == QEvent::FocusIn
-        && static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason && m_last)
-        giveBack();
+    if (watched != m_frame) {
+        // The window shows again after its frame was minimised (restored in
+        // its place or maximised): the frame held the focus meanwhile. The
+        // control that had it takes it back as when the window comes to the
+        // front (a date field selects the part the user left), with the
+        // caret and selection of its text, before the frame gives it back in
+        // its own way (as the program's choice, which selects the whole
+        // amount).
+        if (watched == m_frame->widget() && event->type() == QEvent::Show
+            && QApplication::focusWidget() == m_frame && m_last && m_last->isVisible()) {
+            giveBack();
+            putTextPlaceBack();
+        }
+        return false;
+    }
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+        // The window, once set in the frame, is watched for its showing.
+        if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
+            child->installEventFilter(this);
+        break;
+    case QEvent::WindowStateChange:
+        // Minimised, the frame takes the focus from the control, which drops
+        // its text's selection: where the user was in the text is kept.
+        if (m_frame->isMinimized()
+            && !(static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMinimized))
+            keepTextPlace();
+        break;
+    case QEvent::FocusIn:
+        // Only a click: the frame takes the focus for itself otherwise
+        // (minimised, moved or sized with the keys).
+        if (static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason && m_last)
+            giveBack();
+        break;
+    default:
+        break;
+    }
     return false;
+}
+
+ChildFrame::ChildFrame()
+{
+    // However the window comes back to the front, the control that last had
+    // the focus in it gets the focus back.
+    new ChildFrameFocus(this);
+}
+
+bool ChildFrame::focusNextPrevChild(bool next)
+{
+    // Hidden, the frame is being laid out anew (or closes): none of its
+    // controls can be gone to.
+    if (!isVisible())
+        return false;
+    return QMdiSubWindow::focusNextPrevChild(next);
 }

@@ -8,20 +8,28 @@
 // The window comes to the front by its frame being activated (its window
 // tab, its command, the window in front of it closed): the control takes
 // the focus at the frame's aboutToActivate, before the area's own answer to
-// the activation, which lays the window that was in front out again (moving
-// that window's focus about) and would let the frame choose a control of its
-// own. A click on the frame (its title bar) gives the frame the focus: it
-// passes it on to that control at once.
+// the activation, which lays the window that was in front out again and
+// would let the frame choose a control of its own. A click on the frame of a
+// window behind (its title bar) gives the frame the focus: it passes it on to
+// that control at once.
 //
-// The area's answer moves the focus about this window too, as it goes
-// behind and as it comes back (its maximised frame is laid out again): a
-// text field would come back with its selection dropped, or with its whole
-// text selected where it selects on taking the focus (the amount of 记账),
-// so that the digit typed next would replace the digits typed before it.
-// The caret and selection of the text field the user left are kept when
-// another window comes to the front, and put back once this window is in
-// front again and the area is done with it.
+// The window that goes behind loses the focus to the one coming to the
+// front: a text field would come back with its selection dropped. The caret
+// and selection of the text field the user left are kept when another
+// window comes to the front, and put back once this window is in front
+// again and the area is done with it.
+//
+// A change of the window's state (restored, maximised, minimised and back,
+// by the buttons on the menu bar or on its title bar, a double click on its
+// title, its window menu) never moves the focus: a press on the frame of the
+// window that has the focus (its title bar, its buttons, its border) leaves
+// the focus with the control, and the frame, hidden for a moment while it is
+// laid out anew, keeps it there (see ChildFrame). The key typed next goes
+// where the user left it, with the caret, the selection and the date part
+// as they were. Only a minimised window holds the focus in its frame; shown
+// again, the control takes it back with the caret and selection of its text.
 
+#include <QMdiSubWindow>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -29,7 +37,6 @@
 #include <optional>
 
 class QLineEdit;
-class QMdiSubWindow;
 class QWidget;
 
 class ChildFrameFocus : public QObject {
@@ -66,15 +73,40 @@ private:
     // The text field of the control that last had the focus, or nullptr.
     QLineEdit *lastTextField() const;
     // Keeps where the user left the text of the control that last had the
-    // focus: another window is coming to the front.
+    // focus: another window is coming to the front, or this one is being
+    // minimised.
     void keepTextPlace();
     // The area has brought a frame to the front: when it is this one and
     // the focus was given back, the text field is as the user left it.
     void frameActivated(QMdiSubWindow *frame);
+    // Puts back the caret and the selection kept for the text field that
+    // has the focus again, when its text is still the same.
+    void putTextPlaceBack();
+
+    // The focus has gone to now: while a control of the window has it, a
+    // press on the frame leaves it there.
+    void followFocus(QWidget *now);
 
     QMdiSubWindow *m_frame;
+    Qt::FocusPolicy m_framePolicy;
     QPointer<QWidget> m_last;
     std::optional<TextPlace> m_place;
     bool m_givenBack = false;
     bool m_watchingArea = false;
+};
+
+// The frame of a working window, with the watch of its focus. Restored,
+// maximised or minimised, the frame hides itself while it takes its new
+// geometry; Qt would then pass the focus by Tab to the control after the one
+// that has it (the amount's digits would go on in the remark, the date's in
+// the amount, 从's in 到), and a restored frame would leave it there. The
+// control keeps the focus instead, and has it still, untouched, when the
+// frame shows again.
+class ChildFrame : public QMdiSubWindow {
+    Q_OBJECT
+public:
+    ChildFrame();
+
+protected:
+    bool focusNextPrevChild(bool next) override;
 };

@@ -722,11 +722,9 @@ QMdiSubWindow *MDIForm1::showChildWindow(QWidget *window, bool withTab)
     // restores to. A frame shown maximised without ever having a normal size
     // would shrink to a bare title bar when the user restores it.
     const QSize normal = window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint();
-    auto *sub = new QMdiSubWindow;
+    // Its frame keeps the focus where the user left it in the window.
+    auto *sub = new ChildFrame;
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    // However the window comes back to the front, the control that last had
-    // the focus in it gets the focus back.
-    new ChildFrameFocus(sub);
     sub->setWidget(window);
     m_mdi->addSubWindow(sub);
     if (normal.isValid())

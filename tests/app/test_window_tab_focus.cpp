@@ -5,6 +5,11 @@
 // closes, and by a click on its title bar. A date field comes back with the
 // part the user left selected, so the digit typed next goes into that part;
 // text typed goes on where the user was typing.
+//
+// Restoring, maximising or minimising the window in front (the buttons on
+// the menu bar or on its title bar, a double click on its title, its window
+// menu) never moves the focus: the key typed next goes where the user left
+// it, in the same way.
 
 #include "../statistics/StatisticsWindowFixture.h"
 #include "DateTyping.h"
@@ -23,6 +28,7 @@
 #include <QScreen>
 #include <QToolBar>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace datetyping;
@@ -114,14 +120,30 @@ struct Program {
     bool restoreFront() const { return clickChildWindowButton(main, QStyle::SC_MdiNormalButton); }
 };
 
-// How a window left behind comes back to the front.
+// What befalls the window in front between two keys: it goes behind and
+// comes back to the front, or the user changes its state.
 enum class Way {
-    Tab,         // another window's tab, then its own
-    Button,      // another window's tab, then its own toolbar button
-    FrontClosed, // another window opened over it, then closed
-    Box,         // a message box over it, answered
-    Dialog,      // a dialog over it, closed with Escape
+    Tab,                // another window's tab, then its own
+    Button,             // another window's tab, then its own toolbar button
+    FrontClosed,        // another window opened over it, then closed
+    Box,                // a message box over it, answered
+    Dialog,             // a dialog over it, closed with Escape
+    MenuBarRestore,     // maximised: the restore button on the menu bar
+    TitleBarMaximise,   // restored: the maximise button of its title bar
+    TitleDoubleClick,   // restored: a double click on its title
+    WindowMenuRestore,  // maximised: 还原 of its window menu, by its icon on the menu bar
+    WindowMenuMaximise, // restored: 最大化 of its window menu, by its icon on its title bar
+    MaximisedAgain,     // maximised: restored by the menu bar, then maximised by its title bar
+    MinimisedRestored,  // restored: minimised by its title bar, then restored by the same
 };
+
+// The window starts restored to its own size for the way, else maximised
+// as it opens.
+bool startsRestored(Way way)
+{
+    return way == Way::TitleBarMaximise || way == Way::TitleDoubleClick || way == Way::WindowMenuMaximise
+        || way == Way::MinimisedRestored;
+}
 
 // With ZF_SHOTS_DIR set, the screen is saved as a picture (for looking at
 // the windows under a real X server).
@@ -149,6 +171,27 @@ void typeToFocus(MDIForm1 *main, const QString &keys)
 {
     QWidget *f = QApplication::focusWidget();
     typeKeys(f ? f : main, keys);
+}
+
+// The texts of the window's text fields other than the date field's own
+// (its calendar's too), by the name of the field or of the control it
+// belongs to.
+QStringList otherTexts(const QWidget *window, const QDateEdit *field)
+{
+    const auto ofField = [field](const QWidget *w) {
+        for (; w; w = w->parentWidget())
+            if (w == field)
+                return true;
+        return false;
+    };
+    QStringList texts;
+    for (const QLineEdit *e : window->findChildren<QLineEdit *>()) {
+        if (ofField(e))
+            continue;
+        const QString name = e->objectName().isEmpty() ? e->parentWidget()->objectName() : e->objectName();
+        texts << name + QLatin1Char('=') + e->text();
+    }
+    return texts;
 }
 
 } // namespace
@@ -202,17 +245,69 @@ class TestWindowTabFocus : public QObject {
             QVERIFY(focusways::bringToFront(p.main));
             break;
         }
+        default:
+            changeState(p, way);
+            break;
         }
         QCOMPARE(p.front(), window);
     }
 
+    // The user restores, maximises or minimises and restores the window in
+    // front.
+    static void changeState(const Program &p, Way way)
+    {
+        auto *frame = qobject_cast<QMdiSubWindow *>(p.front()->parentWidget());
+        QVERIFY(frame);
+        QCOMPARE(frame->isMaximized(), !startsRestored(way));
+        bool maximised = true;
+        switch (way) {
+        case Way::MenuBarRestore:
+            QVERIFY(p.restoreFront());
+            maximised = false;
+            break;
+        case Way::TitleBarMaximise:
+            QVERIFY(clickTitleBar(frame, QStyle::SC_TitleBarMaxButton));
+            break;
+        case Way::TitleDoubleClick:
+            QVERIFY(doubleClickTitle(frame));
+            break;
+        case Way::WindowMenuRestore:
+            QVERIFY(chooseFromWindowMenu(p.main, frame, "&Restore"));
+            maximised = false;
+            break;
+        case Way::WindowMenuMaximise:
+            QVERIFY(chooseFromWindowMenu(p.main, frame, "Ma&ximize"));
+            break;
+        case Way::MaximisedAgain:
+            QVERIFY(p.restoreFront());
+            QVERIFY(!frame->isMaximized());
+            QVERIFY(clickTitleBar(frame, QStyle::SC_TitleBarMaxButton));
+            break;
+        case Way::MinimisedRestored:
+            QVERIFY(clickTitleBar(frame, QStyle::SC_TitleBarMinButton));
+            QVERIFY(frame->isMinimized());
+            QVERIFY(clickTitleBar(frame, QStyle::SC_TitleBarNormalButton));
+            maximised = false;
+            break;
+        default:
+            QFAIL("not a change of the window's state");
+        }
+        QCOMPARE(frame->isMaximized(), maximised);
+        QVERIFY(!frame->isMinimized());
+    }
+
     // Opens the window that is to come back, after one of another kind
     // where it comes back from behind that one (by the tabs or its button).
+    // A window whose state changes starts restored where the way starts
+    // there.
     static QWidget *openToComeBack(const Program &p, const Working &back, Way way)
     {
         if ((way == Way::Tab || way == Way::Button) && !p.open(otherThan(back)))
             return nullptr;
-        return p.open(back);
+        QWidget *w = p.open(back);
+        if (w && startsRestored(way) && !p.restoreFront())
+            return nullptr;
+        return w;
     }
 
     static QList<QPair<const char *, Way>> ways()
@@ -221,7 +316,14 @@ class TestWindowTabFocus : public QObject {
                 {"toolbar button", Way::Button},
                 {"window in front closed", Way::FrontClosed},
                 {"box", Way::Box},
-                {"dialog", Way::Dialog}};
+                {"dialog", Way::Dialog},
+                {"menu bar restore", Way::MenuBarRestore},
+                {"title bar maximise", Way::TitleBarMaximise},
+                {"title double click", Way::TitleDoubleClick},
+                {"window menu restore", Way::WindowMenuRestore},
+                {"window menu maximise", Way::WindowMenuMaximise},
+                {"restored and maximised again", Way::MaximisedAgain},
+                {"minimised and restored", Way::MinimisedRestored}};
     }
 
 private slots:
@@ -264,7 +366,9 @@ private slots:
 
     // A part of a date field selected by a click (the day, the month, the
     // year of a field that shows the year alone): the window goes behind and
-    // comes back, and digits typed replace that part.
+    // comes back, or changes its state, and digits typed replace that part,
+    // leaving every other field of the window (the amount, 到 after 从) as it
+    // was.
     void datePartComesBackSelected_data()
     {
         QTest::addColumn<QString>("window");
@@ -280,6 +384,7 @@ private slots:
         const QList<Field> fields = {
             {"FrmDayAcount", "DTPicker1", 2, "06"},
             {"F_tj", "DTP_to", 2, "06"},
+            {"F_tj", "DTp_from", 2, "15"},
             {"F_count_all", "DTp_from", 1, "01"},
             {"F_showpicdata", "DTP_to", 0, "2020"},
         };
@@ -308,6 +413,7 @@ private slots:
         const auto [start, length] = parts(picker).at(part);
         QString expected = shownText(picker);
         expected.replace(start, length, typed);
+        const QStringList others = otherTexts(w, picker);
 
         leaveAndComeBack(p, back, way);
         if (QTest::currentTestFailed())
@@ -316,6 +422,7 @@ private slots:
 
         QCOMPARE(shownText(picker), expected);
         QCOMPARE(focusedName(), field);
+        QCOMPARE(otherTexts(w, picker), others);
     }
 
     // Text typed in 记账's remark: the window goes behind and comes back,
@@ -350,11 +457,12 @@ private slots:
         QCOMPARE(focusedName(), QStringLiteral("Chk_yh"));
     }
 
-    // 记账's amount: the window goes behind and comes back, and the amount
-    // is as the user left it: digits typed after a click into it go on (4,
-    // then 5 gives 45, neither the 4 selected and typed over nor the amount
-    // made 4.00 as if the user had left it), and a text the click selected
-    // whole is typed over.
+    // 记账's amount: the window goes behind and comes back, or changes its
+    // state, and the amount is as the user left it: digits typed after a
+    // click into it go on (4, then 5 gives 45, neither the 4 selected and
+    // typed over, nor the amount made 4.00 as if the user had left it, nor
+    // the 5 typed into the remark), and a text the click selected whole is
+    // typed over. 确定增加 then saves the amount shown, with no remark.
     void amountTypingGoesOn_data()
     {
         QTest::addColumn<QString>("before"); // typed before the click into the amount
@@ -378,6 +486,13 @@ private slots:
         QVERIFY(p.main);
         QWidget *w = openToComeBack(p, kDay, way);
         QVERIFY(w);
+        // The entry goes to 早餐.
+        auto *tree = w->findChild<QTreeWidget *>(QStringLiteral("Tvw_km"));
+        const QList<QTreeWidgetItem *> leaves =
+            tree->findItems(QStringLiteral("早餐"), Qt::MatchExactly | Qt::MatchRecursive);
+        QCOMPARE(leaves.size(), 1);
+        tree->scrollToItem(leaves.first());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(leaves.first()).center());
         auto *field = w->findChild<QLineEdit *>(QStringLiteral("Txt_je"));
         const QPoint at(10, field->height() / 2);
         QTest::mouseClick(field, Qt::LeftButton, {}, at);
@@ -396,6 +511,19 @@ private slots:
 
         QCOMPARE(field->text(), amount);
         QCOMPARE(focusedName(), QStringLiteral("Txt_je"));
+        db::Connection c = p.run.shell.open();
+        const auto entries = [&c] { return c.scalar(QStringLiteral("select count(*) from inandout")).toInt(); };
+        const int entriesBefore = entries();
+        const qsizetype shown = ui::testing::shown().size();
+        auto *bar = w->findChild<QToolBar *>(QStringLiteral("Toolbar1"));
+        QWidget *add = bar->widgetForAction(bar->findChild<QAction *>(QStringLiteral("kadd")));
+        QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
+        QCOMPARE(ui::testing::shown().size(), shown);
+        QCOMPARE(entries(), entriesBefore + 1);
+        const db::Recordset saved =
+            c.query(QStringLiteral("select je, bz from inandout where num=(select max(num) from inandout)"));
+        QCOMPARE(saved.value(0, 0).toDouble(), amount.toDouble());
+        QCOMPARE(saved.value(0, 1).toString(), QString());
     }
 
     // With the windows restored to their own sizes, the user clicks from

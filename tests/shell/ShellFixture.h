@@ -26,10 +26,12 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOptionComplex>
+#include <QStyleOptionTitleBar>
 #include <QTest>
 
 class ShellRun {
@@ -152,4 +154,91 @@ inline bool clickChildWindowButton(MDIForm1 *main, QStyle::SubControl button)
     QTest::mouseClick(controls, Qt::LeftButton, {}, r.center());
     QCoreApplication::processEvents();
     return true;
+}
+
+// Where a part of a restored or minimised child window's title bar lies in
+// its frame (QStyle::SC_TitleBarMaxButton, SC_TitleBarNormalButton,
+// SC_TitleBarMinButton, SC_TitleBarSysMenu, SC_TitleBarLabel), laid out as
+// the frame lays it out.
+inline QRect titleBarPart(const QMdiSubWindow *frame, QStyle::SubControl part)
+{
+    QStyleOptionTitleBar opt;
+    opt.initFrom(frame);
+    opt.subControls = QStyle::SC_All;
+    opt.titleBarFlags = frame->windowFlags();
+    opt.titleBarState = frame->windowState();
+    const int height = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, frame);
+    // A style that draws a border around the title bar counts it in the
+    // frame's top margin, twice for a minimised frame.
+    const int border = (frame->contentsMargins().top() - height) / (frame->isMinimized() ? 2 : 1);
+    opt.rect = QRect(border, border, frame->width() - 2 * border, height);
+    return frame->style()->subControlRect(QStyle::CC_TitleBar, &opt, part, frame);
+}
+
+// The mouse moves onto a part of a frame's title bar: the frame tells the
+// button under the mouse by the moves it gets. The pointer comes from the
+// part's corner, as no move is told where the pointer rests already.
+inline void moveOntoTitleBar(QMdiSubWindow *frame, const QRect &part)
+{
+    QTest::mouseMove(frame, part.topLeft());
+    QTest::mouseMove(frame, part.center());
+}
+
+// A click on a button of a child window's title bar: the mouse moves onto
+// it, presses and releases. False when the frame shows no such button.
+inline bool clickTitleBar(QMdiSubWindow *frame, QStyle::SubControl part)
+{
+    const QRect r = titleBarPart(frame, part);
+    if (!frame->isVisible() || frame->isMaximized() || r.isEmpty())
+        return false;
+    moveOntoTitleBar(frame, r);
+    QTest::mousePress(frame, Qt::LeftButton, {}, r.center());
+    QTest::mouseRelease(frame, Qt::LeftButton, {}, r.center());
+    QCoreApplication::processEvents();
+    return true;
+}
+
+// A double click on the title of a child window's title bar: press and
+// release, then the second press (the double click) and its release.
+inline bool doubleClickTitle(QMdiSubWindow *frame)
+{
+    const QRect r = titleBarPart(frame, QStyle::SC_TitleBarLabel);
+    if (!frame->isVisible() || frame->isMaximized() || r.isEmpty())
+        return false;
+    moveOntoTitleBar(frame, r);
+    QTest::mousePress(frame, Qt::LeftButton, {}, r.center());
+    QTest::mouseRelease(frame, Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(frame, Qt::LeftButton, {}, r.center());
+    QTest::mouseRelease(frame, Qt::LeftButton, {}, r.center());
+    QCoreApplication::processEvents();
+    return true;
+}
+
+// Chooses an item of a child window's window menu, named by Qt's own text
+// for it ("&Restore", "Ma&ximize", "Mi&nimize"): a click on the menu's icon,
+// at the left end of the menu bar while the window is maximised, else at the
+// left of its title bar, then a click on the item. False when the menu or
+// the item is not there to be clicked.
+inline bool chooseFromWindowMenu(MDIForm1 *main, QMdiSubWindow *frame, const char *item)
+{
+    if (frame->isMaximized()) {
+        QWidget *icon = main->menuBar()->cornerWidget(Qt::TopLeftCorner);
+        if (!icon || !icon->isVisible())
+            return false;
+        QTest::mouseClick(icon, Qt::LeftButton, {}, icon->rect().center());
+    } else if (!clickTitleBar(frame, QStyle::SC_TitleBarSysMenu)) {
+        return false;
+    }
+    QMenu *menu = frame->systemMenu();
+    if (!menu || !menu->isVisible())
+        return false;
+    const QString text = QCoreApplication::translate("QMdiSubWindow", item);
+    for (QAction *a : menu->actions()) {
+        if (a->text() == text && a->isEnabled()) {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+            QCoreApplication::processEvents();
+            return !menu->isVisible();
+        }
+    }
+    return false;
 }
