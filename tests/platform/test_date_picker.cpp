@@ -883,6 +883,73 @@ private slots:
         QVERIFY(h.changes.isEmpty());
     }
 
+    // A key with a modifier held that the line edit would take as text (a
+    // digit with Alt, Meta or AltGr; Backspace or Delete with Meta, AltGr or
+    // Ctrl and another modifier) changes nothing: the field shows the date
+    // it holds, a click into another field keeps that date, and the digits
+    // typed next go into the part the user selected.
+    void keysWithAModifierHeldChangeNothing_data()
+    {
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<int>("part");
+        QTest::addColumn<QList<int>>("keys"); // key and modifiers, in pairs
+        QTest::addColumn<QString>("then");    // typed plainly after them
+        QTest::addColumn<QDate>("expected");
+        const QDate april15(2025, 4, 15);
+        const int alt = Qt::AltModifier;
+        QTest::newRow("Alt+3 Alt+1 over April's day")
+            << april15 << 2 << QList<int>{Qt::Key_3, alt, Qt::Key_1, alt} << "28" << QDate(2025, 4, 28);
+        QTest::newRow("Alt+1 Alt+3 over the month")
+            << april15 << 1 << QList<int>{Qt::Key_1, alt, Qt::Key_3, alt} << "12" << QDate(2025, 12, 15);
+        QTest::newRow("Ctrl+Alt+0 over the day") << kStart << 2
+                                                << QList<int>{Qt::Key_0, int(Qt::ControlModifier | Qt::AltModifier)}
+                                                << "09" << QDate(2026, 12, 9);
+        QTest::newRow("Meta+5 over the year") << kStart << 0 << QList<int>{Qt::Key_5, int(Qt::MetaModifier)} << "2024"
+                                              << QDate(2024, 12, 15);
+        QTest::newRow("AltGr+7 over the day") << kStart << 2 << QList<int>{Qt::Key_7, int(Qt::GroupSwitchModifier)}
+                                              << "" << kStart;
+        QTest::newRow("Meta+Backspace over the day")
+            << kStart << 2 << QList<int>{Qt::Key_Backspace, int(Qt::MetaModifier)} << "" << kStart;
+        QTest::newRow("Ctrl+Shift+Backspace over the day")
+            << kStart << 2 << QList<int>{Qt::Key_Backspace, int(Qt::ControlModifier | Qt::ShiftModifier)} << "03"
+            << QDate(2026, 12, 3);
+        QTest::newRow("Ctrl+Alt+Backspace over the month")
+            << kStart << 1 << QList<int>{Qt::Key_Backspace, int(Qt::ControlModifier | Qt::AltModifier)} << ""
+            << kStart;
+        QTest::newRow("AltGr+Delete over the day")
+            << kStart << 2 << QList<int>{Qt::Key_Delete, int(Qt::GroupSwitchModifier)} << "" << kStart;
+    }
+    void keysWithAModifierHeldChangeNothing()
+    {
+        QFETCH(QDate, start);
+        QFETCH(int, part);
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, then);
+        QFETCH(QDate, expected);
+        for (const bool typing : {false, true}) {
+            Host h(start);
+            clickPart(h.picker, part);
+            if (typing) // a part begun: the key ends its typing
+                typeKeys(QApplication::focusWidget(), QStringLiteral("0"));
+            const QDate held = h.picker->date();
+            for (qsizetype i = 0; i < keys.size(); i += 2) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key(keys[i]), Qt::KeyboardModifiers(keys[i + 1]));
+                QCOMPARE(h.text(), held.toString(QStringLiteral("yyyy-MM-dd")));
+                QCOMPARE(h.picker->date(), held);
+            }
+            QTest::mouseClick(h.after, Qt::LeftButton);
+            QCOMPARE(h.focused(), QStringLiteral("after"));
+            QCOMPARE(h.picker->date(), held);
+            QCOMPARE(h.text(), held.toString(QStringLiteral("yyyy-MM-dd")));
+            if (typing)
+                continue;
+            QVERIFY(h.changes.isEmpty());
+            clickPart(h.picker, part);
+            typeKeys(QApplication::focusWidget(), then);
+            QCOMPARE(h.picker->date(), expected);
+        }
+    }
+
     // A digit typed after a step goes into the stepped part.
     void typingAfterAStep()
     {

@@ -35,6 +35,21 @@ bool isTypedCharacter(const QKeyEvent *event)
         && text.at(0).isPrint();
 }
 
+// A key that the line edit would take as an edit of its text although a
+// modifier is held: a character typed with Alt, Meta or AltGr (the line edit
+// refuses only Ctrl and Ctrl+Shift ones), or Backspace or Delete with any
+// modifier.
+bool editsTextWithAModifier(const QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers held = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (!held)
+        return false;
+    if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)
+        return true;
+    const QString text = event->text();
+    return !text.isEmpty() && text.at(0).isPrint() && held != Qt::ControlModifier;
+}
+
 } // namespace
 
 // Sees every press of the application while a typing lasts (or what passes
@@ -301,6 +316,15 @@ void DatePicker::keyPressEvent(QKeyEvent *event)
         // A word or the line deleted would leave no date (2026-12-) beside
         // the date the window works on: the key ends the typing as any
         // other key does, and deletes nothing.
+        endTyping();
+        event->accept();
+        return;
+    }
+    if (editsTextWithAModifier(event)) {
+        // The line edit would put the character in (Alt+3 then Alt+1 over
+        // April's day gave 30 April) or take characters out (2026-12-5
+        // after Ctrl+Shift+Backspace) past the typing: the key ends the
+        // typing as any other key does and changes nothing.
         endTyping();
         event->accept();
         return;
