@@ -154,7 +154,9 @@ private slots:
     // February, a month 13, a year half typed before a separator) goes back
     // to the date before it, never to a date made of the parts typed before
     // the key that made it none, and the rest of that date typed passes
-    // without a trace; a date typed next is taken. Letters change nothing.
+    // without a trace; a date typed next is taken. Letters alone change
+    // nothing; one inside a typing gives it up, and the Chinese full stop of
+    // an input method separates as the period does.
     void wholeDateTypedOverTheText_data()
     {
         QTest::addColumn<QString>("format");
@@ -193,6 +195,10 @@ private slots:
             << ymd << QDate(2026, 3, 10) << "1752-09-20" << QDate(1752, 9, 20);
         QTest::newRow("a month wholly before the field's first day") << ymd << kStart << "1752-08-20" << kStart;
         QTest::newRow("letters are no date") << ymd << kStart << "abc" << kStart;
+        QTest::newRow("Chinese full stops") << ymd << kStart << "2025。1。20" << QDate(2025, 1, 20);
+        QTest::newRow("a stray character inside the month, then Escape")
+            << ymd << kStart << "2025-1=2\x1b" << kStart;
+        QTest::newRow("a letter after a day begun") << ymd << kStart << "2025-12-1x" << kStart;
         QTest::newRow("year alone") << QStringLiteral("yyyy") << QDate(2026, 5, 20) << "2024" << QDate(2024, 5, 20);
         QTest::newRow("year alone over 29 February")
             << QStringLiteral("yyyy") << QDate(2024, 2, 29) << "2023" << QDate(2023, 2, 28);
@@ -789,6 +795,28 @@ private slots:
         QVERIFY(pasted);
         QCOMPARE(h.picker->date(), QDate(2025, 12, 31));
         QCOMPARE(h.text(), QStringLiteral("2025-12-31"));
+    }
+
+    // A Chinese input method in its Chinese punctuation commits 。 for the
+    // period key: it separates the parts as the period does, so 2025.1.20
+    // typed with it is 20 January, never the 1 and 2 joined into November's
+    // neighbour.
+    void inputMethodFullStopSeparates()
+    {
+        Host h(kStart);
+        clickPart(h.picker, 0);
+        QWidget *w = QApplication::focusWidget();
+        QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+        for (const QString &part : {QStringLiteral("2025"), QStringLiteral("1"), QStringLiteral("20")}) {
+            if (part != QLatin1String("2025")) {
+                QInputMethodEvent commit;
+                commit.setCommitString(QStringLiteral("。"));
+                QApplication::sendEvent(w, &commit);
+            }
+            QTest::keyClicks(w, part);
+        }
+        QCOMPARE(h.picker->date(), QDate(2025, 1, 20));
+        QCOMPARE(h.text(), QStringLiteral("2025-01-20"));
     }
 
     // What an input method commits is typed.
