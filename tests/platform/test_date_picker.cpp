@@ -1019,6 +1019,8 @@ private slots:
         QTest::newRow("31 April refused, then 30") << "3130" << QDate(2025, 4, 30);
         QTest::newRow("one digit, an arrow, then another: a day begun anew") << "1v5" << QDate(2025, 4, 5);
         QTest::newRow("letters do nothing") << "ab" << QDate(2025, 4, 15);
+        QTest::newRow("a letter between two digits gives the day typed up") << "1x5" << QDate(2025, 4, 5);
+        QTest::newRow("a separator ends the day typed") << "1-5" << QDate(2025, 4, 5);
         QTest::newRow("the next month shown, then 31") << ">31" << QDate(2025, 5, 31);
     }
     void calendarDigitsPickADayOfTheMonthShown()

@@ -240,9 +240,11 @@ void DatePicker::setUpCalendar()
 }
 
 // The calendar's keys and presses. A digit picks a day of the month shown,
-// as the field's day part takes one; any other character does nothing (the
-// calendar's list would search its cells for it). Every other key and any
-// press end the day typed, and act as the calendar's own.
+// as the field's day part takes one, and so do the characters after it: a
+// separator ends the day typed, any other character gives it up (1, x, 5 is
+// no 15). Any other character does nothing otherwise (the calendar's list
+// would search its cells for it). Every other key and any press end the day
+// typed, and act as the calendar's own.
 bool DatePicker::calendarEvent(QEvent *event)
 {
     switch (event->type()) {
@@ -253,7 +255,7 @@ bool DatePicker::calendarEvent(QEvent *event)
             return false;
         }
         const QChar c = key->text().at(0);
-        if (!c.isDigit())
+        if (!c.isDigit() && !m_calendarRules.typing())
             return true;
         const QDate selected = m_calendar->selectedDate();
         const QDate first(m_calendar->yearShown(), m_calendar->monthShown(), 1);
