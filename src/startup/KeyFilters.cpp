@@ -256,6 +256,15 @@ void KeyPressHook::judge(short &keyAscii, const QString &text, qsizetype caret)
 
 namespace {
 
+// Whether a field takes the character of a key pressed with these modifiers
+// as text: every one but Ctrl and Ctrl+Shift, the shortcuts' (the character
+// of Alt+5 or of Ctrl+Alt+Q, AltGr on some keyboards, enters the text).
+bool entersAsText(Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers held = modifiers & ~Qt::KeypadModifier;
+    return held != Qt::ControlModifier && held != (Qt::ControlModifier | Qt::ShiftModifier);
+}
+
 bool takesLineBreaks(QWidget *w) { return qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w); }
 
 // Calls f with the field as the text widget it is (a line, a box of rich or
@@ -391,8 +400,7 @@ bool KeyPressHook::eventFilter(QObject *watched, QEvent *event)
             code = 13;
         else if (ke->key() == Qt::Key_Backspace)
             code = 8;
-        else if (!first.isEmpty() && QChar::isPrint(codePointOf(first))
-                 && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        else if (!first.isEmpty() && QChar::isPrint(codePointOf(first)) && entersAsText(ke->modifiers())) {
             // Several characters in one key event are judged one by one.
             if (first.size() < typed.size() && textBox) {
                 insertFiltered(typed, false);

@@ -75,7 +75,9 @@ QAction *PasteActionOf(const QMenu *menu);
 
 // Connects a window's key-press handler to a widget: for every typed
 // character the handler gets its code and may discard it by setting 0; a
-// character outside the basic plane (an emoji) is one character. Enter
+// character outside the basic plane (an emoji) is one character, and one
+// typed with Alt held (Alt+5, Ctrl+Alt+Q) is typed as the field takes it,
+// only Ctrl and Ctrl+Shift keys being shortcuts that type nothing. Enter
 // arrives as 13 and Backspace as 8; keys without a character (arrows,
 // Delete) do not reach the handler. A typed character that IsTextCharacter
 // refuses (a right-to-left override, a line separator) is discarded before

@@ -223,6 +223,8 @@ private slots:
         QTest::newRow("month 13") << dec15 << -1 << "2025-13-01" << QDate(2025, 1, 1);
         QTest::newRow("a day 31 clicked over April's") << QDate(2025, 4, 15) << 2 << "31" << QDate(2025, 4, 3);
         QTest::newRow("a month 13 clicked") << dec15 << 1 << "13-01" << QDate(2026, 1, 1);
+        QTest::newRow("a stray = inside the month, then Escape") << dec15 << -1 << "2025-1=2\x1b"
+                                                                << QDate(2025, 12, 15);
     }
     void noDateTypedSavesOnTheDayBefore()
     {

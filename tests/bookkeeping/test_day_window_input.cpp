@@ -430,6 +430,52 @@ private slots:
         }
     }
 
+    // A character typed with Alt held (Ctrl+Alt is AltGr on some keyboards)
+    // enters a field as any typed one does, so the field's filter judges it
+    // as well: nine digits in 金额 take no tenth, 50 bytes in 备注 take no
+    // more, an apostrophe is refused with its message. 确定增加 then posts
+    // what the fields show.
+    void aKeyTypedWithAltHeldIsJudgedAsAnyOther_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Alt") << int(Qt::AltModifier);
+        QTest::newRow("Ctrl+Alt") << int(Qt::ControlModifier | Qt::AltModifier);
+        QTest::newRow("Alt+Shift") << int(Qt::AltModifier | Qt::ShiftModifier);
+    }
+    void aKeyTypedWithAltHeldIsJudgedAsAnyOther()
+    {
+        QFETCH(int, modifiers);
+        const auto held = Qt::KeyboardModifiers(modifiers);
+        DayWindow d;
+        d.open();
+        d.get<QDateEdit>("DTPicker1")->setDate(QDate(2024, 3, 15));
+        click(d.tree(), d.node(d.books->a.leaves.value(QStringLiteral("expense")).id));
+        auto *je = d.get<QLineEdit>("Txt_je");
+        QTest::mouseClick(je, Qt::LeftButton);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("123456789"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_5, held);
+        QCOMPARE(je->text(), QStringLiteral("123456789"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Period, held);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_2, held);
+        QCOMPARE(je->text(), QStringLiteral("123456789.2"));
+        auto *bz = d.get<QPlainTextEdit>("Txt_bz");
+        QTest::mouseClick(bz->viewport(), Qt::LeftButton);
+        const QString full(25, QChar(0x73B0)); // 25 × 现 = 50 bytes
+        typeText(QApplication::focusWidget(), full);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_7, held);
+        QCOMPARE(bz->toPlainText(), full);
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Apostrophe, held);
+        QCOMPARE(bz->toPlainText(), full);
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("'---非法字符 ！")});
+        press(button(d, "kadd"));
+        QCOMPARE(d.conn.scalar(QStringLiteral("select je from inandout where userid=2 and glJLID is null")).toDouble(),
+                 123456789.2);
+        QCOMPARE(d.conn.scalar(QStringLiteral("select bz from inandout where userid=2 and glJLID is null")).toString(),
+                 full);
+    }
+
     // The bank frame and its controls are on screen with the room they need,
     // inside the panel, above the tree and the list.
     void theBankControlsAreVisible_data()

@@ -154,7 +154,9 @@ private slots:
     // February, a month 13, a year half typed before a separator) goes back
     // to the date before it, never to a date made of the parts typed before
     // the key that made it none, and the rest of that date typed passes
-    // without a trace; a date typed next is taken. Letters change nothing.
+    // without a trace; a date typed next is taken. Letters alone change
+    // nothing; one inside a typing gives it up, and the Chinese full stop of
+    // an input method separates as the period does.
     void wholeDateTypedOverTheText_data()
     {
         QTest::addColumn<QString>("format");
@@ -193,6 +195,10 @@ private slots:
             << ymd << QDate(2026, 3, 10) << "1752-09-20" << QDate(1752, 9, 20);
         QTest::newRow("a month wholly before the field's first day") << ymd << kStart << "1752-08-20" << kStart;
         QTest::newRow("letters are no date") << ymd << kStart << "abc" << kStart;
+        QTest::newRow("Chinese full stops") << ymd << kStart << "2025。1。20" << QDate(2025, 1, 20);
+        QTest::newRow("a stray character inside the month, then Escape")
+            << ymd << kStart << "2025-1=2\x1b" << kStart;
+        QTest::newRow("a letter after a day begun") << ymd << kStart << "2025-12-1x" << kStart;
         QTest::newRow("year alone") << QStringLiteral("yyyy") << QDate(2026, 5, 20) << "2024" << QDate(2024, 5, 20);
         QTest::newRow("year alone over 29 February")
             << QStringLiteral("yyyy") << QDate(2024, 2, 29) << "2023" << QDate(2023, 2, 28);
@@ -791,6 +797,28 @@ private slots:
         QCOMPARE(h.text(), QStringLiteral("2025-12-31"));
     }
 
+    // A Chinese input method in its Chinese punctuation commits 。 for the
+    // period key: it separates the parts as the period does, so 2025.1.20
+    // typed with it is 20 January, never the 1 and 2 joined into November's
+    // neighbour.
+    void inputMethodFullStopSeparates()
+    {
+        Host h(kStart);
+        clickPart(h.picker, 0);
+        QWidget *w = QApplication::focusWidget();
+        QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+        for (const QString &part : {QStringLiteral("2025"), QStringLiteral("1"), QStringLiteral("20")}) {
+            if (part != QLatin1String("2025")) {
+                QInputMethodEvent commit;
+                commit.setCommitString(QStringLiteral("。"));
+                QApplication::sendEvent(w, &commit);
+            }
+            QTest::keyClicks(w, part);
+        }
+        QCOMPARE(h.picker->date(), QDate(2025, 1, 20));
+        QCOMPARE(h.text(), QStringLiteral("2025-01-20"));
+    }
+
     // What an input method commits is typed.
     void inputMethodCommitIsTyped()
     {
@@ -883,6 +911,73 @@ private slots:
         QVERIFY(h.changes.isEmpty());
     }
 
+    // A key with a modifier held that the line edit would take as text (a
+    // digit with Alt, Meta or AltGr; Backspace or Delete with Meta, AltGr or
+    // Ctrl and another modifier) changes nothing: the field shows the date
+    // it holds, a click into another field keeps that date, and the digits
+    // typed next go into the part the user selected.
+    void keysWithAModifierHeldChangeNothing_data()
+    {
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<int>("part");
+        QTest::addColumn<QList<int>>("keys"); // key and modifiers, in pairs
+        QTest::addColumn<QString>("then");    // typed plainly after them
+        QTest::addColumn<QDate>("expected");
+        const QDate april15(2025, 4, 15);
+        const int alt = Qt::AltModifier;
+        QTest::newRow("Alt+3 Alt+1 over April's day")
+            << april15 << 2 << QList<int>{Qt::Key_3, alt, Qt::Key_1, alt} << "28" << QDate(2025, 4, 28);
+        QTest::newRow("Alt+1 Alt+3 over the month")
+            << april15 << 1 << QList<int>{Qt::Key_1, alt, Qt::Key_3, alt} << "12" << QDate(2025, 12, 15);
+        QTest::newRow("Ctrl+Alt+0 over the day") << kStart << 2
+                                                << QList<int>{Qt::Key_0, int(Qt::ControlModifier | Qt::AltModifier)}
+                                                << "09" << QDate(2026, 12, 9);
+        QTest::newRow("Meta+5 over the year") << kStart << 0 << QList<int>{Qt::Key_5, int(Qt::MetaModifier)} << "2024"
+                                              << QDate(2024, 12, 15);
+        QTest::newRow("AltGr+7 over the day") << kStart << 2 << QList<int>{Qt::Key_7, int(Qt::GroupSwitchModifier)}
+                                              << "" << kStart;
+        QTest::newRow("Meta+Backspace over the day")
+            << kStart << 2 << QList<int>{Qt::Key_Backspace, int(Qt::MetaModifier)} << "" << kStart;
+        QTest::newRow("Ctrl+Shift+Backspace over the day")
+            << kStart << 2 << QList<int>{Qt::Key_Backspace, int(Qt::ControlModifier | Qt::ShiftModifier)} << "03"
+            << QDate(2026, 12, 3);
+        QTest::newRow("Ctrl+Alt+Backspace over the month")
+            << kStart << 1 << QList<int>{Qt::Key_Backspace, int(Qt::ControlModifier | Qt::AltModifier)} << ""
+            << kStart;
+        QTest::newRow("AltGr+Delete over the day")
+            << kStart << 2 << QList<int>{Qt::Key_Delete, int(Qt::GroupSwitchModifier)} << "" << kStart;
+    }
+    void keysWithAModifierHeldChangeNothing()
+    {
+        QFETCH(QDate, start);
+        QFETCH(int, part);
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, then);
+        QFETCH(QDate, expected);
+        for (const bool typing : {false, true}) {
+            Host h(start);
+            clickPart(h.picker, part);
+            if (typing) // a part begun: the key ends its typing
+                typeKeys(QApplication::focusWidget(), QStringLiteral("0"));
+            const QDate held = h.picker->date();
+            for (qsizetype i = 0; i < keys.size(); i += 2) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key(keys[i]), Qt::KeyboardModifiers(keys[i + 1]));
+                QCOMPARE(h.text(), held.toString(QStringLiteral("yyyy-MM-dd")));
+                QCOMPARE(h.picker->date(), held);
+            }
+            QTest::mouseClick(h.after, Qt::LeftButton);
+            QCOMPARE(h.focused(), QStringLiteral("after"));
+            QCOMPARE(h.picker->date(), held);
+            QCOMPARE(h.text(), held.toString(QStringLiteral("yyyy-MM-dd")));
+            if (typing)
+                continue;
+            QVERIFY(h.changes.isEmpty());
+            clickPart(h.picker, part);
+            typeKeys(QApplication::focusWidget(), then);
+            QCOMPARE(h.picker->date(), expected);
+        }
+    }
+
     // A digit typed after a step goes into the stepped part.
     void typingAfterAStep()
     {
@@ -924,6 +1019,8 @@ private slots:
         QTest::newRow("31 April refused, then 30") << "3130" << QDate(2025, 4, 30);
         QTest::newRow("one digit, an arrow, then another: a day begun anew") << "1v5" << QDate(2025, 4, 5);
         QTest::newRow("letters do nothing") << "ab" << QDate(2025, 4, 15);
+        QTest::newRow("a letter between two digits gives the day typed up") << "1x5" << QDate(2025, 4, 5);
+        QTest::newRow("a separator ends the day typed") << "1-5" << QDate(2025, 4, 5);
         QTest::newRow("the next month shown, then 31") << ">31" << QDate(2025, 5, 31);
     }
     void calendarDigitsPickADayOfTheMonthShown()

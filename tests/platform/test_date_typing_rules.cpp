@@ -156,6 +156,17 @@ private slots:
         QTest::newRow("a day begun, then Enter") << ymd << kStart << "[All]2024-8-3[Enter]" << QDate(2024, 8, 3)
                                                  << "" << D{QDate(2024, 12, 15), QDate(2024, 8, 15), QDate(2024, 8, 3)}
                                                  << 0;
+        QTest::newRow("Chinese full stops, the period of an input method")
+            << ymd << kStart << "[All]2025。1。20" << QDate(2025, 1, 20) << ""
+            << D{QDate(2025, 12, 15), QDate(2025, 1, 15), QDate(2025, 1, 2), QDate(2025, 1, 20)} << 0;
+        QTest::newRow("a stray character inside a month: the digits around it make no month, the next begins anew")
+            << ymd << kStart << "[All]2025-1=2" << kStart << "0002-12-15"
+            << D{QDate(2025, 12, 15), QDate(2025, 1, 15), kStart} << 1;
+        QTest::newRow("a letter inside a day clicked: the digit after it begins the day anew")
+            << ymd << QDate(2026, 12, 20) << "[Click 2]1x2" << QDate(2026, 12, 2) << ""
+            << D{QDate(2026, 12, 1), QDate(2026, 12, 20), QDate(2026, 12, 2)} << 1;
+        QTest::newRow("a stray character right after a part moved on by itself")
+            << ymd << kStart << "[All]2025=" << kStart << "" << D{QDate(2025, 12, 15), kStart} << 1;
         QTest::newRow("the field's first day") << ymd << QDate(2026, 12, 1) << "[All]1752-09-14"
                                                << QDate(1752, 9, 14) << ""
                                                << D{QDate(1752, 12, 1), QDate(1752, 9, 14)} << 0;

@@ -35,6 +35,21 @@ bool isTypedCharacter(const QKeyEvent *event)
         && text.at(0).isPrint();
 }
 
+// A key that the line edit would take as an edit of its text although a
+// modifier is held: a character typed with Alt, Meta or AltGr (the line edit
+// refuses only Ctrl and Ctrl+Shift ones), or Backspace or Delete with any
+// modifier.
+bool editsTextWithAModifier(const QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers held = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (!held)
+        return false;
+    if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)
+        return true;
+    const QString text = event->text();
+    return !text.isEmpty() && text.at(0).isPrint() && held != Qt::ControlModifier;
+}
+
 } // namespace
 
 // Sees every press of the application while a typing lasts (or what passes
@@ -225,9 +240,11 @@ void DatePicker::setUpCalendar()
 }
 
 // The calendar's keys and presses. A digit picks a day of the month shown,
-// as the field's day part takes one; any other character does nothing (the
-// calendar's list would search its cells for it). Every other key and any
-// press end the day typed, and act as the calendar's own.
+// as the field's day part takes one, and so do the characters after it: a
+// separator ends the day typed, any other character gives it up (1, x, 5 is
+// no 15). Any other character does nothing otherwise (the calendar's list
+// would search its cells for it). Every other key and any press end the day
+// typed, and act as the calendar's own.
 bool DatePicker::calendarEvent(QEvent *event)
 {
     switch (event->type()) {
@@ -238,7 +255,7 @@ bool DatePicker::calendarEvent(QEvent *event)
             return false;
         }
         const QChar c = key->text().at(0);
-        if (!c.isDigit())
+        if (!c.isDigit() && !m_calendarRules.typing())
             return true;
         const QDate selected = m_calendar->selectedDate();
         const QDate first(m_calendar->yearShown(), m_calendar->monthShown(), 1);
@@ -301,6 +318,15 @@ void DatePicker::keyPressEvent(QKeyEvent *event)
         // A word or the line deleted would leave no date (2026-12-) beside
         // the date the window works on: the key ends the typing as any
         // other key does, and deletes nothing.
+        endTyping();
+        event->accept();
+        return;
+    }
+    if (editsTextWithAModifier(event)) {
+        // The line edit would put the character in (Alt+3 then Alt+1 over
+        // April's day gave 30 April) or take characters out (2026-12-5
+        // after Ctrl+Shift+Backspace) past the typing: the key ends the
+        // typing as any other key does and changes nothing.
         endTyping();
         event->accept();
         return;

@@ -33,7 +33,10 @@ namespace ui {
 // - A paste (Ctrl+V, Shift+Insert, the context menu's 粘贴, the middle
 //   button) reads the clipboard as a date. Cut copies (cutting a part out
 //   would leave no date), and the keys that delete a word or the line
-//   delete nothing.
+//   delete nothing. Nor does a key with a modifier that the text would take
+//   past the typing: a character typed with Alt, Meta or AltGr held, or
+//   Backspace or Delete with a modifier (Meta+Backspace,
+//   Ctrl+Shift+Backspace).
 // - A typing ends at Enter, Escape, the focus leaving, a click anywhere
 //   (also on a toolbar button that leaves the focus in the field), a
 //   window's shortcut, the menu, the wheel or any other key: a click or a

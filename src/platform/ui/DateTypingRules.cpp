@@ -6,7 +6,9 @@ namespace {
 
 bool isSeparator(QChar c)
 {
-    static const QString separators = QStringLiteral("-/. 年月日\uFF0D\uFF0F\uFF0E\u3000");
+    // The full-width ones too, and the Chinese full stop that an input
+    // method in its Chinese punctuation gives for the period key.
+    static const QString separators = QStringLiteral("-/. 年月日\uFF0D\uFF0F\uFF0E\u3000\u3002");
     return separators.contains(c);
 }
 
@@ -127,6 +129,9 @@ DateTypingRules::Outcome DateTypingRules::type(QChar c, const QDate &held, Caret
     Outcome out;
     if (m_layout.isEmpty())
         return out;
+    // Whether the key comes inside a typing (not one that the digits a year
+    // field's rest passed begin below).
+    const bool insideTyping = m_typing.has_value();
     if (m_rest && !m_typing) {
         // The digits a year field's rest passed, taken before passRest,
         // which may end the rest it reads them from.
@@ -164,8 +169,15 @@ DateTypingRules::Outcome DateTypingRules::type(QChar c, const QDate &held, Caret
         } else {
             finishPart(true, out);
         }
+    } else if (insideTyping && m_typing) {
+        // A character that is no part of a date makes the text typed no
+        // date, as a paste of it would be (2025-1=2): the typing is given
+        // up, never taken on with the digits around the character joined
+        // into one part (the 1 and 2 into December).
+        giveUp(false, out);
     }
-    // Any other character is no part of a date: it changes nothing.
+    // Any other character outside a typing is no part of a date: it changes
+    // nothing.
     return out;
 }
 

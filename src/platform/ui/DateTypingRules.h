@@ -12,8 +12,9 @@
 // - Digits replace the part they land on: four make a year, two a month or
 //   a day. A full part moves the typing on, and so does a month of 2 to 9 or
 //   a day of 4 to 9, which no further digit could extend. A separator (- / .
-//   space 年 月 日, full-width ones too) or Tab takes what was typed and moves
-//   on; one right after a part moved on by itself is not counted twice.
+//   space 年 月 日, full-width ones too, and the 。 of a Chinese input method)
+//   or Tab takes what was typed and moves on; one right after a part moved
+//   on by itself is not counted twice.
 //   Typed over the whole text, the typing starts at the first part.
 // - The date follows the typing: as soon as the digits typed, with the parts
 //   not typed kept, make a date, it is taken. Parts kept after the last part
@@ -22,7 +23,8 @@
 //   the parts typed). A typed part is never bent.
 // - A key that makes the typing no date (a digit completing a part into
 //   none, the 1 of 2025-04-31; a separator, Tab or Enter after a part that
-//   makes none, a year 202 or a day 0) gives the whole typing up: the date it
+//   makes none, a year 202 or a day 0; a character that is no part of a
+//   date, the = of 2025-1=2) gives the whole typing up: the date it
 //   began over is taken again, the text it began over is selected again, and
 //   the user hears the key refused.
 // - After such a key only what reads as the rest of the refused date passes
