@@ -180,7 +180,7 @@ private slots:
         QTest::newRow("29 February of a common year") << ymd << kStart << "2023-02-29" << kStart;
         QTest::newRow("29 February of a common year, digits alone") << ymd << kStart << "20230229" << kStart;
         QTest::newRow("month 13, then its day") << ymd << kStart << "2025-13-01" << kStart;
-        QTest::newRow("month 13, digits alone") << ymd << kStart << "20251301" << kStart;
+        QTest::newRow("month 13, digits alone, then Enter") << ymd << kStart << "20251301\r" << kStart;
         QTest::newRow("a year half typed, then a separator") << ymd << kStart << "202-7-4" << kStart;
         QTest::newRow("a month 0, then a separator") << ymd << kStart << "2025-0-15" << kStart;
         QTest::newRow("a day 0, then Enter") << ymd << kStart << "2024-8-0\r" << kStart;
@@ -647,8 +647,8 @@ private slots:
             << ymd << kStart << "[All]2024-8-0[Tab]" << kStart << "after";
         QTest::newRow("Tab after a refused month") << ymd << kStart << "[Click 1]13[Tab]05" << QDate(2026, 12, 5)
                                                    << "picker";
-        QTest::newRow("Tab after a refused date of digits alone")
-            << ymd << kStart << "[All]202513[Tab]05" << QDate(2026, 5, 15) << "picker";
+        QTest::newRow("Tab after a refused month, then a separator and a day")
+            << ymd << kStart << "[All]2025-13[Tab]-05" << QDate(2026, 12, 5) << "picker";
         QTest::newRow("the rest of a refused date, then a letter")
             << ymd << kStart << "[All]2025-13-0x" << kStart << "picker";
         QTest::newRow("a refused month, then the date meant")
@@ -1070,6 +1070,35 @@ private slots:
         QApplication::processEvents();
         QCOMPARE(h.picker->date(), QDate(2025, 1, 1));
         QCOMPARE(h.text(), QStringLiteral("2025-01-01"));
+    }
+
+    // A date typed as digits alone that a key refuses, then the date meant
+    // typed again as digits alone: the field takes the date meant, or keeps
+    // the date before with a second beep, never a date made of the digits
+    // the refused date's rest swallowed (202513, then 20251201, gave
+    // 2512-01-15: the 20 passed as the refused date's day).
+    void aDateOfDigitsAloneTypedAgainAfterARefusedKey_data()
+    {
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QString>("meant");
+        QTest::addColumn<QDate>("expected");
+        QTest::newRow("a month 13, then 20251201") << "202513" << "20251201" << QDate(2025, 12, 1);
+        QTest::newRow("a month 13, then 19991231") << "202513" << "19991231" << QDate(1999, 12, 31);
+        QTest::newRow("a year 1700, then 1999-12-01") << "1700" << "1999-12-01" << QDate(1999, 12, 1);
+    }
+    void aDateOfDigitsAloneTypedAgainAfterARefusedKey()
+    {
+        QFETCH(QString, refused);
+        QFETCH(QString, meant);
+        QFETCH(QDate, expected);
+        Host h(kStart);
+        clickPart(h.picker, 0);
+        typeOverAll(refused);
+        QCOMPARE(h.picker->date(), kStart);
+        typeKeys(QApplication::focusWidget(), meant);
+        QVERIFY2(h.picker->date() == expected || h.picker->date() == kStart,
+                 qPrintable(h.picker->date().toString(Qt::ISODate)));
+        QCOMPARE(h.picker->date(), expected);
     }
 
     // Enter reports no change where there was none.

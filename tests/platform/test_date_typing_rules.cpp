@@ -179,8 +179,20 @@ private slots:
         QTest::newRow("month 13 and its day in one go")
             << ymd << kStart << "[All]2025-13-01" << kStart << ""
             << D{QDate(2025, 12, 15), QDate(2025, 1, 15), kStart} << 1;
-        QTest::newRow("month 13, digits alone") << ymd << kStart << "[All]20251301" << kStart << ""
-                                                << D{QDate(2025, 12, 15), QDate(2025, 1, 15), kStart} << 1;
+        QTest::newRow("month 13, digits alone: the 01 begins a year, which shows")
+            << ymd << kStart << "[All]20251301" << kStart << "0001-12-15"
+            << D{QDate(2025, 12, 15), QDate(2025, 1, 15), kStart} << 1;
+        QTest::newRow("month 13, digits alone, then Enter: the year begun is given up")
+            << ymd << kStart << "[All]20251301[Enter]" << kStart << ""
+            << D{QDate(2025, 12, 15), QDate(2025, 1, 15), kStart} << 2;
+        QTest::newRow("month 13, digits alone, then the date meant as digits alone")
+            << ymd << kStart << "[All]20251320251201" << QDate(2025, 12, 1) << ""
+            << D{QDate(2025, 12, 15), QDate(2025, 1, 15), kStart, QDate(2025, 12, 15), QDate(2025, 1, 15),
+                 QDate(2025, 12, 15), QDate(2025, 12, 1)}
+            << 1;
+        QTest::newRow("a year before the range, then a date: its first digit is no month")
+            << ymd << kStart << "[All]17001999-12-01" << QDate(1999, 12, 1) << ""
+            << D{QDate(1999, 12, 15), QDate(1999, 1, 15), QDate(1999, 12, 15), QDate(1999, 12, 1)} << 1;
         QTest::newRow("month 13, then the date meant")
             << ymd << kStart << "[All]2025-132025-12-01" << QDate(2025, 12, 1) << ""
             << D{QDate(2025, 12, 15), QDate(2025, 1, 15), kStart, QDate(2025, 12, 15), QDate(2025, 1, 15),
@@ -209,9 +221,9 @@ private slots:
         QTest::newRow("Tab after a refused month ends its rest: the day typed next is taken")
             << ymd << kStart << "[Click 1]13[Tab]05" << QDate(2026, 12, 5) << ""
             << D{QDate(2026, 1, 15), kStart, QDate(2026, 12, 5)} << 1;
-        QTest::newRow("Tab after a refused date of digits alone ends its rest")
-            << ymd << kStart << "[All]202513[Tab]05" << QDate(2026, 5, 15) << ""
-            << D{QDate(2025, 12, 15), QDate(2025, 1, 15), kStart, QDate(2026, 5, 15)} << 1;
+        QTest::newRow("Tab after a refused month ends its rest: a separator and a day are taken")
+            << ymd << kStart << "[All]2025-13[Tab]-05" << QDate(2026, 12, 5) << ""
+            << D{QDate(2025, 12, 15), QDate(2025, 1, 15), kStart, QDate(2026, 12, 5)} << 1;
         QTest::newRow("an end after a refused key ends its rest")
             << ymd << kStart << "[All]2025-13[End][Click 2]-01" << QDate(2026, 12, 1) << ""
             << D{QDate(2025, 12, 15), QDate(2025, 1, 15), kStart, QDate(2026, 12, 1)} << 1;

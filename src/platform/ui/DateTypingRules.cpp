@@ -163,9 +163,8 @@ DateTypingRules::Outcome DateTypingRules::type(QChar c, const QDate &held, Caret
                 out.select = at.part + 1;
         } else if (m_typing->movedOn) {
             // The part moved on by itself: the separator is not counted
-            // twice, but the date is typed with separators.
+            // twice.
             m_typing->movedOn = false;
-            m_typing->separated = true;
         } else {
             finishPart(true, out);
         }
@@ -226,7 +225,6 @@ void DateTypingRules::finishPart(bool bySeparator, Outcome &out)
         return;
     }
     Typing &t = *m_typing;
-    t.separated = t.separated || bySeparator;
     takeReading(out);
     if (t.part + 1 < m_layout.parts.size()) {
         ++t.part;
@@ -244,7 +242,6 @@ void DateTypingRules::finishPart(bool bySeparator, Outcome &out)
         Rest r;
         r.fields = after;
         r.yearField = true;
-        r.separated = done.separated;
         r.start = done.start;
         r.taken = out.taken;
         m_rest = r;
@@ -279,18 +276,17 @@ void DateTypingRules::giveUp(bool bySeparator, Outcome &out)
     for (qsizetype i = t.part + 1; i < m_layout.parts.size(); ++i)
         rest << m_layout.parts[i].field;
     rest += fieldsAfter();
-    // A date typed with separators, or begun at a part, goes on with a
-    // separator; one typed as digits alone over the whole text goes on with
-    // digits alone.
-    const bool separatorsRequired = t.separated || bySeparator || !t.whole;
-    refuse(t.start, t.whole, t.firstPart, rest, separatorsRequired, bySeparator, out);
+    refuse(t.start, t.whole, t.firstPart, rest, bySeparator, out);
 }
 
 // The key is refused: the date the typing began over is taken again, the
 // text it began over (the whole text, or the part it began at) is selected
-// again, and the fields still to come pass as the rest of the refused date.
+// again, and the fields still to come pass as the rest of the refused date,
+// each after its separator. Digits that come without one begin a new
+// typing: without separators the refused date's day could not be told from
+// the first digits of the date the user types next (202513, then 20251201).
 void DateTypingRules::refuse(const QDate &start, bool whole, int firstPart, const QList<QChar> &rest,
-                             bool separatorsRequired, bool bySeparator, Outcome &out)
+                             bool bySeparator, Outcome &out)
 {
     out.refused = true;
     out.taken = start;
@@ -301,7 +297,6 @@ void DateTypingRules::refuse(const QDate &start, bool whole, int firstPart, cons
     Rest r;
     r.fields = rest;
     r.afterSeparator = bySeparator;
-    r.separatorsRequired = separatorsRequired;
     m_rest = r;
 }
 
@@ -332,7 +327,7 @@ bool DateTypingRules::passRest(QChar c, Outcome &out)
 {
     Rest &r = *m_rest;
     if (c.isDigit()) {
-        if (r.separatorsRequired && !r.afterSeparator)
+        if (!r.yearField && !r.afterSeparator)
             return false;
         const QChar field = r.fields[r.field];
         const QString digits = r.digits + QChar(u'0' + c.digitValue());
@@ -362,7 +357,6 @@ bool DateTypingRules::passRest(QChar c, Outcome &out)
         }
         if (!r.afterSeparator) {
             r.afterSeparator = true;
-            r.separated = true;
             return true;
         }
     }
@@ -390,7 +384,6 @@ void DateTypingRules::nextRestField(bool byItself, Outcome &out)
     ++r.field;
     r.digits.clear();
     r.afterSeparator = !byItself;
-    r.separated = r.separated || !byItself;
     if (r.field >= r.fields.size())
         m_rest.reset();
 }
@@ -400,7 +393,7 @@ void DateTypingRules::nextRestField(bool byItself, Outcome &out)
 void DateTypingRules::giveUpYearRest(bool bySeparator, Outcome &out)
 {
     const Rest r = *m_rest;
-    refuse(r.start, true, 0, r.fields.mid(r.field + 1), r.separated || bySeparator, bySeparator, out);
+    refuse(r.start, true, 0, r.fields.mid(r.field + 1), bySeparator, out);
 }
 
 DateTypingRules::Outcome DateTypingRules::erase(const QDate &held)

@@ -28,11 +28,11 @@
 //   began over is taken again, the text it began over is selected again, and
 //   the user hears the key refused.
 // - After such a key only what reads as the rest of the refused date passes
-//   without a trace: the parts still to come, each after its separator when
-//   the date was typed with separators (or began at a part), or as digits
-//   alone when it was typed as digits alone over the whole text (20251301).
-//   Any other key starts a new typing: 2025-13, then 2025-12-01, gives
-//   2025-12-01; month 13, then 12, gives December.
+//   without a trace: the parts still to come, each after its separator (the
+//   -01 of 2025-13-01). Any other key starts a new typing: 2025-13, then
+//   2025-12-01, gives 2025-12-01; month 13, then 12, gives December; 202513,
+//   then 20251201, gives 2025-12-01 (digits alone cannot tell the refused
+//   date's day from the date typed next, so they always begin anew).
 // - A field that shows the year alone (or the year and the month) takes a
 //   whole date typed over it: its year as soon as it is complete, while the
 //   month and day that follow pass without a trace; when they make no date
@@ -138,8 +138,8 @@ private:
     // What is being typed: the date it began over, whether it began over the
     // whole text, the part it began at and the part typed into, the digits
     // typed for each part (none: the part is kept), whether the next digit
-    // begins the part anew, whether the part was entered by the one before
-    // it filling up, and whether a separator (or Tab) has ended a part.
+    // begins the part anew, and whether the part was entered by the one
+    // before it filling up.
     struct Typing {
         QDate start;
         bool whole = false;
@@ -148,24 +148,22 @@ private:
         QStringList digits;
         bool fresh = true;
         bool movedOn = false;
-        bool separated = false;
     };
 
     // What passes as the rest of a date once the typing itself has ended:
-    // the fields still to come, the one being passed and its digits, whether
-    // its separator has passed, and whether each field needs one. A year
-    // field's rest (the month and day after the year of a whole date) also
-    // keeps the digits passed, typed over the year when what follows is no
-    // part of a date, and what it needs to judge the date: the date the
-    // typing began over, the date the year made and the month passed.
+    // the fields still to come, the one being passed and its digits, and
+    // whether its separator has passed. The rest of a refused date passes a
+    // field only after its separator. A year field's rest (the month and day
+    // after the year of a whole date) may come without separators; it keeps
+    // the digits passed, typed over the year when what follows is no part of
+    // a date, and what it needs to judge the date: the date the typing began
+    // over, the date the year made and the month passed.
     struct Rest {
         QList<QChar> fields;
         int field = 0;
         QString digits;
         bool afterSeparator = false;
-        bool separatorsRequired = false;
         bool yearField = false;
-        bool separated = false;
         QString passed;
         QDate start;
         QDate taken;
@@ -176,8 +174,8 @@ private:
     void typeDigit(int digit, Outcome &out);
     void finishPart(bool bySeparator, Outcome &out);
     void giveUp(bool bySeparator, Outcome &out);
-    void refuse(const QDate &start, bool whole, int firstPart, const QList<QChar> &rest, bool separatorsRequired,
-                bool bySeparator, Outcome &out);
+    void refuse(const QDate &start, bool whole, int firstPart, const QList<QChar> &rest, bool bySeparator,
+                Outcome &out);
     void dropHalfTypedPart(const QDate &held);
     bool passRest(QChar c, Outcome &out);
     void nextRestField(bool byItself, Outcome &out);
