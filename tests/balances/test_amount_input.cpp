@@ -91,6 +91,18 @@ QString storedBankField(const BalanceWindowRun &run, const QString &field)
 class AmountInputTest : public QObject {
     Q_OBJECT
 
+    // The window shown and active, a bank name typed, and the focus in the
+    // bank field named.
+    static void showWithBankFieldFocused(F_jz &w, const QString &field)
+    {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        w.Txt_mc->setEditText(QStringLiteral("华夏银行"));
+        QWidget *target = w.findChild<QWidget *>(field);
+        QVERIFY(target);
+        target->setFocus();
+    }
+
 private slots:
     // The user selects 现金 (300.00), clicks somewhere into the amount or
     // reaches it with Tab, types 100 and saves: 100 is stored and shown.
@@ -240,12 +252,9 @@ private slots:
         QFETCH(QString, how);
         BalanceWindowRun run;
         F_jz w;
-        w.show();
-        QApplication::setActiveWindow(&w);
-        w.Txt_mc->setEditText(QStringLiteral("华夏银行"));
-        QWidget *target = w.findChild<QWidget *>(field);
-        QVERIFY(target);
-        target->setFocus();
+        showWithBankFieldFocused(w, field);
+        if (QTest::currentTestFailed())
+            return;
         if (field == QLatin1String("Txt_mc"))
             w.Txt_mc->setEditText(QString());
         const auto paste = [&](const QString &text) {
@@ -292,12 +301,9 @@ private slots:
         QFETCH(QString, shown);
         BalanceWindowRun run;
         F_jz w;
-        w.show();
-        QApplication::setActiveWindow(&w);
-        w.Txt_mc->setEditText(QStringLiteral("华夏银行"));
-        QWidget *target = w.findChild<QWidget *>(field);
-        QVERIFY(target);
-        target->setFocus();
+        showWithBankFieldFocused(w, field);
+        if (QTest::currentTestFailed())
+            return;
         QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
         const QString full(25, QChar(0x884C));
         for (const QChar c : full) {

@@ -80,11 +80,11 @@ struct Field {
                 const DateTypingRules::Outcome o = rules.tab(word == QLatin1String("Tab"), held, caret);
                 apply(o);
             } else if (word == QLatin1String("Enter")) {
-                apply(rules.enter(held));
+                apply(rules.enter());
             } else if (word == QLatin1String("Esc")) {
                 apply(rules.end());
             } else if (word == QLatin1String("Bs")) {
-                apply(rules.erase(held));
+                apply(rules.erase());
             } else if (word == QLatin1String("End")) {
                 apply(rules.end());
             } else if (word.startsWith(QLatin1String("Paste "))) {

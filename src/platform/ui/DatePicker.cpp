@@ -337,7 +337,7 @@ void DatePicker::keyPressEvent(QKeyEvent *event)
         case Qt::Key_Delete:
             // Digits typed are taken back; with none, the key ends what
             // passed as the rest of a date and deletes nothing.
-            apply(m_rules.erase(date()));
+            apply(m_rules.erase());
             event->accept();
             return;
         case Qt::Key_Escape:
@@ -349,7 +349,7 @@ void DatePicker::keyPressEvent(QKeyEvent *event)
             break;
         case Qt::Key_Enter:
         case Qt::Key_Return: {
-            apply(m_rules.enter(date()));
+            apply(m_rules.enter());
             {
                 // The date edit reports the date again on Enter, changed or
                 // not; the typing has reported its change already.

@@ -94,18 +94,6 @@ QString DateTypingRules::Layout::text(const QDate &date) const
     return t;
 }
 
-bool DateTypingRules::Layout::operator==(const Layout &other) const
-{
-    if (parts.size() != other.parts.size() || literals != other.literals)
-        return false;
-    for (int i = 0; i < parts.size(); ++i) {
-        if (parts[i].field != other.parts[i].field || parts[i].pos != other.parts[i].pos
-            || parts[i].width != other.parts[i].width)
-            return false;
-    }
-    return true;
-}
-
 void DateTypingRules::setFormat(const QString &format)
 {
     if (format == m_format)
@@ -396,9 +384,8 @@ void DateTypingRules::giveUpYearRest(bool bySeparator, Outcome &out)
     refuse(r.start, true, 0, r.fields.mid(r.field + 1), bySeparator, out);
 }
 
-DateTypingRules::Outcome DateTypingRules::erase(const QDate &held)
+DateTypingRules::Outcome DateTypingRules::erase()
 {
-    Q_UNUSED(held);
     if (!m_typing)
         return end();
     Outcome out;
@@ -414,9 +401,8 @@ DateTypingRules::Outcome DateTypingRules::erase(const QDate &held)
 
 // Enter takes the part typed as a separator does: one that makes no date (a
 // day 0) gives the typing up; then the typing ends.
-DateTypingRules::Outcome DateTypingRules::enter(const QDate &held)
+DateTypingRules::Outcome DateTypingRules::enter()
 {
-    Q_UNUSED(held);
     Outcome out;
     if (m_typing && !reading(*m_typing).isValid())
         giveUp(true, out);

@@ -82,7 +82,6 @@ public:
         int partAt(int cursor) const;
         // The date's text in this layout.
         QString text(const QDate &date) const;
-        bool operator==(const Layout &other) const;
     };
 
     // Where a key lands when no typing lasts: the part selected or holding
@@ -115,8 +114,8 @@ public:
 
     // held: the date the field holds when the input comes.
     Outcome type(QChar c, const QDate &held, Caret at);
-    Outcome erase(const QDate &held);
-    Outcome enter(const QDate &held);
+    Outcome erase();
+    Outcome enter();
     Outcome tab(bool next, const QDate &held, Caret at);
     Outcome paste(const QString &text, const QDate &held, Caret at);
     // Any other end: the typing ends where it stands (the part typed is to be
