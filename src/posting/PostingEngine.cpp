@@ -29,6 +29,17 @@ Message warning(const QString &text, const QString &title = QString())
     return {text, ui::Icon::Warning, title};
 }
 
+// The busy pointer from the first read of the set to the end of the posting:
+// another program holding the set makes every read and write wait, and the
+// user sees the wait at once.
+class BusyWhilePosting {
+public:
+    BusyWhilePosting() { ShowBusyPointer(); }
+    ~BusyWhilePosting() { ShowNormalPointer(); }
+    BusyWhilePosting(const BusyWhilePosting &) = delete;
+    BusyWhilePosting &operator=(const BusyWhilePosting &) = delete;
+};
+
 // An error before the transaction begins: nothing has been written.
 Message beforeTransactionFailure(const QString &description)
 {
@@ -616,13 +627,13 @@ Outcome PostingEngine::AddEntry(const NewEntry &e, const AskFunction &ask) const
             return Outcome{};
     }
 
+    const BusyWhilePosting busy;
     if (categoryPathGoneBeforehand(m_conn, m_user, e.kind, e.leafId, e.parentId)) {
         Outcome gone = refused(categoryGone(e.leafText));
         gone.categoriesGone = true;
         return gone;
     }
 
-    ShowBusyPointer();
     if (m_reopenShared)
         ReopenSharedConnection();
     Outcome o;
@@ -630,7 +641,6 @@ Outcome PostingEngine::AddEntry(const NewEntry &e, const AskFunction &ask) const
     QString idError;
     const QStringList ids = drawNumbers(m_conn, e.linked ? 2 : 1, &idError);
     if (ids.isEmpty()) {
-        ShowNormalPointer();
         o.status = Status::Failed;
         o.messages << noNumberFailure(idError);
         return o;
@@ -671,7 +681,6 @@ Outcome PostingEngine::AddEntry(const NewEntry &e, const AskFunction &ask) const
                 b.byName(ownBank, category);
         },
         o.messages, &gone);
-    ShowNormalPointer();
     if (!committed) {
         setNotCommitted(o, gone);
         return o;
@@ -715,6 +724,7 @@ Outcome PostingEngine::DeleteEntry(const EntryRemoval &r, const AskFunction &ask
                       ui::Icon::Question, QString()}))
         return o;
 
+    const BusyWhilePosting busy;
     Stale stale = Stale::No;
     const bool committed = runTransaction(
         m_conn,
@@ -792,6 +802,7 @@ Outcome PostingEngine::ChangeEntry(const EntryChange &c, const AskFunction &ask)
     if (!ask(Question{QStringLiteral("你所进行的有关修改将被保存在数据库中！是否继续？"), ui::Icon::Question,
                       kWarmTitle}))
         return Outcome{};
+    const BusyWhilePosting busy;
     if (m_reopenShared)
         ReopenSharedConnection();
     // The list's kind and sub-category choose the change; one that no rule

@@ -63,8 +63,19 @@ void LimitLength(QLineEdit *field, int units)
 
 void MakePasswordField(QLineEdit *field)
 {
-    field->setEchoMode(QLineEdit::Password);
+    ShowPasswordAsStars(field);
     LimitLength(field, kPasswordMaxBytes);
+}
+
+void ShowPasswordAsStars(QLineEdit *field, const QString &declarations)
+{
+    field->setEchoMode(QLineEdit::Password);
+    // The style answers the character a password field paints; a style
+    // sheet's rule names it whatever the style beneath. The field reads it
+    // when its first style sheet is set, not when that sheet is replaced
+    // before the field is shown.
+    field->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; ") + declarations +
+                         QStringLiteral(" }"));
 }
 
 QString KeptPassword(const QString &typed)

@@ -5,8 +5,9 @@
 // bytes of the trimmed text, a selection the key replaces left out) drops
 // further characters without a message.
 
+#include <QString>
+
 class QLineEdit;
-class QString;
 
 void AttachDialogKeys(QLineEdit *field, short maxBytes = 0);
 
@@ -23,6 +24,11 @@ constexpr short kPasswordMaxBytes = 10;
 // Makes the field a password field of that limit (its key handler is
 // AttachDialogKeys with kPasswordMaxBytes).
 void MakePasswordField(QLineEdit *field);
+// Hides the field's text behind one "*" for each character, whatever the
+// desktop's style would paint (a ● under most). The field's style sheet is
+// the rule that says so, with the declarations given (its background, say):
+// a style sheet set on it again would leave the character as it was.
+void ShowPasswordAsStars(QLineEdit *field, const QString &declarations = QString());
 // The text a password field of that limit keeps when the characters of
 // typed are keyed into it one by one.
 QString KeptPassword(const QString &typed);

@@ -634,14 +634,10 @@ void MDIForm1::rightsRefusal()
     ui::MsgBox(text, ui::Buttons::Ok, ui::Icon::Warning, QStringLiteral("温馨提示"));
 }
 
-bool MDIForm1::refuseWhileChildOpen()
+bool MDIForm1::refuseWhileChildOpen(const QString &refused)
 {
     QWidget *child = activeChildWindow();
-    if (!child)
-        return false;
-    ui::MsgBox(QStringLiteral("正在进行[") + child->windowTitle() + QStringLiteral("]相关操作!不可备份!"), ui::Buttons::Ok,
-               ui::Icon::Information, QStringLiteral("警告！"));
-    return true;
+    return child && RefuseWhileChildOpen(child->windowTitle(), nullptr, refused);
 }
 
 void MDIForm1::exchangeUser(bool reopen)
@@ -679,7 +675,7 @@ void MDIForm1::exitProgram()
 
 void MDIForm1::dataClear_Click()
 {
-    if (refuseWhileChildOpen())
+    if (refuseWhileChildOpen(QStringLiteral("清空")))
         return;
     if (ui::MsgBox(QStringLiteral("是否清空数据？"), ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("警告！"))
         != ui::Answer::Yes)

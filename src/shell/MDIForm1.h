@@ -126,7 +126,9 @@ private:
     void exchangeUser(bool reopen);
     void showUserEditor();
     void exitProgram();
-    bool refuseWhileChildOpen();
+    // The refusal of a command while a working window is open; refused names
+    // what is refused ("备份" for backup and restore).
+    bool refuseWhileChildOpen(const QString &refused = QStringLiteral("备份"));
     void rightsRefusal();
     void dataClear_Click();
     void dataempty_Click();

@@ -106,9 +106,8 @@ pass::pass(QWidget *parent) : QDialog(parent)
     txtpassword->setObjectName(QStringLiteral("txtpassword"));
     // No length limit of its own: a password set before the setting fields
     // kept 10 bytes may be longer, and is typed whole.
-    txtpassword->setEchoMode(QLineEdit::Password);
     LimitLength(txtpassword, 32767);
-    txtpassword->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(255,224,192); }"));
+    ShowPasswordAsStars(txtpassword, QStringLiteral("background: rgb(255,224,192);"));
     txtpassword->setGeometry(px(1600), px(1360), px(3200), px(420));
     Image2 = new QLabel(this);
     Image2->setObjectName(QStringLiteral("Image2"));

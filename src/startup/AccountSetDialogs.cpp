@@ -6,12 +6,12 @@
 #include "startup/DataRestore.h"
 #include "startup/ZTinfor.h"
 
-bool RefuseWhileChildOpen(const QString &activeChildCaption, QWidget *parent)
+bool RefuseWhileChildOpen(const QString &activeChildCaption, QWidget *parent, const QString &refused)
 {
     if (activeChildCaption.isEmpty())
         return false;
-    ui::MsgBox(QStringLiteral("正在进行[") + activeChildCaption + QStringLiteral("]相关操作!不可备份!"), ui::Buttons::Ok,
-               ui::Icon::Information, QStringLiteral("警告！"), parent);
+    ui::MsgBox(QStringLiteral("正在进行[") + activeChildCaption + QStringLiteral("]相关操作!不可") + refused + u'!',
+               ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("警告！"), parent);
     return true;
 }
 

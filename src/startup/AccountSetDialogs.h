@@ -15,5 +15,8 @@ void ShowDataRestore(QWidget *parent, const QString &activeChildCaption = QStrin
 // 创建新帐套 (hidden menu DM_createDatabase).
 void ShowNewAccountSet(QWidget *parent);
 
-// The refusal while a child window is open; true when it was shown.
-bool RefuseWhileChildOpen(const QString &activeChildCaption, QWidget *parent);
+// The refusal while a child window is open; true when it was shown. refused
+// names what is refused: "备份" for backup and restore, "清空" for the
+// clearing of the entries.
+bool RefuseWhileChildOpen(const QString &activeChildCaption, QWidget *parent,
+                          const QString &refused = QStringLiteral("备份"));

@@ -34,15 +34,6 @@ const QList<Expected> &workingWindows()
     return list;
 }
 
-void clickToolbar(MDIForm1 *main, const QString &key)
-{
-    auto *bar = main->findChild<QToolBar *>(QStringLiteral("Toolbar1"));
-    QWidget *button = bar->widgetForAction(bar->findChild<QAction *>(key));
-    QVERIFY2(button && button->isVisible(), qPrintable(key));
-    QTest::mouseClick(button, Qt::LeftButton);
-    QCoreApplication::processEvents();
-}
-
 // The restore button that a maximised child window puts at the right end
 // of the menu bar.
 bool clickRestoreButton(MDIForm1 *main) { return clickChildWindowButton(main, QStyle::SC_MdiNormalButton); }

@@ -533,6 +533,57 @@ private slots:
         db::setBusyTimeoutMs(timeout);
     }
 
+    // Another program holds the set's lock: a save, a change or a delete
+    // waits for it under the busy pointer from its first wait on, and once
+    // the wait has failed the pointer is the normal one again, the entry as
+    // it was and 金额 kept for another try.
+    void aSaveWaitingForTheLockShowsTheBusyPointer_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("questions"); // answered Yes before the wait
+        QTest::newRow("确定增加") << "kadd" << 0;
+        QTest::newRow("保存修改") << "kedit" << 1;
+        QTest::newRow("删除记录") << "kdelete" << 1;
+    }
+    void aSaveWaitingForTheLockShowsTheBusyPointer()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, questions);
+        const int timeout = db::busyTimeoutMs();
+        db::setBusyTimeoutMs(60);
+        QList<bool> busyWhileWaiting;
+        db::testing::setBusyWaitObserver([&] { busyWhileWaiting << ui::isBusyPointer(); });
+        {
+            DayWindow d;
+            d.add(d.entry(1, QDate(2024, 3, 15), QStringLiteral("expense"), 30));
+            d.open();
+            d.get<QDateEdit>("DTPicker1")->setDate(QDate(2024, 3, 15));
+            if (button == QLatin1String("kadd"))
+                d.clickNode(d.books->a.leaves.value(QStringLiteral("income")).id);
+            else
+                d.clickRow(0);
+            d.typeAmount(QStringLiteral("2"));
+            db::Connection other;
+            other.open(d.folder->accountSetPath(), DatabasePassword());
+            other.execute(QStringLiteral("begin exclusive"));
+            busyWhileWaiting.clear();
+            ui::testing::clearShown();
+            for (int i = 0; i < questions; ++i)
+                ui::testing::queueAnswer(ui::Answer::Yes);
+            d.pressButton(button.toLatin1().constData());
+            other.execute(QStringLiteral("rollback"));
+            QVERIFY(!busyWhileWaiting.isEmpty());
+            QVERIFY2(!busyWhileWaiting.contains(false), qPrintable(QString::number(busyWhileWaiting.indexOf(false))));
+            QVERIFY(!ui::isBusyPointer());
+            QVERIFY(shownTexts().last().contains(QStringLiteral("locked")));
+            QCOMPARE(count(d.conn, QStringLiteral("select count(*) from inandout")), 1);
+            QCOMPARE(d.conn.scalar(QStringLiteral("select je from inandout")).toDouble(), 30.0);
+            QCOMPARE(d.get<QLineEdit>("Txt_je")->text(), QStringLiteral("2"));
+        }
+        db::testing::setBusyWaitObserver({});
+        db::setBusyTimeoutMs(timeout);
+    }
+
     void amountIsRewrittenWhenTheFocusMovesOn_data()
     {
         QTest::addColumn<QString>("typed");

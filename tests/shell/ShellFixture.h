@@ -33,6 +33,7 @@
 #include <QStyleOptionComplex>
 #include <QStyleOptionTitleBar>
 #include <QTest>
+#include <QToolBar>
 
 class ShellRun {
 public:
@@ -135,6 +136,28 @@ inline QWidget *openChild(MDIForm1 *main, const QString &caption, const QString 
     w->setObjectName(objectName);
     main->showChildWindow(w);
     return w;
+}
+
+// A click on a button of the main window's toolbar, named by its key.
+inline void clickToolbar(MDIForm1 *main, const QString &key)
+{
+    auto *bar = main->findChild<QToolBar *>(QStringLiteral("Toolbar1"));
+    QWidget *button = bar->widgetForAction(bar->findChild<QAction *>(key));
+    QVERIFY2(button && button->isVisible(), qPrintable(key));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCoreApplication::processEvents();
+}
+
+// Chooses a menu item as a user does: the top menu on the menu bar, then the
+// item in the menu that opens.
+inline void chooseMenu(MDIForm1 *main, const QString &top, const QString &item)
+{
+    QMenu *menu = main->topMenu(top);
+    QMenuBar *bar = main->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    QTRY_VERIFY(menu->isVisible());
+    QAction *a = main->menuItem(item);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
 }
 
 // A click on one of the three buttons (SC_MdiMinButton, SC_MdiNormalButton,

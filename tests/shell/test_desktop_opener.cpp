@@ -25,24 +25,6 @@ namespace {
 
 QString lastText() { return shownTexts().isEmpty() ? QString() : shownTexts().last(); }
 
-void clickToolbar(MDIForm1 *main, const QString &key)
-{
-    auto *bar = main->findChild<QToolBar *>(QStringLiteral("Toolbar1"));
-    QTest::mouseClick(bar->widgetForAction(bar->findChild<QAction *>(key)), Qt::LeftButton);
-}
-
-// Chooses a menu item as a user does: the top menu on the menu bar, then the
-// item in the menu that opens.
-void chooseMenu(MDIForm1 *main, const QString &top, const QString &item)
-{
-    QMenu *menu = main->topMenu(top);
-    QMenuBar *bar = main->menuBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-    QTRY_VERIFY(menu->isVisible());
-    QAction *a = main->menuItem(item);
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
-}
-
 void writeHelpDocument()
 {
     QFile f(HelpDocumentPath());

@@ -6,6 +6,7 @@
 #include "ShellFixture.h"
 #include "UsersTestHelpers.h"
 #include "shell/passadd.h"
+#include "shell/passxg.h"
 
 #include <QTest>
 #include <QToolBar>
@@ -130,6 +131,44 @@ private slots:
         // The login window lists the new user when it loads.
         QVERIFY(!relogin(main, QStringLiteral("赵六"), wrong));
         QVERIFY(relogin(main, QStringLiteral("赵六"), password));
+    }
+
+    // Every password field hides what is typed behind one "*" a character,
+    // whatever the style would paint; the text itself is what was typed.
+    void passwordFieldsShowOneStarEachCharacter_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("登录") << "pass" << "txtpassword";
+        QTest::newRow("添加用户") << "passadd" << "Text2";
+        QTest::newRow("修改密码 old") << "passxg" << "oldpassword";
+        QTest::newRow("修改密码 new") << "passxg" << "newpassword";
+        QTest::newRow("修改密码 confirmation") << "passxg" << "surepassword";
+    }
+    void passwordFieldsShowOneStarEachCharacter()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, field);
+        ShellRun run;
+        const QString typed = QStringLiteral("密码a1 ");
+        std::unique_ptr<QDialog> owned;
+        QDialog *d = nullptr;
+        if (dialog == QLatin1String("pass")) {
+            Main();
+            d = loginWindow();
+        } else {
+            QVERIFY(startAndLogin(QStringLiteral("超级用户"), QStringLiteral("8")));
+            if (dialog == QLatin1String("passadd"))
+                owned = std::make_unique<passadd>(nullptr);
+            else
+                owned = std::make_unique<passxg>();
+            d = owned.get();
+        }
+        QVERIFY(d);
+        typeInto(d, field, typed);
+        auto *edit = d->findChild<QLineEdit *>(field);
+        QCOMPARE(edit->text(), typed);
+        QCOMPARE(edit->displayText(), QString(typed.size(), QLatin1Char('*')));
     }
 };
 

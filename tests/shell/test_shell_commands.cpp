@@ -137,44 +137,69 @@ void TestShellCommands::superUserRefusalCarriesHint()
 
 void TestShellCommands::backupRestoreAndClearRefusedWhileChildOpen_data()
 {
+    // How the command is given (a toolbar key, or the menu and its item) and
+    // the words of its refusal, which name what is refused.
+    QTest::addColumn<QString>("top");
     QTest::addColumn<QString>("action");
-    QTest::newRow("toolbar backup") << "k_backup";
-    QTest::newRow("toolbar restore") << "k_restore";
-    QTest::newRow("menu backup") << "Dm_backup";
-    QTest::newRow("menu restore") << "DM_restore";
-    QTest::newRow("data clearing") << "dataClear";
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("toolbar backup") << QString() << "k_backup" << kRefusal;
+    QTest::newRow("toolbar restore") << QString() << "k_restore" << kRefusal;
+    QTest::newRow("menu backup") << "Ddata_backup" << "Dm_backup" << kRefusal;
+    QTest::newRow("menu restore") << "Ddata_backup" << "DM_restore" << kRefusal;
+    QTest::newRow("data clearing") << "Ddata_backup" << "dataClear"
+                                   << QStringLiteral("正在进行[记账]相关操作!不可清空!");
 }
 
 void TestShellCommands::backupRestoreAndClearRefusedWhileChildOpen()
 {
+    QFETCH(QString, top);
     QFETCH(QString, action);
+    QFETCH(QString, refusal);
     ShellRun run;
+    {
+        db::Connection c = run.open();
+        c.execute(QStringLiteral("insert into inandout(num,cw_date,je,userid) values(1,'2024-01-02',5,1)"));
+        c.execute(QStringLiteral("insert into qcjz(id,project,qcje,jcje,userid) values(0,'现金',10,15,1)"));
+    }
     MDIForm1 *main = startAndLogin(QStringLiteral("超级用户"), QStringLiteral("8"));
     QVERIFY(main);
     QStringList ran;
     for (const QString &c : {QStringLiteral("Dm_backup"), QStringLiteral("DM_restore")})
         RegisterCommand(c, [&ran, c] { ran << c; });
+    const auto give = [&] {
+        if (top.isEmpty())
+            clickToolbar(main, action);
+        else
+            chooseMenu(main, top, action);
+    };
     // Any child window counts.
-    auto *child = new QWidget;
-    child->setWindowTitle(QStringLiteral("记账"));
-    main->mdiArea()->addSubWindow(child)->show();
+    openChild(main, QStringLiteral("记账"));
     ui::testing::clearShown();
-    trigger(main, action);
-    QCOMPARE(shownMessages().size(), 1);
-    QCOMPARE(shownMessages()[0].text, kRefusal);
+    // A clearing that went past the refusal is answered as far as it asks.
+    ui::testing::queueAnswer(ui::Answer::Yes);
+    ui::testing::queueAnswer(ui::Answer::Ok);
+    give();
+    QCOMPARE(shownTexts(), QStringList{refusal});
     QCOMPARE(shownMessages()[0].title, QStringLiteral("警告！"));
     QCOMPARE(shownMessages()[0].icon, ui::Icon::Information);
     QVERIFY(ran.isEmpty());
+    {
+        const db::Connection c = run.open();
+        QCOMPARE(count(c, QStringLiteral("select count(*) from inandout")), 1);
+        QCOMPARE(count(c, QStringLiteral("select count(*) from qcjz where jcje=15")), 1);
+    }
 
     // With no child window the command goes on.
     main->closeAllChildWindows();
+    ui::testing::stopRecording();
+    ui::testing::startRecording();
     ui::testing::clearShown();
     if (action == QLatin1String("dataClear")) {
         ui::testing::queueAnswer(ui::Answer::No);
-        trigger(main, action);
+        give();
         QCOMPARE(shownTexts(), QStringList{QStringLiteral("是否清空数据？")});
     } else {
-        trigger(main, action);
+        give();
         QVERIFY(shownTexts().isEmpty());
         QCOMPARE(ran.size(), 1);
     }

@@ -9,7 +9,10 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <new>
 #include <utility>
@@ -73,6 +76,41 @@ QVariant Recordset::value(int row, const QString &column) const
 namespace {
 
 int g_busyTimeoutMs = 5000;
+std::function<void()> g_busyWaitObserver;
+
+// The wait for another connection's lock while a test watches it: the
+// engine's own busy timeout, which the program uses otherwise, waits the
+// same way (short sleeps at first, longer ones later, until the time allowed,
+// carried in arg, is spent), and the watcher is told of each sleep.
+int observedBusyWait(void *arg, int count)
+{
+    static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    static constexpr int kSteps = int(std::size(kDelays));
+    const int timeout = int(reinterpret_cast<std::intptr_t>(arg));
+    int waited = 0;
+    for (int i = 0; i < std::min(count, kSteps); ++i)
+        waited += kDelays[i];
+    if (count > kSteps)
+        waited += kDelays[kSteps - 1] * (count - kSteps);
+    int delay = kDelays[std::min(count, kSteps - 1)];
+    if (waited + delay > timeout) {
+        delay = timeout - waited;
+        if (delay <= 0)
+            return 0;
+    }
+    if (g_busyWaitObserver)
+        g_busyWaitObserver();
+    sqlite3_sleep(delay);
+    return 1;
+}
+
+// Makes a handle wait for another connection's lock as the setting says.
+void setBusyWait(sqlite3 *h)
+{
+    sqlite3_busy_timeout(h, g_busyTimeoutMs);
+    if (g_busyWaitObserver && g_busyTimeoutMs > 0)
+        sqlite3_busy_handler(h, observedBusyWait, reinterpret_cast<void *>(std::intptr_t(g_busyTimeoutMs)));
+}
 
 // Pages kept in memory per handle (negative: KiB). Every page read from the
 // file is decrypted and checked; ten years of books fit in this.
@@ -194,7 +232,7 @@ sqlite3 *openKeyed(const QString &path, const QString &password, bool create)
     sqlite3_extended_result_codes(h, 0);
     // Set before the key and the first read: opening while another program
     // commits waits for it like every later statement does.
-    sqlite3_busy_timeout(h, g_busyTimeoutMs);
+    setBusyWait(h);
     // The key goes in as a bound-free pragma; its text is escaped for the
     // quoted literal, never shown.
     QString escaped = password;
@@ -238,6 +276,10 @@ void adoptPassword(FilePool &fp, const QString &password)
 
 void setBusyTimeoutMs(int ms) { g_busyTimeoutMs = ms; }
 int busyTimeoutMs() { return g_busyTimeoutMs; }
+
+namespace testing {
+void setBusyWaitObserver(std::function<void()> observer) { g_busyWaitObserver = std::move(observer); }
+} // namespace testing
 
 sqlite3 *openRawHandle(const QString &path, const QString &password)
 {
@@ -403,7 +445,7 @@ void Connection::open(const QString &path, const QString &password)
         m_handle = fp.idle.back().handle;
         fp.idle.pop_back();
         // The wait for another connection's lock follows the current setting.
-        sqlite3_busy_timeout(m_handle, g_busyTimeoutMs);
+        setBusyWait(m_handle);
     } else {
         // A fresh keyed open proves the password; only then may the pool
         // follow it.
