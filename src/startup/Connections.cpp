@@ -1,5 +1,6 @@
 #include "startup/Connections.h"
 
+#include "platform/db/Database.h"
 #include "platform/net/HostInfo.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/MessageBox.h"
@@ -7,6 +8,9 @@
 #include "startup/DatabasePassword.h"
 #include "startup/ErrorBox.h"
 
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <set>
 
@@ -178,8 +182,41 @@ QString GetHostIpAddress(const QString &hostName)
     return ip ? *ip : QStringLiteral("127.0.0.1");
 }
 
-void ShowBusyPointer() { ui::setBusyPointer(); }
-void ShowNormalPointer() { ui::setNormalPointer(); }
+namespace {
+// The busy pointer was put up by a wait for another program's lock, not by
+// the work that waited.
+bool g_busyForWait = false;
+} // namespace
+
+void ShowBusyPointer()
+{
+    g_busyForWait = false;
+    ui::setBusyPointer();
+}
+
+void ShowNormalPointer()
+{
+    g_busyForWait = false;
+    ui::setNormalPointer();
+}
+
+void ShowBusyPointerWhileWaiting()
+{
+    db::setBusyWaitObserver([](int) {
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!app || QThread::currentThread() != app->thread() || ui::isBusyPointer())
+            return;
+        ui::setBusyPointer();
+        g_busyForWait = true;
+        // The work did not show the pointer itself, nor will it put it back:
+        // it goes back when the program next takes input (the work done, or
+        // a box of it waiting for the user).
+        QTimer::singleShot(0, app, [] {
+            if (g_busyForWait)
+                ShowNormalPointer();
+        });
+    });
+}
 
 // ---------------------------------------------------------------- error box
 

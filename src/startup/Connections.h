@@ -47,3 +47,8 @@ QString GetHostIpAddress(const QString &hostName);
 
 void ShowBusyPointer();
 void ShowNormalPointer();
+// From now on a wait for another program's lock on the GUI thread shows the
+// busy pointer at once, also where the work had not shown it before it read
+// or wrote: the user sees that the program waits. Put back when the program
+// next takes input, unless the work showed it itself meanwhile.
+void ShowBusyPointerWhileWaiting();

@@ -80,6 +80,7 @@ QString DefaultAccountSetIni() { return profile::belowProgramFolder(QStringLiter
 void Main()
 {
     g_endRequested = false;
+    ShowBusyPointerWhileWaiting();
     while (runOnce() == StartResult::RunAgain && !g_endRequested) {
     }
 }

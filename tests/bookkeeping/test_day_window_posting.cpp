@@ -552,7 +552,7 @@ private slots:
         const int timeout = db::busyTimeoutMs();
         db::setBusyTimeoutMs(60);
         QList<bool> busyWhileWaiting;
-        db::testing::setBusyWaitObserver([&] { busyWhileWaiting << ui::isBusyPointer(); });
+        db::setBusyWaitObserver([&](int) { busyWhileWaiting << ui::isBusyPointer(); });
         {
             DayWindow d;
             d.add(d.entry(1, QDate(2024, 3, 15), QStringLiteral("expense"), 30));
@@ -580,7 +580,7 @@ private slots:
             QCOMPARE(d.conn.scalar(QStringLiteral("select je from inandout")).toDouble(), 30.0);
             QCOMPARE(d.get<QLineEdit>("Txt_je")->text(), QStringLiteral("2"));
         }
-        db::testing::setBusyWaitObserver({});
+        db::setBusyWaitObserver({});
         db::setBusyTimeoutMs(timeout);
     }
 

@@ -249,23 +249,44 @@ private slots:
     }
 
     // A handle taken from the pool waits for locks as long as the current
-    // setting says, not as long as when it was first opened.
+    // setting says, not as long as when it was first opened; each sleep of
+    // the wait is told, and they add up to the setting.
     void pooledHandleFollowsTheBusyTimeout()
     {
         const QString path = newFile(QStringLiteral("busy.db"));
         const int before = db::busyTimeoutMs();
+        int waited = 0;
+        db::setBusyWaitObserver([&](int ms) { waited += ms; });
+        // The sleeps of a read that finds the file locked by another connection.
+        const auto waitOf = [&](db::Connection &c) {
+            db::Connection holder;
+            holder.open(path, m_password);
+            holder.execute(QStringLiteral("begin exclusive"));
+            waited = 0;
+            bool failed = false;
+            try {
+                c.scalar(QStringLiteral("select count(*) from t"));
+            } catch (const db::Error &) {
+                failed = true;
+            }
+            holder.execute(QStringLiteral("rollback"));
+            return failed ? waited : -1;
+        };
+        db::setBusyTimeoutMs(30);
         {
             db::Connection a;
             a.open(path, m_password);
-            QCOMPARE(a.scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), before);
+            QCOMPARE(waitOf(a), 30);
         }
-        QCOMPARE(db::pool::idleCount(path), 1);
-        db::setBusyTimeoutMs(1234);
+        // Handles opened with the old setting wait in the pool.
+        QCOMPARE(db::pool::idleCount(path), 2);
+        db::setBusyTimeoutMs(234);
         db::Connection b;
         b.open(path, m_password);
-        const int now = b.scalar(QStringLiteral("PRAGMA busy_timeout")).toInt();
+        const int now = waitOf(b);
         db::setBusyTimeoutMs(before);
-        QCOMPARE(now, 1234);
+        db::setBusyWaitObserver({});
+        QCOMPARE(now, 234);
     }
 
     // A file replaced under its path (renamed over, as a restore does): an

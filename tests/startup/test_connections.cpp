@@ -23,6 +23,47 @@ private slots:
     {
         net::testing::reset();
         db::setBusyTimeoutMs(5000);
+        db::setBusyWaitObserver({});
+        ShowNormalPointer();
+    }
+
+    // A wait for another program's lock shows the busy pointer from its
+    // first sleep, also where the work had not shown it, and puts it back
+    // when the program next takes input; a pointer the work showed itself
+    // stays until the work puts it back.
+    void aWaitForTheLockShowsTheBusyPointer()
+    {
+        TempProgramFolder f;
+        db::setBusyTimeoutMs(40);
+        ShowBusyPointerWhileWaiting();
+        const db::BusyWaitObserver shows = db::busyWaitObserver();
+        QVERIFY(shows);
+        QList<bool> busy;
+        db::setBusyWaitObserver([&](int ms) {
+            shows(ms);
+            busy << ui::isBusyPointer();
+        });
+        ConnectionPtr reader = OpenConnection();
+        ConnectionPtr holder = OpenConnection();
+        const auto lockedRead = [&] {
+            holder->execute(QStringLiteral("begin exclusive"));
+            busy.clear();
+            QVERIFY_THROWS_EXCEPTION(db::Error, reader->scalar(QStringLiteral("select count(*) from user1")));
+            holder->execute(QStringLiteral("rollback"));
+            QVERIFY(!busy.isEmpty());
+            QVERIFY(!busy.contains(false));
+        };
+        lockedRead();
+        QVERIFY(ui::isBusyPointer());
+        QCoreApplication::processEvents();
+        QVERIFY(!ui::isBusyPointer());
+
+        ShowBusyPointer();
+        lockedRead();
+        QCoreApplication::processEvents();
+        QVERIFY(ui::isBusyPointer());
+        ShowNormalPointer();
+        QVERIFY(!ui::isBusyPointer());
     }
 
     void idsAreConsecutive()

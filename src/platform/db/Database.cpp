@@ -76,13 +76,12 @@ QVariant Recordset::value(int row, const QString &column) const
 namespace {
 
 int g_busyTimeoutMs = 5000;
-std::function<void()> g_busyWaitObserver;
+BusyWaitObserver g_busyWaitObserver;
 
-// The wait for another connection's lock while a test watches it: the
-// engine's own busy timeout, which the program uses otherwise, waits the
-// same way (short sleeps at first, longer ones later, until the time allowed,
-// carried in arg, is spent), and the watcher is told of each sleep.
-int observedBusyWait(void *arg, int count)
+// The wait for another connection's lock: short sleeps at first, longer ones
+// later, until the time allowed (carried in arg) is spent, as the engine's
+// own busy timeout waits; its own so that the program learns of each sleep.
+int busyWait(void *arg, int count)
 {
     static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
     static constexpr int kSteps = int(std::size(kDelays));
@@ -99,7 +98,7 @@ int observedBusyWait(void *arg, int count)
             return 0;
     }
     if (g_busyWaitObserver)
-        g_busyWaitObserver();
+        g_busyWaitObserver(delay);
     sqlite3_sleep(delay);
     return 1;
 }
@@ -107,9 +106,10 @@ int observedBusyWait(void *arg, int count)
 // Makes a handle wait for another connection's lock as the setting says.
 void setBusyWait(sqlite3 *h)
 {
-    sqlite3_busy_timeout(h, g_busyTimeoutMs);
-    if (g_busyWaitObserver && g_busyTimeoutMs > 0)
-        sqlite3_busy_handler(h, observedBusyWait, reinterpret_cast<void *>(std::intptr_t(g_busyTimeoutMs)));
+    if (g_busyTimeoutMs > 0)
+        sqlite3_busy_handler(h, busyWait, reinterpret_cast<void *>(std::intptr_t(g_busyTimeoutMs)));
+    else
+        sqlite3_busy_handler(h, nullptr, nullptr);
 }
 
 // Pages kept in memory per handle (negative: KiB). Every page read from the
@@ -276,10 +276,8 @@ void adoptPassword(FilePool &fp, const QString &password)
 
 void setBusyTimeoutMs(int ms) { g_busyTimeoutMs = ms; }
 int busyTimeoutMs() { return g_busyTimeoutMs; }
-
-namespace testing {
-void setBusyWaitObserver(std::function<void()> observer) { g_busyWaitObserver = std::move(observer); }
-} // namespace testing
+void setBusyWaitObserver(BusyWaitObserver observer) { g_busyWaitObserver = std::move(observer); }
+const BusyWaitObserver &busyWaitObserver() { return g_busyWaitObserver; }
 
 sqlite3 *openRawHandle(const QString &path, const QString &password)
 {

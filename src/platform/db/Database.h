@@ -186,13 +186,14 @@ void setReturning(const QString &path, std::function<void()> bringBack);
 void setBusyTimeoutMs(int ms);
 int busyTimeoutMs();
 
-namespace testing {
 // Called on the thread that waits, each time a statement or an open finds
-// the file locked by another connection and sleeps before it tries again.
-// Set it only while no other thread uses a connection; an empty function
-// withdraws it.
-void setBusyWaitObserver(std::function<void()> observer);
-} // namespace testing
+// the file locked by another connection and sleeps (sleepMs) before it tries
+// again; the sleeps of one wait add up to the busy timeout. The program shows
+// the busy pointer with it. Set it only while no other thread uses a
+// connection; an empty function withdraws it.
+using BusyWaitObserver = std::function<void(int sleepMs)>;
+void setBusyWaitObserver(BusyWaitObserver observer);
+const BusyWaitObserver &busyWaitObserver();
 
 // Opens a raw keyed handle outside the pool, with the program's SQL functions
 // registered (benchmarks compare against it). The caller closes it with
