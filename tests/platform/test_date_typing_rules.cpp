@@ -219,6 +219,14 @@ private slots:
         QTest::newRow("month 13, a day 00, then Enter: the year begun is given up")
             << ymd << kStart << "[All]2025-13-00[Enter]" << kStart << ""
             << D{QDate(2025, 12, 15), QDate(2025, 1, 15), kStart} << 2;
+        QTest::newRow("a day-first date with 31 February: its year passes whole as the refused date's")
+            << QStringLiteral("dd.MM.yyyy") << kStart << "[All]31.02.2025" << kStart << ""
+            << D{QDate(2026, 12, 3), QDate(2026, 12, 31), kStart} << 1;
+        QTest::newRow("a day-first date with 31 February, then the date meant")
+            << QStringLiteral("dd.MM.yyyy") << kStart << "[All]31.02.202528.02.2025" << QDate(2025, 2, 28) << ""
+            << D{QDate(2026, 12, 3), QDate(2026, 12, 31), kStart, QDate(2026, 12, 2), QDate(2026, 12, 28),
+                 QDate(2026, 2, 28), QDate(2025, 2, 28)}
+            << 1;
         QTest::newRow("a day 31 over April's, then 30") << ymd << QDate(2025, 4, 15) << "[Click 2]3130"
                                                         << QDate(2025, 4, 30) << ""
                                                         << D{QDate(2025, 4, 3), QDate(2025, 4, 15),

@@ -40,21 +40,26 @@ int fieldIndex(QChar field) { return field == QLatin1Char('y') ? 0 : field == QL
 QChar plainDigit(QChar c) { return QChar(u'0' + c.digitValue()); }
 
 // Whether the digits passed for a field of a rest can begin or be that
-// field: one digit after a separator, or without one the first of two; two
-// digits from 1 up to 12 or 31.
+// field: a year of up to four digits (the year of a day-first date); a
+// month or day of one digit after a separator, or without one the first of
+// two, or of two digits from 1 up to 12 or 31.
 bool readsAs(QChar field, const QString &digits, bool afterSeparator)
 {
+    if (field == QLatin1Char('y'))
+        return digits.size() <= 4;
     if (digits.size() == 1)
         return afterSeparator || canTakeMore(field, digits);
     const int value = digits.toInt();
     return digits.size() == 2 && value >= 1 && value <= mostOf(field);
 }
 
-// Whether the digits passed for a field of a rest fill it: two digits, or
-// after a separator one that no further digit could extend (a month 7).
+// Whether the digits passed for a field of a rest fill it: all its digits
+// (four of a year, two of a month or day), or after a separator one that no
+// further digit could extend (a month 7).
 bool fills(QChar field, const QString &digits, bool afterSeparator)
 {
-    return digits.size() >= 2 || (afterSeparator && !canTakeMore(field, digits));
+    const int width = field == QLatin1Char('y') ? 4 : 2;
+    return digits.size() >= width || (afterSeparator && !canTakeMore(field, digits));
 }
 
 // The numbers of a pasted text, split at its separators; none when it holds
