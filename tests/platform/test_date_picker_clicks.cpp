@@ -471,6 +471,45 @@ private slots:
         QCOMPARE(w.picker->date(), QDate(2026, 12, 5));
     }
 
+    // A click beside the edge of a part, with a real press and release at
+    // that pixel: the caret lands on the edge, and the part it belongs to is
+    // selected. Just right of a part's last digit is that part; just right of
+    // a separator, the part after it.
+    void clickBesideAPartsEdge_data()
+    {
+        QTest::addColumn<int>("edge");   // the caret position at the edge
+        QTest::addColumn<int>("offset"); // pixels right (+) or left (-) of it
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QDate>("expected");
+        QTest::newRow("just right of the year's last digit") << 4 << 1 << "2026" << "2024" << QDate(2024, 12, 15);
+        QTest::newRow("just left of the month's first digit") << 5 << -1 << "12" << "7" << QDate(2026, 7, 15);
+        QTest::newRow("just right of the month's last digit") << 7 << 1 << "12" << "7" << QDate(2026, 7, 15);
+        QTest::newRow("just right of the day's last digit") << 10 << 1 << "15" << "3" << QDate(2026, 12, 3);
+    }
+    void clickBesideAPartsEdge()
+    {
+        QFETCH(int, edge);
+        QFETCH(int, offset);
+        QFETCH(QString, selected);
+        QFETCH(QString, keys);
+        QFETCH(QDate, expected);
+        Window w;
+        QLineEdit *e = textField(w.picker);
+        // The text starts after the line edit's margin of two pixels and
+        // the text margins, as it is painted.
+        const QFontMetrics fm(e->font());
+        const int left = e->contentsRect().left() + e->textMargins().left() + 2;
+        const QPoint at(left + fm.horizontalAdvance(e->text().left(edge)) + offset, e->height() / 2);
+        QCOMPARE(e->cursorPositionAt(at), edge);
+        QTest::mousePress(e, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(e, Qt::LeftButton, {}, at);
+        QCOMPARE(w.focused(), QStringLiteral("picker"));
+        QCOMPARE(w.selected(), selected);
+        typeKeys(QApplication::focusWidget(), keys);
+        QCOMPARE(w.picker->date(), expected);
+    }
+
     // Clicks on the field itself: a click on another part ends the typing and
     // selects the part clicked.
     void clickOnTheFieldItself()

@@ -213,6 +213,20 @@ private slots:
         QTest::newRow("the rest of a refused date, then a letter: nothing of it is typed")
             << ymd << kStart << "[All]2025-13-0x" << kStart << ""
             << D{QDate(2025, 12, 15), QDate(2025, 1, 15), kStart} << 1;
+        QTest::newRow("month 13, then a day 00: the second 0 is no day of it and begins a new typing")
+            << ymd << kStart << "[All]2025-13-00" << kStart << "0000-12-15"
+            << D{QDate(2025, 12, 15), QDate(2025, 1, 15), kStart} << 1;
+        QTest::newRow("month 13, a day 00, then Enter: the year begun is given up")
+            << ymd << kStart << "[All]2025-13-00[Enter]" << kStart << ""
+            << D{QDate(2025, 12, 15), QDate(2025, 1, 15), kStart} << 2;
+        QTest::newRow("a day-first date with 31 February: its year passes whole as the refused date's")
+            << QStringLiteral("dd.MM.yyyy") << kStart << "[All]31.02.2025" << kStart << ""
+            << D{QDate(2026, 12, 3), QDate(2026, 12, 31), kStart} << 1;
+        QTest::newRow("a day-first date with 31 February, then the date meant")
+            << QStringLiteral("dd.MM.yyyy") << kStart << "[All]31.02.202528.02.2025" << QDate(2025, 2, 28) << ""
+            << D{QDate(2026, 12, 3), QDate(2026, 12, 31), kStart, QDate(2026, 12, 2), QDate(2026, 12, 28),
+                 QDate(2026, 2, 28), QDate(2025, 2, 28)}
+            << 1;
         QTest::newRow("a day 31 over April's, then 30") << ymd << QDate(2025, 4, 15) << "[Click 2]3130"
                                                         << QDate(2025, 4, 30) << ""
                                                         << D{QDate(2025, 4, 3), QDate(2025, 4, 15),
@@ -255,6 +269,14 @@ private slots:
             << D{QDate(2025, 12, 15), kStart} << 1;
         QTest::newRow("a year erased to three digits, then Tab")
             << ymd << kStart << "[Click 0]2025[Bs][Tab]" << kStart << "" << D{QDate(2025, 12, 15), kStart} << 1;
+        QTest::newRow("a year typed, Backspace, then its last digit again")
+            << ymd << kStart << "[Click 0]2025[Bs]4" << QDate(2024, 12, 15) << ""
+            << D{QDate(2025, 12, 15), QDate(2024, 12, 15)} << 0;
+        QTest::newRow("a month typed, Backspace into the year, then its last digit again")
+            << ymd << kStart << "[All]2025-07[Bs][Bs][Bs]4-08" << QDate(2024, 8, 15) << ""
+            << D{QDate(2025, 12, 15), QDate(2025, 7, 15), QDate(2025, 12, 15), QDate(2024, 12, 15),
+                 QDate(2024, 8, 15)}
+            << 0;
 
         // Pastes: a whole date, a number into a part, nothing else. A paste
         // ends the typing before it: a digit typed after it begins anew.
@@ -262,6 +284,14 @@ private slots:
                                        << D{QDate(2025, 12, 31)} << 0;
         QTest::newRow("30 February pasted") << ymd << kStart << "[All][Paste 2025-02-30]" << kStart << "" << D{}
                                             << 0;
+        QTest::newRow("a date pasted with a letter after it") << ymd << kStart << "[All][Paste 2025-12-31x]"
+                                                              << kStart << "" << D{} << 0;
+        QTest::newRow("a date pasted with a word before it") << ymd << kStart << "[All][Paste date 2025-12-31]"
+                                                             << kStart << "" << D{} << 0;
+        QTest::newRow("a date pasted with a letter inside") << ymd << kStart << "[All][Paste 2025-1x2-31]"
+                                                            << kStart << "" << D{} << 0;
+        QTest::newRow("a day pasted with a letter after it") << ymd << kStart << "[Click 2][Paste 5x]" << kStart
+                                                             << "" << D{} << 0;
         QTest::newRow("a month pasted over the month") << ymd << kStart << "[Click 1][Paste 7]" << QDate(2026, 7, 15)
                                                        << "" << D{QDate(2026, 7, 15)} << 0;
         QTest::newRow("a paste ends the typing")
@@ -297,6 +327,25 @@ private slots:
         QTest::newRow("Backspace with nothing typed ends the rest after the year")
             << y << may20 << "[All]2025-1[Bs]2024" << QDate(2024, 5, 20) << ""
             << D{QDate(2025, 5, 20), QDate(2024, 5, 20)} << 0;
+        QTest::newRow("a whole date of one-digit month and day over a year field")
+            << y << may20 << "[All]2025-1-5" << QDate(2025, 5, 20) << "" << D{QDate(2025, 5, 20)} << 0;
+        QTest::newRow("a whole date, its day after a one-digit month without a separator")
+            << y << may20 << "[All]2025-712" << QDate(2025, 5, 20) << "" << D{QDate(2025, 5, 20)} << 0;
+        QTest::newRow("a whole date of digits alone whose day is 4 and a year after")
+            << y << may20 << "[All]2025124" << may20 << "" << D{QDate(2025, 5, 20), may20} << 1;
+        QTest::newRow("30 February over a year field, then a year at once")
+            << y << may20 << "[All]2023-02-302024" << QDate(2024, 5, 20) << ""
+            << D{QDate(2023, 5, 20), may20, QDate(2024, 5, 20)} << 1;
+        QTest::newRow("month 13 over a year field, then its day, then a year")
+            << y << may20 << "[All]2025-13-012024" << QDate(2024, 5, 20) << ""
+            << D{QDate(2025, 5, 20), may20, QDate(2024, 5, 20)} << 1;
+        QTest::newRow("a whole date with a letter pasted over a year field")
+            << y << may20 << "[All][Paste 2025-12-31x]" << may20 << "" << D{} << 0;
+        QTest::newRow("a whole date pasted over a year field") << y << may20 << "[All][Paste 20251231]"
+                                                               << QDate(2025, 5, 20) << ""
+                                                               << D{QDate(2025, 5, 20)} << 0;
+        QTest::newRow("30 February pasted over a year field")
+            << y << may20 << "[All][Paste 2023-02-30]" << may20 << "" << D{} << 0;
     }
     void keySequences()
     {
@@ -334,6 +383,28 @@ private slots:
         back.feed(QStringLiteral("[BackTab]"));
         QVERIFY(back.left);
         QCOMPARE(back.held, QDate(2026, 7, 15));
+    }
+
+    // The part a caret belongs to: the part it stands in or just after (a
+    // click just right of the year's last digit is the year's), and the part
+    // after a separator it stands behind.
+    void partAt_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QList<int>>("parts"); // the part of each caret position, from 0 on
+        QTest::newRow("dashes") << "yyyy-MM-dd" << QList<int>{0, 0, 0, 0, 0, 1, 1, 1, 2, 2, 2};
+        QTest::newRow("Chinese") << "yyyy年MM月dd日" << QList<int>{0, 0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2};
+        QTest::newRow("year alone") << "yyyy" << QList<int>{0, 0, 0, 0, 0};
+    }
+    void partAt()
+    {
+        QFETCH(QString, format);
+        QFETCH(QList<int>, parts);
+        const DateTypingRules::Layout layout = DateTypingRules::Layout::of(format);
+        QList<int> found;
+        for (int cursor = 0; cursor < parts.size(); ++cursor)
+            found << layout.partAt(cursor);
+        QCOMPARE(found, parts);
     }
 
     // Only the formats of numeric parts are the rules' own.

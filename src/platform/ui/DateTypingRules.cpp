@@ -34,6 +34,83 @@ int fieldOf(const QDate &d, QChar field)
 
 const QChar kFields[3] = {u'y', u'M', u'd'};
 
+int fieldIndex(QChar field) { return field == QLatin1Char('y') ? 0 : field == QLatin1Char('M') ? 1 : 2; }
+
+// A digit of any script as the ASCII one.
+QChar plainDigit(QChar c) { return QChar(u'0' + c.digitValue()); }
+
+// Whether the digits passed for a field of a rest can begin or be that
+// field: a year of up to four digits (the year of a day-first date); a
+// month or day of one digit after a separator, or without one the first of
+// two, or of two digits from 1 up to 12 or 31.
+bool readsAs(QChar field, const QString &digits, bool afterSeparator)
+{
+    if (field == QLatin1Char('y'))
+        return digits.size() <= 4;
+    if (digits.size() == 1)
+        return afterSeparator || canTakeMore(field, digits);
+    const int value = digits.toInt();
+    return digits.size() == 2 && value >= 1 && value <= mostOf(field);
+}
+
+// Whether the digits passed for a field of a rest fill it: all its digits
+// (four of a year, two of a month or day), or after a separator one that no
+// further digit could extend (a month 7).
+bool fills(QChar field, const QString &digits, bool afterSeparator)
+{
+    const int width = field == QLatin1Char('y') ? 4 : 2;
+    return digits.size() >= width || (afterSeparator && !canTakeMore(field, digits));
+}
+
+// The numbers of a pasted text, split at its separators; none when it holds
+// a character that is no part of a date (2025-12-31x, date 2025-12-31).
+std::optional<QStringList> numbersOf(const QString &text)
+{
+    QStringList numbers;
+    QString run;
+    for (const QChar c : text.trimmed()) {
+        if (c.isDigit()) {
+            run += plainDigit(c);
+        } else if (isSeparator(c)) {
+            if (!run.isEmpty())
+                numbers << run;
+            run.clear();
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!run.isEmpty())
+        numbers << run;
+    return numbers;
+}
+
+// The digits of parts of these widths read from a pasted text's numbers:
+// one number for each part, none longer than its part, or all their digits
+// in one run.
+std::optional<QStringList> readParts(const QStringList &numbers, const QList<int> &widths)
+{
+    int total = 0;
+    for (const int w : widths)
+        total += w;
+    QStringList digits;
+    if (numbers.size() == widths.size()) {
+        for (int i = 0; i < widths.size(); ++i) {
+            if (numbers[i].size() > widths[i])
+                return std::nullopt;
+            digits << numbers[i];
+        }
+    } else if (numbers.size() == 1 && numbers[0].size() == total) {
+        int from = 0;
+        for (const int w : widths) {
+            digits << numbers[0].mid(from, w);
+            from += w;
+        }
+    } else {
+        return std::nullopt;
+    }
+    return digits;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- the layout
@@ -85,12 +162,14 @@ int DateTypingRules::Layout::partAt(int cursor) const
     return int(parts.size()) - 1;
 }
 
-QString DateTypingRules::Layout::text(const QDate &date) const
+QString DateTypingRules::Layout::text(const QDate &date, const QStringList &typed) const
 {
     QString t = literals.value(0);
-    for (int i = 0; i < parts.size(); ++i)
-        t += QString::number(fieldOf(date, parts[i].field)).rightJustified(parts[i].width, u'0')
-            + literals.value(i + 1);
+    for (int i = 0; i < parts.size(); ++i) {
+        const Part &p = parts[i];
+        const QString digits = typed.value(i).isEmpty() ? QString::number(fieldOf(date, p.field)) : typed.at(i);
+        t += digits.rightJustified(p.width, u'0') + literals.value(i + 1);
+    }
     return t;
 }
 
@@ -101,7 +180,7 @@ void DateTypingRules::setFormat(const QString &format)
     m_format = format;
     m_layout = Layout::of(format);
     m_typing.reset();
-    m_rest.reset();
+    m_rest = std::monostate();
 }
 
 void DateTypingRules::setRange(const QDate &minimum, const QDate &maximum)
@@ -117,33 +196,27 @@ DateTypingRules::Outcome DateTypingRules::type(QChar c, const QDate &held, Caret
     Outcome out;
     if (m_layout.isEmpty())
         return out;
-    // Whether the key comes inside a typing (not one that the digits a year
-    // field's rest passed begin below).
+    // Whether the key comes inside a typing of the user's (not one that the
+    // digits a year field's rest passed begin below).
     const bool insideTyping = m_typing.has_value();
-    if (m_rest && !m_typing) {
-        // The digits a year field's rest passed, taken before passRest,
-        // which may end the rest it reads them from.
-        const QString passed = m_rest->yearField ? m_rest->passed : QString();
-        if (passRest(c, out))
+    // The digits a year field's rest passed, typed over the year, which the
+    // field still shows selected, when the key is no part of a month and day
+    // after all. The rest of a refused date is dropped, never typed: the key
+    // begins anew.
+    QString typedAgain;
+    if (auto *refused = std::get_if<RefusedRest>(&m_rest)) {
+        if (passRefusedRest(*refused, c))
             return out;
-        // No month and day after all: the digits passed for them are typed
-        // over the year, which the field still shows selected. The rest of
-        // a typing given up is dropped, never typed: the key begins anew.
-        m_rest.reset();
-        for (const QChar d : passed) {
-            const Outcome replayed = type(d, held, at);
-            if (replayed.taken.isValid())
-                out.taken = replayed.taken;
-            out.refused = out.refused || replayed.refused;
-            if (replayed.select != kKeepSelection)
-                out.select = replayed.select;
-        }
+    } else if (auto *year = std::get_if<YearRest>(&m_rest)) {
+        typedAgain = year->passed;
+        if (passYearRest(*year, c, out))
+            return out;
     }
-    m_rest.reset();
+    m_rest = std::monostate();
+    for (const QChar d : typedAgain)
+        typeDigit(d, held, at, out);
     if (c.isDigit()) {
-        if (!m_typing)
-            begin(held, at);
-        typeDigit(c.digitValue(), out);
+        typeDigit(c, held, at, out);
     } else if (isSeparator(c)) {
         if (!m_typing) {
             // No typing: the separator moves on to the next part.
@@ -156,7 +229,7 @@ DateTypingRules::Outcome DateTypingRules::type(QChar c, const QDate &held, Caret
         } else {
             finishPart(true, out);
         }
-    } else if (insideTyping && m_typing) {
+    } else if (insideTyping) {
         // A character that is no part of a date makes the text typed no
         // date, as a paste of it would be (2025-1=2): the typing is given
         // up, never taken on with the digits around the character joined
@@ -179,17 +252,20 @@ void DateTypingRules::begin(const QDate &held, Caret at)
     m_typing = t;
 }
 
-// A digit goes into the part typed into. One that would complete the part
-// into no date at all makes the whole typing no date: it is given up.
-void DateTypingRules::typeDigit(int digit, Outcome &out)
+// A digit goes into the part typed into, beginning a typing where none
+// lasts. One that would complete the part into no date at all makes the
+// whole typing no date: it is given up.
+void DateTypingRules::typeDigit(QChar digit, const QDate &held, Caret at, Outcome &out)
 {
+    if (!m_typing)
+        begin(held, at);
     Typing tried = *m_typing;
     QString &digits = tried.digits[tried.part];
     if (tried.fresh)
         digits.clear();
     tried.fresh = false;
     tried.movedOn = false;
-    digits += QChar(u'0' + digit);
+    digits += plainDigit(digit);
     const Part &p = m_layout.parts[tried.part];
     const bool complete = digits.size() >= p.width || !canTakeMore(p.field, digits);
     if (complete && !reading(tried).isValid()) {
@@ -227,11 +303,10 @@ void DateTypingRules::finishPart(bool bySeparator, Outcome &out)
     out.select = done.part;
     const QList<QChar> after = fieldsAfter();
     if (done.whole && !after.isEmpty()) {
-        Rest r;
+        YearRest r;
         r.fields = after;
-        r.yearField = true;
-        r.start = done.start;
-        r.taken = out.taken;
+        r.year = done;
+        r.made = reading(done);
         m_rest = r;
     }
 }
@@ -254,38 +329,46 @@ void DateTypingRules::dropHalfTypedPart(const QDate &held)
 // A typing that can make no date is given up whole, as a paste of the same
 // text would change nothing: the field goes back to the date the typing
 // began over. A date made of the parts typed before the key would be a day
-// the user never typed. bySeparator: the key was a separator (or Tab or
-// Enter) that left the part.
+// the user never typed. bySeparator: the key was a separator that left the
+// part. The parts still to come of the refused date pass.
 void DateTypingRules::giveUp(bool bySeparator, Outcome &out)
 {
     const Typing t = *m_typing;
-    m_typing.reset();
-    QList<QChar> rest;
+    QList<QChar> toCome;
     for (qsizetype i = t.part + 1; i < m_layout.parts.size(); ++i)
-        rest << m_layout.parts[i].field;
-    rest += fieldsAfter();
-    refuse(t.start, t.whole, t.firstPart, rest, bySeparator, out);
+        toCome << m_layout.parts[i].field;
+    giveUp(t, toCome + fieldsAfter(), bySeparator, out);
 }
 
-// The key is refused: the date the typing began over is taken again, the
-// text it began over (the whole text, or the part it began at) is selected
-// again, and the fields still to come pass as the rest of the refused date,
-// each after its separator. Digits that come without one begin a new
-// typing: without separators the refused date's day could not be told from
-// the first digits of the date the user types next (202513, then 20251201).
-void DateTypingRules::refuse(const QDate &start, bool whole, int firstPart, const QList<QChar> &rest,
-                             bool bySeparator, Outcome &out)
+// The typing is given up by a key: it is refused, and the fields still to
+// come pass as the rest of the refused date, each after its separator.
+// Digits that come without one begin a new typing: without separators the
+// refused date's day could not be told from the first digits of the date
+// the user types next (202513, then 20251201). With no field to come,
+// nothing passes.
+void DateTypingRules::giveUp(Typing typing, QList<QChar> toCome, bool bySeparator, Outcome &out)
 {
-    out.refused = true;
-    out.taken = start;
-    out.select = whole ? kWholeText : firstPart;
-    m_rest.reset();
-    if (rest.isEmpty())
+    out = refuse(typing);
+    m_typing.reset();
+    m_rest = std::monostate();
+    if (toCome.isEmpty())
         return;
-    Rest r;
-    r.fields = rest;
+    RefusedRest r;
+    r.fields = toCome;
     r.afterSeparator = bySeparator;
     m_rest = r;
+}
+
+// A typing refused: the date it began over is taken again, the text it began
+// over (the whole text, or the part it began at) is selected again, and the
+// user hears the key refused.
+DateTypingRules::Outcome DateTypingRules::refuse(const Typing &typing)
+{
+    Outcome out;
+    out.refused = true;
+    out.taken = typing.start;
+    out.select = typing.whole ? kWholeText : typing.firstPart;
+    return out;
 }
 
 // The fields of a whole date that a field showing the year alone (or the
@@ -305,83 +388,97 @@ QList<QChar> DateTypingRules::fieldsAfter() const
     return after;
 }
 
-// A character of the rest of a date: passed without a trace (true), or no
-// part of it (false). A field after a separator may have one digit; without
-// one it has two, so that a year typed after a year (2025, then 2024) is no
-// month. In a year field's rest, a digit that makes the month and day passed
-// no date (the 3 of a month 13 after its separator, the 0 of 30 February)
-// gives the whole date up, as in a field that shows all its parts.
-bool DateTypingRules::passRest(QChar c, Outcome &out)
+void DateTypingRules::Passing::next(bool bySeparator)
 {
-    Rest &r = *m_rest;
-    if (c.isDigit()) {
-        if (!r.yearField && !r.afterSeparator)
+    ++field;
+    digits.clear();
+    afterSeparator = bySeparator;
+}
+
+// A key after a refused date: passed without a trace (true) when it is the
+// rest of that date, its separator or a digit of a part after its separator;
+// no part of it (false) otherwise.
+bool DateTypingRules::passRefusedRest(RefusedRest &r, QChar c)
+{
+    if (isSeparator(c)) {
+        if (!r.digits.isEmpty())
+            r.next(true);
+        else if (r.afterSeparator)
             return false;
-        const QChar field = r.fields[r.field];
-        const QString digits = r.digits + QChar(u'0' + c.digitValue());
-        const int value = digits.toInt();
-        const int most = mostOf(field);
-        const bool readsAsPart =
-            digits.size() == 1 ? (r.afterSeparator || value * 10 <= most) : value >= 1 && value <= most;
-        if (!readsAsPart) {
-            // After a separator, or once a month has passed, the digits are
-            // a date's for sure, and this one makes it none.
-            if (r.yearField && (r.afterSeparator || r.field > 0)) {
-                giveUpYearRest(false, out);
-                return true;
-            }
+        else
+            r.afterSeparator = true;
+    } else if (c.isDigit() && r.afterSeparator) {
+        const QString digits = r.digits + plainDigit(c);
+        if (!readsAs(r.current(), digits, true))
             return false;
-        }
         r.digits = digits;
-        r.passed += digits.back();
-        if (digits.size() >= 2 || (r.afterSeparator && !canTakeMore(field, digits)))
-            nextRestField(true, out);
-        return true;
+        if (fills(r.current(), digits, true))
+            r.next(false);
+    } else {
+        return false;
     }
+    if (r.done())
+        m_rest = std::monostate();
+    return true;
+}
+
+// A key after a whole date's year in a year field: passed without a trace
+// (true), or no part of a month and day (false). A field after a separator
+// may have one digit; without one it has two, so that a year typed after a
+// year (2025, then 2024) is no month. A digit that makes the month and day
+// passed no date (the 3 of a month 13 after its separator, the 0 of 30
+// February, the 4 of a day 4 after a month 12 without separators) gives the
+// whole date up, as in a field that shows all its parts.
+bool DateTypingRules::passYearRest(YearRest &r, QChar c, Outcome &out)
+{
     if (isSeparator(c)) {
         if (!r.digits.isEmpty()) {
-            nextRestField(false, out);
+            endYearRestField(true, out);
             return true;
         }
-        if (!r.afterSeparator) {
-            r.afterSeparator = true;
-            return true;
-        }
+        if (r.afterSeparator)
+            return false;
+        r.afterSeparator = true;
+        return true;
     }
-    return false;
+    if (!c.isDigit())
+        return false;
+    const QString digits = r.digits + plainDigit(c);
+    if (!readsAs(r.current(), digits, r.afterSeparator)) {
+        // After a separator, or once a month has passed, the digits are a
+        // date's for sure, and this one makes it none.
+        if (!r.afterSeparator && r.field == 0)
+            return false;
+        giveUp(r.year, r.fields.mid(r.field + 1), false, out);
+        return true;
+    }
+    r.digits = digits;
+    r.passed += digits.back();
+    if (fills(r.current(), digits, r.afterSeparator))
+        endYearRestField(false, out);
+    return true;
 }
 
-// The field passed is done: the rest moves on to the next field, or ends
-// after the last. A year field's month or day that makes the date typed none
-// gives the typing up as a whole; what is still to come of the date passes.
-void DateTypingRules::nextRestField(bool byItself, Outcome &out)
+// The field a year field's rest passes is done: a month or day that makes
+// the date typed none gives the typing up as a whole, and what is still to
+// come of the date passes as the rest of a refused date. Otherwise the rest
+// moves on to the next field, or ends after the last.
+void DateTypingRules::endYearRestField(bool bySeparator, Outcome &out)
 {
-    Rest &r = *m_rest;
-    if (r.yearField && !r.digits.isEmpty()) {
-        const int value = r.digits.toInt();
-        const bool month = r.fields[r.field] == QLatin1Char('M');
-        const int monthPassed = r.month ? r.month : r.taken.month();
-        const bool date = month ? value >= 1 && value <= 12 : QDate(r.taken.year(), monthPassed, value).isValid();
-        if (!date) {
-            giveUpYearRest(!byItself, out);
-            return;
-        }
-        if (month)
-            r.month = value;
+    YearRest &r = std::get<YearRest>(m_rest);
+    const int value = r.digits.toInt();
+    const bool month = r.current() == QLatin1Char('M');
+    const bool date = month ? value >= 1 && value <= 12
+                            : QDate(r.made.year(), r.month ? r.month : r.made.month(), value).isValid();
+    if (!date) {
+        giveUp(r.year, r.fields.mid(r.field + 1), bySeparator, out);
+        return;
     }
-    ++r.field;
-    r.digits.clear();
-    r.afterSeparator = !byItself;
-    if (r.field >= r.fields.size())
-        m_rest.reset();
-}
-
-// A year field's month or day makes the whole date typed none: the typing
-// is given up, and what is still to come of the date passes.
-void DateTypingRules::giveUpYearRest(bool bySeparator, Outcome &out)
-{
-    const Rest r = *m_rest;
-    refuse(r.start, true, 0, r.fields.mid(r.field + 1), bySeparator, out);
+    if (month)
+        r.month = value;
+    r.next(bySeparator);
+    if (r.done())
+        m_rest = std::monostate();
 }
 
 DateTypingRules::Outcome DateTypingRules::erase()
@@ -393,6 +490,8 @@ DateTypingRules::Outcome DateTypingRules::erase()
     if (t.digits[t.part].isEmpty() && t.part > 0)
         --t.part;
     t.digits[t.part].chop(1);
+    // The next digit goes on from the digits left (2025, Backspace, 4 is
+    // 2024), also in a part that the Backspace went back into.
     t.fresh = false;
     t.movedOn = false;
     takeReading(out);
@@ -403,12 +502,10 @@ DateTypingRules::Outcome DateTypingRules::erase()
 // day 0) gives the typing up; then the typing ends.
 DateTypingRules::Outcome DateTypingRules::enter()
 {
-    Outcome out;
-    if (m_typing && !reading(*m_typing).isValid())
-        giveUp(true, out);
-    const Outcome ended = end();
-    if (ended.select != kKeepSelection)
-        out.select = ended.select;
+    if (!m_typing || reading(*m_typing).isValid())
+        return end();
+    const Outcome out = refuse(*m_typing);
+    m_typing.reset();
     return out;
 }
 
@@ -425,7 +522,7 @@ DateTypingRules::Outcome DateTypingRules::tab(bool next, const QDate &held, Care
         return out;
     }
     if (!m_typing) {
-        m_rest.reset();
+        m_rest = std::monostate();
         const int to = at.part + (next ? 1 : -1);
         if (to >= 0 && to < m_layout.parts.size())
             out.select = to;
@@ -450,9 +547,8 @@ DateTypingRules::Outcome DateTypingRules::tab(bool next, const QDate &held, Care
         return out;
     }
     if (next && !reading(t).isValid())
-        giveUp(true, out);
+        out = refuse(t);
     m_typing.reset();
-    m_rest.reset();
     out.leave = true;
     return out;
 }
@@ -460,7 +556,7 @@ DateTypingRules::Outcome DateTypingRules::tab(bool next, const QDate &held, Care
 DateTypingRules::Outcome DateTypingRules::end()
 {
     Outcome out;
-    m_rest.reset();
+    m_rest = std::monostate();
     if (m_typing) {
         out.select = m_typing->part;
         m_typing.reset();
@@ -468,6 +564,11 @@ DateTypingRules::Outcome DateTypingRules::end()
     return out;
 }
 
+// ---------------------------------------------------------------- pastes
+
+// A pasted text is a whole date, a number for the part it lands on, or
+// nothing: it ends the typing before it, and changes nothing unless it is
+// one of those.
 DateTypingRules::Outcome DateTypingRules::paste(const QString &text, const QDate &held, Caret at)
 {
     if (m_typing)
@@ -476,73 +577,58 @@ DateTypingRules::Outcome DateTypingRules::paste(const QString &text, const QDate
     Outcome out;
     if (m_layout.isEmpty())
         return out;
-    // The text's numbers; anything but digits and separators makes it no date.
-    QStringList numbers;
-    QString run;
-    for (const QChar c : text.trimmed()) {
-        if (c.isDigit()) {
-            run += QChar(u'0' + c.digitValue());
-        } else if (isSeparator(c)) {
-            if (!run.isEmpty())
-                numbers << run;
-            run.clear();
-        } else {
-            numbers.clear();
-            run.clear();
-            break;
-        }
-    }
-    if (!run.isEmpty())
-        numbers << run;
     const QList<Part> &parts = m_layout.parts;
-    int digitsOfDate = 0;
-    for (const Part &p : parts)
-        digitsOfDate += p.width;
-
+    const int landed = qBound(0, at.part, int(parts.size()) - 1);
+    out.select = landed;
+    const std::optional<QStringList> numbers = numbersOf(text);
+    if (!numbers)
+        return out;
     Typing t;
     t.start = held;
     t.digits = QStringList(parts.size(), QString());
-    bool fits = false;
-    if (!fieldsAfter().isEmpty() && (numbers.size() == 3 || (numbers.size() == 1 && numbers[0].size() == 8))) {
-        // A whole date over a field that shows only its first parts: the
-        // date must be one, and its shown parts are taken.
-        const QStringList ymd = numbers.size() == 3
-            ? numbers
-            : QStringList{numbers[0].left(4), numbers[0].mid(4, 2), numbers[0].mid(6, 2)};
+    if (const std::optional<QStringList> whole = wholeDate(*numbers)) {
         t.whole = true;
-        fits = ymd[0].size() <= 4 && ymd[1].size() <= 2 && ymd[2].size() <= 2
-            && QDate(ymd[0].toInt(), ymd[1].toInt(), ymd[2].toInt()).isValid();
-        for (int i = 0; i < parts.size(); ++i)
-            t.digits[i] = ymd[i];
-    } else if (numbers.size() == parts.size()) {
-        t.whole = true;
-        fits = true;
-        for (int i = 0; i < parts.size(); ++i) {
-            fits = fits && numbers[i].size() <= parts[i].width;
-            t.digits[i] = numbers[i];
-        }
-    } else if (numbers.size() == 1 && numbers[0].size() == digitsOfDate) {
-        t.whole = true;
-        fits = true;
-        int from = 0;
-        for (int i = 0; i < parts.size(); ++i) {
-            t.digits[i] = numbers[0].mid(from, parts[i].width);
-            from += parts[i].width;
-        }
-    } else if (numbers.size() == 1) {
-        t.part = qBound(0, at.part, int(parts.size()) - 1);
-        fits = numbers[0].size() <= parts[t.part].width;
-        t.digits[t.part] = numbers[0];
-    }
-    if (t.whole)
         t.part = int(parts.size()) - 1;
-    if (!fits) {
-        out.select = qBound(0, at.part, int(parts.size()) - 1);
+        t.digits = *whole;
+    } else if (numbers->size() == 1 && numbers->first().size() <= parts[landed].width) {
+        t.part = landed;
+        t.digits[landed] = numbers->first();
+    } else {
         return out;
     }
     out.taken = reading(t);
     out.select = t.part;
     return out;
+}
+
+// A pasted whole date: the digits of each part the field shows. The date's
+// parts are the parts shown, or for a field that shows the year alone (or
+// the year and the month) also the month and day it leaves out, which must
+// then make a date with the year.
+std::optional<QStringList> DateTypingRules::wholeDate(const QStringList &numbers) const
+{
+    QList<QChar> fields;
+    QList<int> widths;
+    for (const Part &p : m_layout.parts) {
+        fields << p.field;
+        widths << p.width;
+    }
+    const qsizetype shown = fields.size();
+    if (const std::optional<QStringList> digits = readParts(numbers, widths))
+        return digits;
+    for (const QChar f : fieldsAfter()) {
+        fields << f;
+        widths << 2;
+    }
+    const std::optional<QStringList> digits = fields.size() > shown ? readParts(numbers, widths) : std::nullopt;
+    if (!digits)
+        return std::nullopt;
+    int value[3] = {0, 0, 0};
+    for (int i = 0; i < fields.size(); ++i)
+        value[fieldIndex(fields[i])] = (*digits)[i].toInt();
+    if (!QDate(value[0], value[1], value[2]).isValid())
+        return std::nullopt;
+    return digits->mid(0, shown);
 }
 
 // ---------------------------------------------------------------- readings
@@ -603,16 +689,7 @@ void DateTypingRules::takeReading(Outcome &out) const
 
 QString DateTypingRules::text(const QDate &held) const
 {
-    if (!m_typing)
-        return m_layout.text(held);
-    const Typing &t = *m_typing;
-    QString text = m_layout.literals.value(0);
-    for (int i = 0; i < m_layout.parts.size(); ++i) {
-        const Part &p = m_layout.parts[i];
-        const QString digits = t.digits[i].isEmpty() ? QString::number(fieldOf(held, p.field)) : t.digits[i];
-        text += digits.rightJustified(p.width, u'0') + m_layout.literals.value(i + 1);
-    }
-    return text;
+    return m_layout.text(held, m_typing ? m_typing->digits : QStringList());
 }
 
 } // namespace ui

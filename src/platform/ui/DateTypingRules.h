@@ -29,25 +29,36 @@
 //   the user hears the key refused.
 // - After such a key only what reads as the rest of the refused date passes
 //   without a trace: the parts still to come, each after its separator (the
-//   -01 of 2025-13-01). Any other key starts a new typing: 2025-13, then
-//   2025-12-01, gives 2025-12-01; month 13, then 12, gives December; 202513,
-//   then 20251201, gives 2025-12-01 (digits alone cannot tell the refused
-//   date's day from the date typed next, so they always begin anew).
+//   -01 of 2025-13-01); a digit that makes its part none (the second 0 of a
+//   day 00) is no part of it. Any other key starts a new typing: 2025-13,
+//   then 2025-12-01, gives 2025-12-01; month 13, then 12, gives December;
+//   202513, then 20251201, gives 2025-12-01 (digits alone cannot tell the
+//   refused date's day from the date typed next, so they always begin anew).
 // - A field that shows the year alone (or the year and the month) takes a
 //   whole date typed over it: its year as soon as it is complete, while the
-//   month and day that follow pass without a trace; when they make no date
-//   the typing is given up. What follows the year passes only while it reads
-//   as the rest of a date (without separators a month and a day of two
-//   digits each); anything else types the digits passed over the year again,
-//   so that 2025 and then 2024 gives 2024.
-// - Backspace takes a digit back; Enter, Escape and every other end of a
-//   typing (a click, the focus leaving, a shortcut, the menu, the wheel, any
-//   other key) end it where it stands, and what passed as the rest of a date
-//   with it. Ending never changes the date: a part half typed that makes
-//   none shows its date again.
+//   month and day that follow pass without a trace (2025-1-5, 2025-712 and
+//   20251231 give 2025); when they make no date the typing is given up
+//   (2023-02-30; 2025124, whose 4 can be no day after a month 12), and a
+//   year typed right after is taken. What follows the year passes only
+//   while it reads as the rest of a date (without separators a month and a
+//   day of two digits each); anything else types the digits passed over the
+//   year again, so that 2025 and then 2024 gives 2024.
+// - Backspace takes a digit back, and the next digit goes on from the
+//   digits left (the year 2025, Backspace, 4 gives 2024). Enter, Escape and
+//   every other end of a typing (a click, the focus leaving, a shortcut, the
+//   menu, the wheel, any other key) end it where it stands, and what passed
+//   as the rest of a date with it. Ending never changes the date: a part
+//   half typed that makes none shows its date again.
 // - A pasted text holding one number for each part, or all the date's
 //   digits in one run, is a whole date; a single number goes into the part
-//   it lands on. Any other text changes nothing.
+//   it lands on. Any other text changes nothing, also one with a character
+//   that is no part of a date (2025-12-31x).
+//
+// Inside, the rules hold at most one of three things: the typing (the
+// digits of each part typed), or once it has ended one of two rests, each a
+// kind of its own: the rest of a refused date (the parts still to come of a
+// typing given up) and a year field's rest (the month and day after a whole
+// date's year).
 
 #include <QChar>
 #include <QDate>
@@ -56,6 +67,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <variant>
 
 namespace ui {
 
@@ -77,11 +89,14 @@ public:
 
         static Layout of(const QString &format);
         bool isEmpty() const { return parts.isEmpty(); }
-        // The part a caret position belongs to; a caret on a separator
-        // belongs to the part after it.
+        // The part a caret position belongs to: the part it stands in or
+        // right after (just right of the year's last digit is the year's);
+        // a caret after a separator belongs to the part after it.
         int partAt(int cursor) const;
-        // The date's text in this layout.
-        QString text(const QDate &date) const;
+        // The date's text in this layout; a part with digits in typed
+        // (one string for each part, empty: none) shows them in place of
+        // the date's.
+        QString text(const QDate &date, const QStringList &typed = {}) const;
     };
 
     // Where a key lands when no typing lasts: the part selected or holding
@@ -125,7 +140,7 @@ public:
     // A typing lasts (the text shows its digits).
     bool typing() const { return m_typing.has_value(); }
     // A typing lasts or what follows passes as the rest of a date.
-    bool busy() const { return m_typing.has_value() || m_rest.has_value(); }
+    bool busy() const { return m_typing.has_value() || !std::holds_alternative<std::monostate>(m_rest); }
     // The part typed into, while a typing lasts.
     int typedPart() const { return m_typing ? m_typing->part : -1; }
     // The text to show: the typing's digits (zeros in front while a part is
@@ -149,37 +164,56 @@ private:
         bool movedOn = false;
     };
 
-    // What passes as the rest of a date once the typing itself has ended:
-    // the fields still to come, the one being passed and its digits, and
-    // whether its separator has passed. The rest of a refused date passes a
-    // field only after its separator. A year field's rest (the month and day
-    // after the year of a whole date) may come without separators; it keeps
-    // the digits passed, typed over the year when what follows is no part of
-    // a date, and what it needs to judge the date: the date the typing began
-    // over, the date the year made and the month passed.
-    struct Rest {
+    // The parts of a date still to come once a typing has ended, passed one
+    // by one without a trace: their fields ('y', 'M', 'd') in the order they
+    // come, the one being passed and its digits, and whether its separator
+    // has passed.
+    struct Passing {
         QList<QChar> fields;
         int field = 0;
         QString digits;
         bool afterSeparator = false;
-        bool yearField = false;
+
+        QChar current() const { return fields[field]; }
+        // The field passed is done: the next one comes, by a separator or
+        // right after it.
+        void next(bool bySeparator);
+        bool done() const { return field >= fields.size(); }
+    };
+
+    // The rest of a refused date: the parts the typing given up had still to
+    // come. Each passes only after its separator, so that digits alone begin
+    // a new typing.
+    struct RefusedRest : Passing {};
+
+    // A year field's rest: the month and day of a whole date whose year was
+    // typed over a field that shows the year alone (or the year and the
+    // month). They may come without separators, a month and a day of two
+    // digits each. It keeps the typing that made the year (given up whole
+    // when the month and day make no date) and the date it made, the digits
+    // passed (typed over the year when what follows is no part of a date)
+    // and the month passed.
+    struct YearRest : Passing {
+        Typing year;
+        QDate made;
         QString passed;
-        QDate start;
-        QDate taken;
         int month = 0;
     };
 
     void begin(const QDate &held, Caret at);
-    void typeDigit(int digit, Outcome &out);
+    void typeDigit(QChar digit, const QDate &held, Caret at, Outcome &out);
     void finishPart(bool bySeparator, Outcome &out);
     void giveUp(bool bySeparator, Outcome &out);
-    void refuse(const QDate &start, bool whole, int firstPart, const QList<QChar> &rest, bool bySeparator,
-                Outcome &out);
+    // typing and toCome by value: they may be the rest's own, which a
+    // refusal replaces.
+    void giveUp(Typing typing, QList<QChar> toCome, bool bySeparator, Outcome &out);
+    static Outcome refuse(const Typing &typing);
     void dropHalfTypedPart(const QDate &held);
-    bool passRest(QChar c, Outcome &out);
-    void nextRestField(bool byItself, Outcome &out);
-    void giveUpYearRest(bool bySeparator, Outcome &out);
+    bool passRefusedRest(RefusedRest &rest, QChar c);
+    bool passYearRest(YearRest &rest, QChar c, Outcome &out);
+    void endYearRestField(bool bySeparator, Outcome &out);
     QList<QChar> fieldsAfter() const;
+    std::optional<QStringList> wholeDate(const QStringList &numbers) const;
     QDate reading(const Typing &t) const;
     void takeReading(Outcome &out) const;
 
@@ -188,7 +222,8 @@ private:
     QDate m_minimum = QDate(1752, 9, 14);
     QDate m_maximum = QDate(9999, 12, 31);
     std::optional<Typing> m_typing;
-    std::optional<Rest> m_rest;
+    // At most one rest passes, and only while no typing lasts.
+    std::variant<std::monostate, RefusedRest, YearRest> m_rest;
 };
 
 } // namespace ui
