@@ -588,6 +588,37 @@ private slots:
         QCOMPARE(savedExpenses(d), QStringLiteral("1|") + day.toString(QStringLiteral("yyyy-MM-dd")));
     }
 
+    // The calendar of 日期 over 2025-04-15: its year typed into the
+    // navigation bar (a press on the year, Ctrl+A, 2024, Enter), then 9 and
+    // Enter. The keys after the year are the days': the field shows
+    // 2024-04-09, the window lists that day, and 确定增加 saves on it.
+    void calendarYearThenADayIsSavedOn()
+    {
+        const QDate shown(2025, 4, 15);
+        const QDate typed(2024, 4, 9);
+        DayWindow d;
+        QDateEdit *picker = openShowing(d, typed, shown);
+        newExpenseOf12(d);
+        QCalendarWidget *calendar = openCalendar(picker);
+        QVERIFY(calendar);
+        typeCalendarYear(calendar, QStringLiteral("2024"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(calendar->isVisible());
+        QCOMPARE(calendar->selectedDate(), QDate(2024, 4, 15));
+        typeText(QApplication::focusWidget(), QStringLiteral("9"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!calendar->isVisible());
+        QCOMPARE(picker->date(), typed);
+        QCOMPARE(shownText(picker), QStringLiteral("2024-04-09"));
+        QCOMPARE(d.listed(), QList<qlonglong>{1});
+        QCOMPARE(d.get<QLabel>("Lbl_week")->text(), weekday(typed));
+        QCOMPARE(d.get<QLineEdit>("Txt_je")->text(), QStringLiteral("12.00"));
+
+        pressAndRelease(d, "kadd");
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+        QCOMPARE(savedExpenses(d), QStringLiteral("1|2024-04-09"));
+    }
+
     // Digits typed into the calendar, the calendar closed by a click into
     // 备注, a date typed into 日期: once every delay the calendar had running
     // has passed, 确定增加 saves on the date typed.
