@@ -1008,10 +1008,15 @@ private slots:
     // Digits typed into the open calendar pick a day of the month it shows,
     // as the field's day part takes one; a day the month lacks is refused
     // and the day highlighted before comes back. Enter takes the day
-    // highlighted. The month shown counts, not the one of the date held.
+    // highlighted. The month shown counts, not the one of the date held. A
+    // day typed ends with the page turned and with the calendar closed: the
+    // next digit begins a day of its own.
     void calendarDigitsPickADayOfTheMonthShown_data()
     {
-        QTest::addColumn<QString>("keys"); // '>' turns to the next month, 'v' is the Down arrow
+        // '>' turns to the next month (its button pressed), 'v' is the Down
+        // arrow, '^' closes the calendar by a click outside and opens it
+        // again by its arrow.
+        QTest::addColumn<QString>("keys");
         QTest::addColumn<QDate>("expected");
         QTest::newRow("15") << "15" << QDate(2025, 4, 15);
         QTest::newRow("7, which no digit extends") << "7" << QDate(2025, 4, 7);
@@ -1023,6 +1028,10 @@ private slots:
         QTest::newRow("a letter between two digits gives the day typed up") << "1x5" << QDate(2025, 4, 5);
         QTest::newRow("a separator ends the day typed") << "1-5" << QDate(2025, 4, 5);
         QTest::newRow("the next month shown, then 31") << ">31" << QDate(2025, 5, 31);
+        QTest::newRow("one digit, the next month, another: a day begun anew") << "1>5" << QDate(2025, 5, 5);
+        QTest::newRow("one digit, the calendar closed and opened again, another: a day begun anew")
+            << "1^5" << QDate(2025, 4, 5);
+        QTest::newRow("a day 0 refused at its separator, then 5") << "0-5" << QDate(2025, 4, 5);
     }
     void calendarDigitsPickADayOfTheMonthShown()
     {
@@ -1039,6 +1048,10 @@ private slots:
                 auto *next = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_nextmonth"));
                 QVERIFY(next);
                 QTest::mouseClick(next, Qt::LeftButton);
+            } else if (c == u'^') {
+                windowClick(h.after);
+                QVERIFY(!calendar->isVisible());
+                QCOMPARE(openCalendar(h.picker), calendar);
             } else if (c == u'v')
                 QTest::keyClick(w, Qt::Key_Down);
             else
