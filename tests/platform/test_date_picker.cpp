@@ -87,6 +87,35 @@ struct Host {
         for (qsizetype i = 1; i < changes.size(); ++i)
             QVERIFY(changes[i] != changes[i - 1]);
     }
+    // Keys into the open calendar, each to the widget focused in it, then
+    // Enter, which closes it: characters are typed; '>' turns to the next
+    // month (its button pressed), '^' closes the calendar by a click outside
+    // and opens it again by its arrow, 'v' is the Down arrow, 'R' the Right
+    // arrow.
+    void typeIntoCalendar(QCalendarWidget *calendar, const QString &keys)
+    {
+        for (const QChar c : keys) {
+            QWidget *w = QApplication::focusWidget();
+            QVERIFY(calendar->isAncestorOf(w) && w->isVisible());
+            if (c == u'>') {
+                auto *next = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_nextmonth"));
+                QVERIFY(next);
+                QTest::mouseClick(next, Qt::LeftButton);
+            } else if (c == u'^') {
+                windowClick(after);
+                QVERIFY(!calendar->isVisible());
+                QCOMPARE(openCalendar(picker), calendar);
+            } else if (c == u'v') {
+                QTest::keyClick(w, Qt::Key_Down);
+            } else if (c == u'R') {
+                QTest::keyClick(w, Qt::Key_Right);
+            } else {
+                typeKeys(w, QString(c));
+            }
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!calendar->isVisible());
+    }
     // The date the typing ended on, as the changes report it.
     QDate lastChange(const QDate &start) const { return changes.isEmpty() ? start : changes.last(); }
 
@@ -1013,10 +1042,7 @@ private slots:
     // next digit begins a day of its own.
     void calendarDigitsPickADayOfTheMonthShown_data()
     {
-        // '>' turns to the next month (its button pressed), 'v' is the Down
-        // arrow, '^' closes the calendar by a click outside and opens it
-        // again by its arrow.
-        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("keys"); // as Host::typeIntoCalendar reads them
         QTest::addColumn<QDate>("expected");
         QTest::newRow("15") << "15" << QDate(2025, 4, 15);
         QTest::newRow("7, which no digit extends") << "7" << QDate(2025, 4, 7);
@@ -1041,24 +1067,7 @@ private slots:
         Host h(start);
         QCalendarWidget *calendar = openCalendar(h.picker);
         QVERIFY(calendar);
-        for (const QChar c : keys) {
-            QWidget *w = QApplication::focusWidget();
-            QVERIFY(calendar->isAncestorOf(w));
-            if (c == u'>') {
-                auto *next = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_nextmonth"));
-                QVERIFY(next);
-                QTest::mouseClick(next, Qt::LeftButton);
-            } else if (c == u'^') {
-                windowClick(h.after);
-                QVERIFY(!calendar->isVisible());
-                QCOMPARE(openCalendar(h.picker), calendar);
-            } else if (c == u'v')
-                QTest::keyClick(w, Qt::Key_Down);
-            else
-                typeKeys(w, QString(c));
-        }
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QVERIFY(!calendar->isVisible());
+        h.typeIntoCalendar(calendar, keys);
         QCOMPARE(h.picker->date(), expected);
         QCOMPARE(h.text(), expected.toString(QStringLiteral("yyyy-MM-dd")));
     }
@@ -1074,12 +1083,12 @@ private slots:
     {
         QTest::addColumn<QString>("year");
         QTest::addColumn<QString>("leave");
-        QTest::addColumn<QString>("keys"); // 'R' is the Right arrow, 'D' the Down arrow
+        QTest::addColumn<QString>("keys"); // as Host::typeIntoCalendar reads them
         QTest::addColumn<QDate>("expected");
         QTest::newRow("Enter, then 9") << "2024" << "Enter" << "9" << QDate(2024, 4, 9);
         QTest::newRow("Enter, then Enter") << "2024" << "Enter" << "" << QDate(2024, 4, 15);
         QTest::newRow("Enter, then the Right arrow") << "2024" << "Enter" << "R" << QDate(2024, 4, 16);
-        QTest::newRow("Enter, then the Down arrow, then 2") << "2024" << "Enter" << "D2" << QDate(2024, 4, 2);
+        QTest::newRow("Enter, then the Down arrow, then 2") << "2024" << "Enter" << "v2" << QDate(2024, 4, 2);
         QTest::newRow("Enter, then 2 and 8") << "2024" << "Enter" << "28" << QDate(2024, 4, 28);
         QTest::newRow("Enter, then 31, which April lacks") << "2024" << "Enter" << "31" << QDate(2024, 4, 15);
         QTest::newRow("the year shown typed again, Enter, then 9") << "2025" << "Enter" << "9" << QDate(2025, 4, 9);
@@ -1135,18 +1144,7 @@ private slots:
         QCOMPARE(calendar->selectedDate(), page);
         QCOMPARE(h.picker->date(), page);
 
-        for (const QChar c : keys) {
-            QWidget *w = QApplication::focusWidget();
-            QCOMPARE(w, view);
-            if (c == u'R')
-                QTest::keyClick(w, Qt::Key_Right);
-            else if (c == u'D')
-                QTest::keyClick(w, Qt::Key_Down);
-            else
-                typeKeys(w, QString(c));
-        }
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QVERIFY(!calendar->isVisible());
+        h.typeIntoCalendar(calendar, keys);
         QCOMPARE(h.picker->date(), expected);
         QCOMPARE(h.text(), expected.toString(QStringLiteral("yyyy-MM-dd")));
         QCOMPARE(h.focused(), QStringLiteral("picker"));
