@@ -555,19 +555,25 @@ private slots:
         QCOMPARE(savedExpenses(d), QStringLiteral("1|") + typed.toString(QStringLiteral("yyyy-MM-dd")));
     }
 
-    // The calendar opened by the arrow of 日期: digits typed into it pick a
-    // day of the month it shows, Enter takes the day highlighted, and
-    // 确定增加 saves on it; a day the month lacks is refused.
+    // The calendar opened by the arrow of 日期 over 2025-04-15: digits typed
+    // into it pick a day of the month it shows, Enter takes the day
+    // highlighted, and 确定增加 saves on it; a day the month lacks is
+    // refused. A year typed first into its navigation bar (a press on the
+    // year, Ctrl+A, the year, Enter) turns the page, and the keys after it
+    // are the days' again: 2024, then 9, saves on 2024-04-09.
     void calendarDayTypedIsSavedOn_data()
     {
+        QTest::addColumn<QString>("year"); // typed into the navigation bar first; none when empty
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QDate>("day");
-        QTest::newRow("15") << "15" << QDate(2025, 4, 15);
-        QTest::newRow("3") << "3" << QDate(2025, 4, 3);
-        QTest::newRow("31 April refused") << "31" << QDate(2025, 4, 15);
+        QTest::newRow("15") << "" << "15" << QDate(2025, 4, 15);
+        QTest::newRow("3") << "" << "3" << QDate(2025, 4, 3);
+        QTest::newRow("31 April refused") << "" << "31" << QDate(2025, 4, 15);
+        QTest::newRow("the year 2024, then 9") << "2024" << "9" << QDate(2024, 4, 9);
     }
     void calendarDayTypedIsSavedOn()
     {
+        QFETCH(QString, year);
         QFETCH(QString, keys);
         QFETCH(QDate, day);
         const QDate shown(2025, 4, 15);
@@ -577,11 +583,19 @@ private slots:
         QCalendarWidget *calendar = openCalendar(picker);
         QVERIFY(calendar);
         QCOMPARE(calendar->selectedDate(), shown);
+        if (!year.isEmpty()) {
+            typeCalendarYear(calendar, year);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QVERIFY(calendar->isVisible());
+            QCOMPARE(calendar->selectedDate(), QDate(year.toInt(), shown.month(), shown.day()));
+        }
         typeText(QApplication::focusWidget(), keys);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(!calendar->isVisible());
         QCOMPARE(picker->date(), day);
         QCOMPARE(shownText(picker), day.toString(QStringLiteral("yyyy-MM-dd")));
+        QCOMPARE(d.get<QLabel>("Lbl_week")->text(), weekday(day));
+        QCOMPARE(d.get<QLineEdit>("Txt_je")->text(), QStringLiteral("12.00"));
 
         pressAndRelease(d, "kadd");
         QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));

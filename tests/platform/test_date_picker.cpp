@@ -5,6 +5,7 @@
 #include "DateTyping.h"
 #include "platform/ui/DatePicker.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -85,6 +86,35 @@ struct Host {
         }
         for (qsizetype i = 1; i < changes.size(); ++i)
             QVERIFY(changes[i] != changes[i - 1]);
+    }
+    // Keys into the open calendar, each to the widget focused in it, then
+    // Enter, which closes it: characters are typed; '>' turns to the next
+    // month (its button pressed), '^' closes the calendar by a click outside
+    // and opens it again by its arrow, 'v' is the Down arrow, 'R' the Right
+    // arrow.
+    void typeIntoCalendar(QCalendarWidget *calendar, const QString &keys)
+    {
+        for (const QChar c : keys) {
+            QWidget *w = QApplication::focusWidget();
+            QVERIFY(calendar->isAncestorOf(w) && w->isVisible());
+            if (c == u'>') {
+                auto *next = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_nextmonth"));
+                QVERIFY(next);
+                QTest::mouseClick(next, Qt::LeftButton);
+            } else if (c == u'^') {
+                windowClick(after);
+                QVERIFY(!calendar->isVisible());
+                QCOMPARE(openCalendar(picker), calendar);
+            } else if (c == u'v') {
+                QTest::keyClick(w, Qt::Key_Down);
+            } else if (c == u'R') {
+                QTest::keyClick(w, Qt::Key_Right);
+            } else {
+                typeKeys(w, QString(c));
+            }
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!calendar->isVisible());
     }
     // The date the typing ended on, as the changes report it.
     QDate lastChange(const QDate &start) const { return changes.isEmpty() ? start : changes.last(); }
@@ -1007,10 +1037,12 @@ private slots:
     // Digits typed into the open calendar pick a day of the month it shows,
     // as the field's day part takes one; a day the month lacks is refused
     // and the day highlighted before comes back. Enter takes the day
-    // highlighted. The month shown counts, not the one of the date held.
+    // highlighted. The month shown counts, not the one of the date held. A
+    // day typed ends with the page turned and with the calendar closed: the
+    // next digit begins a day of its own.
     void calendarDigitsPickADayOfTheMonthShown_data()
     {
-        QTest::addColumn<QString>("keys"); // '>' turns to the next month, 'v' is the Down arrow
+        QTest::addColumn<QString>("keys"); // as Host::typeIntoCalendar reads them
         QTest::addColumn<QDate>("expected");
         QTest::newRow("15") << "15" << QDate(2025, 4, 15);
         QTest::newRow("7, which no digit extends") << "7" << QDate(2025, 4, 7);
@@ -1022,6 +1054,10 @@ private slots:
         QTest::newRow("a letter between two digits gives the day typed up") << "1x5" << QDate(2025, 4, 5);
         QTest::newRow("a separator ends the day typed") << "1-5" << QDate(2025, 4, 5);
         QTest::newRow("the next month shown, then 31") << ">31" << QDate(2025, 5, 31);
+        QTest::newRow("one digit, the next month, another: a day begun anew") << "1>5" << QDate(2025, 5, 5);
+        QTest::newRow("one digit, the calendar closed and opened again, another: a day begun anew")
+            << "1^5" << QDate(2025, 4, 5);
+        QTest::newRow("a day 0 refused at its separator, then 5") << "0-5" << QDate(2025, 4, 5);
     }
     void calendarDigitsPickADayOfTheMonthShown()
     {
@@ -1031,18 +1067,151 @@ private slots:
         Host h(start);
         QCalendarWidget *calendar = openCalendar(h.picker);
         QVERIFY(calendar);
-        for (const QChar c : keys) {
-            QWidget *w = QApplication::focusWidget();
-            QVERIFY(calendar->isAncestorOf(w));
-            if (c == u'>') {
-                auto *next = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_nextmonth"));
-                QVERIFY(next);
-                QTest::mouseClick(next, Qt::LeftButton);
-            } else if (c == u'v')
-                QTest::keyClick(w, Qt::Key_Down);
-            else
-                typeKeys(w, QString(c));
+        h.typeIntoCalendar(calendar, keys);
+        QCOMPARE(h.picker->date(), expected);
+        QCOMPARE(h.text(), expected.toString(QStringLiteral("yyyy-MM-dd")));
+    }
+
+    // The year typed into the calendar's navigation bar (a click on the
+    // year, Ctrl+A, the year): once its field is left, the keys are the
+    // days' again. Enter, Tab, Shift+Tab and a click elsewhere in the
+    // calendar take the year typed; Escape keeps the year shown. The page
+    // shown highlights the day of the month highlighted before, the field
+    // follows it, digits pick a day of the page, the arrows move from the
+    // day highlighted, and Enter takes it.
+    void calendarKeysAreTheDaysAfterTheYear_data()
+    {
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<QString>("leave");
+        QTest::addColumn<QString>("keys"); // as Host::typeIntoCalendar reads them
+        QTest::addColumn<QDate>("expected");
+        QTest::newRow("Enter, then 9") << "2024" << "Enter" << "9" << QDate(2024, 4, 9);
+        QTest::newRow("Enter, then Enter") << "2024" << "Enter" << "" << QDate(2024, 4, 15);
+        QTest::newRow("Enter, then the Right arrow") << "2024" << "Enter" << "R" << QDate(2024, 4, 16);
+        QTest::newRow("Enter, then the Down arrow, then 2") << "2024" << "Enter" << "v2" << QDate(2024, 4, 2);
+        QTest::newRow("Enter, then 2 and 8") << "2024" << "Enter" << "28" << QDate(2024, 4, 28);
+        QTest::newRow("Enter, then 31, which April lacks") << "2024" << "Enter" << "31" << QDate(2024, 4, 15);
+        QTest::newRow("the year shown typed again, Enter, then 9") << "2025" << "Enter" << "9" << QDate(2025, 4, 9);
+        QTest::newRow("a later year, Enter, then 9") << "2031" << "Enter" << "9" << QDate(2031, 4, 9);
+        QTest::newRow("Tab, then 9") << "2024" << "Tab" << "9" << QDate(2024, 4, 9);
+        QTest::newRow("Shift+Tab, then 9") << "2024" << "BackTab" << "9" << QDate(2024, 4, 9);
+        QTest::newRow("Escape keeps the year shown, then 9") << "2024" << "Escape" << "9" << QDate(2025, 4, 9);
+        QTest::newRow("Escape, then the Right arrow") << "2024" << "Escape" << "R" << QDate(2025, 4, 16);
+        QTest::newRow("a click on a day, then 9") << "2024" << "ClickDay" << "9" << QDate(2024, 4, 9);
+        QTest::newRow("a click on the navigation bar, then 9") << "2024" << "ClickBar" << "9" << QDate(2024, 4, 9);
+        QTest::newRow("a click on the navigation bar, then the Right arrow")
+            << "2024" << "ClickBar" << "R" << QDate(2024, 4, 16);
+    }
+    void calendarKeysAreTheDaysAfterTheYear()
+    {
+        QFETCH(QString, year);
+        QFETCH(QString, leave);
+        QFETCH(QString, keys);
+        QFETCH(QDate, expected);
+        const QDate start(2025, 4, 15);
+        Host h(start);
+        QCalendarWidget *calendar = openCalendar(h.picker);
+        QVERIFY(calendar);
+        auto *view = calendar->findChild<QAbstractItemView *>(QStringLiteral("qt_calendar_calendarview"));
+        QVERIFY(view);
+        typeCalendarYear(calendar, year);
+        QWidget *field = QApplication::focusWidget();
+        if (leave == QLatin1String("Enter")) {
+            QTest::keyClick(field, Qt::Key_Return);
+        } else if (leave == QLatin1String("Tab")) {
+            QTest::keyClick(field, Qt::Key_Tab);
+        } else if (leave == QLatin1String("BackTab")) {
+            QTest::keyClick(field, Qt::Key_Backtab);
+        } else if (leave == QLatin1String("Escape")) {
+            QTest::keyClick(field, Qt::Key_Escape);
+        } else if (leave == QLatin1String("ClickDay")) {
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->viewport()->rect().center());
+        } else {
+            auto *prev = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_prevmonth"));
+            auto *month = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"));
+            QVERIFY(prev && month && prev->parentWidget() == month->parentWidget());
+            const QPoint between((prev->geometry().right() + month->geometry().left()) / 2,
+                                 prev->geometry().center().y());
+            QVERIFY(!prev->geometry().contains(between) && !month->geometry().contains(between));
+            QTest::mouseClick(prev->parentWidget(), Qt::LeftButton, {}, between);
         }
+        QVERIFY(calendar->isVisible());
+        QVERIFY(!field->isVisible());
+        QCOMPARE(QApplication::focusWidget(), view);
+        const QDate page = leave == QLatin1String("Escape") ? start : QDate(year.toInt(), 4, 15);
+        QCOMPARE(calendar->yearShown(), page.year());
+        QCOMPARE(calendar->monthShown(), page.month());
+        QCOMPARE(calendar->selectedDate(), page);
+        QCOMPARE(h.picker->date(), page);
+
+        h.typeIntoCalendar(calendar, keys);
+        QCOMPARE(h.picker->date(), expected);
+        QCOMPARE(h.text(), expected.toString(QStringLiteral("yyyy-MM-dd")));
+        QCOMPARE(h.focused(), QStringLiteral("picker"));
+    }
+
+    // A page of the calendar turned by its navigation bar (the month
+    // buttons, the month menu, the year typed) highlights the same day of
+    // the month it shows: the month's last when it has fewer days, the
+    // nearest inside the field's range. The field follows the day
+    // highlighted, and Enter takes it.
+    void calendarPageTurnedHighlightsTheSameDay_data()
+    {
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<QDate>("minimum"); // none: the date edit's own
+        QTest::addColumn<QString>("turn");  // "next", "previous", "month N" (from the menu), "year N"
+        QTest::addColumn<QDate>("expected");
+        QTest::newRow("the next month") << QDate(2025, 4, 15) << QDate() << "next" << QDate(2025, 5, 15);
+        QTest::newRow("the previous month") << QDate(2025, 4, 15) << QDate() << "previous" << QDate(2025, 3, 15);
+        QTest::newRow("the next month of 31 March, which April lacks")
+            << QDate(2025, 3, 31) << QDate() << "next" << QDate(2025, 4, 30);
+        QTest::newRow("June from the month menu") << QDate(2025, 4, 15) << QDate() << "month 6" << QDate(2025, 6, 15);
+        QTest::newRow("February from the month menu over 31 January")
+            << QDate(2025, 1, 31) << QDate() << "month 2" << QDate(2025, 2, 28);
+        QTest::newRow("the year typed over 29 February") << QDate(2024, 2, 29) << QDate() << "year 2023"
+                                                        << QDate(2023, 2, 28);
+        QTest::newRow("the previous month, before the first day of the range")
+            << QDate(2025, 5, 5) << QDate(2025, 4, 10) << "previous" << QDate(2025, 4, 10);
+    }
+    void calendarPageTurnedHighlightsTheSameDay()
+    {
+        QFETCH(QDate, start);
+        QFETCH(QDate, minimum);
+        QFETCH(QString, turn);
+        QFETCH(QDate, expected);
+        Host h(start);
+        if (minimum.isValid())
+            h.picker->setMinimumDate(minimum);
+        QCalendarWidget *calendar = openCalendar(h.picker);
+        QVERIFY(calendar);
+        if (turn == QLatin1String("next") || turn == QLatin1String("previous")) {
+            auto *button = calendar->findChild<QToolButton *>(turn == QLatin1String("next")
+                                                                  ? QStringLiteral("qt_calendar_nextmonth")
+                                                                  : QStringLiteral("qt_calendar_prevmonth"));
+            QVERIFY(button && button->isEnabled());
+            QTest::mouseClick(button, Qt::LeftButton);
+        } else if (turn.startsWith(QLatin1String("month "))) {
+            auto *button = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"));
+            QVERIFY(button && button->menu());
+            QMenu *menu = button->menu();
+            QAction *month = menu->actions().value(turn.mid(6).toInt() - 1);
+            QVERIFY(month && month->isEnabled());
+            QTimer::singleShot(0, menu, [menu, month] {
+                QVERIFY(menu->isVisible());
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(month).center());
+            });
+            QTest::mouseClick(button, Qt::LeftButton);
+            QVERIFY(!menu->isVisible());
+        } else {
+            typeCalendarYear(calendar, turn.mid(5));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QVERIFY(calendar->isVisible());
+        QVERIFY(calendar->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(calendar->yearShown(), expected.year());
+        QCOMPARE(calendar->monthShown(), expected.month());
+        QCOMPARE(calendar->selectedDate(), expected);
+        QCOMPARE(h.picker->date(), expected);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(!calendar->isVisible());
         QCOMPARE(h.picker->date(), expected);

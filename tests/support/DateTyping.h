@@ -14,6 +14,7 @@
 #include <QList>
 #include <QPair>
 #include <QTest>
+#include <QToolButton>
 
 namespace datetyping {
 
@@ -102,6 +103,20 @@ inline QCalendarWidget *openCalendar(QDateEdit *picker)
     QTest::mouseClick(picker, Qt::LeftButton, {}, arrow.center());
     QCalendarWidget *calendar = picker->calendarWidget();
     return calendar && calendar->isVisible() ? calendar : nullptr;
+}
+
+// A click on the year of an open calendar's navigation bar, which shows its
+// year field with the focus in it, then Ctrl+A and the year typed into it.
+inline void typeCalendarYear(QCalendarWidget *calendar, const QString &year)
+{
+    auto *button = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_yearbutton"));
+    QVERIFY(button && button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QWidget *field = QApplication::focusWidget();
+    QVERIFY(field && field->isVisible());
+    QCOMPARE(field->objectName(), QStringLiteral("qt_calendar_yearedit"));
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    typeKeys(field, year);
 }
 
 // A click as the window system delivers it: to the window under the point,

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QValidator>
 
 namespace ui {
@@ -230,13 +231,61 @@ void DatePicker::setUpCalendar()
         return;
     m_calendar->setDateEditEnabled(false);
     // The calendar and its table of days; the navigation bar's year field
-    // keeps its own keys.
+    // keeps its own keys but those that leave it.
     m_calendar->installEventFilter(this);
     m_calendarView = m_calendar->findChild<QWidget *>(QStringLiteral("qt_calendar_calendarview"));
     if (m_calendarView)
         m_calendarView->installEventFilter(this);
+    m_calendarYear = m_calendar->findChild<QSpinBox *>(QStringLiteral("qt_calendar_yearedit"));
+    if (m_calendarYear && m_calendarView)
+        m_calendarYear->installEventFilter(this);
     m_calendarRules.setFormat(QStringLiteral("dd"));
-    connect(m_calendar, &QCalendarWidget::currentPageChanged, this, [this] { m_calendarRules.end(); });
+    connect(m_calendar, &QCalendarWidget::currentPageChanged, this, &DatePicker::calendarPageTurned);
+}
+
+// A page turned: the day typed into the calendar ends with it, and the page
+// highlights the same day of its month (the month's last when it has fewer
+// days, the nearest inside the field's range), as a month calendar does when
+// its pages are turned. The calendar's navigation bar turns its page without
+// moving the day highlighted, so that Enter would take a day of another
+// page, unseen, while the arrows move from the day of the new page; this way
+// both are the day shown, and the field follows it as it follows the arrows.
+// A page turned to the day highlighted (an arrow, the field's date) is left
+// as it is.
+void DatePicker::calendarPageTurned(int year, int month)
+{
+    m_calendarRules.end();
+    const QDate selected = m_calendar->selectedDate();
+    const QDate first(year, month, 1);
+    if (!first.isValid() || !selected.isValid() || (selected.year() == year && selected.month() == month))
+        return;
+    const QDate day(year, month, qMin(selected.day(), first.daysInMonth()));
+    m_calendar->setSelectedDate(qBound(m_calendar->minimumDate(), day, m_calendar->maximumDate()));
+}
+
+// The year field of the calendar's navigation bar, which a click on the year
+// shows. Left by Enter, Escape, Tab or Shift+Tab, it gives the focus back to
+// the days: the calendar hides it on Enter and Escape but leaves the focus in
+// it, where digits, arrows and Enter do nothing, and Tab finds nothing else
+// in the popup to go to. The focus leaving the field is the calendar's own
+// way of taking the year typed (and of turning the page to it); Escape puts
+// the year shown back first, so that the page stays. A click elsewhere in the
+// calendar ends the field by the calendar's own handling, which gives the
+// focus to the days.
+bool DatePicker::calendarYearEvent(QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    const bool leaves = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Tab
+        || key->key() == Qt::Key_Backtab;
+    const bool cancels = key->matches(QKeySequence::Cancel);
+    if (!leaves && !cancels)
+        return false;
+    if (cancels)
+        m_calendarYear->setValue(m_calendar->yearShown());
+    m_calendarView->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 // The calendar's keys and presses. A digit picks a day of the month shown,
@@ -528,6 +577,8 @@ bool DatePicker::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_calendar && (watched == m_calendar || watched == m_calendarView))
         return calendarEvent(event) || QDateEdit::eventFilter(watched, event);
+    if (m_calendar && watched == m_calendarYear)
+        return calendarYearEvent(event) || QDateEdit::eventFilter(watched, event);
     if (watched != lineEdit())
         return QDateEdit::eventFilter(watched, event);
     switch (event->type()) {

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 class QCalendarWidget;
+class QSpinBox;
 
 namespace ui {
 
@@ -57,7 +58,12 @@ namespace ui {
 //   15th; 31 in April is refused with a beep and the day highlighted before
 //   comes back). The calendar's own keyboard date editor, which started from
 //   a date of its own (today) and applied its text after a delay, even after
-//   the popup had closed, is off.
+//   the popup had closed, is off. A page turned (the month buttons, the month
+//   menu, the year typed into the navigation bar, the wheel) highlights the
+//   same day of the month it shows, so that Enter takes a day the user sees.
+//   The year field of the navigation bar gives the keys back to the days once
+//   it is left: by Enter, Tab or Shift+Tab (the year typed is taken), Escape
+//   (the year shown stays) or a click elsewhere in the calendar.
 //
 // Any other display format, and a read-only picker, keep QDateEdit's own
 // editing.
@@ -103,9 +109,12 @@ private:
     void clickedAt(int cursor, bool keepDrag);
 
     // The calendar popup: its date editor off, digits typed pick a day of
-    // the month it shows.
+    // the month it shows, a page turned highlights a day of its own, the
+    // year field gives the keys back to the days.
     void setUpCalendar();
     bool calendarEvent(QEvent *event);
+    bool calendarYearEvent(QEvent *event);
+    void calendarPageTurned(int year, int month);
 
     // Ends the typing before a press anywhere in the application acts
     // (installed on the application while a typing lasts, and only then).
@@ -119,6 +128,7 @@ private:
     QDate m_calendarBefore;
     QPointer<QCalendarWidget> m_calendar;
     QPointer<QWidget> m_calendarView;
+    QPointer<QSpinBox> m_calendarYear;
     // The part selected when the focus left, kWholeText, or -1.
     static constexpr int kWholeText = DateTypingRules::kWholeText;
     int m_partLeft = -1;
