@@ -9,7 +9,9 @@
 // Restoring, maximising or minimising the window in front (the buttons on
 // the menu bar or on its title bar, a double click on its title, its window
 // menu) never moves the focus: the key typed next goes where the user left
-// it, in the same way.
+// it, in the same way. A minimised window brought back by its command (the
+// menu, its toolbar button, its window tab) is shown again as it was before,
+// with the focus where the user left it.
 
 #include "../statistics/StatisticsWindowFixture.h"
 #include "DateTyping.h"
@@ -24,6 +26,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QToolBar>
@@ -35,18 +39,19 @@ using namespace datetyping;
 
 namespace {
 
-// A working window: the toolbar button that opens it, its objectName and
-// the caption its window tab shows.
+// A working window: the toolbar button that opens it, its objectName, the
+// caption its window tab shows and its item of the menu 收支管理.
 struct Working {
     const char *button;
     const char *name;
     const char *caption;
+    const char *command;
 };
 
-const Working kDay{"k收支记帐", "FrmDayAcount", "记账"};
-const Working kDaily{"k每日收支情况汇总", "F_tj", "每日统计汇总"};
-const Working kCount{"k按科目统计汇总", "F_count_all", "按科目统计汇总"};
-const Working kChart{"k图形显示每月收支情况", "F_showpicdata", "月统计汇总图表"};
+const Working kDay{"k收支记帐", "FrmDayAcount", "记账", "Bm_jz"};
+const Working kDaily{"k每日收支情况汇总", "F_tj", "每日统计汇总", "Bm_everyday"};
+const Working kCount{"k按科目统计汇总", "F_count_all", "按科目统计汇总", "Bm_count"};
+const Working kChart{"k图形显示每月收支情况", "F_showpicdata", "月统计汇总图表", "Bm_chart"};
 
 // The window of another kind that one goes behind.
 const Working &otherThan(const Working &w) { return &w == &kDay ? kDaily : kDay; }
@@ -108,6 +113,23 @@ struct Program {
         return false;
     }
 
+    // The window's item of the menu 收支管理, chosen as a user does: the
+    // menu opened by a click on its title on the menu bar, then a click on
+    // the item. False when the menu is not on the menu bar.
+    bool chooseMenu(const Working &w) const
+    {
+        QMenu *menu = main->topMenu(QStringLiteral("Bm_inorout"));
+        QMenuBar *bar = main->menuBar();
+        if (!bar->actions().contains(menu->menuAction()))
+            return false;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+        if (!QTest::qWaitFor([menu] { return menu->isVisible(); }))
+            return false;
+        QAction *item = main->menuItem(QString::fromLatin1(w.command));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        return !menu->isVisible();
+    }
+
     // The close button of the window in front, at the right end of the menu
     // bar.
     bool closeFront() const
@@ -118,7 +140,41 @@ struct Program {
     }
     // Its restore button: the windows come back to their own sizes.
     bool restoreFront() const { return clickChildWindowButton(main, QStyle::SC_MdiNormalButton); }
+
+    // Minimises the window in front: maximised, by the button it puts on
+    // the menu bar, else by the button of its title bar.
+    bool minimiseFront() const
+    {
+        auto *frame = qobject_cast<QMdiSubWindow *>(front()->parentWidget());
+        const bool clicked = frame->isMaximized() ? clickChildWindowButton(main, QStyle::SC_MdiMinButton)
+                                                  : clickTitleBar(frame, QStyle::SC_TitleBarMinButton);
+        return clicked && frame->isMinimized();
+    }
 };
+
+// How the user brings an open working window to the front.
+enum class Command { Menu, Toolbar, Tab };
+
+const QList<QPair<const char *, Command>> &commands()
+{
+    static const QList<QPair<const char *, Command>> list = {
+        {"menu", Command::Menu}, {"toolbar", Command::Toolbar}, {"tab", Command::Tab}};
+    return list;
+}
+
+bool bringForward(const Program &p, const Working &w, Command c)
+{
+    switch (c) {
+    case Command::Menu:
+        return p.chooseMenu(w);
+    case Command::Toolbar:
+        p.pressToolbar(w.button);
+        return true;
+    case Command::Tab:
+        return p.clickTab(w);
+    }
+    return false;
+}
 
 // What befalls the window in front between two keys: it goes behind and
 // comes back to the front, or the user changes its state.
@@ -197,6 +253,7 @@ QStringList otherTexts(const QWidget *window, const QDateEdit *field)
 } // namespace
 
 Q_DECLARE_METATYPE(Way)
+Q_DECLARE_METATYPE(Command)
 
 class TestWindowTabFocus : public QObject {
     Q_OBJECT
@@ -324,6 +381,41 @@ class TestWindowTabFocus : public QObject {
                 {"window menu maximise", Way::WindowMenuMaximise},
                 {"restored and maximised again", Way::MaximisedAgain},
                 {"minimised and restored", Way::MinimisedRestored}};
+    }
+
+    // Chooses 早餐 in 记账's list of items (the entry goes there) and clicks
+    // into the amount; the amount field, or nullptr.
+    static QLineEdit *clickIntoAmount(QWidget *day)
+    {
+        auto *tree = day->findChild<QTreeWidget *>(QStringLiteral("Tvw_km"));
+        const QList<QTreeWidgetItem *> leaves =
+            tree->findItems(QStringLiteral("早餐"), Qt::MatchExactly | Qt::MatchRecursive);
+        if (leaves.size() != 1)
+            return nullptr;
+        tree->scrollToItem(leaves.first());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(leaves.first()).center());
+        auto *field = day->findChild<QLineEdit *>(QStringLiteral("Txt_je"));
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(10, field->height() / 2));
+        return QApplication::focusWidget() == field ? field : nullptr;
+    }
+
+    // 确定增加 of 记账 saves one entry of the amount, with no remark and no
+    // message shown.
+    static void verifyAddSaves(const Program &p, QWidget *day, const QString &amount)
+    {
+        db::Connection c = p.run.shell.open();
+        const auto entries = [&c] { return c.scalar(QStringLiteral("select count(*) from inandout")).toInt(); };
+        const int entriesBefore = entries();
+        const qsizetype shown = ui::testing::shown().size();
+        auto *bar = day->findChild<QToolBar *>(QStringLiteral("Toolbar1"));
+        QWidget *add = bar->widgetForAction(bar->findChild<QAction *>(QStringLiteral("kadd")));
+        QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
+        QCOMPARE(ui::testing::shown().size(), shown);
+        QCOMPARE(entries(), entriesBefore + 1);
+        const db::Recordset saved =
+            c.query(QStringLiteral("select je, bz from inandout where num=(select max(num) from inandout)"));
+        QCOMPARE(saved.value(0, 0).toDouble(), amount.toDouble());
+        QCOMPARE(saved.value(0, 1).toString(), QString());
     }
 
 private slots:
@@ -486,16 +578,9 @@ private slots:
         QVERIFY(p.main);
         QWidget *w = openToComeBack(p, kDay, way);
         QVERIFY(w);
-        // The entry goes to 早餐.
-        auto *tree = w->findChild<QTreeWidget *>(QStringLiteral("Tvw_km"));
-        const QList<QTreeWidgetItem *> leaves =
-            tree->findItems(QStringLiteral("早餐"), Qt::MatchExactly | Qt::MatchRecursive);
-        QCOMPARE(leaves.size(), 1);
-        tree->scrollToItem(leaves.first());
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(leaves.first()).center());
-        auto *field = w->findChild<QLineEdit *>(QStringLiteral("Txt_je"));
+        QLineEdit *field = clickIntoAmount(w);
+        QVERIFY(field);
         const QPoint at(10, field->height() / 2);
-        QTest::mouseClick(field, Qt::LeftButton, {}, at);
         if (!before.isEmpty()) {
             typeKeys(field, before);
             QTest::mouseClick(field, Qt::LeftButton, {}, at);
@@ -511,19 +596,7 @@ private slots:
 
         QCOMPARE(field->text(), amount);
         QCOMPARE(focusedName(), QStringLiteral("Txt_je"));
-        db::Connection c = p.run.shell.open();
-        const auto entries = [&c] { return c.scalar(QStringLiteral("select count(*) from inandout")).toInt(); };
-        const int entriesBefore = entries();
-        const qsizetype shown = ui::testing::shown().size();
-        auto *bar = w->findChild<QToolBar *>(QStringLiteral("Toolbar1"));
-        QWidget *add = bar->widgetForAction(bar->findChild<QAction *>(QStringLiteral("kadd")));
-        QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
-        QCOMPARE(ui::testing::shown().size(), shown);
-        QCOMPARE(entries(), entriesBefore + 1);
-        const db::Recordset saved =
-            c.query(QStringLiteral("select je, bz from inandout where num=(select max(num) from inandout)"));
-        QCOMPARE(saved.value(0, 0).toDouble(), amount.toDouble());
-        QCOMPARE(saved.value(0, 1).toString(), QString());
+        verifyAddSaves(p, w, amount);
     }
 
     // With the windows restored to their own sizes, the user clicks from
@@ -566,6 +639,128 @@ private slots:
         QCOMPARE(shownText(picker), expected);
         QCOMPARE(remark->toPlainText(), QString());
         QCOMPARE(focusedName(), QStringLiteral("DTPicker1"));
+    }
+
+    // 记账 maximised (or restored to its own size), 4 typed in 金额, the
+    // window minimised (and another window opened meanwhile): its command,
+    // from the menu, the toolbar or its window tab, shows it again as it
+    // was, with the focus in 金额. 5 goes on after the 4, and 确定增加 saves
+    // 45. While 记账 is the active window, minimised too, the menu bar shows
+    // its own menu 查询: the main window's menu is there to choose from once
+    // another window is in front.
+    void minimisedWindowComesBackAsItWas_data()
+    {
+        QTest::addColumn<Command>("command");
+        QTest::addColumn<bool>("maximised");
+        QTest::addColumn<bool>("otherOpened");
+        for (const auto &[name, command] : commands())
+            for (bool maximised : {true, false})
+                for (bool other : {false, true})
+                    if (other || command != Command::Menu)
+                        QTest::addRow("%s, %s%s", name, maximised ? "maximised" : "restored",
+                                      other ? ", another window opened" : "")
+                            << command << maximised << other;
+    }
+    void minimisedWindowComesBackAsItWas()
+    {
+        QFETCH(Command, command);
+        QFETCH(bool, maximised);
+        QFETCH(bool, otherOpened);
+        Program p;
+        QVERIFY(p.main);
+        QWidget *w = p.open(kDay);
+        QVERIFY(w);
+        auto *frame = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+        if (!maximised)
+            QVERIFY(p.restoreFront());
+        const QRect geometry = frame->geometry();
+        QLineEdit *field = clickIntoAmount(w);
+        QVERIFY(field);
+        typeKeys(field, QStringLiteral("4"));
+        QVERIFY(p.minimiseFront());
+        if (otherOpened)
+            QVERIFY(p.open(kDaily));
+
+        QVERIFY(bringForward(p, kDay, command));
+        QString picture = QStringLiteral("window_tab_focus_back_from_minimised_") + QTest::currentDataTag();
+        savePicture(p.main, picture.replace(QStringLiteral(", "), QStringLiteral("_")));
+
+        QCOMPARE(p.front(), w);
+        QVERIFY(!frame->isMinimized());
+        QVERIFY(field->isVisible());
+        // A window opened maximised over it has the area lay the windows out
+        // maximised.
+        QCOMPARE(frame->isMaximized(), maximised || otherOpened);
+        if (!frame->isMaximized())
+            QCOMPARE(frame->geometry(), geometry);
+        typeToFocus(p.main, QStringLiteral("5"));
+        QCOMPARE(field->text(), QStringLiteral("45"));
+        QCOMPARE(focusedName(), QStringLiteral("Txt_je"));
+        verifyAddSaves(p, w, QStringLiteral("45"));
+    }
+
+    // A statistics window's 从: a digit typed into the part selected by a
+    // click, the window minimised and brought back by its command. The
+    // digits typed next go into the same part (beginning it anew), and 到
+    // is as it was.
+    void minimisedDateFieldComesBack_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("part");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<Command>("command");
+        struct Field {
+            const char *window, *field;
+            int part;
+            const char *before, *after;
+        };
+        const QList<Field> fields = {
+            {"F_tj", "DTp_from", 2, "2", "15"},
+            {"F_count_all", "DTp_from", 1, "1", "12"},
+            {"F_showpicdata", "DTP_from", 0, "2", "2020"},
+        };
+        for (const Field &f : fields)
+            for (const auto &[name, command] : commands())
+                QTest::addRow("%s %s, %s", f.window, f.field, name)
+                    << QString::fromLatin1(f.window) << QString::fromLatin1(f.field) << f.part
+                    << QString::fromLatin1(f.before) << QString::fromLatin1(f.after) << command;
+    }
+    void minimisedDateFieldComesBack()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, field);
+        QFETCH(int, part);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(Command, command);
+        const Working &back = workingNamed(window);
+        Program p;
+        QVERIFY(p.main);
+        QWidget *w = p.open(back);
+        QVERIFY(w);
+        auto *frame = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+        auto *picker = w->findChild<QDateEdit *>(field);
+        QVERIFY(picker);
+        clickPart(picker, part);
+        QCOMPARE(focusedName(), field);
+        const auto [start, length] = parts(picker).at(part);
+        QString expected = shownText(picker);
+        expected.replace(start, length, after);
+        typeToFocus(p.main, before);
+        const QStringList others = otherTexts(w, picker);
+        QVERIFY(p.minimiseFront());
+
+        QVERIFY(bringForward(p, back, command));
+
+        QCOMPARE(p.front(), w);
+        QVERIFY(!frame->isMinimized());
+        QVERIFY(frame->isMaximized());
+        typeToFocus(p.main, after);
+        QCOMPARE(shownText(picker), expected);
+        QCOMPARE(focusedName(), field);
+        QCOMPARE(otherTexts(w, picker), others);
     }
 };
 
