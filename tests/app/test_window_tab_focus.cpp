@@ -11,7 +11,9 @@
 // menu) never moves the focus: the key typed next goes where the user left
 // it, in the same way. A minimised window brought back by its command (the
 // menu, its toolbar button, its window tab) is shown again as it was before,
-// with the focus where the user left it.
+// with the focus where the user left it. A text field comes back with its
+// caret and its selection as the user left them last, also where a click
+// placed them or the selection runs backwards.
 
 #include "../statistics/StatisticsWindowFixture.h"
 #include "DateTyping.h"
@@ -213,6 +215,12 @@ void savePicture(const QWidget *window, const QString &name)
     for (int pass = 0; pass < 3; ++pass)
         QCoreApplication::processEvents();
     window->screen()->grabWindow(0).save(QDir(shots).filePath(name + QStringLiteral(".png")));
+}
+
+// Whether the point of the control is in sight, not under another window.
+bool inSight(MDIForm1 *main, QWidget *control, const QPoint &at)
+{
+    return main->childAt(control->mapTo(main, at)) == control;
 }
 
 QString focusedName()
@@ -761,6 +769,93 @@ private slots:
         QCOMPARE(shownText(picker), expected);
         QCOMPARE(focusedName(), field);
         QCOMPARE(otherTexts(w, picker), others);
+    }
+
+    // 记账 and 每日统计汇总 restored side by side, 123 typed in 记账's 金额
+    // (the caret at its end), 每日统计汇总 brought to the front by its tab.
+    // A click into 金额 brings 记账 to the front with the amount selected
+    // whole; a second click puts the caret between 2 and 3. A click into
+    // 每日统计汇总's list, then 记账 back by its tab: the caret is where the
+    // click put it, not where it was before, so 5 gives 1253.
+    void caretPlacedByAClickComesBack()
+    {
+        Program p;
+        QVERIFY(p.main);
+        QWidget *day = p.open(kDay);
+        QWidget *daily = p.open(kDaily);
+        QVERIFY(day && daily);
+        QVERIFY(p.restoreFront());
+        auto *dailyFrame = qobject_cast<QMdiSubWindow *>(daily->parentWidget());
+        const int room = p.main->mdiArea()->viewport()->width() - dailyFrame->frameGeometry().right() - 1;
+        QVERIFY(dragTitle(dailyFrame, QPoint(room, 0)));
+        QVERIFY(p.clickTab(kDay));
+        QLineEdit *field = clickIntoAmount(day);
+        QVERIFY(field);
+        typeKeys(field, QStringLiteral("123"));
+        QCOMPARE(field->cursorPosition(), 3);
+        QVERIFY(p.clickTab(kDaily));
+        QCOMPARE(p.front(), daily);
+
+        const QPoint between = focusways::caretPoint(field, 2);
+        QVERIFY(inSight(p.main, field, between));
+        QTest::mouseClick(field, Qt::LeftButton, {}, between);
+        QCOMPARE(p.front(), day);
+        QCOMPARE(field->selectedText(), QStringLiteral("123"));
+        QTest::mouseClick(field, Qt::LeftButton, {}, between);
+        QCOMPARE(field->cursorPosition(), 2);
+        QVERIFY(!field->hasSelectedText());
+        // The list of 每日统计汇总, where 记账 leaves it in sight.
+        auto *list = daily->findChild<QTreeWidget *>(QStringLiteral("Lvw_record"));
+        const QPoint inList(list->viewport()->width() - 20, 10);
+        QVERIFY(inSight(p.main, list->viewport(), inList));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, inList);
+        QCOMPARE(p.front(), daily);
+        QCOMPARE(QApplication::focusWidget(), list);
+        QVERIFY(p.clickTab(kDay));
+
+        QCOMPARE(p.front(), day);
+        typeToFocus(p.main, QStringLiteral("5"));
+        QCOMPARE(field->text(), QStringLiteral("1253"));
+        verifyAddSaves(p, day, QStringLiteral("1253"));
+    }
+
+    // 1234 in 金额, the caret moved back before the 4 and Shift+Left pressed
+    // twice: 23 is selected from the 4 back. The window goes behind another
+    // and comes back (or is minimised and shown again): Shift+Right lets the
+    // 2 go, and 9 replaces the 3. 1294 is saved.
+    void backwardSelectionComesBack_data()
+    {
+        QTest::addColumn<Way>("way");
+        for (const auto &[wayName, way] : ways())
+            if (way == Way::Tab || way == Way::Button || way == Way::FrontClosed || way == Way::Box
+                || way == Way::MinimisedRestored)
+                QTest::newRow(wayName) << way;
+    }
+    void backwardSelectionComesBack()
+    {
+        QFETCH(Way, way);
+        Program p;
+        QVERIFY(p.main);
+        QWidget *w = openToComeBack(p, kDay, way);
+        QVERIFY(w);
+        QLineEdit *field = clickIntoAmount(w);
+        QVERIFY(field);
+        typeKeys(field, QStringLiteral("1234"));
+        QTest::keyClick(field, Qt::Key_Left);
+        QTest::keyClick(field, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(field, Qt::Key_Left, Qt::ShiftModifier);
+        QCOMPARE(field->selectedText(), QStringLiteral("23"));
+        QCOMPARE(field->cursorPosition(), 1);
+
+        leaveAndComeBack(p, kDay, way);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(focusedName(), QStringLiteral("Txt_je"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right, Qt::ShiftModifier);
+        typeToFocus(p.main, QStringLiteral("9"));
+
+        QCOMPARE(field->text(), QStringLiteral("1294"));
+        verifyAddSaves(p, w, QStringLiteral("1294"));
     }
 };
 
