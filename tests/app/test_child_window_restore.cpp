@@ -107,6 +107,13 @@ QMdiSubWindow *frameOf(MDIForm1 *main, const char *objectName)
     return w ? qobject_cast<QMdiSubWindow *>(w->parentWidget()) : nullptr;
 }
 
+// Opens the window by its toolbar button; its frame, or nullptr.
+QMdiSubWindow *openWindow(MDIForm1 *main, const Expected &e)
+{
+    clickToolbar(main, QString::fromUtf8(e.button));
+    return frameOf(main, e.window);
+}
+
 } // namespace
 
 class TestChildWindowRestore : public QObject {
@@ -144,8 +151,7 @@ private slots:
         ShellRun run;
         MDIForm1 *main = login(run);
         QVERIFY(main);
-        clickToolbar(main, QString::fromUtf8(e.button));
-        QMdiSubWindow *sub = frameOf(main, e.window);
+        QMdiSubWindow *sub = openWindow(main, e);
         QVERIFY(sub);
         QVERIFY(sub->isMaximized());
         QVERIFY(clickRestoreButton(main));
@@ -203,8 +209,7 @@ private slots:
         ShellRun run;
         MDIForm1 *main = login(run);
         QVERIFY(main);
-        clickToolbar(main, QString::fromUtf8(e.button));
-        QMdiSubWindow *sub = frameOf(main, e.window);
+        QMdiSubWindow *sub = openWindow(main, e);
         QVERIFY(sub);
         if (!maximised)
             QVERIFY(clickRestoreButton(main));

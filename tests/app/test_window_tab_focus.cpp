@@ -37,6 +37,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <utility>
+
 using namespace datetyping;
 
 namespace {
@@ -237,6 +239,13 @@ void typeToFocus(MDIForm1 *main, const QString &keys)
     typeKeys(f ? f : main, keys);
 }
 
+// What the date field shows once the part is typed over.
+QString partTypedOver(const QDateEdit *picker, int part, const QString &typed)
+{
+    const auto [start, length] = parts(picker).at(part);
+    return shownText(picker).replace(start, length, typed);
+}
+
 // The texts of the window's text fields other than the date field's own
 // (its calendar's too), by the name of the field or of the control it
 // belongs to.
@@ -391,6 +400,29 @@ class TestWindowTabFocus : public QObject {
                 {"minimised and restored", Way::MinimisedRestored}};
     }
 
+    // Opens 记账, then 每日统计汇总, and restores them to their own sizes;
+    // both windows, or nullptr for each that did not open.
+    static std::pair<QWidget *, QWidget *> openBothRestored(const Program &p)
+    {
+        QWidget *day = p.open(kDay);
+        QWidget *daily = p.open(kDaily);
+        if (!day || !daily || !p.restoreFront())
+            return {nullptr, nullptr};
+        return {day, daily};
+    }
+
+    // Keys typed once the window is back go into the part of the date
+    // field the user left, which then shows expected; the focus stays with
+    // it, and the window's other text fields are as they were.
+    static void verifyTypedIntoPart(const Program &p, const QWidget *w, const QDateEdit *picker, const QString &typed,
+                                    const QString &expected, const QStringList &others)
+    {
+        typeToFocus(p.main, typed);
+        QCOMPARE(shownText(picker), expected);
+        QCOMPARE(focusedName(), picker->objectName());
+        QCOMPARE(otherTexts(w, picker), others);
+    }
+
     // Chooses 早餐 in 记账's list of items (the entry goes there) and clicks
     // into the amount; the amount field, or nullptr.
     static QLineEdit *clickIntoAmount(QWidget *day)
@@ -510,19 +542,13 @@ private slots:
         QVERIFY(picker);
         clickPart(picker, part);
         QCOMPARE(focusedName(), field);
-        const auto [start, length] = parts(picker).at(part);
-        QString expected = shownText(picker);
-        expected.replace(start, length, typed);
+        const QString expected = partTypedOver(picker, part, typed);
         const QStringList others = otherTexts(w, picker);
 
         leaveAndComeBack(p, back, way);
         if (QTest::currentTestFailed())
             return;
-        typeToFocus(p.main, typed);
-
-        QCOMPARE(shownText(picker), expected);
-        QCOMPARE(focusedName(), field);
-        QCOMPARE(otherTexts(w, picker), others);
+        verifyTypedIntoPart(p, w, picker, typed, expected, others);
     }
 
     // Text typed in 记账's remark: the window goes behind and comes back,
@@ -616,10 +642,8 @@ private slots:
     {
         Program p;
         QVERIFY(p.main);
-        QWidget *day = p.open(kDay);
-        QWidget *daily = p.open(kDaily);
+        const auto [day, daily] = openBothRestored(p);
         QVERIFY(day && daily);
-        QVERIFY(p.restoreFront());
         auto *dayFrame = qobject_cast<QMdiSubWindow *>(day->parentWidget());
         auto *dailyFrame = qobject_cast<QMdiSubWindow *>(daily->parentWidget());
         QVERIFY(!dayFrame->isMaximized() && !dailyFrame->isMaximized());
@@ -633,9 +657,7 @@ private slots:
         QCOMPARE(p.front(), daily);
         clickPart(picker, 2);
         QCOMPARE(p.front(), day);
-        const auto [start, length] = parts(picker).at(2);
-        QString expected = shownText(picker);
-        expected.replace(start, length, QStringLiteral("06"));
+        const QString expected = partTypedOver(picker, 2, QStringLiteral("06"));
         clickPart(dailyTo, 2);
         QCOMPARE(p.front(), daily);
 
@@ -753,9 +775,7 @@ private slots:
         QVERIFY(picker);
         clickPart(picker, part);
         QCOMPARE(focusedName(), field);
-        const auto [start, length] = parts(picker).at(part);
-        QString expected = shownText(picker);
-        expected.replace(start, length, after);
+        const QString expected = partTypedOver(picker, part, after);
         typeToFocus(p.main, before);
         const QStringList others = otherTexts(w, picker);
         QVERIFY(p.minimiseFront());
@@ -765,10 +785,7 @@ private slots:
         QCOMPARE(p.front(), w);
         QVERIFY(!frame->isMinimized());
         QVERIFY(frame->isMaximized());
-        typeToFocus(p.main, after);
-        QCOMPARE(shownText(picker), expected);
-        QCOMPARE(focusedName(), field);
-        QCOMPARE(otherTexts(w, picker), others);
+        verifyTypedIntoPart(p, w, picker, after, expected, others);
     }
 
     // 记账 and 每日统计汇总 restored side by side, 123 typed in 记账's 金额
@@ -781,10 +798,8 @@ private slots:
     {
         Program p;
         QVERIFY(p.main);
-        QWidget *day = p.open(kDay);
-        QWidget *daily = p.open(kDaily);
+        const auto [day, daily] = openBothRestored(p);
         QVERIFY(day && daily);
-        QVERIFY(p.restoreFront());
         auto *dailyFrame = qobject_cast<QMdiSubWindow *>(daily->parentWidget());
         const int room = p.main->mdiArea()->viewport()->width() - dailyFrame->frameGeometry().right() - 1;
         QVERIFY(dragTitle(dailyFrame, QPoint(room, 0)));
