@@ -37,6 +37,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <algorithm>
 #include <utility>
 
 using namespace datetyping;
@@ -819,9 +820,10 @@ private slots:
         QTest::mouseClick(field, Qt::LeftButton, {}, between);
         QCOMPARE(field->cursorPosition(), 2);
         QVERIFY(!field->hasSelectedText());
-        // The list of 每日统计汇总, where 记账 leaves it in sight.
+        // The list of 每日统计汇总, just right of 记账.
         auto *list = daily->findChild<QTreeWidget *>(QStringLiteral("Lvw_record"));
-        const QPoint inList(list->viewport()->width() - 20, 10);
+        const QPoint dayRight(day->parentWidget()->geometry().right() + 10, 0);
+        const QPoint inList(std::max(10, list->viewport()->mapFrom(dailyFrame->parentWidget(), dayRight).x()), 10);
         QVERIFY(inSight(p.main, list->viewport(), inList));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, inList);
         QCOMPARE(p.front(), daily);
