@@ -13,11 +13,19 @@
 // window behind (its title bar) gives the frame the focus: it passes it on to
 // that control at once.
 //
-// The window that goes behind loses the focus to the one coming to the
-// front: a text field would come back with its selection dropped. The caret
-// and selection of the text field the user left are kept when another
-// window comes to the front, and put back once this window is in front
-// again and the area is done with it.
+// The window that goes behind loses the focus (to the window coming to the
+// front, to a click on another window's title bar, to its own frame as it
+// is minimised): a text field would come back with its selection dropped,
+// or wholly selected where the area passes the focus through it while it
+// lays the windows out. The caret and selection of the text field the user
+// left are kept as the focus leaves the window, and put back once the
+// window has the focus back from this frame and the area is done with it.
+// A click into the field meanwhile is the user's own place: the caret it
+// puts is the one kept next.
+//
+// A command, a toolbar button or a window tab brings a minimised window
+// back as it was before it was minimised, maximised or restored in its
+// place (see bringToFront).
 //
 // A change of the window's state (restored, maximised, minimised and back,
 // by the buttons on the menu bar or on its title bar, a double click on its
@@ -54,6 +62,11 @@ public:
     // that last had it, or to the window itself when none did or that
     // control can no longer take it.
     void giveBack();
+    // Brings the window to the front of its area, as its command, its
+    // toolbar button or its window tab does: a minimised window is shown
+    // again as it was before (maximised, or restored in its place), and the
+    // focus is where the user left it.
+    void bringToFront();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -70,16 +83,16 @@ private:
 
     // Whether w is the window or one of its controls.
     bool inWindow(const QWidget *w) const;
+    // Whether the window is the active one of its area.
+    bool inFront() const;
     // The text field of the control that last had the focus, or nullptr.
     QLineEdit *lastTextField() const;
-    // Keeps where the user left the text of the control that last had the
-    // focus: another window is coming to the front, or this one is being
-    // minimised.
-    void keepTextPlace();
+    // Keeps where the user left the text of the field.
+    void keepTextPlace(const QLineEdit *field);
     // The area has brought a frame to the front: when it is this one and
     // the focus was given back, the text field is as the user left it.
     void frameActivated(QMdiSubWindow *frame);
-    // Puts back the caret and the selection kept for the text field that
+    // Puts back the caret and the selection kept for the text field once it
     // has the focus again, when its text is still the same.
     void putTextPlaceBack();
 
@@ -92,7 +105,12 @@ private:
     QPointer<QWidget> m_last;
     std::optional<TextPlace> m_place;
     bool m_givenBack = false;
+    // Whether the focus left the window since the user was last in the
+    // text field whose place is kept.
+    bool m_away = false;
     bool m_watchingArea = false;
+    // Whether the frame was maximised when it was last minimised.
+    bool m_maximisedBeforeMinimised = false;
 };
 
 // The frame of a working window, with the watch of its focus. Restored,

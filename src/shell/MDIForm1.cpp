@@ -876,11 +876,10 @@ void MDIForm1::FrmCmd_Click(ImgOneLabel *tab)
 
 void MDIForm1::bringChildToFront(QMdiSubWindow *sub)
 {
-    m_mdi->setActiveSubWindow(sub);
-    // The window in front already: its focus comes back from wherever in
-    // the main window it went.
     if (ChildFrameFocus *focus = ChildFrameFocus::of(sub))
-        focus->giveBack();
+        focus->bringToFront();
+    else
+        m_mdi->setActiveSubWindow(sub);
 }
 
 // ------------------------------------------------------------ tab host

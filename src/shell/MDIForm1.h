@@ -114,8 +114,9 @@ private:
     void buildBottomBar();
     void loadWindow();
     void FrmCmd_Click(ImgOneLabel *tab);
-    // Brings an open child window to the front with the focus where the
-    // user left it in that window.
+    // Brings an open child window to the front, shown again as it was if
+    // it was minimised, with the focus where the user left it in that
+    // window.
     void bringChildToFront(QMdiSubWindow *sub);
     void onSubWindowActivated(QMdiSubWindow *sub);
     void placeNewFrame(QMdiSubWindow *sub);

@@ -1,7 +1,9 @@
 // The working windows open maximised in the main window. Restored with the
 // button at the right of the menu bar, each comes back at its own designed
 // size, with its title bar whole and every control inside the window, also
-// with several windows open.
+// with several windows open. Minimised, each is shown again by its toolbar
+// button as it was: restored in its place at that size, or maximised and
+// still restoring to its size.
 
 #include "../shell/ShellFixture.h"
 #include "bookkeeping/Bookkeeping.h"
@@ -37,6 +39,15 @@ const QList<Expected> &workingWindows()
 // The restore button that a maximised child window puts at the right end
 // of the menu bar.
 bool clickRestoreButton(MDIForm1 *main) { return clickChildWindowButton(main, QStyle::SC_MdiNormalButton); }
+
+// Minimises a child window: maximised, by the button it puts on the menu
+// bar, else by the button of its title bar.
+bool minimise(MDIForm1 *main, QMdiSubWindow *sub)
+{
+    const bool clicked = sub->isMaximized() ? clickChildWindowButton(main, QStyle::SC_MdiMinButton)
+                                            : clickTitleBar(sub, QStyle::SC_TitleBarMinButton);
+    return clicked && sub->isMinimized();
+}
 
 // Every shown control of the window lies inside it with a size of its own.
 QStringList controlsOutside(QWidget *window)
@@ -87,6 +98,13 @@ QMdiSubWindow *frameOf(MDIForm1 *main, const char *objectName)
     return w ? qobject_cast<QMdiSubWindow *>(w->parentWidget()) : nullptr;
 }
 
+// Opens the window by its toolbar button; its frame, or nullptr.
+QMdiSubWindow *openWindow(MDIForm1 *main, const Expected &e)
+{
+    clickToolbar(main, QString::fromUtf8(e.button));
+    return frameOf(main, e.window);
+}
+
 } // namespace
 
 class TestChildWindowRestore : public QObject {
@@ -124,8 +142,7 @@ private slots:
         ShellRun run;
         MDIForm1 *main = login(run);
         QVERIFY(main);
-        clickToolbar(main, QString::fromUtf8(e.button));
-        QMdiSubWindow *sub = frameOf(main, e.window);
+        QMdiSubWindow *sub = openWindow(main, e);
         QVERIFY(sub);
         QVERIFY(sub->isMaximized());
         QVERIFY(clickRestoreButton(main));
@@ -160,6 +177,46 @@ private slots:
                 QVERIFY2(!frameOf(main, three[j].window)->geometry().intersects(title), three[i].window);
         }
         QCOMPARE(main->mdiArea()->activeSubWindow(), frameOf(main, three.last().window));
+    }
+
+    // A window minimised (restored to its size, or maximised) and brought
+    // back by its toolbar button: restored, it is where it was at its
+    // designed size; maximised, it is maximised again, and its restore
+    // button gives its designed size.
+    void minimisedWindowShownAsItWas_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("maximised");
+        for (int i = 0; i < workingWindows().size(); ++i)
+            for (bool maximised : {false, true})
+                QTest::addRow("%s, %s", workingWindows()[i].window, maximised ? "maximised" : "restored")
+                    << i << maximised;
+    }
+    void minimisedWindowShownAsItWas()
+    {
+        QFETCH(int, index);
+        QFETCH(bool, maximised);
+        const Expected &e = workingWindows()[index];
+        ShellRun run;
+        MDIForm1 *main = login(run);
+        QVERIFY(main);
+        QMdiSubWindow *sub = openWindow(main, e);
+        QVERIFY(sub);
+        if (!maximised)
+            QVERIFY(clickRestoreButton(main));
+        const QRect geometry = sub->geometry();
+        QVERIFY(minimise(main, sub));
+
+        clickToolbar(main, QString::fromUtf8(e.button));
+
+        QCOMPARE(frameOf(main, e.window), sub);
+        QVERIFY(!sub->isMinimized());
+        QCOMPARE(sub->isMaximized(), maximised);
+        if (maximised)
+            QVERIFY(clickRestoreButton(main));
+        else
+            QCOMPARE(sub->geometry(), geometry);
+        verifyRestored(sub, e);
     }
 };
 

@@ -9,7 +9,11 @@
 // Restoring, maximising or minimising the window in front (the buttons on
 // the menu bar or on its title bar, a double click on its title, its window
 // menu) never moves the focus: the key typed next goes where the user left
-// it, in the same way.
+// it, in the same way. A minimised window brought back by its command (the
+// menu, its toolbar button, its window tab) is shown again as it was before,
+// with the focus where the user left it. A text field comes back with its
+// caret and its selection as the user left them last, also where a click
+// placed them or the selection runs backwards.
 
 #include "../statistics/StatisticsWindowFixture.h"
 #include "DateTyping.h"
@@ -24,6 +28,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QToolBar>
@@ -31,22 +37,26 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <algorithm>
+#include <utility>
+
 using namespace datetyping;
 
 namespace {
 
-// A working window: the toolbar button that opens it, its objectName and
-// the caption its window tab shows.
+// A working window: the toolbar button that opens it, its objectName, the
+// caption its window tab shows and its item of the menu 收支管理.
 struct Working {
     const char *button;
     const char *name;
     const char *caption;
+    const char *command;
 };
 
-const Working kDay{"k收支记帐", "FrmDayAcount", "记账"};
-const Working kDaily{"k每日收支情况汇总", "F_tj", "每日统计汇总"};
-const Working kCount{"k按科目统计汇总", "F_count_all", "按科目统计汇总"};
-const Working kChart{"k图形显示每月收支情况", "F_showpicdata", "月统计汇总图表"};
+const Working kDay{"k收支记帐", "FrmDayAcount", "记账", "Bm_jz"};
+const Working kDaily{"k每日收支情况汇总", "F_tj", "每日统计汇总", "Bm_everyday"};
+const Working kCount{"k按科目统计汇总", "F_count_all", "按科目统计汇总", "Bm_count"};
+const Working kChart{"k图形显示每月收支情况", "F_showpicdata", "月统计汇总图表", "Bm_chart"};
 
 // The window of another kind that one goes behind.
 const Working &otherThan(const Working &w) { return &w == &kDay ? kDaily : kDay; }
@@ -108,6 +118,23 @@ struct Program {
         return false;
     }
 
+    // The window's item of the menu 收支管理, chosen as a user does: the
+    // menu opened by a click on its title on the menu bar, then a click on
+    // the item. False when the menu is not on the menu bar.
+    bool chooseMenu(const Working &w) const
+    {
+        QMenu *menu = main->topMenu(QStringLiteral("Bm_inorout"));
+        QMenuBar *bar = main->menuBar();
+        if (!bar->actions().contains(menu->menuAction()))
+            return false;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+        if (!QTest::qWaitFor([menu] { return menu->isVisible(); }))
+            return false;
+        QAction *item = main->menuItem(QString::fromLatin1(w.command));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        return !menu->isVisible();
+    }
+
     // The close button of the window in front, at the right end of the menu
     // bar.
     bool closeFront() const
@@ -118,7 +145,41 @@ struct Program {
     }
     // Its restore button: the windows come back to their own sizes.
     bool restoreFront() const { return clickChildWindowButton(main, QStyle::SC_MdiNormalButton); }
+
+    // Minimises the window in front: maximised, by the button it puts on
+    // the menu bar, else by the button of its title bar.
+    bool minimiseFront() const
+    {
+        auto *frame = qobject_cast<QMdiSubWindow *>(front()->parentWidget());
+        const bool clicked = frame->isMaximized() ? clickChildWindowButton(main, QStyle::SC_MdiMinButton)
+                                                  : clickTitleBar(frame, QStyle::SC_TitleBarMinButton);
+        return clicked && frame->isMinimized();
+    }
 };
+
+// How the user brings an open working window to the front.
+enum class Command { Menu, Toolbar, Tab };
+
+const QList<QPair<const char *, Command>> &commands()
+{
+    static const QList<QPair<const char *, Command>> list = {
+        {"menu", Command::Menu}, {"toolbar", Command::Toolbar}, {"tab", Command::Tab}};
+    return list;
+}
+
+bool bringForward(const Program &p, const Working &w, Command c)
+{
+    switch (c) {
+    case Command::Menu:
+        return p.chooseMenu(w);
+    case Command::Toolbar:
+        p.pressToolbar(w.button);
+        return true;
+    case Command::Tab:
+        return p.clickTab(w);
+    }
+    return false;
+}
 
 // What befalls the window in front between two keys: it goes behind and
 // comes back to the front, or the user changes its state.
@@ -159,6 +220,12 @@ void savePicture(const QWidget *window, const QString &name)
     window->screen()->grabWindow(0).save(QDir(shots).filePath(name + QStringLiteral(".png")));
 }
 
+// Whether the point of the control is in sight, not under another window.
+bool inSight(MDIForm1 *main, QWidget *control, const QPoint &at)
+{
+    return main->childAt(control->mapTo(main, at)) == control;
+}
+
 QString focusedName()
 {
     QWidget *f = QApplication::focusWidget();
@@ -171,6 +238,13 @@ void typeToFocus(MDIForm1 *main, const QString &keys)
 {
     QWidget *f = QApplication::focusWidget();
     typeKeys(f ? f : main, keys);
+}
+
+// What the date field shows once the part is typed over.
+QString partTypedOver(const QDateEdit *picker, int part, const QString &typed)
+{
+    const auto [start, length] = parts(picker).at(part);
+    return shownText(picker).replace(start, length, typed);
 }
 
 // The texts of the window's text fields other than the date field's own
@@ -197,6 +271,7 @@ QStringList otherTexts(const QWidget *window, const QDateEdit *field)
 } // namespace
 
 Q_DECLARE_METATYPE(Way)
+Q_DECLARE_METATYPE(Command)
 
 class TestWindowTabFocus : public QObject {
     Q_OBJECT
@@ -326,6 +401,64 @@ class TestWindowTabFocus : public QObject {
                 {"minimised and restored", Way::MinimisedRestored}};
     }
 
+    // Opens 记账, then 每日统计汇总, and restores them to their own sizes;
+    // both windows, or nullptr for each that did not open.
+    static std::pair<QWidget *, QWidget *> openBothRestored(const Program &p)
+    {
+        QWidget *day = p.open(kDay);
+        QWidget *daily = p.open(kDaily);
+        if (!day || !daily || !p.restoreFront())
+            return {nullptr, nullptr};
+        return {day, daily};
+    }
+
+    // Keys typed once the window is back go into the part of the date
+    // field the user left, which then shows expected; the focus stays with
+    // it, and the window's other text fields are as they were.
+    static void verifyTypedIntoPart(const Program &p, const QWidget *w, const QDateEdit *picker, const QString &typed,
+                                    const QString &expected, const QStringList &others)
+    {
+        typeToFocus(p.main, typed);
+        QCOMPARE(shownText(picker), expected);
+        QCOMPARE(focusedName(), picker->objectName());
+        QCOMPARE(otherTexts(w, picker), others);
+    }
+
+    // Chooses 早餐 in 记账's list of items (the entry goes there) and clicks
+    // into the amount; the amount field, or nullptr.
+    static QLineEdit *clickIntoAmount(QWidget *day)
+    {
+        auto *tree = day->findChild<QTreeWidget *>(QStringLiteral("Tvw_km"));
+        const QList<QTreeWidgetItem *> leaves =
+            tree->findItems(QStringLiteral("早餐"), Qt::MatchExactly | Qt::MatchRecursive);
+        if (leaves.size() != 1)
+            return nullptr;
+        tree->scrollToItem(leaves.first());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(leaves.first()).center());
+        auto *field = day->findChild<QLineEdit *>(QStringLiteral("Txt_je"));
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(10, field->height() / 2));
+        return QApplication::focusWidget() == field ? field : nullptr;
+    }
+
+    // 确定增加 of 记账 saves one entry of the amount, with no remark and no
+    // message shown.
+    static void verifyAddSaves(const Program &p, QWidget *day, const QString &amount)
+    {
+        db::Connection c = p.run.shell.open();
+        const auto entries = [&c] { return c.scalar(QStringLiteral("select count(*) from inandout")).toInt(); };
+        const int entriesBefore = entries();
+        const qsizetype shown = ui::testing::shown().size();
+        auto *bar = day->findChild<QToolBar *>(QStringLiteral("Toolbar1"));
+        QWidget *add = bar->widgetForAction(bar->findChild<QAction *>(QStringLiteral("kadd")));
+        QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
+        QCOMPARE(ui::testing::shown().size(), shown);
+        QCOMPARE(entries(), entriesBefore + 1);
+        const db::Recordset saved =
+            c.query(QStringLiteral("select je, bz from inandout where num=(select max(num) from inandout)"));
+        QCOMPARE(saved.value(0, 0).toDouble(), amount.toDouble());
+        QCOMPARE(saved.value(0, 1).toString(), QString());
+    }
+
 private slots:
     void init() { ui::testing::clearShown(); }
 
@@ -410,19 +543,13 @@ private slots:
         QVERIFY(picker);
         clickPart(picker, part);
         QCOMPARE(focusedName(), field);
-        const auto [start, length] = parts(picker).at(part);
-        QString expected = shownText(picker);
-        expected.replace(start, length, typed);
+        const QString expected = partTypedOver(picker, part, typed);
         const QStringList others = otherTexts(w, picker);
 
         leaveAndComeBack(p, back, way);
         if (QTest::currentTestFailed())
             return;
-        typeToFocus(p.main, typed);
-
-        QCOMPARE(shownText(picker), expected);
-        QCOMPARE(focusedName(), field);
-        QCOMPARE(otherTexts(w, picker), others);
+        verifyTypedIntoPart(p, w, picker, typed, expected, others);
     }
 
     // Text typed in 记账's remark: the window goes behind and comes back,
@@ -486,16 +613,9 @@ private slots:
         QVERIFY(p.main);
         QWidget *w = openToComeBack(p, kDay, way);
         QVERIFY(w);
-        // The entry goes to 早餐.
-        auto *tree = w->findChild<QTreeWidget *>(QStringLiteral("Tvw_km"));
-        const QList<QTreeWidgetItem *> leaves =
-            tree->findItems(QStringLiteral("早餐"), Qt::MatchExactly | Qt::MatchRecursive);
-        QCOMPARE(leaves.size(), 1);
-        tree->scrollToItem(leaves.first());
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(leaves.first()).center());
-        auto *field = w->findChild<QLineEdit *>(QStringLiteral("Txt_je"));
+        QLineEdit *field = clickIntoAmount(w);
+        QVERIFY(field);
         const QPoint at(10, field->height() / 2);
-        QTest::mouseClick(field, Qt::LeftButton, {}, at);
         if (!before.isEmpty()) {
             typeKeys(field, before);
             QTest::mouseClick(field, Qt::LeftButton, {}, at);
@@ -511,19 +631,7 @@ private slots:
 
         QCOMPARE(field->text(), amount);
         QCOMPARE(focusedName(), QStringLiteral("Txt_je"));
-        db::Connection c = p.run.shell.open();
-        const auto entries = [&c] { return c.scalar(QStringLiteral("select count(*) from inandout")).toInt(); };
-        const int entriesBefore = entries();
-        const qsizetype shown = ui::testing::shown().size();
-        auto *bar = w->findChild<QToolBar *>(QStringLiteral("Toolbar1"));
-        QWidget *add = bar->widgetForAction(bar->findChild<QAction *>(QStringLiteral("kadd")));
-        QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
-        QCOMPARE(ui::testing::shown().size(), shown);
-        QCOMPARE(entries(), entriesBefore + 1);
-        const db::Recordset saved =
-            c.query(QStringLiteral("select je, bz from inandout where num=(select max(num) from inandout)"));
-        QCOMPARE(saved.value(0, 0).toDouble(), amount.toDouble());
-        QCOMPARE(saved.value(0, 1).toString(), QString());
+        verifyAddSaves(p, w, amount);
     }
 
     // With the windows restored to their own sizes, the user clicks from
@@ -535,10 +643,8 @@ private slots:
     {
         Program p;
         QVERIFY(p.main);
-        QWidget *day = p.open(kDay);
-        QWidget *daily = p.open(kDaily);
+        const auto [day, daily] = openBothRestored(p);
         QVERIFY(day && daily);
-        QVERIFY(p.restoreFront());
         auto *dayFrame = qobject_cast<QMdiSubWindow *>(day->parentWidget());
         auto *dailyFrame = qobject_cast<QMdiSubWindow *>(daily->parentWidget());
         QVERIFY(!dayFrame->isMaximized() && !dailyFrame->isMaximized());
@@ -552,9 +658,7 @@ private slots:
         QCOMPARE(p.front(), daily);
         clickPart(picker, 2);
         QCOMPARE(p.front(), day);
-        const auto [start, length] = parts(picker).at(2);
-        QString expected = shownText(picker);
-        expected.replace(start, length, QStringLiteral("06"));
+        const QString expected = partTypedOver(picker, 2, QStringLiteral("06"));
         clickPart(dailyTo, 2);
         QCOMPARE(p.front(), daily);
 
@@ -566,6 +670,209 @@ private slots:
         QCOMPARE(shownText(picker), expected);
         QCOMPARE(remark->toPlainText(), QString());
         QCOMPARE(focusedName(), QStringLiteral("DTPicker1"));
+    }
+
+    // 记账 maximised (or restored to its own size), 4 typed in 金额, the
+    // window minimised (and another window opened meanwhile): its command,
+    // from the menu, the toolbar or its window tab, shows it again as it
+    // was, with the focus in 金额. 5 goes on after the 4, and 确定增加 saves
+    // 45. While 记账 is the active window, minimised too, the menu bar shows
+    // its own menu 查询: the main window's menu is there to choose from once
+    // another window is in front.
+    void minimisedWindowComesBackAsItWas_data()
+    {
+        QTest::addColumn<Command>("command");
+        QTest::addColumn<bool>("maximised");
+        QTest::addColumn<bool>("otherOpened");
+        for (const auto &[name, command] : commands())
+            for (bool maximised : {true, false})
+                for (bool other : {false, true})
+                    if (other || command != Command::Menu)
+                        QTest::addRow("%s, %s%s", name, maximised ? "maximised" : "restored",
+                                      other ? ", another window opened" : "")
+                            << command << maximised << other;
+    }
+    void minimisedWindowComesBackAsItWas()
+    {
+        QFETCH(Command, command);
+        QFETCH(bool, maximised);
+        QFETCH(bool, otherOpened);
+        Program p;
+        QVERIFY(p.main);
+        QWidget *w = p.open(kDay);
+        QVERIFY(w);
+        auto *frame = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+        if (!maximised)
+            QVERIFY(p.restoreFront());
+        const QRect geometry = frame->geometry();
+        QLineEdit *field = clickIntoAmount(w);
+        QVERIFY(field);
+        typeKeys(field, QStringLiteral("4"));
+        QVERIFY(p.minimiseFront());
+        if (otherOpened)
+            QVERIFY(p.open(kDaily));
+
+        QVERIFY(bringForward(p, kDay, command));
+        QString picture = QStringLiteral("window_tab_focus_back_from_minimised_") + QTest::currentDataTag();
+        savePicture(p.main, picture.replace(QStringLiteral(", "), QStringLiteral("_")));
+
+        QCOMPARE(p.front(), w);
+        QVERIFY(!frame->isMinimized());
+        QVERIFY(field->isVisible());
+        // A window opened maximised over it has the area lay the windows out
+        // maximised.
+        QCOMPARE(frame->isMaximized(), maximised || otherOpened);
+        if (!frame->isMaximized())
+            QCOMPARE(frame->geometry(), geometry);
+        typeToFocus(p.main, QStringLiteral("5"));
+        QCOMPARE(field->text(), QStringLiteral("45"));
+        QCOMPARE(focusedName(), QStringLiteral("Txt_je"));
+        verifyAddSaves(p, w, QStringLiteral("45"));
+    }
+
+    // A statistics window's 从: a digit typed into the part selected by a
+    // click, the window minimised and brought back by its command. The
+    // digits typed next go into the same part (beginning it anew), and 到
+    // is as it was.
+    void minimisedDateFieldComesBack_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("part");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<Command>("command");
+        struct Field {
+            const char *window, *field;
+            int part;
+            const char *before, *after;
+        };
+        const QList<Field> fields = {
+            {"F_tj", "DTp_from", 2, "2", "15"},
+            {"F_count_all", "DTp_from", 1, "1", "12"},
+            {"F_showpicdata", "DTP_from", 0, "2", "2020"},
+        };
+        for (const Field &f : fields)
+            for (const auto &[name, command] : commands())
+                QTest::addRow("%s %s, %s", f.window, f.field, name)
+                    << QString::fromLatin1(f.window) << QString::fromLatin1(f.field) << f.part
+                    << QString::fromLatin1(f.before) << QString::fromLatin1(f.after) << command;
+    }
+    void minimisedDateFieldComesBack()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, field);
+        QFETCH(int, part);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(Command, command);
+        const Working &back = workingNamed(window);
+        Program p;
+        QVERIFY(p.main);
+        QWidget *w = p.open(back);
+        QVERIFY(w);
+        auto *frame = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+        auto *picker = w->findChild<QDateEdit *>(field);
+        QVERIFY(picker);
+        clickPart(picker, part);
+        QCOMPARE(focusedName(), field);
+        const QString expected = partTypedOver(picker, part, after);
+        typeToFocus(p.main, before);
+        const QStringList others = otherTexts(w, picker);
+        QVERIFY(p.minimiseFront());
+
+        QVERIFY(bringForward(p, back, command));
+
+        QCOMPARE(p.front(), w);
+        QVERIFY(!frame->isMinimized());
+        QVERIFY(frame->isMaximized());
+        verifyTypedIntoPart(p, w, picker, after, expected, others);
+    }
+
+    // 记账 and 每日统计汇总 restored side by side, 123 typed in 记账's 金额
+    // (the caret at its end), 每日统计汇总 brought to the front by its tab.
+    // A click into 金额 brings 记账 to the front with the amount selected
+    // whole; a second click puts the caret between 2 and 3. A click into
+    // 每日统计汇总's list, then 记账 back by its tab: the caret is where the
+    // click put it, not where it was before, so 5 gives 1253.
+    void caretPlacedByAClickComesBack()
+    {
+        Program p;
+        QVERIFY(p.main);
+        const auto [day, daily] = openBothRestored(p);
+        QVERIFY(day && daily);
+        auto *dailyFrame = qobject_cast<QMdiSubWindow *>(daily->parentWidget());
+        const int room = p.main->mdiArea()->viewport()->width() - dailyFrame->frameGeometry().right() - 1;
+        QVERIFY(dragTitle(dailyFrame, QPoint(room, 0)));
+        QVERIFY(p.clickTab(kDay));
+        QLineEdit *field = clickIntoAmount(day);
+        QVERIFY(field);
+        typeKeys(field, QStringLiteral("123"));
+        QCOMPARE(field->cursorPosition(), 3);
+        QVERIFY(p.clickTab(kDaily));
+        QCOMPARE(p.front(), daily);
+
+        const QPoint between = focusways::caretPoint(field, 2);
+        QVERIFY(inSight(p.main, field, between));
+        QTest::mouseClick(field, Qt::LeftButton, {}, between);
+        QCOMPARE(p.front(), day);
+        QCOMPARE(field->selectedText(), QStringLiteral("123"));
+        QTest::mouseClick(field, Qt::LeftButton, {}, between);
+        QCOMPARE(field->cursorPosition(), 2);
+        QVERIFY(!field->hasSelectedText());
+        // The list of 每日统计汇总, just right of 记账.
+        auto *list = daily->findChild<QTreeWidget *>(QStringLiteral("Lvw_record"));
+        const QPoint dayRight(day->parentWidget()->geometry().right() + 10, 0);
+        const QPoint inList(std::max(10, list->viewport()->mapFrom(dailyFrame->parentWidget(), dayRight).x()), 10);
+        QVERIFY(inSight(p.main, list->viewport(), inList));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, inList);
+        QCOMPARE(p.front(), daily);
+        QCOMPARE(QApplication::focusWidget(), list);
+        QVERIFY(p.clickTab(kDay));
+
+        QCOMPARE(p.front(), day);
+        typeToFocus(p.main, QStringLiteral("5"));
+        QCOMPARE(field->text(), QStringLiteral("1253"));
+        verifyAddSaves(p, day, QStringLiteral("1253"));
+    }
+
+    // 1234 in 金额, the caret moved back before the 4 and Shift+Left pressed
+    // twice: 23 is selected from the 4 back. The window goes behind another
+    // and comes back (or is minimised and shown again): Shift+Right lets the
+    // 2 go, and 9 replaces the 3. 1294 is saved.
+    void backwardSelectionComesBack_data()
+    {
+        QTest::addColumn<Way>("way");
+        for (const auto &[wayName, way] : ways())
+            if (way == Way::Tab || way == Way::Button || way == Way::FrontClosed || way == Way::Box
+                || way == Way::MinimisedRestored)
+                QTest::newRow(wayName) << way;
+    }
+    void backwardSelectionComesBack()
+    {
+        QFETCH(Way, way);
+        Program p;
+        QVERIFY(p.main);
+        QWidget *w = openToComeBack(p, kDay, way);
+        QVERIFY(w);
+        QLineEdit *field = clickIntoAmount(w);
+        QVERIFY(field);
+        typeKeys(field, QStringLiteral("1234"));
+        QTest::keyClick(field, Qt::Key_Left);
+        QTest::keyClick(field, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(field, Qt::Key_Left, Qt::ShiftModifier);
+        QCOMPARE(field->selectedText(), QStringLiteral("23"));
+        QCOMPARE(field->cursorPosition(), 1);
+
+        leaveAndComeBack(p, kDay, way);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(focusedName(), QStringLiteral("Txt_je"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right, Qt::ShiftModifier);
+        typeToFocus(p.main, QStringLiteral("9"));
+
+        QCOMPARE(field->text(), QStringLiteral("1294"));
+        verifyAddSaves(p, w, QStringLiteral("1294"));
     }
 };
 

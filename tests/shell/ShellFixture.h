@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -163,7 +164,7 @@ inline void chooseMenu(MDIForm1 *main, const QString &top, const QString &item)
 // A click on one of the three buttons (SC_MdiMinButton, SC_MdiNormalButton,
 // SC_MdiCloseButton) that a maximised child window puts at the right end of
 // the menu bar. False when the buttons are not there.
-inline bool clickChildWindowButton(MDIForm1 *main, QStyle::SubControl button)
+inline bool clickChildWindowButton(QMainWindow *main, QStyle::SubControl button)
 {
     QWidget *controls = main->menuBar()->cornerWidget(Qt::TopRightCorner);
     if (!controls || !controls->isVisible())
@@ -217,6 +218,26 @@ inline bool clickTitleBar(QMdiSubWindow *frame, QStyle::SubControl part)
     moveOntoTitleBar(frame, r);
     QTest::mousePress(frame, Qt::LeftButton, {}, r.center());
     QTest::mouseRelease(frame, Qt::LeftButton, {}, r.center());
+    QCoreApplication::processEvents();
+    return true;
+}
+
+// Drags a restored child window by its title: the mouse presses on the
+// title, moves by the offset and releases there. False when the frame shows
+// no title to drag by.
+inline bool dragTitle(QMdiSubWindow *frame, const QPoint &by)
+{
+    const QRect r = titleBarPart(frame, QStyle::SC_TitleBarLabel);
+    if (!frame->isVisible() || frame->isMaximized() || r.isEmpty())
+        return false;
+    moveOntoTitleBar(frame, r);
+    // Where the pointer is, in the area: each move is told from where the
+    // frame lies by then, as the frame follows the pointer.
+    const QPoint pressed = frame->mapToParent(r.center());
+    QTest::mousePress(frame, Qt::LeftButton, {}, r.center());
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(frame, pressed + by * step / 4 - frame->pos());
+    QTest::mouseRelease(frame, Qt::LeftButton, {}, pressed + by - frame->pos());
     QCoreApplication::processEvents();
     return true;
 }

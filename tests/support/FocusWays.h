@@ -6,6 +6,7 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 
@@ -47,6 +48,25 @@ inline void queueBoxTakingTheFront(QWidget *window, ui::Answer answer = ui::Answ
         leaveAndComeBack(window);
         return answer;
     });
+}
+
+// Where a click into the field puts the caret before the character at
+// position (whatever the field's alignment): the middle of the stretch of
+// the field that places it there, as the field shows its text (painted
+// first: a field lays an aligned text out as it paints it).
+inline QPoint caretPoint(QLineEdit *field, int position)
+{
+    field->repaint();
+    const int y = field->height() / 2;
+    int first = -1, last = -1;
+    for (int x = 0; x < field->width(); ++x) {
+        if (field->cursorPositionAt(QPoint(x, y)) != position)
+            continue;
+        if (first < 0)
+            first = x;
+        last = x;
+    }
+    return {(first + last) / 2, y};
 }
 
 } // namespace focusways
