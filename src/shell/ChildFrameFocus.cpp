@@ -119,7 +119,14 @@ void ChildFrameFocus::putTextPlaceBack()
     // The window shown again after it was minimised gets the focus back only
     // once it shows (see eventFilter): the place waits for it.
     QLineEdit *field = lastTextField();
-    if (!m_place || !field || QApplication::focusWidget() != field)
+    if (!field || QApplication::focusWidget() != field)
+        return;
+    // The window is back with the field the user left: the next time the
+    // focus leaves the window, where the user is in its text then is kept,
+    // also when the area last passed the focus through the field while it
+    // laid the window out.
+    m_away = false;
+    if (!m_place)
         return;
     const TextPlace place = *std::exchange(m_place, std::nullopt);
     if (field->text() != place.text)

@@ -675,10 +675,12 @@ private slots:
     // 记账 maximised (or restored to its own size), 4 typed in 金额, the
     // window minimised (and another window opened meanwhile): its command,
     // from the menu, the toolbar or its window tab, shows it again as it
-    // was, with the focus in 金额. 5 goes on after the 4, and 确定增加 saves
-    // 45. While 记账 is the active window, minimised too, the menu bar shows
-    // its own menu 查询: the main window's menu is there to choose from once
-    // another window is in front.
+    // was, with the focus in 金额. 5 goes on after the 4. The window then
+    // goes behind the other one and comes back by the tabs as any window
+    // does: 6 goes on after the 5, and 确定增加 saves 456. While 记账 is the
+    // active window, minimised too, the menu bar shows its own menu 查询:
+    // the main window's menu is there to choose from once another window is
+    // in front.
     void minimisedWindowComesBackAsItWas_data()
     {
         QTest::addColumn<Command>("command");
@@ -727,7 +729,16 @@ private slots:
         typeToFocus(p.main, QStringLiteral("5"));
         QCOMPARE(field->text(), QStringLiteral("45"));
         QCOMPARE(focusedName(), QStringLiteral("Txt_je"));
-        verifyAddSaves(p, w, QStringLiteral("45"));
+        if (otherOpened) {
+            QVERIFY(p.clickTab(kDaily));
+            QCOMPARE(p.front()->objectName(), QString::fromLatin1(kDaily.name));
+            QVERIFY(p.clickTab(kDay));
+            QCOMPARE(p.front(), w);
+            typeToFocus(p.main, QStringLiteral("6"));
+            QCOMPARE(field->text(), QStringLiteral("456"));
+            QCOMPARE(focusedName(), QStringLiteral("Txt_je"));
+        }
+        verifyAddSaves(p, w, field->text());
     }
 
     // A statistics window's 从: a digit typed into the part selected by a

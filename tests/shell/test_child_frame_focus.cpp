@@ -483,7 +483,9 @@ private slots:
     // A minimised window brought to the front by its command is shown
     // again as it was before (maximised, or restored in its place), with
     // the focus on the field the user left, also after the other window
-    // was in front meanwhile.
+    // was in front meanwhile. Back in the field, the user leaves it again
+    // (the other window by its command, then this one): the field comes
+    // back with the caret or selection left the second time.
     void broughtForwardFromMinimised_data()
     {
         QTest::addColumn<Leaving>("leaving");
@@ -528,6 +530,15 @@ private slots:
         if (!maximised)
             QCOMPARE(w.frame->geometry(), geometry);
         verifyGoesOn(w.second, left, next, w.first);
+
+        leave(leaving);
+        const Place leftAgain = placeOf(w.second);
+        d.bringToFront(0);
+        QCOMPARE(d.front(), d.windows[0].frame);
+        d.bringToFront(1);
+        QCOMPARE(d.front(), w.frame);
+        QCOMPARE(QApplication::focusWidget(), w.second);
+        QCOMPARE(placeOf(w.second), leftAgain);
     }
 };
 
