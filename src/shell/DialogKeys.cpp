@@ -61,9 +61,9 @@ void LimitLength(QLineEdit *field, int units)
     field->setValidator(new WholeCharacters(field));
 }
 
-void MakePasswordField(QLineEdit *field)
+void MakePasswordField(QLineEdit *field, const QString &declarations)
 {
-    ShowPasswordAsStars(field);
+    ShowPasswordAsStars(field, declarations);
     LimitLength(field, kPasswordMaxBytes);
 }
 
@@ -71,9 +71,10 @@ void ShowPasswordAsStars(QLineEdit *field, const QString &declarations)
 {
     field->setEchoMode(QLineEdit::Password);
     // The style answers the character a password field paints; a style
-    // sheet's rule names it whatever the style beneath. The field reads it
-    // when its first style sheet is set, not when that sheet is replaced
-    // before the field is shown.
+    // sheet's rule names it whatever the style beneath. The field asks
+    // again whenever its style changes (the desktop's style changed, a
+    // style sheet set on it once it is shown): the rule stays in the one
+    // sheet the field has.
     field->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; ") + declarations +
                          QStringLiteral(" }"));
 }

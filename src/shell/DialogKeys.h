@@ -22,12 +22,14 @@ void LimitLength(QLineEdit *field, int units);
 // password is then typed back at the login as it was kept when it was set.
 constexpr short kPasswordMaxBytes = 10;
 // Makes the field a password field of that limit (its key handler is
-// AttachDialogKeys with kPasswordMaxBytes).
-void MakePasswordField(QLineEdit *field);
+// AttachDialogKeys with kPasswordMaxBytes), painted as ShowPasswordAsStars
+// says with the declarations given.
+void MakePasswordField(QLineEdit *field, const QString &declarations = QString());
 // Hides the field's text behind one "*" for each character, whatever the
 // desktop's style would paint (a ● under most). The field's style sheet is
-// the rule that says so, with the declarations given (its background, say):
-// a style sheet set on it again would leave the character as it was.
+// the rule that says so, with the declarations given (its background, its
+// colour): a style sheet set on it again would drop the rule, and the field
+// would paint the style's own character from its next change of style on.
 void ShowPasswordAsStars(QLineEdit *field, const QString &declarations = QString());
 // The text a password field of that limit keeps when the characters of
 // typed are keyed into it one by one.

@@ -45,10 +45,9 @@ passadd::passadd(QTreeWidget *userTree, QWidget *parent) : QDialog(parent), m_us
     Text1->setStyleSheet(QStringLiteral("color: #FF00FF;"));
     Text2 = new QLineEdit(this);
     Text2->setObjectName(QStringLiteral("Text2"));
-    MakePasswordField(Text2);
+    MakePasswordField(Text2, QStringLiteral("color: #FF0000;"));
     Text2->setFrame(false);
     Text2->setBackgroundRole(face);
-    Text2->setStyleSheet(QStringLiteral("color: #FF0000;"));
     AttachDialogKeys(Text1);
     AttachDialogKeys(Text2, kPasswordMaxBytes);
 

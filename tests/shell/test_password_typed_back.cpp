@@ -8,6 +8,8 @@
 #include "shell/passadd.h"
 #include "shell/passxg.h"
 
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QToolBar>
 
@@ -169,6 +171,16 @@ private slots:
         auto *edit = d->findChild<QLineEdit *>(field);
         QCOMPARE(edit->text(), typed);
         QCOMPARE(edit->displayText(), QString(typed.size(), QLatin1Char('*')));
+
+        // The desktop's style changes while the window is open: the field
+        // asks the new style what to paint, and paints one "*" still.
+        const QString styleBefore = QApplication::style()->name();
+        QApplication::setStyle(QStyleFactory::create(
+            styleBefore.compare(QLatin1String("Windows"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Fusion")
+                                                                                      : QStringLiteral("Windows")));
+        QCOMPARE(edit->text(), typed);
+        QCOMPARE(edit->displayText(), QString(typed.size(), QLatin1Char('*')));
+        QApplication::setStyle(QStyleFactory::create(styleBefore));
     }
 };
 
