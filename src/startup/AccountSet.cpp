@@ -181,7 +181,14 @@ public:
         m_thread = QThread::create([this, handle] { m_finding = db::quickCheck(handle, &m_damaged); });
         connect(m_thread, &QThread::finished, this, &AccountSetCheck::finish);
         db::pool::setReturning(m_path, [check = QPointer<AccountSetCheck>(this)] {
-            if (check && check->m_thread->wait(QDeadlineTimer(kLongestWaitMs)))
+            if (!check)
+                return;
+            // The user waits for the check (longer while another program
+            // holds the set): the wait shows the busy pointer as a wait for
+            // a lock does.
+            if (const db::BusyWaitObserver &tell = db::busyWaitObserver(); tell && !check->m_thread->isFinished())
+                tell(kLongestWaitMs);
+            if (check->m_thread->wait(QDeadlineTimer(kLongestWaitMs)))
                 check->handOver();
         });
         m_thread->start(QThread::LowPriority);

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "platform/net/HostInfo.h"
+#include "startup/AccountSet.h"
 #include "startup/Connections.h"
 #include "startup/DatabasePassword.h"
 #include "startup/ErrorBox.h"
@@ -63,6 +64,38 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(ui::isBusyPointer());
         ShowNormalPointer();
+        QVERIFY(!ui::isBusyPointer());
+    }
+
+    // A connection opened while the start-up check still has the set's
+    // handle (a login typed faster than the check runs, with another program
+    // holding the set meanwhile) waits for the check: that wait shows the
+    // busy pointer from its start too, and puts it back when the program
+    // next takes input.
+    void aWaitForTheStartUpCheckShowsTheBusyPointer()
+    {
+        TempProgramFolder f;
+        QString path, password;
+        QVERIFY(ParseConnectionString(AccountSetConnectionString, &path, &password));
+        // The check waits this long for the other program, well within the
+        // longest a connection waits for the check.
+        db::setBusyTimeoutMs(800);
+        ShowBusyPointerWhileWaiting();
+        {
+            // Two idle handles: one for the other program, one for the check.
+            ConnectionPtr first = OpenConnection();
+            ConnectionPtr second = OpenConnection();
+        }
+        ConnectionPtr otherProgram = OpenConnection();
+        otherProgram->execute(QStringLiteral("begin exclusive"));
+        StartAccountSetCheck(path, password);
+        QVERIFY(!ui::isBusyPointer());
+
+        ConnectionPtr login = OpenConnection();
+        QVERIFY(ui::isBusyPointer());
+        otherProgram->execute(QStringLiteral("rollback"));
+        QVERIFY(login->scalar(QStringLiteral("select count(*) from user1")).toInt() > 0);
+        QCoreApplication::processEvents();
         QVERIFY(!ui::isBusyPointer());
     }
 

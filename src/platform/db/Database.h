@@ -188,9 +188,11 @@ int busyTimeoutMs();
 
 // Called on the thread that waits, each time a statement or an open finds
 // the file locked by another connection and sleeps (sleepMs) before it tries
-// again; the sleeps of one wait add up to the busy timeout. The program shows
-// the busy pointer with it. Set it only while no other thread uses a
-// connection; an empty function withdraws it.
+// again; the sleeps of one wait add up to the busy timeout. A bringBack (see
+// pool::setReturning) that waits for the thread it lent a connection to
+// calls it too, with the longest it waits. The program shows the busy
+// pointer with it. Set it only while no other thread uses a connection; an
+// empty function withdraws it.
 using BusyWaitObserver = std::function<void(int sleepMs)>;
 void setBusyWaitObserver(BusyWaitObserver observer);
 const BusyWaitObserver &busyWaitObserver();
