@@ -602,6 +602,60 @@ private slots:
         QCOMPARE(savedExpenses(d), QStringLiteral("1|") + day.toString(QStringLiteral("yyyy-MM-dd")));
     }
 
+    // Pages of the calendar looked at (the next month twice, a year typed
+    // into its navigation bar), then the calendar closed without a day
+    // chosen: the window is as it was, its day, its list and the remark
+    // typed, and 确定增加 saves on the day shown before.
+    void calendarPagesLookedAtLeaveTheWindow_data()
+    {
+        QTest::addColumn<QString>("close"); // "Escape" or a click into 记事本, clear of the calendar
+        QTest::addColumn<QString>("year");  // typed into the navigation bar; none when empty
+        QTest::newRow("two months on, Escape") << "Escape" << "";
+        QTest::newRow("two months on, a click into 记事本") << "click" << "";
+        QTest::newRow("the year 2024, Escape") << "Escape" << "2024";
+    }
+    void calendarPagesLookedAtLeaveTheWindow()
+    {
+        QFETCH(QString, close);
+        QFETCH(QString, year);
+        const QDate shown(2025, 4, 15);
+        DayWindow d;
+        QDateEdit *picker = openShowing(d, QDate(2025, 4, 3), shown);
+        newExpenseOf12(d);
+        auto *bz = d.get<QPlainTextEdit>("Txt_bz");
+        QTest::mouseClick(bz->viewport(), Qt::LeftButton);
+        typeText(bz, QStringLiteral("午饭"));
+        const QList<qlonglong> listed = d.listed();
+        QCalendarWidget *calendar = openCalendar(picker);
+        QVERIFY(calendar);
+        if (year.isEmpty()) {
+            auto *next = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_nextmonth"));
+            QVERIFY(next);
+            QTest::mouseClick(next, Qt::LeftButton);
+            QTest::mouseClick(next, Qt::LeftButton);
+            QCOMPARE(calendar->monthShown(), 6);
+        } else {
+            typeCalendarYear(calendar, year);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(calendar->yearShown(), 2024);
+        }
+        QVERIFY(calendar->isVisible());
+        if (close == QLatin1String("Escape"))
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        else
+            windowClick(d.get<QPlainTextEdit>("Txt_jsb")->viewport());
+        QVERIFY(!calendar->isVisible());
+        QCOMPARE(picker->date(), shown);
+        QCOMPARE(shownText(picker), QStringLiteral("2025-04-15"));
+        QCOMPARE(d.listed(), listed);
+        QCOMPARE(bz->toPlainText(), QStringLiteral("午饭"));
+
+        pressAndRelease(d, "kadd");
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+        QCOMPARE(savedExpenses(d), QStringLiteral("1|2025-04-15"));
+        QCOMPARE(d.conn.scalar(QStringLiteral("select bz from inandout where je=12")).toString(), QStringLiteral("午饭"));
+    }
+
     // Digits typed into the calendar, the calendar closed by a click into
     // 备注, a date typed into 日期: once every delay the calendar had running
     // has passed, 确定增加 saves on the date typed.

@@ -1076,9 +1076,9 @@ private slots:
     // year, Ctrl+A, the year): once its field is left, the keys are the
     // days' again. Enter, Tab, Shift+Tab and a click elsewhere in the
     // calendar take the year typed; Escape keeps the year shown. The page
-    // shown highlights the day of the month highlighted before, the field
-    // follows it, digits pick a day of the page, the arrows move from the
-    // day highlighted, and Enter takes it.
+    // shown highlights the day of the month highlighted before (the field
+    // keeps its date until a day is chosen), digits pick a day of the page,
+    // the arrows move from the day highlighted, and Enter takes it.
     void calendarKeysAreTheDaysAfterTheYear_data()
     {
         QTest::addColumn<QString>("year");
@@ -1142,7 +1142,9 @@ private slots:
         QCOMPARE(calendar->yearShown(), page.year());
         QCOMPARE(calendar->monthShown(), page.month());
         QCOMPARE(calendar->selectedDate(), page);
-        QCOMPARE(h.picker->date(), page);
+        // The page turned to the year typed is looked at: the field keeps
+        // its date until a day is chosen.
+        QCOMPARE(h.picker->date(), start);
 
         h.typeIntoCalendar(calendar, keys);
         QCOMPARE(h.picker->date(), expected);
@@ -1153,25 +1155,33 @@ private slots:
     // A page of the calendar turned by its navigation bar (the month
     // buttons, the month menu, the year typed) highlights the same day of
     // the month it shows: the month's last when it has fewer days, the
-    // nearest inside the field's range. The field follows the day
-    // highlighted, and Enter takes it.
+    // nearest inside the field's range. The field keeps its date while the
+    // pages are only looked at; Enter takes the day highlighted, Escape
+    // leaves the date.
     void calendarPageTurnedHighlightsTheSameDay_data()
     {
         QTest::addColumn<QDate>("start");
         QTest::addColumn<QDate>("minimum"); // none: the date edit's own
         QTest::addColumn<QString>("turn");  // "next", "previous", "month N" (from the menu), "year N"
         QTest::addColumn<QDate>("expected");
-        QTest::newRow("the next month") << QDate(2025, 4, 15) << QDate() << "next" << QDate(2025, 5, 15);
-        QTest::newRow("the previous month") << QDate(2025, 4, 15) << QDate() << "previous" << QDate(2025, 3, 15);
+        QTest::addColumn<bool>("escape"); // the calendar closed by Escape after the look, not Enter
+        QTest::newRow("the next month") << QDate(2025, 4, 15) << QDate() << "next" << QDate(2025, 5, 15) << false;
+        QTest::newRow("the previous month") << QDate(2025, 4, 15) << QDate() << "previous" << QDate(2025, 3, 15)
+                                            << false;
         QTest::newRow("the next month of 31 March, which April lacks")
-            << QDate(2025, 3, 31) << QDate() << "next" << QDate(2025, 4, 30);
-        QTest::newRow("June from the month menu") << QDate(2025, 4, 15) << QDate() << "month 6" << QDate(2025, 6, 15);
+            << QDate(2025, 3, 31) << QDate() << "next" << QDate(2025, 4, 30) << false;
+        QTest::newRow("June from the month menu")
+            << QDate(2025, 4, 15) << QDate() << "month 6" << QDate(2025, 6, 15) << false;
         QTest::newRow("February from the month menu over 31 January")
-            << QDate(2025, 1, 31) << QDate() << "month 2" << QDate(2025, 2, 28);
-        QTest::newRow("the year typed over 29 February") << QDate(2024, 2, 29) << QDate() << "year 2023"
-                                                        << QDate(2023, 2, 28);
+            << QDate(2025, 1, 31) << QDate() << "month 2" << QDate(2025, 2, 28) << false;
+        QTest::newRow("the year typed over 29 February")
+            << QDate(2024, 2, 29) << QDate() << "year 2023" << QDate(2023, 2, 28) << false;
         QTest::newRow("the previous month, before the first day of the range")
-            << QDate(2025, 5, 5) << QDate(2025, 4, 10) << "previous" << QDate(2025, 4, 10);
+            << QDate(2025, 5, 5) << QDate(2025, 4, 10) << "previous" << QDate(2025, 4, 10) << false;
+        QTest::newRow("the next month, Escape") << QDate(2025, 4, 15) << QDate() << "next" << QDate(2025, 5, 15)
+                                                << true;
+        QTest::newRow("the year typed, Escape")
+            << QDate(2024, 2, 29) << QDate() << "year 2023" << QDate(2023, 2, 28) << true;
     }
     void calendarPageTurnedHighlightsTheSameDay()
     {
@@ -1179,6 +1189,7 @@ private slots:
         QFETCH(QDate, minimum);
         QFETCH(QString, turn);
         QFETCH(QDate, expected);
+        QFETCH(bool, escape);
         Host h(start);
         if (minimum.isValid())
             h.picker->setMinimumDate(minimum);
@@ -1211,11 +1222,14 @@ private slots:
         QCOMPARE(calendar->yearShown(), expected.year());
         QCOMPARE(calendar->monthShown(), expected.month());
         QCOMPARE(calendar->selectedDate(), expected);
-        QCOMPARE(h.picker->date(), expected);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        // Turning pages only looks: the field keeps its date, and a calendar
+        // closed by Escape leaves it; Enter takes the day highlighted.
+        QCOMPARE(h.picker->date(), start);
+        QTest::keyClick(QApplication::focusWidget(), escape ? Qt::Key_Escape : Qt::Key_Return);
         QVERIFY(!calendar->isVisible());
-        QCOMPARE(h.picker->date(), expected);
-        QCOMPARE(h.text(), expected.toString(QStringLiteral("yyyy-MM-dd")));
+        const QDate taken = escape ? start : expected;
+        QCOMPARE(h.picker->date(), taken);
+        QCOMPARE(h.text(), taken.toString(QStringLiteral("yyyy-MM-dd")));
     }
 
     // Nothing typed into the calendar changes the date once it has closed,

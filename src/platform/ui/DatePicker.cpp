@@ -249,9 +249,11 @@ void DatePicker::setUpCalendar()
 // its pages are turned. The calendar's navigation bar turns its page without
 // moving the day highlighted, so that Enter would take a day of another
 // page, unseen, while the arrows move from the day of the new page; this way
-// both are the day shown, and the field follows it as it follows the arrows.
-// A page turned to the day highlighted (an arrow, the field's date) is left
-// as it is.
+// both are the day shown. Turning pages only looks: the field keeps its date
+// until a day is chosen (Enter, a click, digits or an arrow), so that a
+// calendar closed by Escape or a click elsewhere after a look at other
+// months leaves the date, and the window, as they were. A page turned to the
+// day highlighted (an arrow, the field's date) is left as it is.
 void DatePicker::calendarPageTurned(int year, int month)
 {
     m_calendarRules.end();
@@ -260,6 +262,7 @@ void DatePicker::calendarPageTurned(int year, int month)
     if (!first.isValid() || !selected.isValid() || (selected.year() == year && selected.month() == month))
         return;
     const QDate day(year, month, qMin(selected.day(), first.daysInMonth()));
+    const QSignalBlocker lookOnly(m_calendar);
     m_calendar->setSelectedDate(qBound(m_calendar->minimumDate(), day, m_calendar->maximumDate()));
 }
 

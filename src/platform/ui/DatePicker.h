@@ -60,7 +60,9 @@ namespace ui {
 //   a date of its own (today) and applied its text after a delay, even after
 //   the popup had closed, is off. A page turned (the month buttons, the month
 //   menu, the year typed into the navigation bar, the wheel) highlights the
-//   same day of the month it shows, so that Enter takes a day the user sees.
+//   same day of the month it shows, so that Enter takes a day the user sees;
+//   the field keeps its date until a day is chosen, so that pages only
+//   looked at leave it (and the window) as it was.
 //   The year field of the navigation bar gives the keys back to the days once
 //   it is left: by Enter, Tab or Shift+Tab (the year typed is taken), Escape
 //   (the year shown stays) or a click elsewhere in the calendar.
