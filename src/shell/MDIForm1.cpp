@@ -634,6 +634,12 @@ void MDIForm1::rightsRefusal()
     ui::MsgBox(text, ui::Buttons::Ok, ui::Icon::Warning, QStringLiteral("温馨提示"));
 }
 
+bool MDIForm1::refuseWhileChildOpen()
+{
+    QWidget *child = activeChildWindow();
+    return child && RefuseWhileChildOpen(child->windowTitle(), nullptr);
+}
+
 bool MDIForm1::refuseWhileChildOpen(const QString &refused)
 {
     QWidget *child = activeChildWindow();

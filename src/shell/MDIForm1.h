@@ -127,9 +127,10 @@ private:
     void exchangeUser(bool reopen);
     void showUserEditor();
     void exitProgram();
-    // The refusal of a command while a working window is open; refused names
-    // what is refused ("备份" for backup and restore).
-    bool refuseWhileChildOpen(const QString &refused = QStringLiteral("备份"));
+    // The refusal of a command while a working window is open. Without a word
+    // it refuses a backup or restore; refused names anything else refused.
+    bool refuseWhileChildOpen();
+    bool refuseWhileChildOpen(const QString &refused);
     void rightsRefusal();
     void dataClear_Click();
     void dataempty_Click();
