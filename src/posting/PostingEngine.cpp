@@ -40,6 +40,16 @@ public:
     BusyWhilePosting &operator=(const BusyWhilePosting &) = delete;
 };
 
+// The shared connection could not be opened again (another program holds
+// the set, say): its box has said why, and nothing has been written. The
+// posting ends there, so one failure shows one box.
+Outcome failedAndSaid()
+{
+    Outcome o;
+    o.status = Status::Failed;
+    return o;
+}
+
 // An error before the transaction begins: nothing has been written.
 Message beforeTransactionFailure(const QString &description)
 {
@@ -634,8 +644,8 @@ Outcome PostingEngine::AddEntry(const NewEntry &e, const AskFunction &ask) const
         return gone;
     }
 
-    if (m_reopenShared)
-        ReopenSharedConnection();
+    if (m_reopenShared && !ReopenSharedConnection())
+        return failedAndSaid();
     Outcome o;
     // Every number is drawn before the posting transaction writes.
     QString idError;
@@ -803,8 +813,8 @@ Outcome PostingEngine::ChangeEntry(const EntryChange &c, const AskFunction &ask)
                       kWarmTitle}))
         return Outcome{};
     const BusyWhilePosting busy;
-    if (m_reopenShared)
-        ReopenSharedConnection();
+    if (m_reopenShared && !ReopenSharedConnection())
+        return failedAndSaid();
     // The list's kind and sub-category choose the change; one that no rule
     // covers is left as it is, without a message.
     if (!FindPostingRule(c.item.kind.trimmed(), c.item.leaf.trimmed(), c.item.leaf.trimmed()))

@@ -9,6 +9,8 @@
 #include "startup/ErrorBox.h"
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -200,11 +202,55 @@ void ShowNormalPointer()
     ui::setNormalPointer();
 }
 
+namespace {
+// Input the program takes begins new work: the waits of the work before it
+// no longer count against it.
+class InputEndsSharedWait : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::Shortcut:
+            if (db::sharedWaitActive() && QThread::currentThread() == thread())
+                db::endSharedWait();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+} // namespace
+
 void ShowBusyPointerWhileWaiting()
 {
+    static QPointer<InputEndsSharedWait> inputEndsWait;
+    if (QCoreApplication *app = QCoreApplication::instance(); app && !inputEndsWait) {
+        inputEndsWait = new InputEndsSharedWait(app);
+        app->installEventFilter(inputEndsWait);
+    }
     db::setBusyWaitObserver([](int) {
         QCoreApplication *app = QCoreApplication::instance();
-        if (!app || QThread::currentThread() != app->thread() || ui::isBusyPointer())
+        if (!app || QThread::currentThread() != app->thread())
+            return;
+        // What the user asked for waits once: every later wait of the same
+        // work draws on what this one leaves of the busy timeout, so a save
+        // of several statements says the set is locked after the timeout,
+        // not after the timeout once a statement. The work ends when the
+        // program next takes input or turns its event loop (a box of the
+        // work shown, or the work done).
+        if (!db::sharedWaitActive()) {
+            db::beginSharedWait();
+            QTimer::singleShot(0, app, [] { db::endSharedWait(); });
+        }
+        if (ui::isBusyPointer())
             return;
         ui::setBusyPointer();
         g_busyForWait = true;

@@ -50,5 +50,8 @@ void ShowNormalPointer();
 // From now on a wait for another program's lock on the GUI thread shows the
 // busy pointer at once, also where the work had not shown it before it read
 // or wrote: the user sees that the program waits. Put back when the program
-// next takes input, unless the work showed it itself meanwhile.
+// next takes input, unless the work showed it itself meanwhile. The waits of
+// one piece of work on the GUI thread (until the program next takes input)
+// share one busy timeout, so a command of many statements waits for another
+// program's lock once, as long as the setting says, and then fails.
 void ShowBusyPointerWhileWaiting();

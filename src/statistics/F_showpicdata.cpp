@@ -206,15 +206,16 @@ F_showpicdata::F_showpicdata(QWidget *parent) : QWidget(parent)
     const int year = QDate::currentDate().year();
     DTP_from->setDate(QDate(year, DTP_from->date().month(), 1));
     DTP_to->setDate(QDate(year, DTP_to->date().month(), 1));
+    // The table stands with its columns even when the set cannot be read now.
+    showHeaders(EmptyMonthTable().headers);
     ShowMonthSum();
     connect(UserChange::instance(), &UserChange::userChanged, this, &F_showpicdata::ClearFigures);
 }
 
 void F_showpicdata::ClearFigures()
 {
-    // The headers name the user's banks; the chart is drawn from the table.
-    Lvw1->clear();
-    Lvw1->setColumnCount(0);
+    // The headers named the user's banks; the chart is drawn from the table.
+    showHeaders(EmptyMonthTable().headers);
     m_last = Computation();
     readChartData();
     m_first = 0;
@@ -259,14 +260,7 @@ bool F_showpicdata::ShowMonthSum()
     }
     m_last = Computation{true, s, e};
 
-    Lvw1->clear();
-    Lvw1->setColumnCount(t.headers.size());
-    Lvw1->setHeaderLabels(t.headers);
-    Lvw1->setColumnWidth(0, Px(1200));
-    for (int c = 1; c < t.headers.size(); ++c) {
-        Lvw1->setColumnWidth(c, Px(1500));
-        Lvw1->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-    }
+    showHeaders(t.headers);
     QList<QTreeWidgetItem *> items;
     for (int r = 0; r < t.rows.size(); ++r) {
         auto *item = new QTreeWidgetItem(t.rows[r]);
@@ -326,6 +320,20 @@ void F_showpicdata::setChartType(ChartType type)
     m_first = end - monthsInView();
     clampScroll();
     fillChart();
+}
+
+// The table's columns with no row: those of this user's banks of this
+// moment after a computation, those without banks before one.
+void F_showpicdata::showHeaders(const QStringList &headers)
+{
+    Lvw1->clear();
+    Lvw1->setColumnCount(headers.size());
+    Lvw1->setHeaderLabels(headers);
+    Lvw1->setColumnWidth(0, Px(1200));
+    for (int c = 1; c < headers.size(); ++c) {
+        Lvw1->setColumnWidth(c, Px(1500));
+        Lvw1->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    }
 }
 
 void F_showpicdata::readChartData()

@@ -75,6 +75,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void showHeaders(const QStringList &headers);
     void readChartData();
     void fillChart();
     void clampScroll();

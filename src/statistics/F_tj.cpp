@@ -127,6 +127,8 @@ F_tj::F_tj(QWidget *parent) : QWidget(parent)
     const QDate today = QDate::currentDate();
     DTp_from->setDate(QDate(today.year(), today.month(), 1));
     DTP_to->setDate(today);
+    // The table stands with its columns even when the set cannot be read now.
+    showColumns(EmptyDayTable());
     ShowDayTotals();
     connect(UserChange::instance(), &UserChange::userChanged, this, &F_tj::ClearFigures);
 }
@@ -136,9 +138,7 @@ void F_tj::ClearFigures()
     hideDayDetail();
     DataGrid1->clear();
     DataGrid1->setRowCount(0);
-    Lvw_record->clear();
-    Lvw_record->setColumnCount(0);
-    Lvw_mx->clear();
+    showColumns(EmptyDayTable());
     m_last = Computation();
 }
 
@@ -171,24 +171,7 @@ bool F_tj::ShowDayTotals()
         return false;
     }
     m_last = Computation{true, user, from, to};
-
-    // Columns and pane lines follow this user's banks of this moment.
-    Lvw_record->clear();
-    Lvw_record->setColumnCount(t.captions.size());
-    Lvw_record->setHeaderLabels(t.captions);
-    for (int c = 0; c < t.keys.size(); ++c) {
-        Lvw_record->headerItem()->setData(c, KeyRole, t.keys[c]);
-        Lvw_record->headerItem()->setTextAlignment(c, (c ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-        // A bank's caption ("中国银行【存款】") shows whole.
-        Lvw_record->setColumnWidth(c, qMax(Lvw_record->columnWidth(c), Lvw_record->header()->sectionSizeHint(c)));
-    }
-    Lvw_mx->clear();
-    for (int c = 1; c < t.keys.size(); ++c) {
-        auto *line = new QTreeWidgetItem({paneText(t.keys[c], t.captions[c]), QString()});
-        line->setData(0, KeyRole, t.keys[c]);
-        line->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        Lvw_mx->addTopLevelItem(line);
-    }
+    showColumns(t);
 
     const int owedToMe = t.keys.indexOf(QStringLiteral("k欠我方"));
     const int owedByMe = t.keys.indexOf(QStringLiteral("k欠对方"));
@@ -225,6 +208,29 @@ bool F_tj::ShowDayTotals()
     WidenColumnsToTexts(Lvw_mx);
     ShowNormalPointer();
     return true;
+}
+
+// The list's columns and the pane's lines of the table, with no row: those
+// of this user's banks of this moment after a computation, those without
+// banks before one.
+void F_tj::showColumns(const DayTable &t)
+{
+    Lvw_record->clear();
+    Lvw_record->setColumnCount(t.captions.size());
+    Lvw_record->setHeaderLabels(t.captions);
+    for (int c = 0; c < t.keys.size(); ++c) {
+        Lvw_record->headerItem()->setData(c, KeyRole, t.keys[c]);
+        Lvw_record->headerItem()->setTextAlignment(c, (c ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        // A bank's caption ("中国银行【存款】") shows whole.
+        Lvw_record->setColumnWidth(c, qMax(Lvw_record->columnWidth(c), Lvw_record->header()->sectionSizeHint(c)));
+    }
+    Lvw_mx->clear();
+    for (int c = 1; c < t.keys.size(); ++c) {
+        auto *line = new QTreeWidgetItem({paneText(t.keys[c], t.captions[c]), QString()});
+        line->setData(0, KeyRole, t.keys[c]);
+        line->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        Lvw_mx->addTopLevelItem(line);
+    }
 }
 
 void F_tj::Lvw_record_Click()

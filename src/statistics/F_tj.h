@@ -16,6 +16,9 @@ class QTreeWidget;
 namespace ui {
 class DatePicker;
 }
+namespace stats {
+struct DayTable;
+}
 
 class F_tj : public QWidget {
     Q_OBJECT
@@ -56,6 +59,7 @@ protected:
 
 private:
     void hideDayDetail();
+    void showColumns(const stats::DayTable &t);
 
     QGroupBox *Frame1 = nullptr;
     QLabel *Label1 = nullptr;

@@ -447,9 +447,12 @@ QList<BankAccount> StatisticsEngine::banks(const QString &wordColumn) const
     return out;
 }
 
-DayTable StatisticsEngine::dailySummary(const QDate &from, const QDate &to) const
+namespace {
+
+// The day table's columns: 日期, 支出 and 收入, two for each bank, then the
+// debts, the investments and the weekday.
+DayTable dayColumns(const QList<BankAccount> &bankList)
 {
-    const QList<BankAccount> bankList = banks();
     DayTable t;
     t.bankCount = bankList.size();
     t.keys << QStringLiteral("k日期") << QStringLiteral("k支出") << QStringLiteral("k收入");
@@ -468,6 +471,44 @@ DayTable StatisticsEngine::dailySummary(const QDate &from, const QDate &to) cons
         t.keys << QStringLiteral("k") + c;
         t.captions << c;
     }
+    return t;
+}
+
+// The month table's headers: 月份, 支出 and 收入, two for each bank, then the
+// investments and the debts. bankColumn gets, for each bank sub-category, the
+// index of its column among the value columns (月份 not counted).
+QStringList monthHeaders(const QList<BankAccount> &bankList, QHash<qlonglong, int> *bankColumn)
+{
+    QStringList headers;
+    headers << QStringLiteral("月份") << kExpense << kIncome;
+    for (const BankAccount &b : bankList) {
+        if (b.depositId && bankColumn)
+            bankColumn->insert(b.depositId, headers.size() - 1);
+        headers << b.name + kDepositWord;
+        if (b.withdrawalId && bankColumn)
+            bankColumn->insert(b.withdrawalId, headers.size() - 1);
+        headers << b.name + kWithdrawalWord;
+    }
+    headers << kInvestment << kInvestmentIncome << QStringLiteral("借入款") << QStringLiteral("归还对方")
+            << QStringLiteral("借出款") << QStringLiteral("归还我方");
+    return headers;
+}
+
+} // namespace
+
+DayTable EmptyDayTable() { return dayColumns({}); }
+
+MonthTable EmptyMonthTable()
+{
+    MonthTable t;
+    t.headers = monthHeaders({}, nullptr);
+    return t;
+}
+
+DayTable StatisticsEngine::dailySummary(const QDate &from, const QDate &to) const
+{
+    const QList<BankAccount> bankList = banks();
+    DayTable t = dayColumns(bankList);
 
     // Where each category's sums go: the bank columns by sub-category id,
     // the debt and investment words by tag.
@@ -613,19 +654,9 @@ MonthTable StatisticsEngine::monthlySummary(int fromYear, int toYear) const
 {
     const QList<BankAccount> bankList = banks(QStringLiteral("project_name"));
     MonthTable t;
-    t.headers << QStringLiteral("月份") << kExpense << kIncome;
     QHash<qlonglong, int> bankColumn; // sub_id -> value column index
-    for (const BankAccount &b : bankList) {
-        if (b.depositId)
-            bankColumn.insert(b.depositId, t.headers.size() - 1);
-        t.headers << b.name + kDepositWord;
-        if (b.withdrawalId)
-            bankColumn.insert(b.withdrawalId, t.headers.size() - 1);
-        t.headers << b.name + kWithdrawalWord;
-    }
-    const int investCol = t.headers.size() - 1;
-    t.headers << kInvestment << kInvestmentIncome << QStringLiteral("借入款") << QStringLiteral("归还对方")
-              << QStringLiteral("借出款") << QStringLiteral("归还我方");
+    t.headers = monthHeaders(bankList, &bankColumn);
+    const int investCol = 2 + 2 * int(bankList.size());
     const int valueCount = t.headers.size() - 1;
 
     // A user without any entry gets no month row.

@@ -112,6 +112,12 @@ private:
     qlonglong m_user;
 };
 
+// The tables' columns before anything is read: those of every user, without
+// the columns of banks. A window shows them empty until it computes (when it
+// opens, after a change of user, or when the set could not be read).
+DayTable EmptyDayTable();
+MonthTable EmptyMonthTable();
+
 // The month label: the year, the month in two digits and "月".
 QString MonthLabel(int year, int month);
 

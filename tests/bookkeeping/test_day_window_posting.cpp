@@ -13,6 +13,21 @@ using namespace fixture;
 
 // Posting, changing and deleting from the entry panel; the day note; the
 // entry fields and the calculator panel; the splitter.
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget *w) { w->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
 class DayWindowPostingTest : public QObject {
     Q_OBJECT
 
@@ -582,6 +597,63 @@ private slots:
         }
         db::setBusyWaitObserver({});
         db::setBusyTimeoutMs(timeout);
+    }
+
+    // In the program as it runs, a save, a change or a delete that finds the
+    // set held by another program waits for it once: all its statements
+    // together wait the busy timeout, then one box says the set is locked.
+    // The window is painted again after the question is answered and before
+    // the wait, so no picture of the closed box stays on the screen meanwhile.
+    void aSaveWaitsForTheLockOnce_data() { aSaveWaitingForTheLockShowsTheBusyPointer_data(); }
+    void aSaveWaitsForTheLockOnce()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, questions);
+        ShowBusyPointerWhileWaiting();
+        DayWindow d;
+        d.add(d.entry(1, QDate(2024, 3, 15), QStringLiteral("expense"), 30));
+        d.open();
+        d.get<QDateEdit>("DTPicker1")->setDate(QDate(2024, 3, 15));
+        if (button == QLatin1String("kadd"))
+            d.clickNode(d.books->a.leaves.value(QStringLiteral("income")).id);
+        else
+            d.clickRow(0);
+        d.typeAmount(QStringLiteral("2"));
+        QVERIFY(QTest::qWaitForWindowExposed(d.w.get()));
+        PaintCounter paints(d.w.get());
+        int paintsAtAnswer = -1;
+        int paintsAtFirstSleep = -1;
+        for (int i = 0; i < questions; ++i) {
+            ui::testing::queueHandler([&](const ui::ShownMessage &) {
+                paintsAtAnswer = paints.count;
+                return ui::Answer::Yes;
+            });
+        }
+        int slept = 0;
+        QList<bool> busy;
+        db::testing::setLockWaitSleep([&](int ms) {
+            if (paintsAtFirstSleep < 0)
+                paintsAtFirstSleep = paints.count;
+            slept += ms;
+            busy << ui::isBusyPointer();
+        });
+        db::Connection other;
+        other.open(d.folder->accountSetPath(), DatabasePassword());
+        other.execute(QStringLiteral("begin exclusive"));
+        ui::testing::clearShown();
+        d.pressButton(button.toLatin1().constData());
+        other.execute(QStringLiteral("rollback"));
+        db::testing::setLockWaitSleep({});
+        db::setBusyWaitObserver({});
+        QVERIFY2(slept == db::busyTimeoutMs(), qPrintable(QString::number(slept) + shownTexts().join('|')));
+        QVERIFY(!busy.contains(false));
+        QVERIFY2(shownMessages().size() == questions + 1, qPrintable(shownTexts().join('|')));
+        QVERIFY(shownTexts().last().contains(QStringLiteral("locked")));
+        if (questions > 0)
+            QVERIFY2(paintsAtFirstSleep > paintsAtAnswer,
+                     qPrintable(QStringLiteral("%1 %2").arg(paintsAtAnswer).arg(paintsAtFirstSleep)));
+        QCOMPARE(d.conn.scalar(QStringLiteral("select je from inandout")).toDouble(), 30.0);
+        QCOMPARE(d.get<QLineEdit>("Txt_je")->text(), QStringLiteral("2"));
     }
 
     void amountIsRewrittenWhenTheFocusMovesOn_data()

@@ -289,6 +289,68 @@ private slots:
         QCOMPARE(now, 234);
     }
 
+    // The waits of one piece of work share one busy timeout: a wait takes
+    // what the earlier ones left of it, and once they have spent it all a
+    // statement that meets the lock fails at once. After the work each
+    // statement waits the whole timeout again. An observer that begins the
+    // shared wait at the first sleep it is told of counts that sleep.
+    void waitsOfOneWorkShareTheTimeout()
+    {
+        const QString path = newFile(QStringLiteral("shared.db"));
+        const int before = db::busyTimeoutMs();
+        db::setBusyTimeoutMs(300);
+        db::Connection reader;
+        reader.open(path, m_password);
+        db::Connection holder;
+        holder.open(path, m_password);
+        int slept = 0;
+        int releaseAfter = -1; // the other connection lets go once this much is slept
+        db::testing::setLockWaitSleep([&](int ms) {
+            slept += ms;
+            if (releaseAfter >= 0 && slept >= releaseAfter) {
+                holder.execute(QStringLiteral("rollback"));
+                releaseAfter = -1;
+            }
+        });
+        const auto lockedRead = [&] {
+            if (!holder.inTransaction())
+                holder.execute(QStringLiteral("begin exclusive"));
+            try {
+                reader.scalar(QStringLiteral("select count(*) from t"));
+            } catch (const db::Error &) {
+                return false;
+            }
+            return true;
+        };
+        db::beginSharedWait();
+        QVERIFY(db::sharedWaitActive());
+        releaseAfter = 100; // a first wait that ends well within the timeout
+        QVERIFY(lockedRead());
+        QVERIFY2(slept >= 100 && slept < 150, qPrintable(QString::number(slept)));
+        QVERIFY(!lockedRead()); // what is left
+        QCOMPARE(slept, 300);
+        QVERIFY(!lockedRead()); // nothing left: no sleep at all
+        QCOMPARE(slept, 300);
+        db::endSharedWait();
+        QVERIFY(!db::sharedWaitActive());
+        QVERIFY(!lockedRead());
+        QCOMPARE(slept, 600);
+        QVERIFY(!lockedRead());
+        QCOMPARE(slept, 900);
+
+        db::setBusyWaitObserver([](int) { db::beginSharedWait(); });
+        slept = 0;
+        QVERIFY(!lockedRead());
+        QCOMPARE(slept, 300);
+        QVERIFY(!lockedRead());
+        QCOMPARE(slept, 300);
+        db::endSharedWait();
+        holder.execute(QStringLiteral("rollback"));
+        db::setBusyWaitObserver({});
+        db::testing::setLockWaitSleep({});
+        db::setBusyTimeoutMs(before);
+    }
+
     // A file replaced under its path (renamed over, as a restore does): an
     // open connection's next statement and the next open both reach the new
     // file; inside a transaction the connection stays with the old one.

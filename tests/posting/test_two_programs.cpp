@@ -142,7 +142,9 @@ private slots:
     }
 
     // With a busy timeout shorter than the other program's hold, the failure
-    // names the engine's cause, and nothing of this posting is written.
+    // names the engine's cause in one box, and nothing of this posting is
+    // written. The posting's first statement that needs the set (here the
+    // shared connection opened again) meets the lock; the posting ends there.
     void aWaitThatTimesOutNamesTheLock()
     {
         db::setBusyTimeoutMs(100);
@@ -160,10 +162,8 @@ private slots:
         QCOMPARE(other.exitCode(), 0);
 
         QCOMPARE(int(o.status), int(posting::Status::Failed));
-        QCOMPARE(o.messages.size(), 1);
-        QCOMPARE(o.messages[0].text, QStringLiteral("无法取得新的记录编号！\r\n详细错误：database is locked"));
         posting::ShowMessages(o.messages);
-        QVERIFY(shownTexts().last().contains(QStringLiteral("database is locked")));
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("database is locked")});
 
         db::setBusyTimeoutMs(5000);
         db::Connection c;

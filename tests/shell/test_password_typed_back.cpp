@@ -8,6 +8,8 @@
 #include "shell/passadd.h"
 #include "shell/passxg.h"
 
+#include <QColor>
+#include <QImage>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
@@ -141,16 +143,35 @@ private slots:
     {
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QString>("field");
-        QTest::newRow("登录") << "pass" << "txtpassword";
-        QTest::newRow("添加用户") << "passadd" << "Text2";
-        QTest::newRow("修改密码 old") << "passxg" << "oldpassword";
-        QTest::newRow("修改密码 new") << "passxg" << "newpassword";
-        QTest::newRow("修改密码 confirmation") << "passxg" << "surepassword";
+        QTest::addColumn<QColor>("ink"); // the stars' own colour, where the field has one
+        QTest::newRow("登录") << "pass" << "txtpassword" << QColor();
+        QTest::newRow("添加用户") << "passadd" << "Text2" << QColor(255, 0, 0);
+        QTest::newRow("修改密码 old") << "passxg" << "oldpassword" << QColor();
+        QTest::newRow("修改密码 new") << "passxg" << "newpassword" << QColor();
+        QTest::newRow("修改密码 confirmation") << "passxg" << "surepassword" << QColor();
     }
     void passwordFieldsShowOneStarEachCharacter()
     {
         QFETCH(QString, dialog);
         QFETCH(QString, field);
+        QFETCH(QColor, ink);
+        // Whether the field as painted shows its stars in their own colour.
+        const auto paintsInk = [&](QLineEdit *edit) {
+            if (!ink.isValid())
+                return true;
+            // The stars' edges blend with the field's background: a pixel
+            // of the ink's hue and of a strong colour is one of the ink's.
+            const QImage picture = edit->grab().toImage();
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0; x < picture.width(); ++x) {
+                    const QColor c = picture.pixelColor(x, y);
+                    const int hueApart = qAbs(c.hsvHue() - ink.hsvHue());
+                    if (c.hsvSaturation() > 160 && qMin(hueApart, 360 - hueApart) <= 15)
+                        return true;
+                }
+            }
+            return false;
+        };
         ShellRun run;
         const QString typed = QStringLiteral("密码a1 ");
         std::unique_ptr<QDialog> owned;
@@ -171,6 +192,7 @@ private slots:
         auto *edit = d->findChild<QLineEdit *>(field);
         QCOMPARE(edit->text(), typed);
         QCOMPARE(edit->displayText(), QString(typed.size(), QLatin1Char('*')));
+        QVERIFY(paintsInk(edit));
 
         // The desktop's style changes while the window is open: the field
         // asks the new style what to paint, and paints one "*" still.
@@ -180,6 +202,7 @@ private slots:
                                                                                       : QStringLiteral("Windows")));
         QCOMPARE(edit->text(), typed);
         QCOMPARE(edit->displayText(), QString(typed.size(), QLatin1Char('*')));
+        QVERIFY(paintsInk(edit));
         QApplication::setStyle(QStyleFactory::create(styleBefore));
     }
 };

@@ -8,6 +8,8 @@
 
 #include <QWidget>
 #include "platform/ui/BusyPointer.h"
+#include <QMutex>
+#include <QThread>
 #include <QtTest>
 
 class ConnectionsTest : public QObject {
@@ -88,7 +90,27 @@ private slots:
         }
         ConnectionPtr otherProgram = OpenConnection();
         otherProgram->execute(QStringLiteral("begin exclusive"));
+        // The check's own waits, on its thread, show nothing: the user is
+        // not waiting for them.
+        const db::BusyWaitObserver shows = db::busyWaitObserver();
+        QMutex seen;
+        QList<bool> busyOffThread;
+        db::setBusyWaitObserver([&](int ms) {
+            shows(ms);
+            if (QThread::currentThread() != qApp->thread()) {
+                const QMutexLocker lock(&seen);
+                busyOffThread << ui::isBusyPointer();
+            }
+        });
         StartAccountSetCheck(path, password);
+        QTRY_VERIFY([&] {
+            const QMutexLocker lock(&seen);
+            return !busyOffThread.isEmpty();
+        }());
+        {
+            const QMutexLocker lock(&seen);
+            QVERIFY(!busyOffThread.contains(true));
+        }
         QVERIFY(!ui::isBusyPointer());
 
         ConnectionPtr login = OpenConnection();

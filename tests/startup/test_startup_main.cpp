@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "platform/db/Database.h"
 #include "platform/profile/Profile.h"
+#include "platform/ui/BusyPointer.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Modal.h"
 #include "startup/DatabasePassword.h"
@@ -57,6 +58,7 @@ private slots:
     void noIniOpensSelectionAtOnce();
     void choiceRecordsAndRunsStartupAgain();
     void goodDefaultShowsLogin();
+    void aLockedSetIsWaitedForUnderTheBusyPointer();
     void unopenableDefaultShowsBothMessagesAndSelection_data();
     void unopenableDefaultShowsBothMessagesAndSelection();
     void fileWithoutAidEndsAfterVersionMessage();
@@ -119,6 +121,40 @@ void TestStartupMain::goodDefaultShowsLogin()
     QVERIFY(shownTexts().isEmpty());
     QCOMPARE(m_launched, 1);
     QCOMPARE(AccountSetPath, f.accountSetPath());
+}
+
+// Once the program has started, work that finds the set locked by another
+// program waits for it five seconds, under the busy pointer from its first
+// sleep, also where the work did not show the pointer itself; then it fails,
+// and the pointer goes back when the program next takes input.
+void TestStartupMain::aLockedSetIsWaitedForUnderTheBusyPointer()
+{
+    TempProgramFolder f;
+    writeDefault(f, f.accountSetPath());
+    Main();
+    QCOMPARE(m_launched, 1);
+    // The check behind the login ends and gives its handle back.
+    QTRY_VERIFY(db::pool::idleCount(AccountSetPath) > 0);
+    db::Connection reader;
+    reader.open(AccountSetPath, DatabasePassword());
+    db::Connection otherProgram;
+    otherProgram.open(AccountSetPath, DatabasePassword());
+    otherProgram.execute(QStringLiteral("begin exclusive"));
+    int slept = 0;
+    QList<bool> busy;
+    // The wait's sleeps are counted, not slept.
+    db::testing::setLockWaitSleep([&](int ms) {
+        slept += ms;
+        busy << ui::isBusyPointer();
+    });
+    QVERIFY_THROWS_EXCEPTION(db::Error, reader.scalar(QStringLiteral("select count(*) from user1")));
+    db::testing::setLockWaitSleep({});
+    otherProgram.execute(QStringLiteral("rollback"));
+    QCOMPARE(slept, 5000);
+    QVERIFY(!busy.isEmpty());
+    QVERIFY(!busy.contains(false));
+    QCoreApplication::processEvents();
+    QVERIFY(!ui::isBusyPointer());
 }
 
 void TestStartupMain::unopenableDefaultShowsBothMessagesAndSelection_data()

@@ -81,15 +81,21 @@ private slots:
         QCOMPARE(CurrentUserName, QStringLiteral("赵丽"));
 
         // Still open, and nothing of 王明's left: no rows, no bank columns,
-        // no pane lines, no chart.
+        // no pane lines, no chart; the tables stand empty with the columns
+        // every user has.
         QCOMPARE(run.main->childWindow(QStringLiteral("F_tj")), daily);
         QCOMPARE(run.main->childWindow(QStringLiteral("F_count_all")), summary);
         QCOMPARE(run.main->childWindow(QStringLiteral("F_showpicdata")), monthly);
-        QCOMPARE(listTexts(dailyList), QStringList());
-        QCOMPARE(pane->topLevelItemCount(), 0);
+        QCOMPARE(listTexts(dailyList),
+                 (QStringList{"日期", "支出", "收入", "借出", "归还我方", "欠我方", "借入", "归还对方", "欠对方",
+                              "投资", "投资收益", "星期"}));
+        for (int i = 0; i < pane->topLevelItemCount(); ++i)
+            QCOMPARE(pane->topLevelItem(i)->text(1), QString());
+        QVERIFY(!listTexts(pane).contains(QStringLiteral("招行【存款】")));
         QVERIFY(!daily->findChild<QTableWidget *>(QStringLiteral("DataGrid1"))->isVisible());
         QCOMPARE(summaryList->topLevelItemCount(), 0);
-        QCOMPARE(listTexts(monthList), QStringList());
+        QCOMPARE(listTexts(monthList), (QStringList{"月份", "支出", "收入", "投资", "投资收益", "借入款", "归还对方",
+                                                    "借出款", "归还我方"}));
         QCOMPARE(chartValues(chartView->chart()), 0);
         QVERIFY(!daily->lastComputation().done);
         QVERIFY(!summary->lastComputation().done);

@@ -13,6 +13,7 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPieSlice>
+#include <QToolBar>
 #include <QToolTip>
 #include <QValueAxis>
 #include <QtTest>
@@ -321,6 +322,67 @@ private slots:
         QCOMPARE(l->topLevelItemCount(), rows);
         QCOMPARE(l->topLevelItem(0)->text(0), firstText);
         QVERIFY(!ui::isBusyPointer());
+    }
+
+    // A statistics window opened while another program holds the set: the
+    // command waits for it once (the busy timeout, not once a statement),
+    // one box says the set is locked, and the window opens with its own
+    // empty table, its headers in place; the toolbar button computes it once
+    // the set is free.
+    void aWindowOpenedWhileTheSetIsLockedShowsItsEmptyTable_data()
+    {
+        QTest::addColumn<QString>("toolbarKey");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("refresh");
+        QTest::addColumn<QStringList>("headers");
+        QTest::newRow("by category") << "k按科目统计汇总" << "F_count_all" << "ListView1" << "kfind"
+                                     << QStringList{"科目", "金额"};
+        QTest::newRow("daily") << "k每日收支情况汇总" << "F_tj" << "Lvw_record" << "kfind"
+                               << QStringList{"日期", "支出", "收入", "借出", "归还我方", "欠我方", "借入",
+                                              "归还对方", "欠对方", "投资", "投资收益", "星期"};
+        QTest::newRow("monthly") << "k图形显示每月收支情况" << "F_showpicdata" << "Lvw1" << "kfind"
+                                 << QStringList{"月份", "支出", "收入", "投资", "投资收益", "借入款", "归还对方",
+                                                "借出款", "归还我方"};
+    }
+    void aWindowOpenedWhileTheSetIsLockedShowsItsEmptyTable()
+    {
+        QFETCH(QString, toolbarKey);
+        QFETCH(QString, name);
+        QFETCH(QString, list);
+        QFETCH(QString, refresh);
+        QFETCH(QStringList, headers);
+        Run run;
+        db::Connection otherProgram = run.shell.open();
+        otherProgram.execute(QStringLiteral("begin exclusive"));
+        int slept = 0;
+        db::testing::setLockWaitSleep([&](int ms) { slept += ms; });
+        clickToolbar(run.main, toolbarKey);
+        db::testing::setLockWaitSleep({});
+        QCOMPARE(slept, db::busyTimeoutMs());
+        QCOMPARE(shownMessages().size(), 1);
+        QVERIFY(shownMessages()[0].text.contains(QStringLiteral("locked")));
+        QWidget *w = run.main->childWindow(name);
+        QVERIFY(w);
+        auto *l = w->findChild<QTreeWidget *>(list);
+        QStringList shown;
+        for (int c = 0; c < l->columnCount(); ++c)
+            shown << l->headerItem()->text(c);
+        QCOMPARE(shown, headers);
+        QVERIFY(!l->isHeaderHidden());
+        QCOMPARE(l->topLevelItemCount(), 0);
+        QVERIFY(!ui::isBusyPointer());
+
+        otherProgram.execute(QStringLiteral("rollback"));
+        ui::testing::clearShown();
+        if (name == QLatin1String("F_showpicdata"))
+            setPeriod(w, QStringLiteral("DTP_from"), QStringLiteral("DTP_to"), QDate(2023, 1, 1), QDate(2023, 1, 1));
+        else
+            setPeriod(w, QStringLiteral("DTp_from"), QStringLiteral("DTP_to"), kFrom, kTo);
+        auto *bar = qobject_cast<QToolBar *>(w->findChild<QAction *>(refresh)->parent());
+        QTest::mouseClick(bar->widgetForAction(w->findChild<QAction *>(refresh)), Qt::LeftButton);
+        QVERIFY2(shownMessages().isEmpty(), qPrintable(::shownTexts().join('|')));
+        QVERIFY(l->topLevelItemCount() > 0);
     }
 
     void closedSharedConnectionIsReported()

@@ -77,10 +77,21 @@ namespace {
 
 int g_busyTimeoutMs = 5000;
 BusyWaitObserver g_busyWaitObserver;
+std::function<void(int)> g_lockWaitSleep;
+
+// The waits of this thread that share one allowance (see beginSharedWait):
+// whether they do, and how long they have slept so far.
+struct SharedWait {
+    bool active = false;
+    int slept = 0;
+};
+thread_local SharedWait t_sharedWait;
 
 // The wait for another connection's lock: short sleeps at first, longer ones
 // later, until the time allowed (carried in arg) is spent, as the engine's
 // own busy timeout waits; its own so that the program learns of each sleep.
+// While this thread's waits share one allowance, the statement waits only
+// for what the earlier waits left of it.
 int busyWait(void *arg, int count)
 {
     static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
@@ -97,9 +108,21 @@ int busyWait(void *arg, int count)
         if (delay <= 0)
             return 0;
     }
+    if (t_sharedWait.active) {
+        const int left = timeout - t_sharedWait.slept;
+        if (left <= 0)
+            return 0;
+        delay = std::min(delay, left);
+    }
+    // The observer may begin a shared wait: this sleep is then its first.
     if (g_busyWaitObserver)
         g_busyWaitObserver(delay);
-    sqlite3_sleep(delay);
+    if (g_lockWaitSleep)
+        g_lockWaitSleep(delay);
+    else
+        sqlite3_sleep(delay);
+    if (t_sharedWait.active)
+        t_sharedWait.slept += delay;
     return 1;
 }
 
@@ -278,6 +301,19 @@ void setBusyTimeoutMs(int ms) { g_busyTimeoutMs = ms; }
 int busyTimeoutMs() { return g_busyTimeoutMs; }
 void setBusyWaitObserver(BusyWaitObserver observer) { g_busyWaitObserver = std::move(observer); }
 const BusyWaitObserver &busyWaitObserver() { return g_busyWaitObserver; }
+
+void beginSharedWait()
+{
+    if (!t_sharedWait.active)
+        t_sharedWait = SharedWait{true, 0};
+}
+
+void endSharedWait() { t_sharedWait = SharedWait{}; }
+bool sharedWaitActive() { return t_sharedWait.active; }
+
+namespace testing {
+void setLockWaitSleep(std::function<void(int sleepMs)> sleep) { g_lockWaitSleep = std::move(sleep); }
+} // namespace testing
 
 sqlite3 *openRawHandle(const QString &path, const QString &password)
 {

@@ -197,6 +197,25 @@ using BusyWaitObserver = std::function<void(int sleepMs)>;
 void setBusyWaitObserver(BusyWaitObserver observer);
 const BusyWaitObserver &busyWaitObserver();
 
+// The waits of one piece of work share one busy timeout: from
+// beginSharedWait() to endSharedWait() on a thread, the sleeps of all its
+// statements' waits for another connection's lock add up to the busy timeout
+// at most. Work of several statements that meets a lock then waits once and
+// fails at once after, rather than waiting the whole timeout again for each
+// statement. An observer (setBusyWaitObserver) may begin one at the first
+// sleep it is told of; that sleep then counts. Beginning one while one is
+// active changes nothing.
+void beginSharedWait();
+void endSharedWait();
+bool sharedWaitActive();
+
+namespace testing {
+// Replaces the sleep of a wait for another connection's lock (for tests: a
+// wait of the whole busy timeout without the time passing). An empty
+// function brings back the real sleep.
+void setLockWaitSleep(std::function<void(int sleepMs)> sleep);
+} // namespace testing
+
 // Opens a raw keyed handle outside the pool, with the program's SQL functions
 // registered (benchmarks compare against it). The caller closes it with
 // sqlite3_close.

@@ -27,6 +27,20 @@ bool g_recording = false;
 std::deque<std::function<Answer(const ShownMessage &)>> g_handlers;
 QList<ShownMessage> g_shown;
 
+// The windows the box stood over are painted again at once when it closes:
+// the work that follows the answer may keep the program from taking events
+// for a while (a wait for another program's lock, say), and a window system
+// without a compositor leaves the closed box's picture on the screen until
+// the window under it paints.
+void paintWindowsAgain()
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !w->isMinimized())
+            w->repaint();
+}
+
 Answer firstButton(Buttons b)
 {
     switch (b) {
@@ -291,6 +305,7 @@ Answer MsgBoxWithDetails(const QString &text, const QString &details, Buttons bu
             m.answer = h(m);
         }
         g_shown << m;
+        paintWindowsAgain();
         return m.answer;
     }
     // Made on the heap: a parent deleted while the box runs takes the box with
@@ -298,6 +313,7 @@ Answer MsgBoxWithDetails(const QString &text, const QString &details, Buttons bu
     ModalDialog<QMessageBox> box(parent);
     const QList<QPair<QAbstractButton *, Answer>> map = setUpMessageBox(box, m, parent);
     execModal(box);
+    paintWindowsAgain();
     QAbstractButton *clicked = box ? box->clickedButton() : nullptr;
     m.answer = firstButton(buttons);
     for (const auto &[btn, answer] : map)
