@@ -64,6 +64,19 @@ QStringList headings(QTableView *grid)
 }
 
 int gridRows(QTableView *grid) { return grid->model()->rowCount(); }
+
+// Shows the fund check and clicks cash's 实际结存金额 cell, as the user
+// does: the cell editor opens over it with the focus, the balance shown
+// (300.00) selected, so that typing replaces it. Cash's row in *cash.
+void openAtCashCount(F_jz_pd &w, int *cash)
+{
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    *cash = rowOf(w.MSFlexGrid1, QStringLiteral("现金"));
+    clickCell(w.MSFlexGrid1, *cash, 4);
+    QCOMPARE(QApplication::focusWidget(), w.Txt_write);
+    QCOMPARE(w.Txt_write->selectedText(), QStringLiteral("300.00"));
+}
 } // namespace
 
 class FundCheckWindowsTest : public QObject {
@@ -121,6 +134,37 @@ private slots:
         QCOMPARE(c.scalar("select count(*) from qcjz_盘点 where userid=2").toInt(), 1);
     }
 
+    // The user empties cash's count with the Delete key in the cell editor
+    // and presses 更新帐簿余额: an empty count is no amount (not 0), so the
+    // check is refused with one box naming the row, nothing is written, and
+    // the grid keeps the empty count beside the balance.
+    void anEmptiedCountIsRefused()
+    {
+        BalanceWindowRun run;
+        F_jz_pd w;
+        int cash = -1;
+        openAtCashCount(w, &cash);
+        if (QTest::currentTestFailed())
+            return;
+        QTableWidget *grid = w.MSFlexGrid1;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        QCOMPARE(grid->item(cash, 4)->text(), QString());
+        db::Connection c = run.open();
+        const auto stored = [&c] {
+            return fixture::rowTexts(c.query(QStringLiteral("select * from qcjz order by userid,id")));
+        };
+        const QStringList before = stored();
+        QAction *save = w.findChild<QAction *>(QStringLiteral("ksave"));
+        QTest::mouseClick(w.Toolbar1->widgetForAction(save), Qt::LeftButton);
+
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("请您输入科目【现金】的实际结存金额！")});
+        QCOMPARE(int(shownMessages().last().icon), int(ui::Exclamation));
+        QCOMPARE(stored(), before);
+        QCOMPARE(c.scalar("select count(*) from qcjz_盘点").toInt(), 0);
+        QCOMPARE(gridRow(grid, rowOf(grid, QStringLiteral("现金"))),
+                 (QStringList{"现金", "300.00", "300.00", "", "", ""}));
+    }
+
     // The user counts 250 in cash while another program posts a cash expense
     // of 30: 更新帐簿余额 is refused and writes nothing, and the book cell
     // shows the balance the set holds beside the count as typed. Saved again,
@@ -129,13 +173,11 @@ private slots:
     {
         BalanceWindowRun run;
         F_jz_pd w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        int cash = -1;
+        openAtCashCount(w, &cash);
+        if (QTest::currentTestFailed())
+            return;
         QTableWidget *grid = w.MSFlexGrid1;
-        const int cash = rowOf(grid, QStringLiteral("现金"));
-        clickCell(grid, cash, 4);
-        QCOMPARE(QApplication::focusWidget(), w.Txt_write);
-        QCOMPARE(w.Txt_write->selectedText(), QStringLiteral("300.00"));
         typeText(QApplication::focusWidget(), QStringLiteral("250"));
         QVERIFY(runOther({QStringLiteral("post-one"), run.folder.accountSetPath(), QStringLiteral("2"),
                           QString::number(run.u2.leaves[QStringLiteral("expense")].id), QStringLiteral("30"),
