@@ -97,8 +97,11 @@ FundCheckOutcome SaveFundCheck(const QList<FundRow> &rows, qlonglong user, const
     }
     ConnectionPtr trans;
     OpenTransactionConnection(trans);
-    if (!trans)
-        return o; // the opening has shown its box; nothing was written
+    if (!trans) {
+        // The opening has told the failure in its box; nothing was written.
+        o.status = posting::Status::Failed;
+        return o;
+    }
     o.checkTime = CheckTimeText(at);
     const QString adjustedRemark = QStringLiteral("调整日期：") + o.checkTime;
     const auto rollBack = [&trans] {

@@ -17,6 +17,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QtTest>
@@ -163,6 +164,48 @@ private slots:
         QCOMPARE(c.scalar("select count(*) from qcjz_盘点").toInt(), 0);
         QCOMPARE(gridRow(grid, rowOf(grid, QStringLiteral("现金"))),
                  (QStringList{"现金", "300.00", "300.00", "", "", ""}));
+    }
+
+    // Another program holds the set (BEGIN EXCLUSIVE) while the user presses
+    // 更新帐簿余额 over a count of 250: the one failure shows one box, which
+    // names the lock; nothing is written and the count stays as typed. With
+    // idle handles in the pool, and with none, so that reopening the shared
+    // connection fails as it opens.
+    void aLockedSetShowsOneBox_data()
+    {
+        QTest::addColumn<bool>("noIdleHandle");
+        QTest::newRow("idle handles") << false;
+        QTest::newRow("no idle handle") << true;
+    }
+    void aLockedSetShowsOneBox()
+    {
+        QFETCH(bool, noIdleHandle);
+        BalanceWindowRun run;
+        const auto restoreTimeout = qScopeGuard([timeout = db::busyTimeoutMs()] { db::setBusyTimeoutMs(timeout); });
+        db::setBusyTimeoutMs(50);
+        F_jz_pd w;
+        int cash = -1;
+        openAtCashCount(w, &cash);
+        if (QTest::currentTestFailed())
+            return;
+        QTableWidget *grid = w.MSFlexGrid1;
+        typeText(QApplication::focusWidget(), QStringLiteral("250"));
+        const QStringList shown = gridTexts(grid);
+        const auto stored = [&run] {
+            db::Connection c = run.open();
+            return fixture::rowTexts(c.query(QStringLiteral("select * from qcjz order by userid,id")))
+                   + fixture::rowTexts(c.query(QStringLiteral("select * from qcjz_盘点")));
+        };
+        const QStringList before = stored();
+
+        QAction *save = w.findChild<QAction *>(QStringLiteral("ksave"));
+        pressWhileAnotherProgramHoldsTheSet(
+            run, noIdleHandle, [&] { QTest::mouseClick(w.Toolbar1->widgetForAction(save), Qt::LeftButton); });
+
+        QVERIFY2(shownTexts().size() == 1, qPrintable(shownTexts().join(QStringLiteral(" | "))));
+        QVERIFY2(shownTexts().first().contains(QStringLiteral("database is locked")), qPrintable(shownTexts().first()));
+        QCOMPARE(stored(), before);
+        QCOMPARE(gridTexts(grid), shown);
     }
 
     // The user counts 250 in cash while another program posts a cash expense
