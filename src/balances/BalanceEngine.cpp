@@ -127,10 +127,14 @@ void rollBack(db::Connection &trans)
 template <typename Outcome, typename Work>
 bool inTransaction(Work work, Outcome &failure)
 {
+    // A connection that cannot be opened (another program holding the set
+    // past the busy timeout, say) is this task's failure, told once in the
+    // task's own box.
     ConnectionPtr trans;
-    OpenTransactionConnection(trans);
-    if (!trans) {
-        setFailed(failure, QStringLiteral("无法打开数据库连接。"));
+    try {
+        trans = OpenConnection();
+    } catch (const db::Error &e) {
+        setFailed(failure, e.description());
         return false;
     }
     RunBeforeTransactionHook();

@@ -416,8 +416,12 @@ void F_jz::saveOpeningAmount()
         // only the one refused. The fields follow the row when the save went
         // to the set (saved, or refused on the stored figures, so the reason
         // is in sight); a text refused before that stays as typed.
+        // A save that did not go through has told why in its own box: a
+        // list that cannot be read after it (the set still held by another
+        // program) stays as it was without a second box for the same press.
         const bool fieldsFollowRow = o.status == posting::Status::Ok || o.storedDiffers;
-        showBalancesAsStored(save.rowSelected ? KeyOf(item) : QString(), save.name, fieldsFollowRow);
+        showBalancesAsStored(save.rowSelected ? KeyOf(item) : QString(), save.name, fieldsFollowRow,
+                             o.status == posting::Status::Ok);
         if (o.status == posting::Status::Ok) {
             if (QTreeWidgetItem *saved = balances::SelectedItem(Lvw_record))
                 saved->setForeground(3, controls::oleColorToQColor(kSavedRemarkColour));
@@ -432,13 +436,16 @@ void F_jz::saveOpeningAmount()
 // id another row now carries) is not the one the fields were typed for, so
 // nothing is selected then, and the next save asks for a row. Nor is the
 // totals row selected again: the one rebuilt is a row of other figures than
-// the fields show, and only the user's click or key chooses it.
-void F_jz::showBalancesAsStored(const QString &key, const QString &name, bool fieldsFollowRow)
+// the fields show, and only the user's click or key chooses it. A list that
+// cannot be read stays as it was; the error is told unless tellFailure is
+// false.
+void F_jz::showBalancesAsStored(const QString &key, const QString &name, bool fieldsFollowRow, bool tellFailure)
 {
     try {
         balances::FillBalanceItems(Lvw_record, OwnConnection);
     } catch (const db::Error &e) {
-        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Exclamation, QString(), this);
+        if (tellFailure)
+            ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Exclamation, QString(), this);
         return;
     }
     ShowBalanceTotals(true);

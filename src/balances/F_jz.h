@@ -68,7 +68,8 @@ private:
     void refreshAfterBankChange();
     void loadLists();
     void readListsAgain();
-    void showBalancesAsStored(const QString &key, const QString &name, bool fieldsFollowRow);
+    void showBalancesAsStored(const QString &key, const QString &name, bool fieldsFollowRow,
+                              bool tellFailure = true);
     void showBalancesAfterBankChange(const QString &bankId, const QString &bankName);
     void showBankTexts();
     void addBankRow(QTreeWidget *list, const QStringList &texts, const QString &key);

@@ -114,14 +114,14 @@ void F_jz_pd::showRows(const QList<balances::FundRow> &rows)
 // row), with what the user typed kept by the row's name: a count typed over
 // the balance shown, and the note. A count left as the balance showed
 // follows the balance, so that it stays no adjustment. False, with the
-// grid as it was, when the set cannot be read.
+// grid as it was, when the set cannot be read: the check has told its own
+// refusal or failure, and the same press shows no second box.
 bool F_jz_pd::showRowsAsStored(const QList<balances::FundRow> &typed)
 {
     QList<balances::FundRow> rows;
     try {
         rows = loadRows();
-    } catch (const db::Error &e) {
-        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Exclamation, QString(), this);
+    } catch (const db::Error &) {
         return false;
     }
     QHash<QString, balances::FundRow> byName;
@@ -198,7 +198,11 @@ void F_jz_pd::save()
         rows << balances::FundRow{cellText(r, 0), cellText(r, 1), cellText(r, 2),
                                   cellText(r, 3), cellText(r, 4), cellText(r, 5)};
     const QDateTime at = QDateTime::currentDateTime();
-    ReopenSharedConnection();
+    // A set this program cannot open now (another program holding it) has
+    // been told in the reopening's box: the check stops there, with nothing
+    // written and the grid as typed.
+    if (!ReopenSharedConnection())
+        return;
     const balances::FundCheckOutcome o = balances::SaveFundCheck(rows, CurrentUserId.toLongLong(), at);
     if (o.status == posting::Status::Ok) {
         // The other windows read the committed balances; the grid shows them.

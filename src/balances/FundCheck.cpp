@@ -69,12 +69,18 @@ QString CheckTimeText(const QDateTime &at)
 FundCheckOutcome SaveFundCheck(const QList<FundRow> &rows, qlonglong user, const QDateTime &at)
 {
     FundCheckOutcome o;
-    // A counted amount is stored as the figure it shows, or not at all; an
-    // emptied cell counts as 0.
+    // A counted amount is stored as the figure it shows, or not at all: an
+    // emptied cell shows no amount (not 0) and is refused.
     QList<double> counted;
     for (const FundRow &row : rows) {
+        if (row.counted.trimmed().isEmpty()) {
+            o.messages << posting::Message{QStringLiteral("请您输入科目【") + row.project.trimmed()
+                                               + QStringLiteral("】的实际结存金额！"),
+                                           ui::Exclamation, QString()};
+            return o;
+        }
         const AmountReading amount = ReadAmountText(row.counted);
-        if (!amount.ok && !row.counted.trimmed().isEmpty()) {
+        if (!amount.ok) {
             o.messages << posting::Message{QStringLiteral("科目【") + row.project.trimmed()
                                                + QStringLiteral("】的实际结存金额【") + row.counted.trimmed()
                                                + QStringLiteral("】无效：") + AmountRefusalText(),
@@ -91,8 +97,11 @@ FundCheckOutcome SaveFundCheck(const QList<FundRow> &rows, qlonglong user, const
     }
     ConnectionPtr trans;
     OpenTransactionConnection(trans);
-    if (!trans)
-        return o; // the opening has shown its box; nothing was written
+    if (!trans) {
+        // The opening has told the failure in its box; nothing was written.
+        o.status = posting::Status::Failed;
+        return o;
+    }
     o.checkTime = CheckTimeText(at);
     const QString adjustedRemark = QStringLiteral("调整日期：") + o.checkTime;
     const auto rollBack = [&trans] {

@@ -55,9 +55,10 @@ struct FundCheckOutcome {
 // read as numbers) in one transaction on a connection of its own: a history
 // row, then the running balance and the remark "调整日期：" + the check time.
 // Ends with "盘点完毕!", or, on an error, rolls back with "保存失败！". A
-// counted amount that is not empty and does not read whole as an amount is
-// refused before anything is written; so is the whole check when, inside the
-// transaction, a row to adjust no longer holds the book balance shown.
+// counted amount that is empty or does not read whole as an amount is
+// refused before anything is written; so is the
+// whole check when, inside the transaction, a row to adjust no longer holds
+// the book balance shown.
 FundCheckOutcome SaveFundCheck(const QList<FundRow> &rows, qlonglong user, const QDateTime &at);
 
 struct HistoryQuery {

@@ -7,6 +7,7 @@
 #include "startup/KeyFilters.h"
 
 #include <QRegularExpression>
+#include <optional>
 #include <utility>
 
 namespace posting {
@@ -553,6 +554,20 @@ Message amountBeyondLimits()
                 QStringLiteral("提示!"));
 }
 
+// The refusal of an amount text, as 金额 shows it, that no entry may take:
+// an empty field (no amount, never 0), a text that is no amount, an amount
+// beyond the field's limits. None when the text is an amount to save.
+std::optional<Message> amountRefusal(const QString &amountText)
+{
+    if (amountText.trimmed().isEmpty())
+        return info(QStringLiteral("请填写金额!"), QStringLiteral("提示!"));
+    if (!IsAmountText(amountText))
+        return info(kAmountFormatMessage, QStringLiteral("提示!"));
+    if (!AmountWithinLimits(amountText))
+        return amountBeyondLimits();
+    return std::nullopt;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- helpers
@@ -603,12 +618,8 @@ PostingEngine::PostingEngine() : PostingEngine(CurrentUserId) {}
 Outcome PostingEngine::AddEntry(const NewEntry &e, const AskFunction &ask) const
 {
     // Input checks, in their order; the first that fails ends the save.
-    if (e.amountText.trimmed().isEmpty())
-        return refused(info(QStringLiteral("请填写金额!"), QStringLiteral("提示!")));
-    if (!IsAmountText(e.amountText))
-        return refused(info(kAmountFormatMessage, QStringLiteral("提示!")));
-    if (!AmountWithinLimits(e.amountText))
-        return refused(amountBeyondLimits());
+    if (const auto refusal = amountRefusal(e.amountText))
+        return refused(*refusal);
     if (!e.categorySelected)
         return refused(info(QStringLiteral("请您选择收支科目！")));
     if (e.leafHasChildren)
@@ -790,10 +801,10 @@ Outcome PostingEngine::ChangeEntry(const EntryChange &c, const AskFunction &ask)
     const QString newBank = c.bankName.trimmed();
     if (c.linked && (newBank.isEmpty() || c.bankId < 0))
         return refused(info(QStringLiteral("您已经选择银行关联方式，请您选择关联银行！"), kWarmTitle));
-    if (!c.amountText.trimmed().isEmpty() && !IsAmountText(c.amountText))
-        return refused(info(kAmountFormatMessage, QStringLiteral("提示!")));
-    if (!AmountWithinLimits(c.amountText))
-        return refused(amountBeyondLimits());
+    // The new amount is the one 金额 shows, checked as 确定增加 checks it
+    // before anything is asked or read: an empty field is no amount, not 0.
+    if (const auto refusal = amountRefusal(c.amountText))
+        return refused(*refusal);
     const QString shownOldBank = c.item.bank.trimmed();
     if (!shownOldBank.isEmpty() && !c.linked) {
         const QString text = QStringLiteral("当前记帐信息已经关联到银行【") + shownOldBank +

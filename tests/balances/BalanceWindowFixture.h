@@ -4,6 +4,8 @@
 
 #include "../posting/PostingFixture.h"
 #include "TestSupport.h"
+#include "platform/db/Database.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "startup/Connections.h"
 #include "startup/LoginState.h"
@@ -52,6 +54,23 @@ public:
     TempProgramFolder folder;
     fixture::Books u2, u3;
 };
+
+// Runs press (the user's click on a command) while another program holds
+// the set with BEGIN EXCLUSIVE, the boxes shown before it forgotten; with
+// noIdleHandle the pool keeps no idle handle of the set either, so that a
+// connection the command opens fails as it reads. The lock is given up
+// afterwards. The test sets a short busy timeout before it opens the window.
+template <typename Press>
+void pressWhileAnotherProgramHoldsTheSet(const BalanceWindowRun &run, bool noIdleHandle, Press press)
+{
+    db::Connection other = run.open();
+    other.execute(QStringLiteral("begin exclusive"));
+    if (noIdleHandle)
+        db::pool::closeFile(run.folder.accountSetPath());
+    ui::testing::clearShown();
+    press();
+    other.execute(QStringLiteral("rollback"));
+}
 
 // The texts of a list's rows, one cell after another joined by "|".
 inline QStringList listRows(QTreeWidget *list)

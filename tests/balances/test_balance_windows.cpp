@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QDir>
 #include <QTableView>
 #include <QTableWidget>
@@ -589,6 +590,81 @@ private slots:
         QVERIFY(listRows(w.Lvw_record).contains(bank.name + QStringLiteral("|1200.00|1200.00|")));
         QCOMPARE(run.open().query("select qcje,jcje from qcjz where id=? and userid=2", {bank.id}).rows().value(0),
                  (QVariantList{1200.0, 1200.0}));
+    }
+
+    // Another program holds the set (BEGIN EXCLUSIVE) while the user works
+    // a command of 期初建帐 with the mouse: the one failure shows one box,
+    // which names the lock, nothing is written and the lists stay as they
+    // were. With idle handles in the pool, and with none, so that the
+    // command's own connection fails as it opens.
+    void aLockedSetShowsOneBoxPerCommand_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("noIdleHandle");
+        for (const char *command : {"保存", "增加", "保存修改, a new name", "保存修改, the account number", "删除"}) {
+            QTest::addRow("%s", command) << QString::fromUtf8(command) << false;
+            QTest::addRow("%s, no idle handle", command) << QString::fromUtf8(command) << true;
+        }
+    }
+    void aLockedSetShowsOneBoxPerCommand()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, noIdleHandle);
+        BalanceWindowRun run;
+        const auto restoreTimeout = qScopeGuard([timeout = db::busyTimeoutMs()] { db::setBusyTimeoutMs(timeout); });
+        db::setBusyTimeoutMs(50);
+        {
+            F_jz w;
+            w.show();
+            QApplication::setActiveWindow(&w);
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            const fixture::Bank &bank = run.u2.banks[0];
+            if (command == QStringLiteral("保存")) {
+                clickRow(w.Lvw_record, rowNamed(w.Lvw_record, QStringLiteral("现金")));
+                QTest::mouseClick(w.txt_qcje, Qt::LeftButton);
+                QCOMPARE(QApplication::focusWidget(), w.txt_qcje);
+                typeText(QApplication::focusWidget(), QStringLiteral("500"));
+            } else if (command == QStringLiteral("增加")) {
+                typeBankName(w, QStringLiteral("华夏二行"));
+            } else {
+                clickRow(w.Lvw_yh, rowNamed(w.Lvw_yh, bank.name));
+                if (command.endsWith(QStringLiteral("a new name"))) {
+                    typeBankName(w, QStringLiteral("华夏三行"));
+                } else if (command.endsWith(QStringLiteral("account number"))) {
+                    QTest::mouseClick(w.Txt_zh, Qt::LeftButton);
+                    QCOMPARE(QApplication::focusWidget(), w.Txt_zh);
+                    typeText(QApplication::focusWidget(), QStringLiteral("6222"));
+                }
+            }
+            const auto stored = [&run] {
+                db::Connection c = run.open();
+                return balancesAndEntries(run)
+                       + fixture::rowTexts(c.query(QStringLiteral("select * from myyh order by id")))
+                       + fixture::rowTexts(c.query(QStringLiteral("select * from project_IDtable order by sub_id")));
+            };
+            const QStringList before = stored();
+            const QStringList balanceList = listRows(w.Lvw_record);
+            const QStringList bankList = listRows(w.Lvw_yh);
+            const QString typed = w.txt_qcje->text();
+
+            pressWhileAnotherProgramHoldsTheSet(run, noIdleHandle, [&] {
+                if (command == QStringLiteral("保存"))
+                    pressSave(w);
+                else if (command == QStringLiteral("增加"))
+                    QTest::mouseClick(w.Cmd_add, Qt::LeftButton);
+                else if (command == QStringLiteral("删除"))
+                    QTest::mouseClick(w.Cmd_delete, Qt::LeftButton);
+                else
+                    QTest::mouseClick(w.Cmd_edit, Qt::LeftButton);
+            });
+
+            QVERIFY2(shownTexts().size() == 1, qPrintable(shownTexts().join(QStringLiteral(" | "))));
+            QVERIFY2(shownTexts().first().contains(QStringLiteral("database is locked")), qPrintable(shownTexts().first()));
+            QCOMPARE(stored(), before);
+            QCOMPARE(listRows(w.Lvw_record), balanceList);
+            QCOMPARE(listRows(w.Lvw_yh), bankList);
+            QCOMPARE(w.txt_qcje->text(), typed);
+        }
     }
 
     // Openings of 1000.005 and 2.675 show as 1000.01 and 2.68 after the save

@@ -329,7 +329,7 @@ private slots:
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows[0].book, QStringLiteral("1234.50"));
         rows[0].counted = QStringLiteral("1234.5"); // unchanged as a number
-        rows[1].counted = QString();                // emptied: counts as 0
+        rows[1].counted = QStringLiteral("0");      // counted as none
         rows[1].note = QStringLiteral("  少了 ");
         rows[2].counted = QStringLiteral("７.２５"); // full-width digits read as they stand
         const QDateTime at(QDate(2024, 5, 6), QTime(7, 8, 9));
@@ -368,6 +368,37 @@ private slots:
         QCOMPARE(int(again.status), int(Status::Ok));
         QCOMPARE(again.adjusted, 0);
         QCOMPARE(m_db.scalar("select count(*) from qcjz_盘点").toInt(), historyRows);
+    }
+
+    // A count emptied (or left blank) shows no amount: the whole check is
+    // refused, naming the row, and nothing is written, not even the other
+    // row's count.
+    void anEmptiedCountIsRefused_data()
+    {
+        QTest::addColumn<QString>("counted"); // the second row's count
+        QTest::newRow("emptied") << "";
+        QTest::newRow("blanks") << "   ";
+    }
+    void anEmptiedCountIsRefused()
+    {
+        QFETCH(QString, counted);
+        m_db.execute("delete from qcjz where userid=23");
+        m_db.execute("insert into qcjz(id,project,qcje,jcje,bz,userid) values(0,'现金',10,100,'旧',23),"
+                     "(201,'甲行',0,80,null,23)");
+        QList<balances::FundRow> rows = balances::LoadFundRows(m_db, 23);
+        QCOMPARE(rows.size(), 2);
+        rows[0].counted = QStringLiteral("95");
+        rows[1].counted = counted;
+        const QStringList before = resultRows(m_db, "select * from qcjz where userid=23 order by id", {});
+        const balances::FundCheckOutcome o =
+            balances::SaveFundCheck(rows, 23, QDateTime(QDate(2024, 8, 3), QTime(9, 0)));
+        QCOMPARE(int(o.status), int(Status::Refused));
+        QCOMPARE(o.adjusted, 0);
+        QCOMPARE(o.messages.size(), 1);
+        QCOMPARE(o.messages[0].text, QStringLiteral("请您输入科目【甲行】的实际结存金额！"));
+        QCOMPARE(int(o.messages[0].icon), int(ui::Exclamation));
+        QCOMPARE(resultRows(m_db, "select * from qcjz where userid=23 order by id", {}), before);
+        QCOMPARE(m_db.scalar("select count(*) from qcjz_盘点 where userid=23").toInt(), 0);
     }
 
     // Between the grid's reading and the save another program moves two

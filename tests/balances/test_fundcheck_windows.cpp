@@ -17,6 +17,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QtTest>
@@ -64,6 +65,19 @@ QStringList headings(QTableView *grid)
 }
 
 int gridRows(QTableView *grid) { return grid->model()->rowCount(); }
+
+// Shows the fund check and clicks cash's 实际结存金额 cell, as the user
+// does: the cell editor opens over it with the focus, the balance shown
+// (300.00) selected, so that typing replaces it. Cash's row in *cash.
+void openAtCashCount(F_jz_pd &w, int *cash)
+{
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    *cash = rowOf(w.MSFlexGrid1, QStringLiteral("现金"));
+    clickCell(w.MSFlexGrid1, *cash, 4);
+    QCOMPARE(QApplication::focusWidget(), w.Txt_write);
+    QCOMPARE(w.Txt_write->selectedText(), QStringLiteral("300.00"));
+}
 } // namespace
 
 class FundCheckWindowsTest : public QObject {
@@ -121,6 +135,79 @@ private slots:
         QCOMPARE(c.scalar("select count(*) from qcjz_盘点 where userid=2").toInt(), 1);
     }
 
+    // The user empties cash's count with the Delete key in the cell editor
+    // and presses 更新帐簿余额: an empty count is no amount (not 0), so the
+    // check is refused with one box naming the row, nothing is written, and
+    // the grid keeps the empty count beside the balance.
+    void anEmptiedCountIsRefused()
+    {
+        BalanceWindowRun run;
+        F_jz_pd w;
+        int cash = -1;
+        openAtCashCount(w, &cash);
+        if (QTest::currentTestFailed())
+            return;
+        QTableWidget *grid = w.MSFlexGrid1;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        QCOMPARE(grid->item(cash, 4)->text(), QString());
+        db::Connection c = run.open();
+        const auto stored = [&c] {
+            return fixture::rowTexts(c.query(QStringLiteral("select * from qcjz order by userid,id")));
+        };
+        const QStringList before = stored();
+        QAction *save = w.findChild<QAction *>(QStringLiteral("ksave"));
+        QTest::mouseClick(w.Toolbar1->widgetForAction(save), Qt::LeftButton);
+
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("请您输入科目【现金】的实际结存金额！")});
+        QCOMPARE(int(shownMessages().last().icon), int(ui::Exclamation));
+        QCOMPARE(stored(), before);
+        QCOMPARE(c.scalar("select count(*) from qcjz_盘点").toInt(), 0);
+        QCOMPARE(gridRow(grid, rowOf(grid, QStringLiteral("现金"))),
+                 (QStringList{"现金", "300.00", "300.00", "", "", ""}));
+    }
+
+    // Another program holds the set (BEGIN EXCLUSIVE) while the user presses
+    // 更新帐簿余额 over a count of 250: the one failure shows one box, which
+    // names the lock; nothing is written and the count stays as typed. With
+    // idle handles in the pool, and with none, so that reopening the shared
+    // connection fails as it opens.
+    void aLockedSetShowsOneBox_data()
+    {
+        QTest::addColumn<bool>("noIdleHandle");
+        QTest::newRow("idle handles") << false;
+        QTest::newRow("no idle handle") << true;
+    }
+    void aLockedSetShowsOneBox()
+    {
+        QFETCH(bool, noIdleHandle);
+        BalanceWindowRun run;
+        const auto restoreTimeout = qScopeGuard([timeout = db::busyTimeoutMs()] { db::setBusyTimeoutMs(timeout); });
+        db::setBusyTimeoutMs(50);
+        F_jz_pd w;
+        int cash = -1;
+        openAtCashCount(w, &cash);
+        if (QTest::currentTestFailed())
+            return;
+        QTableWidget *grid = w.MSFlexGrid1;
+        typeText(QApplication::focusWidget(), QStringLiteral("250"));
+        const QStringList shown = gridTexts(grid);
+        const auto stored = [&run] {
+            db::Connection c = run.open();
+            return fixture::rowTexts(c.query(QStringLiteral("select * from qcjz order by userid,id")))
+                   + fixture::rowTexts(c.query(QStringLiteral("select * from qcjz_盘点")));
+        };
+        const QStringList before = stored();
+
+        QAction *save = w.findChild<QAction *>(QStringLiteral("ksave"));
+        pressWhileAnotherProgramHoldsTheSet(
+            run, noIdleHandle, [&] { QTest::mouseClick(w.Toolbar1->widgetForAction(save), Qt::LeftButton); });
+
+        QVERIFY2(shownTexts().size() == 1, qPrintable(shownTexts().join(QStringLiteral(" | "))));
+        QVERIFY2(shownTexts().first().contains(QStringLiteral("database is locked")), qPrintable(shownTexts().first()));
+        QCOMPARE(stored(), before);
+        QCOMPARE(gridTexts(grid), shown);
+    }
+
     // The user counts 250 in cash while another program posts a cash expense
     // of 30: 更新帐簿余额 is refused and writes nothing, and the book cell
     // shows the balance the set holds beside the count as typed. Saved again,
@@ -129,13 +216,11 @@ private slots:
     {
         BalanceWindowRun run;
         F_jz_pd w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        int cash = -1;
+        openAtCashCount(w, &cash);
+        if (QTest::currentTestFailed())
+            return;
         QTableWidget *grid = w.MSFlexGrid1;
-        const int cash = rowOf(grid, QStringLiteral("现金"));
-        clickCell(grid, cash, 4);
-        QCOMPARE(QApplication::focusWidget(), w.Txt_write);
-        QCOMPARE(w.Txt_write->selectedText(), QStringLiteral("300.00"));
         typeText(QApplication::focusWidget(), QStringLiteral("250"));
         QVERIFY(runOther({QStringLiteral("post-one"), run.folder.accountSetPath(), QStringLiteral("2"),
                           QString::number(run.u2.leaves[QStringLiteral("expense")].id), QStringLiteral("30"),

@@ -656,6 +656,94 @@ private slots:
         QCOMPARE(d.get<QLineEdit>("Txt_je")->text(), QStringLiteral("2"));
     }
 
+    // 保存修改 with 金额 empty is refused as 确定增加 refuses it, before any
+    // question: the entry, its counter-entry, every balance and the number
+    // counter stay as they were, and so does the window (金额 still empty,
+    // 备注 and the bank as they were, the row chosen, 保存修改 on). Empty
+    // after a posting emptied the panel, and emptied by the user's keys on
+    // an entry linked to a bank.
+    void aChangeWithNoAmountIsRefused_data()
+    {
+        QTest::addColumn<bool>("afterPosting");
+        QTest::newRow("just posted, 金额 and 备注 emptied by the posting") << true;
+        QTest::newRow("a linked entry clicked, 金额 emptied with the keys") << false;
+    }
+    void aChangeWithNoAmountIsRefused()
+    {
+        QFETCH(bool, afterPosting);
+        DayWindow d;
+        const Bank &bank = d.books->a.banks[0];
+        const QDate day(2024, 3, 15);
+        if (!afterPosting) {
+            posting::NewEntry posted = entryFor(d.books->a.leaves.value(QStringLiteral("expense")),
+                                                QStringLiteral("30"), &bank);
+            posted.date = day;
+            posted.remark = QStringLiteral("车票");
+            QCOMPARE(int(posting::PostingEngine(QStringLiteral("2")).AddEntry(posted, yes).status),
+                     int(posting::Status::Ok));
+        }
+        d.open();
+        d.get<QDateEdit>("DTPicker1")->setDate(day);
+        QLineEdit *amount = d.get<QLineEdit>("Txt_je");
+        auto *remark = d.get<QPlainTextEdit>("Txt_bz");
+        if (afterPosting) {
+            d.clickNode(d.books->a.leaves.value(QStringLiteral("income")).id);
+            QTest::mouseClick(amount, Qt::LeftButton, {}, amount->rect().center());
+            QTRY_VERIFY(amount->hasFocus());
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12.34"));
+            QTest::mouseClick(remark->viewport(), Qt::LeftButton);
+            QTRY_VERIFY(remark->hasFocus());
+            typeText(remark, QStringLiteral("abc"));
+            ui::testing::clearShown();
+            clickButton(d, "kadd");
+            QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+            QCOMPARE(amount->text(), QString());
+            QCOMPARE(remark->toPlainText(), QString());
+        } else {
+            d.clickRow(0);
+            QVERIFY(d.get<QCheckBox>("Chk_yh")->isChecked());
+            QTest::mouseClick(amount, Qt::LeftButton, {}, amount->rect().center());
+            QTRY_VERIFY(amount->hasFocus());
+            QCOMPARE(amount->selectedText(), QStringLiteral("30.00"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+            QCOMPARE(amount->text(), QString());
+        }
+        QCOMPARE(d.rowCount(), 1);
+        QCOMPARE(d.selectedRows(), QList<int>{0});
+        const qlonglong num = d.listed().first();
+        QCOMPARE(d.conn.scalar(QStringLiteral("select je from inandout where num=?"), {num}).toDouble(),
+                 afterPosting ? 12.34 : 30.0);
+        const QStringList entries = entryRows(d.conn, 2);
+        const QStringList balances = rowTexts(d.conn.query(QStringLiteral("select id,jcje from qcjz order by userid,id")));
+        const qlonglong counter = counterValue(d.conn);
+        const QStringList listed = {d.column(4).join('|'), d.column(5).join('|'), d.column(6).join('|')};
+        const QString sum = d.sum();
+        const QString remarkShown = remark->toPlainText();
+        const bool linked = d.get<QCheckBox>("Chk_yh")->isChecked();
+        const QString bankShown = d.get<QComboBox>("Cmb_yh")->currentText();
+
+        ui::testing::clearShown();
+        clickButton(d, "kedit");
+        QCOMPARE(shownMessages().size(), 1);
+        const ui::ShownMessage box = shownMessages().first();
+        QCOMPARE(box.text, QStringLiteral("请填写金额!"));
+        QCOMPARE(box.title, QStringLiteral("提示!"));
+        QCOMPARE(int(box.icon), int(ui::Icon::Information));
+        QCOMPARE(int(box.buttons), int(ui::Buttons::Ok));
+
+        QCOMPARE(entryRows(d.conn, 2), entries);
+        QCOMPARE(rowTexts(d.conn.query(QStringLiteral("select id,jcje from qcjz order by userid,id"))), balances);
+        QCOMPARE(counterValue(d.conn), counter);
+        QCOMPARE(amount->text(), QString());
+        QCOMPARE(remark->toPlainText(), remarkShown);
+        QCOMPARE(d.get<QCheckBox>("Chk_yh")->isChecked(), linked);
+        QCOMPARE(d.get<QComboBox>("Cmb_yh")->currentText(), bankShown);
+        QCOMPARE(d.selectedRows(), QList<int>{0});
+        QCOMPARE((QStringList{d.column(4).join('|'), d.column(5).join('|'), d.column(6).join('|')}), listed);
+        QCOMPARE(d.sum(), sum);
+        QVERIFY(d.action("kedit")->isEnabled());
+    }
+
     void amountIsRewrittenWhenTheFocusMovesOn_data()
     {
         QTest::addColumn<QString>("typed");

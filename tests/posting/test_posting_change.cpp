@@ -363,13 +363,19 @@ private slots:
         QVERIFY(qAbs(balances(m_read, 2).value(0) - cash - 0.01) < 1e-9);
     }
 
-    void emptyAmountSavesZero()
+    // An amount of 0 that 金额 shows (as leaving the field empty makes it)
+    // is saved as shown: the entry holds 0 and cash moves back.
+    void aZeroShownIsSavedAsZero()
     {
         const auto item = post(QStringLiteral("income"), QStringLiteral("5"));
         const double cash = balances(m_read, 2).value(0);
-        const posting::Outcome o = m_engine.ChangeEntry(changeOf(item, QString()), yes);
+        const posting::Outcome o = m_engine.ChangeEntry(changeOf(item, QStringLiteral("0.00")), yes);
         QCOMPARE(int(o.status), int(Status::Ok));
         QCOMPARE(balances(m_read, 2).value(0), cash - 5.0);
+        QCOMPARE(m_read.scalar(QStringLiteral("select je from inandout where num=?"), {item.key.mid(1).toLongLong()})
+                     .toDouble(),
+                 0.0);
+        QCOMPARE(o.item.amount, QStringLiteral("0.00"));
     }
 
     // Declining a question or failing a guard changes nothing, and draws no
@@ -385,6 +391,9 @@ private slots:
                                              << QStringLiteral("您已经选择银行关联方式，请您选择关联银行！");
         QTest::newRow("pasted amount") << "badamount" << -1
                                        << QStringLiteral("金额只能填写数字（可带负号和一个小数点），请重新填写!");
+        QTest::newRow("empty amount") << "noamount" << -1 << QStringLiteral("请填写金额!");
+        QTest::newRow("blank amount") << "blankamount" << -1 << QStringLiteral("请填写金额!");
+        QTest::newRow("empty amount, link removed") << "noamount, unlink" << -1 << QStringLiteral("请填写金额!");
         QTest::newRow("unknown kind") << "unknownkind" << -1 << QString();
         QTest::newRow("keep the link") << "unlink" << 0 << QString();
         QTest::newRow("keep the bank") << "otherbank" << 0 << QString();
@@ -407,6 +416,14 @@ private slots:
             c.bankName.clear();
         else if (what == QStringLiteral("badamount"))
             c.amountText = QStringLiteral("1,200");
+        else if (what == QStringLiteral("noamount"))
+            c.amountText.clear();
+        else if (what == QStringLiteral("blankamount"))
+            c.amountText = QStringLiteral("   ");
+        else if (what == QStringLiteral("noamount, unlink")) {
+            c.amountText.clear();
+            c.linked = false;
+        }
         else if (what == QStringLiteral("unknownkind"))
             c.item.kind = QStringLiteral("其他");
         else if (what == QStringLiteral("unlink"))
@@ -423,12 +440,14 @@ private slots:
         if (!message.isEmpty()) {
             QCOMPARE(o.messages[0].text, message);
             // Every guard's box has the information icon; the bank and the
-            // amount guards are titled "温馨提示" and "提示!".
+            // amount guards are titled "温馨提示" and "提示!". A guard's box
+            // comes before any question.
             QCOMPARE(int(o.messages[0].icon), int(ui::Icon::Information));
-            const QString title = what == QStringLiteral("nobank")      ? QStringLiteral("温馨提示")
-                                  : what == QStringLiteral("badamount") ? QStringLiteral("提示!")
-                                                                        : QString();
+            const QString title = what == QStringLiteral("nobank") ? QStringLiteral("温馨提示")
+                                  : what.contains(QStringLiteral("amount")) ? QStringLiteral("提示!")
+                                                                            : QString();
             QCOMPARE(o.messages[0].title, title);
+            QCOMPARE(n, 0);
         }
         QCOMPARE(balances(m_read, 2), before);
         QCOMPARE(entryRows(m_read, 2), rows);
