@@ -560,16 +560,21 @@ private slots:
     // highlighted, and 确定增加 saves on it; a day the month lacks is
     // refused. A year typed first into its navigation bar (a press on the
     // year, Ctrl+A, the year, Enter) turns the page, and the keys after it
-    // are the days' again: 2024, then 9, saves on 2024-04-09.
+    // are the days' again: 2024, then 9, saves on 2024-04-09. Page Down
+    // twice turns two pages on, and Enter takes the same day there.
     void calendarDayTypedIsSavedOn_data()
     {
-        QTest::addColumn<QString>("year"); // typed into the navigation bar first; none when empty
+        // typed into the navigation bar first, or "PageDown" pressed twice;
+        // none when empty
+        QTest::addColumn<QString>("year");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QDate>("day");
         QTest::newRow("15") << "" << "15" << QDate(2025, 4, 15);
         QTest::newRow("3") << "" << "3" << QDate(2025, 4, 3);
         QTest::newRow("31 April refused") << "" << "31" << QDate(2025, 4, 15);
         QTest::newRow("the year 2024, then 9") << "2024" << "9" << QDate(2024, 4, 9);
+        QTest::newRow("Page Down twice, then Enter") << "PageDown" << "" << QDate(2025, 6, 15);
+        QTest::newRow("Page Down twice, then 9") << "PageDown" << "9" << QDate(2025, 6, 9);
     }
     void calendarDayTypedIsSavedOn()
     {
@@ -583,7 +588,13 @@ private slots:
         QCalendarWidget *calendar = openCalendar(picker);
         QVERIFY(calendar);
         QCOMPARE(calendar->selectedDate(), shown);
-        if (!year.isEmpty()) {
+        if (year == QLatin1String("PageDown")) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+            QVERIFY(calendar->isVisible());
+            QCOMPARE(calendar->selectedDate(), shown.addMonths(2));
+            QCOMPARE(picker->date(), shown);
+        } else if (!year.isEmpty()) {
             typeCalendarYear(calendar, year);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QVERIFY(calendar->isVisible());
@@ -602,22 +613,24 @@ private slots:
         QCOMPARE(savedExpenses(d), QStringLiteral("1|") + day.toString(QStringLiteral("yyyy-MM-dd")));
     }
 
-    // Pages of the calendar looked at (the next month twice, a year typed
-    // into its navigation bar), then the calendar closed without a day
-    // chosen: the window is as it was, its day, its list and the remark
-    // typed, and 确定增加 saves on the day shown before.
+    // Pages of the calendar looked at (the next month twice by its button or
+    // by Page Down, a year typed into its navigation bar), then the calendar
+    // closed without a day chosen: the window is as it was, its day, its
+    // list and the remark typed, and 确定增加 saves on the day shown before.
     void calendarPagesLookedAtLeaveTheWindow_data()
     {
         QTest::addColumn<QString>("close"); // "Escape" or a click into 记事本, clear of the calendar
-        QTest::addColumn<QString>("year");  // typed into the navigation bar; none when empty
-        QTest::newRow("two months on, Escape") << "Escape" << "";
-        QTest::newRow("two months on, a click into 记事本") << "click" << "";
+        QTest::addColumn<QString>("turn");  // "button", "PageDown" (each twice) or the year typed
+        QTest::newRow("two months on, Escape") << "Escape" << "button";
+        QTest::newRow("two months on, a click into 记事本") << "click" << "button";
+        QTest::newRow("two months on by Page Down, Escape") << "Escape" << "PageDown";
+        QTest::newRow("two months on by Page Down, a click into 记事本") << "click" << "PageDown";
         QTest::newRow("the year 2024, Escape") << "Escape" << "2024";
     }
     void calendarPagesLookedAtLeaveTheWindow()
     {
         QFETCH(QString, close);
-        QFETCH(QString, year);
+        QFETCH(QString, turn);
         const QDate shown(2025, 4, 15);
         DayWindow d;
         QDateEdit *picker = openShowing(d, QDate(2025, 4, 3), shown);
@@ -628,18 +641,26 @@ private slots:
         const QList<qlonglong> listed = d.listed();
         QCalendarWidget *calendar = openCalendar(picker);
         QVERIFY(calendar);
-        if (year.isEmpty()) {
+        if (turn == QLatin1String("button")) {
             auto *next = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_nextmonth"));
             QVERIFY(next);
             QTest::mouseClick(next, Qt::LeftButton);
             QTest::mouseClick(next, Qt::LeftButton);
             QCOMPARE(calendar->monthShown(), 6);
+        } else if (turn == QLatin1String("PageDown")) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+            QCOMPARE(calendar->monthShown(), 6);
+            QCOMPARE(calendar->selectedDate(), QDate(2025, 6, 15));
         } else {
-            typeCalendarYear(calendar, year);
+            typeCalendarYear(calendar, turn);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QCOMPARE(calendar->yearShown(), 2024);
         }
         QVERIFY(calendar->isVisible());
+        QCOMPARE(picker->date(), shown);
+        QCOMPARE(d.listed(), listed);
+        QCOMPARE(bz->toPlainText(), QStringLiteral("午饭"));
         if (close == QLatin1String("Escape"))
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         else

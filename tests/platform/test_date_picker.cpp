@@ -4,6 +4,7 @@
 
 #include "DateTyping.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -317,6 +318,60 @@ private slots:
         QCOMPARE(h.picker->date(), QDate(year, 5, 20));
         QCOMPARE(seen.last(), QString::number(year));
         QCOMPARE(h.changes, (QList<QDate>{QDate(2025, 5, 20), QDate(year, 5, 20)}));
+    }
+
+    // A bare caret in the year (a click on the year, then Home, End or Left)
+    // takes a whole date typed as the year selected takes it: a year field
+    // its year, a full date the whole date. No key is refused, and the year
+    // shows the digits typed until it is complete, then the date's year.
+    void wholeDateTypedAtABareCaret_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QDate>("expected");
+        const QString y = QStringLiteral("yyyy"), ymd = QStringLiteral("yyyy-MM-dd");
+        const QList<std::pair<const char *, int>> keys = {
+            {"End", Qt::Key_End}, {"Home", Qt::Key_Home}, {"Left", Qt::Key_Left}};
+        for (const auto &[name, key] : keys) {
+            QTest::addRow("a year field, %s, dashes", name) << y << key << "2025-12-31" << QDate(2025, 5, 20);
+            QTest::addRow("a year field, %s, digits alone", name) << y << key << "20251231" << QDate(2025, 5, 20);
+            QTest::addRow("a year field, %s, Chinese separators", name)
+                << y << key << "2025年1月5日" << QDate(2025, 5, 20);
+        }
+        QTest::newRow("a full date, Home") << ymd << int(Qt::Key_Home) << "2025-12-31" << QDate(2025, 12, 31);
+        QTest::newRow("a full date, Left from the year") << ymd << int(Qt::Key_Left) << "20251231"
+                                                          << QDate(2025, 12, 31);
+    }
+    void wholeDateTypedAtABareCaret()
+    {
+        QFETCH(QString, format);
+        QFETCH(int, key);
+        QFETCH(QString, keys);
+        QFETCH(QDate, expected);
+        const QDate start(2026, 5, 20);
+        Host h(start, format);
+        clickPart(h.picker, 0);
+        QWidget *field = QApplication::focusWidget();
+        QTest::keyClick(field, Qt::Key(key));
+        QVERIFY(!textField(h.picker)->hasSelectedText());
+        QCOMPARE(textField(h.picker)->cursorPosition(),
+                 key == Qt::Key_Home ? 0 : key == Qt::Key_Left ? 3 : h.text().size());
+        const int beeps = ui::testing::beeps();
+        QStringList years;
+        for (const QChar c : keys) {
+            typeKeys(field, QString(c));
+            years << h.text().left(4);
+        }
+        QCOMPARE(ui::testing::beeps(), beeps);
+        const QStringList begun = {QStringLiteral("0002"), QStringLiteral("0020"), QStringLiteral("0202")};
+        QCOMPARE(years.mid(0, 3), begun);
+        QCOMPARE(years.mid(3), QStringList(keys.size() - 3, QStringLiteral("2025")));
+        QCOMPARE(h.picker->date(), expected);
+        QCOMPARE(h.text(), expected.toString(format));
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(h.picker->date(), expected);
+        QCOMPARE(h.text(), expected.toString(format));
     }
 
     // A field that shows the year alone, a whole date begun over it and the
@@ -1020,18 +1075,59 @@ private slots:
         QCOMPARE(h.picker->date(), QDate(2026, 12, 9));
     }
 
-    // The calendar popup sets the date.
+    // The calendar popup sets the date: the keys that move its highlighted
+    // day (the arrows, into another month too, Home and End) choose that
+    // day, the field follows it at once, and Enter closes the calendar on
+    // it. They move from the day highlighted, also after pages turned by
+    // Page Up and Down.
+    void calendarPopupSetsTheDate_data()
+    {
+        QTest::addColumn<QDate>("minimum"); // none: the date edit's own
+        // key sequences, such as Right or Ctrl+End, or "button" for a click
+        // on the previous month's button
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QDate>("expected");
+        QTest::newRow("Right") << QDate() << "Right" << QDate(2026, 12, 16);
+        QTest::newRow("Up three times, into November") << QDate() << "Up,Up,Up" << QDate(2026, 11, 24);
+        QTest::newRow("Right over the month's end") << QDate() << "End,Right" << QDate(2027, 1, 1);
+        QTest::newRow("Home") << QDate() << "Home" << QDate(2026, 12, 1);
+        QTest::newRow("End") << QDate() << "End" << QDate(2026, 12, 31);
+        QTest::newRow("Ctrl+Home") << QDate() << "Ctrl+Home" << QDate(2026, 12, 1);
+        QTest::newRow("Page Down, then Right") << QDate() << "PgDown,Right" << QDate(2027, 1, 16);
+        QTest::newRow("Page Up twice, then End") << QDate() << "PgUp,PgUp,End" << QDate(2026, 10, 31);
+        QTest::newRow("Page Up to the first day of the range, then Right")
+            << QDate(2026, 11, 20) << "PgUp,Right" << QDate(2026, 11, 21);
+        QTest::newRow("Page Up past the first month of the range, then Right")
+            << QDate(2026, 11, 20) << "PgUp,PgUp,Right" << QDate(2026, 11, 21);
+        QTest::newRow("the previous month's button to the first day of the range, then Right")
+            << QDate(2026, 11, 20) << "button,Right" << QDate(2026, 11, 21);
+    }
     void calendarPopupSetsTheDate()
     {
+        QFETCH(QDate, minimum);
+        QFETCH(QString, keys);
+        QFETCH(QDate, expected);
         Host h(kStart);
+        if (minimum.isValid())
+            h.picker->setMinimumDate(minimum);
         QCalendarWidget *calendar = openCalendar(h.picker);
         QVERIFY(calendar);
         QVERIFY(calendar->isAncestorOf(QApplication::focusWidget()));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        for (const QString &k : keys.split(u',')) {
+            if (k == QLatin1String("button")) {
+                auto *previous = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_prevmonth"));
+                QVERIFY(previous && previous->isEnabled());
+                QTest::mouseClick(previous, Qt::LeftButton);
+                continue;
+            }
+            pressKeys({k});
+        }
+        QCOMPARE(calendar->selectedDate(), expected);
+        QCOMPARE(h.picker->date(), expected);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(!calendar->isVisible());
-        QCOMPARE(h.picker->date(), kStart.addDays(1));
-        QCOMPARE(h.text(), QStringLiteral("2026-12-16"));
+        QCOMPARE(h.picker->date(), expected);
+        QCOMPARE(h.text(), expected.toString(QStringLiteral("yyyy-MM-dd")));
     }
 
     // Digits typed into the open calendar pick a day of the month it shows,
@@ -1086,6 +1182,8 @@ private slots:
         QTest::addColumn<QString>("keys"); // as Host::typeIntoCalendar reads them
         QTest::addColumn<QDate>("expected");
         QTest::newRow("Enter, then 9") << "2024" << "Enter" << "9" << QDate(2024, 4, 9);
+        QTest::newRow("the keypad's Enter, then 9") << "2024" << "KeypadEnter" << "9" << QDate(2024, 4, 9);
+        QTest::newRow("the keypad's Enter, then Enter") << "2024" << "KeypadEnter" << "" << QDate(2024, 4, 15);
         QTest::newRow("Enter, then Enter") << "2024" << "Enter" << "" << QDate(2024, 4, 15);
         QTest::newRow("Enter, then the Right arrow") << "2024" << "Enter" << "R" << QDate(2024, 4, 16);
         QTest::newRow("Enter, then the Down arrow, then 2") << "2024" << "Enter" << "v2" << QDate(2024, 4, 2);
@@ -1118,6 +1216,8 @@ private slots:
         QWidget *field = QApplication::focusWidget();
         if (leave == QLatin1String("Enter")) {
             QTest::keyClick(field, Qt::Key_Return);
+        } else if (leave == QLatin1String("KeypadEnter")) {
+            QTest::keyClick(field, Qt::Key_Enter, Qt::KeypadModifier);
         } else if (leave == QLatin1String("Tab")) {
             QTest::keyClick(field, Qt::Key_Tab);
         } else if (leave == QLatin1String("BackTab")) {
@@ -1153,16 +1253,20 @@ private slots:
     }
 
     // A page of the calendar turned by its navigation bar (the month
-    // buttons, the month menu, the year typed) highlights the same day of
-    // the month it shows: the month's last when it has fewer days, the
-    // nearest inside the field's range. The field keeps its date while the
-    // pages are only looked at; Enter takes the day highlighted, Escape
-    // leaves the date.
+    // buttons, the month menu, the year typed), by its page keys (Page Up
+    // and Page Down, with any modifier held, as the calendar takes them) or
+    // by the wheel highlights the same day of the month it shows: the
+    // month's last when it has fewer days, the nearest inside the field's
+    // range; a month wholly outside the range is not turned to. The field
+    // keeps its date while the pages are only looked at; Enter takes the day
+    // highlighted, Escape leaves the date.
     void calendarPageTurnedHighlightsTheSameDay_data()
     {
         QTest::addColumn<QDate>("start");
         QTest::addColumn<QDate>("minimum"); // none: the date edit's own
-        QTest::addColumn<QString>("turn");  // "next", "previous", "month N" (from the menu), "year N"
+        // "next", "previous", "month N" (from the menu), "year N", "wheel
+        // down", or "keys K,K..." (key sequences such as PgDown, Ctrl+PgUp)
+        QTest::addColumn<QString>("turn");
         QTest::addColumn<QDate>("expected");
         QTest::addColumn<bool>("escape"); // the calendar closed by Escape after the look, not Enter
         QTest::newRow("the next month") << QDate(2025, 4, 15) << QDate() << "next" << QDate(2025, 5, 15) << false;
@@ -1182,6 +1286,34 @@ private slots:
                                                 << true;
         QTest::newRow("the year typed, Escape")
             << QDate(2024, 2, 29) << QDate() << "year 2023" << QDate(2023, 2, 28) << true;
+        QTest::newRow("the wheel turned down") << QDate(2025, 4, 15) << QDate() << "wheel down" << QDate(2025, 5, 15)
+                                               << false;
+
+        const QDate apr15(2025, 4, 15);
+        const auto keys = [&](const char *name, const char *turn, const QDate &expected, bool escape) {
+            QTest::newRow(name) << apr15 << QDate() << QString::fromLatin1(turn) << expected << escape;
+        };
+        keys("Page Down", "keys PgDown", QDate(2025, 5, 15), false);
+        keys("Page Up", "keys PgUp", QDate(2025, 3, 15), false);
+        keys("Page Down twice, Enter", "keys PgDown,PgDown", QDate(2025, 6, 15), false);
+        keys("Page Down twice, Escape", "keys PgDown,PgDown", QDate(2025, 6, 15), true);
+        keys("Page Up, Escape", "keys PgUp", QDate(2025, 3, 15), true);
+        keys("Page Down and back, Escape", "keys PgDown,PgUp", apr15, true);
+        keys("Ctrl+Page Down", "keys Ctrl+PgDown", QDate(2025, 5, 15), false);
+        keys("Ctrl+Page Up, Escape", "keys Ctrl+PgUp", QDate(2025, 3, 15), true);
+        keys("Shift+Page Down, Escape", "keys Shift+PgDown", QDate(2025, 5, 15), true);
+        keys("Alt+Page Up, Escape", "keys Alt+PgUp", QDate(2025, 3, 15), true);
+        keys("the keypad's Page Down, Escape", "keys Num+PgDown", QDate(2025, 5, 15), true);
+        QTest::newRow("Page Down twice, past the year's end")
+            << QDate(2025, 11, 15) << QDate() << "keys PgDown,PgDown" << QDate(2026, 1, 15) << false;
+        QTest::newRow("Page Down from 31 January, which February lacks")
+            << QDate(2025, 1, 31) << QDate() << "keys PgDown" << QDate(2025, 2, 28) << false;
+        QTest::newRow("Page Up from 31 March, Escape")
+            << QDate(2025, 3, 31) << QDate() << "keys PgUp" << QDate(2025, 2, 28) << true;
+        QTest::newRow("Page Up, before the first day of the range")
+            << QDate(2025, 5, 5) << QDate(2025, 4, 10) << "keys PgUp" << QDate(2025, 4, 10) << false;
+        QTest::newRow("Page Up twice, past the first month of the range, Escape")
+            << QDate(2025, 5, 5) << QDate(2025, 4, 10) << "keys PgUp,PgUp" << QDate(2025, 4, 10) << true;
     }
     void calendarPageTurnedHighlightsTheSameDay()
     {
@@ -1213,6 +1345,15 @@ private slots:
             });
             QTest::mouseClick(button, Qt::LeftButton);
             QVERIFY(!menu->isVisible());
+        } else if (turn.startsWith(QLatin1String("keys "))) {
+            pressKeys(turn.mid(5).split(u','));
+        } else if (turn == QLatin1String("wheel down")) {
+            auto *view = calendar->findChild<QAbstractItemView *>(QStringLiteral("qt_calendar_calendarview"));
+            QVERIFY(view);
+            const QPoint at = view->viewport()->rect().center();
+            QWheelEvent wheel(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(view->viewport(), &wheel);
         } else {
             typeCalendarYear(calendar, turn.mid(5));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -1225,6 +1366,7 @@ private slots:
         // Turning pages only looks: the field keeps its date, and a calendar
         // closed by Escape leaves it; Enter takes the day highlighted.
         QCOMPARE(h.picker->date(), start);
+        QCOMPARE(h.changes, QList<QDate>{});
         QTest::keyClick(QApplication::focusWidget(), escape ? Qt::Key_Escape : Qt::Key_Return);
         QVERIFY(!calendar->isVisible());
         const QDate taken = escape ? start : expected;

@@ -56,9 +56,9 @@ struct Field {
 
     // Feeds the keys: plain characters are typed; a word in brackets is
     // another input: [All] selects the whole text (Ctrl+A), [Click n] clicks
-    // part n, [Tab] and [BackTab], [Enter], [Esc], [Bs] (Backspace), [End]
-    // (a click elsewhere, a shortcut, the focus leaving: any other end),
-    // [Paste text].
+    // part n, [Caret n] puts a bare caret into part n (Home, End or Left),
+    // [Tab] and [BackTab], [Enter], [Esc], [Bs] (Backspace), [End] (a click
+    // elsewhere, a shortcut, the focus leaving: any other end), [Paste text].
     void feed(const QString &keys)
     {
         for (int i = 0; i < keys.size(); ++i) {
@@ -76,6 +76,9 @@ struct Field {
             } else if (word.startsWith(QLatin1String("Click "))) {
                 apply(rules.end());
                 caret = at(word.mid(6).toInt());
+            } else if (word.startsWith(QLatin1String("Caret "))) {
+                apply(rules.end());
+                caret = {word.mid(6).toInt(), false};
             } else if (word == QLatin1String("Tab") || word == QLatin1String("BackTab")) {
                 const DateTypingRules::Outcome o = rules.tab(word == QLatin1String("Tab"), held, caret);
                 apply(o);
@@ -146,6 +149,8 @@ private slots:
             << D{QDate(2023, 12, 15), QDate(2023, 2, 15), QDate(2023, 2, 2), kStart} << 1;
         QTest::newRow("a year half typed, then a separator: the rest passes")
             << ymd << kStart << "[All]202-7-4" << kStart << "" << D{} << 1;
+        QTest::newRow("a year half typed, then a month begun: its separator passes with it")
+            << ymd << kStart << "[All]202-1-4" << kStart << "" << D{} << 1;
         QTest::newRow("a month 0, then a separator") << ymd << kStart << "[All]2025-0-15" << kStart << ""
                                                      << D{QDate(2025, 12, 15), kStart} << 1;
         QTest::newRow("a day 0, then Enter") << ymd << kStart << "[All]2024-8-0[Enter]" << kStart << ""
@@ -179,6 +184,12 @@ private slots:
         QTest::newRow("month 13 and its day in one go")
             << ymd << kStart << "[All]2025-13-01" << kStart << ""
             << D{QDate(2025, 12, 15), QDate(2025, 1, 15), kStart} << 1;
+        QTest::newRow("month 13 and its day, then a digit: the rest has passed, the digit begins a year")
+            << ymd << kStart << "[All]2025-13-015" << kStart << "0005-12-15"
+            << D{QDate(2025, 12, 15), QDate(2025, 1, 15), kStart} << 1;
+        QTest::newRow("month 13 and its day, then a separator: the rest has passed, the separator moves on")
+            << ymd << kStart << "[All]2025-13-01-5" << QDate(2026, 5, 15) << ""
+            << D{QDate(2025, 12, 15), QDate(2025, 1, 15), kStart, QDate(2026, 5, 15)} << 1;
         QTest::newRow("month 13, digits alone: the 01 begins a year, which shows")
             << ymd << kStart << "[All]20251301" << kStart << "0001-12-15"
             << D{QDate(2025, 12, 15), QDate(2025, 1, 15), kStart} << 1;
@@ -282,6 +293,14 @@ private slots:
         // ends the typing before it: a digit typed after it begins anew.
         QTest::newRow("a date pasted") << ymd << kStart << "[All][Paste 2025/12/31]" << QDate(2025, 12, 31) << ""
                                        << D{QDate(2025, 12, 31)} << 0;
+        QTest::newRow("a date pasted with blanks around its separators")
+            << ymd << kStart << "[All][Paste 2025 - 12 - 31]" << QDate(2025, 12, 31) << "" << D{QDate(2025, 12, 31)}
+            << 0;
+        QTest::newRow("a date pasted in Chinese with blanks")
+            << ymd << kStart << "[All][Paste 2025 年 12 月 31 日]" << QDate(2025, 12, 31) << ""
+            << D{QDate(2025, 12, 31)} << 0;
+        QTest::newRow("digits alone pasted, one too many") << ymd << kStart << "[All][Paste 202512310]" << kStart
+                                                           << "" << D{} << 0;
         QTest::newRow("30 February pasted") << ymd << kStart << "[All][Paste 2025-02-30]" << kStart << "" << D{}
                                             << 0;
         QTest::newRow("a date pasted with a letter after it") << ymd << kStart << "[All][Paste 2025-12-31x]"
@@ -294,6 +313,10 @@ private slots:
                                                              << "" << D{} << 0;
         QTest::newRow("a month pasted over the month") << ymd << kStart << "[Click 1][Paste 7]" << QDate(2026, 7, 15)
                                                        << "" << D{QDate(2026, 7, 15)} << 0;
+        QTest::newRow("a two-digit month pasted over the month")
+            << ymd << may20 << "[Click 1][Paste 12]" << QDate(2026, 12, 20) << "" << D{QDate(2026, 12, 20)} << 0;
+        QTest::newRow("a month pasted over the month, one digit too many")
+            << ymd << may20 << "[Click 1][Paste 012]" << may20 << "" << D{} << 0;
         QTest::newRow("a paste ends the typing")
             << ymd << kStart << "[Click 2]2[Paste 2025-01-31]5" << QDate(2025, 1, 5) << ""
             << D{QDate(2026, 12, 2), QDate(2025, 1, 31), QDate(2025, 1, 5)} << 0;
@@ -305,6 +328,20 @@ private slots:
             << y << QDate(2024, 2, 29) << "[All]2023" << QDate(2023, 2, 28) << "" << D{QDate(2023, 2, 28)} << 0;
         QTest::newRow("a whole date over a year field")
             << y << may20 << "[All]2025-12-31" << QDate(2025, 5, 20) << "" << D{QDate(2025, 5, 20)} << 0;
+        QTest::newRow("a whole date over a year field at a bare caret")
+            << y << may20 << "[Caret 0]2025-12-31" << QDate(2025, 5, 20) << "" << D{QDate(2025, 5, 20)} << 0;
+        QTest::newRow("a date of digits alone over a year field at a bare caret")
+            << y << may20 << "[Caret 0]20251231" << QDate(2025, 5, 20) << "" << D{QDate(2025, 5, 20)} << 0;
+        QTest::newRow("a bare caret in a year field, a year, then another")
+            << y << may20 << "[Caret 0]20252024" << QDate(2024, 5, 20) << ""
+            << D{QDate(2025, 5, 20), QDate(2024, 5, 20)} << 0;
+        QTest::newRow("a whole date whose month is 13 at a bare caret in a year field")
+            << y << may20 << "[Caret 0]2025-13-01" << may20 << "" << D{QDate(2025, 5, 20), may20} << 1;
+        QTest::newRow("a whole date at a bare caret in the year of a full date")
+            << ymd << kStart << "[Caret 0]2025-12-31" << QDate(2025, 12, 31) << ""
+            << D{QDate(2025, 12, 15), QDate(2025, 1, 15), QDate(2025, 12, 15), QDate(2025, 12, 3),
+                 QDate(2025, 12, 31)}
+            << 0;
         QTest::newRow("a year, then another") << y << may20 << "[All]20252024" << QDate(2024, 5, 20) << ""
                                               << D{QDate(2025, 5, 20), QDate(2024, 5, 20)} << 0;
         QTest::newRow("a year, then one that begins as a month could")

@@ -243,25 +243,36 @@ private slots:
 
     // The year fields of 月统计图表 take a whole date typed or pasted over
     // them: its year at once, the rest passing without a trace; a pasted
-    // text that is no date leaves the year.
+    // text that is no date leaves the year. A date typed over the year
+    // selected (Ctrl+A) or at a bare caret in it (End, Home or Left after
+    // the click) alike: no key is refused, and the field shows the digits
+    // typed until the year is complete, then the year.
     void yearFieldTakesAWholeDate_data()
     {
         QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("caret"); // the key after the click on the year, typing
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("year");
-        QTest::newRow("typed with dashes") << false << "2025-12-31" << 2025;
-        QTest::newRow("typed with one-digit parts") << false << "2024-7-4" << 2024;
-        QTest::newRow("typed as digits alone") << false << "20221231" << 2022;
-        QTest::newRow("typed with Chinese separators") << false << "2021年6月30日" << 2021;
-        QTest::newRow("pasted date") << true << "2023-06-30" << 2023;
-        QTest::newRow("pasted digits") << true << "20230630" << 2023;
-        QTest::newRow("pasted year") << true << "2019" << 2019;
-        QTest::newRow("pasted 30 February") << true << "2023-02-30" << 2026;
-        QTest::newRow("pasted letters") << true << "abc" << 2026;
+        QTest::newRow("typed with dashes") << false << "Ctrl+A" << "2025-12-31" << 2025;
+        QTest::newRow("typed with one-digit parts") << false << "Ctrl+A" << "2024-7-4" << 2024;
+        QTest::newRow("typed as digits alone") << false << "Ctrl+A" << "20221231" << 2022;
+        QTest::newRow("typed with Chinese separators") << false << "Ctrl+A" << "2021年6月30日" << 2021;
+        for (const char *caret : {"End", "Home", "Left"}) {
+            QTest::addRow("typed with dashes at a bare caret, %s", caret)
+                << false << QString::fromLatin1(caret) << "2025-12-31" << 2025;
+            QTest::addRow("typed as digits alone at a bare caret, %s", caret)
+                << false << QString::fromLatin1(caret) << "20221231" << 2022;
+        }
+        QTest::newRow("pasted date") << true << "" << "2023-06-30" << 2023;
+        QTest::newRow("pasted digits") << true << "" << "20230630" << 2023;
+        QTest::newRow("pasted year") << true << "" << "2019" << 2019;
+        QTest::newRow("pasted 30 February") << true << "" << "2023-02-30" << 2026;
+        QTest::newRow("pasted letters") << true << "" << "abc" << 2026;
     }
     void yearFieldTakesAWholeDate()
     {
         QFETCH(bool, paste);
+        QFETCH(QString, caret);
         QFETCH(QString, text);
         QFETCH(int, year);
         Run run;
@@ -276,14 +287,22 @@ private slots:
             QCOMPARE(shownText(from), QString::number(year));
         } else {
             QWidget *field = QApplication::focusWidget();
-            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            pressKeys({caret});
+            QCOMPARE(textField(from)->hasSelectedText(), caret == QLatin1String("Ctrl+A"));
+            const int beeps = ui::testing::beeps();
             QStringList seen;
             for (const QChar c : text) {
                 typeKeys(field, QString(c));
                 seen << shownText(from);
             }
-            // The year shows as soon as it is complete, and stays.
+            QCOMPARE(ui::testing::beeps(), beeps);
+            // The digits typed while the year is begun; the year as soon as
+            // it is complete, and it stays.
             const int complete = 4;
+            QStringList begun;
+            for (int i = 1; i < complete; ++i)
+                begun << text.left(i).rightJustified(complete, u'0');
+            QCOMPARE(seen.mid(0, complete - 1), begun);
             QCOMPARE(seen.mid(complete - 1), QStringList(text.size() - complete + 1, QString::number(year)));
         }
         QCOMPARE(from->date().year(), year);

@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QList>
 #include <QPair>
@@ -74,6 +75,17 @@ inline void typeKeys(QWidget *w, const QString &text)
         QApplication::sendEvent(w, &press);
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
         QApplication::sendEvent(w, &release);
+    }
+}
+
+// Keys as QKeySequence spells them ("PgDown", "Ctrl+End", "Num+PgUp"), each
+// pressed and released on the widget focused at the time.
+inline void pressKeys(const QStringList &keys)
+{
+    for (const QString &k : keys) {
+        const QKeyCombination key = QKeySequence::fromString(k)[0];
+        QVERIFY2(key.key() != Qt::Key_unknown, qPrintable(k));
+        QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
     }
 }
 

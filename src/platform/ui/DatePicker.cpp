@@ -1,5 +1,7 @@
 #include "platform/ui/DatePicker.h"
 
+#include "platform/ui/MessageBox.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -113,7 +115,7 @@ DateTypingRules::Caret DatePicker::caret() const
 void DatePicker::apply(const DateTypingRules::Outcome &outcome, bool select)
 {
     if (outcome.refused)
-        QApplication::beep();
+        ui::beep();
     showState(outcome.select, select);
     if (outcome.taken.isValid() && outcome.taken != date()) {
         setDate(outcome.taken);
@@ -266,6 +268,26 @@ void DatePicker::calendarPageTurned(int year, int month)
     m_calendar->setSelectedDate(qBound(m_calendar->minimumDate(), day, m_calendar->maximumDate()));
 }
 
+// The page of the month before or after the one shown, as the month buttons
+// turn it. A month wholly outside the field's range shows again the month of
+// the day highlighted, the nearest inside the range (calendarPageTurned).
+// The calendar puts the cell its arrows, Home and End move from on the same
+// day of the new month, after the page has highlighted its own day: where
+// the range bounds that day (back from 15 December to a November whose range
+// begins on the 20th, which highlights the 20th) the cell stayed on the 15th,
+// so that Right went from there and stayed on the 20th. The day highlighted
+// is set again, which puts the cell on it; the date is the same, so nothing
+// is reported. (The month buttons bound the cell to the range themselves.)
+void DatePicker::turnCalendarPage(int months)
+{
+    const QDate first = QDate(m_calendar->yearShown(), m_calendar->monthShown(), 1).addMonths(months);
+    if (!first.isValid())
+        return;
+    m_calendar->setCurrentPage(first.year(), first.month());
+    const QSignalBlocker same(m_calendar);
+    m_calendar->setSelectedDate(m_calendar->selectedDate());
+}
+
 // The year field of the calendar's navigation bar, which a click on the year
 // shows. Left by Enter, Escape, Tab or Shift+Tab, it gives the focus back to
 // the days: the calendar hides it on Enter and Escape but leaves the focus in
@@ -296,12 +318,21 @@ bool DatePicker::calendarYearEvent(QEvent *event)
 // separator ends the day typed, any other character gives it up (1, x, 5 is
 // no 15). Any other character does nothing otherwise (the calendar's list
 // would search its cells for it). Every other key and any press end the day
-// typed, and act as the calendar's own.
+// typed, and act as the calendar's own, but for Page Up and Page Down, which
+// turn the page.
 bool DatePicker::calendarEvent(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown) {
+            // The calendar's own page keys (with any modifier held) chose the
+            // same day of the month before or after, and the field took it:
+            // they turn the page as the month buttons do, which only looks.
+            m_calendarRules.end();
+            turnCalendarPage(key->key() == Qt::Key_PageDown ? 1 : -1);
+            return true;
+        }
         if (!isTypedCharacter(key)) {
             m_calendarRules.end();
             return false;
@@ -320,7 +351,7 @@ bool DatePicker::calendarEvent(QEvent *event)
         m_calendarRules.setRange(qMax(first, minimumDate()), qMin(last, maximumDate()));
         const DateTypingRules::Outcome outcome = m_calendarRules.type(c, held, {0, false});
         if (outcome.refused) {
-            QApplication::beep();
+            ui::beep();
             m_calendar->setSelectedDate(m_calendarBefore);
         } else if (outcome.taken.isValid()) {
             m_calendar->setSelectedDate(outcome.taken);

@@ -52,17 +52,18 @@ namespace ui {
 // - Enter fires no dateChanged of its own (QDateEdit's Enter reports the
 //   date again even unchanged). The arrow keys, Page Up and Down and the
 //   wheel step the date as QDateEdit does.
-// - The calendar popup: its arrow keys move the highlighted day, which the
-//   field follows, and Enter or a click takes it. Digits typed into it pick a
-//   day of the month it shows as the field's day part takes one (15 gives the
-//   15th; 31 in April is refused with a beep and the day highlighted before
-//   comes back). The calendar's own keyboard date editor, which started from
-//   a date of its own (today) and applied its text after a delay, even after
-//   the popup had closed, is off. A page turned (the month buttons, the month
-//   menu, the year typed into the navigation bar, the wheel) highlights the
-//   same day of the month it shows, so that Enter takes a day the user sees;
-//   the field keeps its date until a day is chosen, so that pages only
-//   looked at leave it (and the window) as it was.
+// - The calendar popup: its arrow keys, Home and End move the highlighted
+//   day, which the field follows, and Enter or a click takes it. Digits
+//   typed into it pick a day of the month it shows as the field's day part
+//   takes one (15 gives the 15th; 31 in April is refused with a beep and the
+//   day highlighted before comes back). The calendar's own keyboard date
+//   editor, which started from a date of its own (today) and applied its
+//   text after a delay, even after the popup had closed, is off. A page
+//   turned (the month buttons, the month menu, Page Up and Page Down with
+//   any modifier, the year typed into the navigation bar, the wheel)
+//   highlights the same day of the month it shows, so that Enter takes a day
+//   the user sees; the field keeps its date until a day is chosen, so that
+//   pages only looked at leave it (and the window) as it was.
 //   The year field of the navigation bar gives the keys back to the days once
 //   it is left: by Enter, Tab or Shift+Tab (the year typed is taken), Escape
 //   (the year shown stays) or a click elsewhere in the calendar.
@@ -117,6 +118,7 @@ private:
     bool calendarEvent(QEvent *event);
     bool calendarYearEvent(QEvent *event);
     void calendarPageTurned(int year, int month);
+    void turnCalendarPage(int months);
 
     // Ends the typing before a press anywhere in the application acts
     // (installed on the application while a typing lasts, and only then).

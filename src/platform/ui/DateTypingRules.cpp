@@ -296,13 +296,15 @@ void DateTypingRules::finishPart(bool bySeparator, Outcome &out)
         t.movedOn = !bySeparator;
         return;
     }
-    // The last part: the typing ends. Over the whole text of a field that
-    // shows the year alone, the month and day that follow pass.
+    // The last part: the typing ends. In a field that shows the year alone
+    // (or the year and the month), a typing from its first part, over the
+    // year selected or begun at a bare caret in it, is a whole date's: the
+    // month and day that follow pass.
     const Typing done = t;
     m_typing.reset();
     out.select = done.part;
     const QList<QChar> after = fieldsAfter();
-    if (done.whole && !after.isEmpty()) {
+    if (done.firstPart == 0 && !after.isEmpty()) {
         YearRest r;
         r.fields = after;
         r.year = done;

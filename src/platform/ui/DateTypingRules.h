@@ -35,9 +35,10 @@
 //   202513, then 20251201, gives 2025-12-01 (digits alone cannot tell the
 //   refused date's day from the date typed next, so they always begin anew).
 // - A field that shows the year alone (or the year and the month) takes a
-//   whole date typed over it: its year as soon as it is complete, while the
-//   month and day that follow pass without a trace (2025-1-5, 2025-712 and
-//   20251231 give 2025); when they make no date the typing is given up
+//   whole date typed over it, the year selected or at a bare caret in it:
+//   its year as soon as it is complete, while the month and day that
+//   follow pass without a trace (2025-1-5, 2025-712 and 20251231 give
+//   2025); when they make no date the typing is given up
 //   (2023-02-30; 2025124, whose 4 can be no day after a month 12), and a
 //   year typed right after is taken. What follows the year passes only
 //   while it reads as the rest of a date (without separators a month and a

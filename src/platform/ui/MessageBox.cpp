@@ -26,6 +26,7 @@ QString g_programName;
 bool g_recording = false;
 std::deque<std::function<Answer(const ShownMessage &)>> g_handlers;
 QList<ShownMessage> g_shown;
+int g_beeps = 0;
 
 // The windows the box stood over are painted again at once when it closes:
 // the work that follows the answer may keep the program from taking events
@@ -328,6 +329,12 @@ Answer MsgBoxWithDetails(const QString &text, const QString &details, Buttons bu
     return m.answer;
 }
 
+void beep()
+{
+    ++g_beeps;
+    QApplication::beep();
+}
+
 namespace testing {
 void startRecording() { g_recording = true; }
 void stopRecording()
@@ -343,6 +350,7 @@ void queueAnswer(Answer a)
 void queueHandler(std::function<Answer(const ShownMessage &)> handler) { g_handlers.push_back(std::move(handler)); }
 QList<ShownMessage> &shown() { return g_shown; }
 void clearShown() { g_shown.clear(); }
+int beeps() { return g_beeps; }
 } // namespace testing
 
 // ---------------------------------------------------------------- busy pointer

@@ -75,6 +75,10 @@ QList<QPair<QAbstractButton *, Answer>> setUpMessageBox(QMessageBox *box, const 
 QString programName();
 void setProgramName(const QString &name);
 
+// Sounds the desktop's bell: the user hears a key refused. Tests read how
+// many times it has sounded (testing::beeps).
+void beep();
+
 // Test hooks. While recording is on, no box is shown: the next queued answer
 // is returned, or the box's first button when none is queued. What is
 // recorded is the text and details as the box would show them.
@@ -86,6 +90,8 @@ void queueAnswer(Answer a);
 void queueHandler(std::function<Answer(const ShownMessage &)> handler);
 QList<ShownMessage> &shown();
 void clearShown();
+// The times beep() has sounded since the program started.
+int beeps();
 } // namespace testing
 
 } // namespace ui
