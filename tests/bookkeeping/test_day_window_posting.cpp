@@ -604,6 +604,9 @@ private slots:
     // together wait the busy timeout, then one box says the set is locked.
     // The window is painted again after the question is answered and before
     // the wait, so no picture of the closed box stays on the screen meanwhile.
+    // The user's next press is new work: with the set still held, it waits
+    // the whole timeout again rather than failing at once, even when the
+    // program has taken no other event since the first press ended.
     void aSaveWaitsForTheLockOnce_data() { aSaveWaitingForTheLockShowsTheBusyPointer_data(); }
     void aSaveWaitsForTheLockOnce()
     {
@@ -623,9 +626,10 @@ private slots:
         PaintCounter paints(d.w.get());
         int paintsAtAnswer = -1;
         int paintsAtFirstSleep = -1;
-        for (int i = 0; i < questions; ++i) {
+        for (int i = 0; i < 2 * questions; ++i) {
             ui::testing::queueHandler([&](const ui::ShownMessage &) {
-                paintsAtAnswer = paints.count;
+                if (paintsAtAnswer < 0)
+                    paintsAtAnswer = paints.count;
                 return ui::Answer::Yes;
             });
         }
@@ -642,16 +646,21 @@ private slots:
         other.execute(QStringLiteral("begin exclusive"));
         ui::testing::clearShown();
         d.pressButton(button.toLatin1().constData());
+        const int sleptFirst = slept;
+        const QStringList firstShown = shownTexts();
+        d.pressButton(button.toLatin1().constData());
         other.execute(QStringLiteral("rollback"));
         db::testing::setLockWaitSleep({});
         db::setBusyWaitObserver({});
-        QVERIFY2(slept == db::busyTimeoutMs(), qPrintable(QString::number(slept) + shownTexts().join('|')));
+        QVERIFY2(sleptFirst == db::busyTimeoutMs(), qPrintable(QString::number(sleptFirst) + firstShown.join('|')));
         QVERIFY(!busy.contains(false));
-        QVERIFY2(shownMessages().size() == questions + 1, qPrintable(shownTexts().join('|')));
-        QVERIFY(shownTexts().last().contains(QStringLiteral("locked")));
+        QVERIFY2(firstShown.size() == questions + 1, qPrintable(firstShown.join('|')));
+        QVERIFY(firstShown.last().contains(QStringLiteral("locked")));
         if (questions > 0)
             QVERIFY2(paintsAtFirstSleep > paintsAtAnswer,
                      qPrintable(QStringLiteral("%1 %2").arg(paintsAtAnswer).arg(paintsAtFirstSleep)));
+        QVERIFY2(slept == 2 * db::busyTimeoutMs(), qPrintable(QString::number(slept)));
+        QCOMPARE(shownTexts(), firstShown + firstShown);
         QCOMPARE(d.conn.scalar(QStringLiteral("select je from inandout")).toDouble(), 30.0);
         QCOMPARE(d.get<QLineEdit>("Txt_je")->text(), QStringLiteral("2"));
     }
