@@ -70,9 +70,15 @@ FundCheckOutcome SaveFundCheck(const QList<FundRow> &rows, qlonglong user, const
 {
     FundCheckOutcome o;
     // A counted amount is stored as the figure it shows, or not at all: an
-    // emptied cell shows no amount (not 0) and is refused.
+    // emptied cell shows no amount (not 0) and is refused. A row that shows
+    // no book balance either (an older set's null) and was left so is no
+    // adjustment.
     QList<double> counted;
     for (const FundRow &row : rows) {
+        if (row.counted.trimmed().isEmpty() && row.book.trimmed().isEmpty()) {
+            counted << CellNumber(row.book);
+            continue;
+        }
         if (row.counted.trimmed().isEmpty()) {
             o.messages << posting::Message{QStringLiteral("请您输入科目【") + row.project.trimmed()
                                                + QStringLiteral("】的实际结存金额！"),

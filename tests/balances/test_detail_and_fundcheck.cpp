@@ -401,6 +401,28 @@ private slots:
         QCOMPARE(m_db.scalar("select count(*) from qcjz_盘点 where userid=23").toInt(), 0);
     }
 
+    // A row that shows no book balance (an older set's null) and whose count
+    // was left empty as it showed is no adjustment: the other rows' counts
+    // are saved, and that row is left as it was.
+    void aRowWithoutBalanceLeftEmptyIsNoAdjustment()
+    {
+        m_db.execute("delete from qcjz where userid=23");
+        m_db.execute("insert into qcjz(id,project,qcje,jcje,bz,userid) values(0,'现金',10,100,'旧',23),"
+                     "(201,'甲行',0,80,null,23)");
+        QList<balances::FundRow> rows = balances::LoadFundRows(m_db, 23);
+        QCOMPARE(rows.size(), 2);
+        rows[0].counted = QStringLiteral("95");
+        rows[1].book = QString();
+        rows[1].counted = QString();
+        const balances::FundCheckOutcome o =
+            balances::SaveFundCheck(rows, 23, QDateTime(QDate(2024, 8, 4), QTime(9, 0)));
+        QCOMPARE(int(o.status), int(Status::Ok));
+        QCOMPARE(o.adjusted, 1);
+        QCOMPARE(m_db.scalar("select jcje from qcjz where id=0 and userid=23").toDouble(), 95.0);
+        QCOMPARE(m_db.scalar("select jcje from qcjz where id=201 and userid=23").toDouble(), 80.0);
+        QCOMPARE(m_db.scalar("select count(*) from qcjz_盘点 where userid=23").toInt(), 1);
+    }
+
     // Between the grid's reading and the save another program moves two
     // book balances: one of a row the user counted otherwise, one of a row
     // left as shown. Setting the counted row would drop the movement, so the
