@@ -56,6 +56,15 @@ class DetailAndFundCheckTest : public QObject {
         return resultRows(m_db, q.sql, q.params);
     }
 
+    // User 23's cash (100) and bank 甲行 (80), as the grid reads them.
+    QList<balances::FundRow> cashAndOneBankOf23()
+    {
+        m_db.execute("delete from qcjz where userid=23");
+        m_db.execute("insert into qcjz(id,project,qcje,jcje,bz,userid) values(0,'现金',10,100,'旧',23),"
+                     "(201,'甲行',0,80,null,23)");
+        return balances::LoadFundRows(m_db, 23);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -382,10 +391,7 @@ private slots:
     void anEmptiedCountIsRefused()
     {
         QFETCH(QString, counted);
-        m_db.execute("delete from qcjz where userid=23");
-        m_db.execute("insert into qcjz(id,project,qcje,jcje,bz,userid) values(0,'现金',10,100,'旧',23),"
-                     "(201,'甲行',0,80,null,23)");
-        QList<balances::FundRow> rows = balances::LoadFundRows(m_db, 23);
+        QList<balances::FundRow> rows = cashAndOneBankOf23();
         QCOMPARE(rows.size(), 2);
         rows[0].counted = QStringLiteral("95");
         rows[1].counted = counted;
@@ -406,10 +412,7 @@ private slots:
     // are saved, and that row is left as it was.
     void aRowWithoutBalanceLeftEmptyIsNoAdjustment()
     {
-        m_db.execute("delete from qcjz where userid=23");
-        m_db.execute("insert into qcjz(id,project,qcje,jcje,bz,userid) values(0,'现金',10,100,'旧',23),"
-                     "(201,'甲行',0,80,null,23)");
-        QList<balances::FundRow> rows = balances::LoadFundRows(m_db, 23);
+        QList<balances::FundRow> rows = cashAndOneBankOf23();
         QCOMPARE(rows.size(), 2);
         rows[0].counted = QStringLiteral("95");
         rows[1].book = QString();

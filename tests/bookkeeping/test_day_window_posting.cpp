@@ -31,6 +31,20 @@ protected:
 class DayWindowPostingTest : public QObject {
     Q_OBJECT
 
+    // The window over an expense of 30 on 2024-03-15, with 2 typed in 金额:
+    // for 确定增加 ("kadd") under 收入's leaf, else over the entry's row.
+    static void readyToPress(DayWindow &d, const QString &button)
+    {
+        d.add(d.entry(1, QDate(2024, 3, 15), QStringLiteral("expense"), 30));
+        d.open();
+        d.get<QDateEdit>("DTPicker1")->setDate(QDate(2024, 3, 15));
+        if (button == QLatin1String("kadd"))
+            d.clickNode(d.books->a.leaves.value(QStringLiteral("income")).id);
+        else
+            d.clickRow(0);
+        d.typeAmount(QStringLiteral("2"));
+    }
+
     // Clicks a button of the window's toolbar.
     static void clickButton(DayWindow &d, const char *key)
     {
@@ -570,14 +584,7 @@ private slots:
         db::setBusyWaitObserver([&](int) { busyWhileWaiting << ui::isBusyPointer(); });
         {
             DayWindow d;
-            d.add(d.entry(1, QDate(2024, 3, 15), QStringLiteral("expense"), 30));
-            d.open();
-            d.get<QDateEdit>("DTPicker1")->setDate(QDate(2024, 3, 15));
-            if (button == QLatin1String("kadd"))
-                d.clickNode(d.books->a.leaves.value(QStringLiteral("income")).id);
-            else
-                d.clickRow(0);
-            d.typeAmount(QStringLiteral("2"));
+            readyToPress(d, button);
             db::Connection other;
             other.open(d.folder->accountSetPath(), DatabasePassword());
             other.execute(QStringLiteral("begin exclusive"));
@@ -614,14 +621,7 @@ private slots:
         QFETCH(int, questions);
         ShowBusyPointerWhileWaiting();
         DayWindow d;
-        d.add(d.entry(1, QDate(2024, 3, 15), QStringLiteral("expense"), 30));
-        d.open();
-        d.get<QDateEdit>("DTPicker1")->setDate(QDate(2024, 3, 15));
-        if (button == QLatin1String("kadd"))
-            d.clickNode(d.books->a.leaves.value(QStringLiteral("income")).id);
-        else
-            d.clickRow(0);
-        d.typeAmount(QStringLiteral("2"));
+        readyToPress(d, button);
         QVERIFY(QTest::qWaitForWindowExposed(d.w.get()));
         PaintCounter paints(d.w.get());
         int paintsAtAnswer = -1;
