@@ -5,9 +5,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QGuiApplication>
-#include <QTimer>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QMessageBox>
@@ -30,77 +27,6 @@ bool g_recording = false;
 std::deque<std::function<Answer(const ShownMessage &)>> g_handlers;
 QList<ShownMessage> g_shown;
 int g_beeps = 0;
-
-// The windows the box stood over are painted again at once when it closes:
-// the work that follows the answer may keep the program from taking events
-// for a while (a wait for another program's lock, say), and a window system
-// without a compositor leaves the closed box's picture on the screen until
-// the window under it paints.
-void paintWindowsAgain()
-{
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-        return;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible() && !w->isMinimized())
-            w->repaint();
-}
-
-// Whether the window system asks the program to paint what a closed box
-// uncovered. Under X without a compositor it does, once the window manager
-// has taken the box's frame away: until then whatever the program paints
-// there is hidden under the frame. A compositor keeps the windows' pictures
-// itself and asks nothing.
-enum class Exposes { Unknown, Come, DoNotCome };
-Exposes g_exposes = Exposes::Unknown;
-// The longest the program waits for that request after a box.
-constexpr int kLongestExposeWaitMs = 250;
-
-// Ends a wait when a window of the program is asked to paint.
-class ExposeWatch : public QObject {
-public:
-    explicit ExposeWatch(QEventLoop *loop) : m_loop(loop) {}
-    bool seen = false;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Expose && watched->isWindowType()) {
-            seen = true;
-            m_loop->quit(); // after this expose is painted
-        }
-        return false;
-    }
-
-private:
-    QEventLoop *m_loop;
-};
-
-// After a box over the program's windows closes, the windows paint what it
-// uncovered before the program goes on: it takes the window system's events,
-// but no input (which waits for the work's end as before), until a window is
-// asked to paint, for a moment at most. Where that request has never come
-// (a compositor), the program stops waiting for it.
-void letUncoveredWindowsPaint(const QRect &boxArea)
-{
-    if (g_exposes == Exposes::DoNotCome || boxArea.isEmpty()
-        || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    bool covered = false;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        covered = covered || (w->isVisible() && !w->isMinimized() && w->frameGeometry().intersects(boxArea));
-    if (!covered)
-        return;
-    QEventLoop loop;
-    ExposeWatch watch(&loop);
-    QCoreApplication::instance()->installEventFilter(&watch);
-    QTimer::singleShot(kLongestExposeWaitMs, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    QCoreApplication::instance()->removeEventFilter(&watch);
-    if (watch.seen)
-        g_exposes = Exposes::Come;
-    else if (g_exposes == Exposes::Unknown)
-        g_exposes = Exposes::DoNotCome;
-}
 
 Answer firstButton(Buttons b)
 {
@@ -366,7 +292,7 @@ Answer MsgBoxWithDetails(const QString &text, const QString &details, Buttons bu
             m.answer = h(m);
         }
         g_shown << m;
-        paintWindowsAgain();
+        paintWhatWasUncovered(QRect());
         return m.answer;
     }
     // Made on the heap: a parent deleted while the box runs takes the box with
@@ -374,9 +300,6 @@ Answer MsgBoxWithDetails(const QString &text, const QString &details, Buttons bu
     ModalDialog<QMessageBox> box(parent);
     const QList<QPair<QAbstractButton *, Answer>> map = setUpMessageBox(box, m, parent);
     execModal(box);
-    if (box)
-        letUncoveredWindowsPaint(box->frameGeometry());
-    paintWindowsAgain();
     QAbstractButton *clicked = box ? box->clickedButton() : nullptr;
     m.answer = firstButton(buttons);
     for (const auto &[btn, answer] : map)

@@ -2,7 +2,12 @@
 
 #include "platform/ui/MessageBox.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWidget>
 #include <QDialog>
 #include <QEvent>
 #include <QPointer>
@@ -70,7 +75,80 @@ public:
         }
     }
 };
+// Paints every window of the program shown again at once.
+void paintWindowsAgain()
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !w->isMinimized())
+            w->repaint();
+}
+
+// Whether the window system asks the program to paint what a closed dialog
+// uncovered. Under X without a compositor it does, once the window manager
+// has taken the dialog's frame away: until then whatever the program paints
+// there is hidden under the frame. A compositor keeps the windows' pictures
+// itself and asks nothing.
+enum class Exposes { Unknown, Come, DoNotCome };
+Exposes g_exposes = Exposes::Unknown;
+// The longest the program waits for that request after a dialog.
+constexpr int kLongestExposeWaitMs = 250;
+
+// Ends a wait when a window of the program is asked to paint.
+class ExposeWatch : public QObject {
+public:
+    explicit ExposeWatch(QEventLoop *loop) : m_loop(loop) {}
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && watched->isWindowType()) {
+            seen = true;
+            m_loop->quit(); // after this expose is painted
+        }
+        return false;
+    }
+
+private:
+    QEventLoop *m_loop;
+};
+
+// Waits, taking the window system's events but no input (which waits for
+// the work's end as before), until a window is asked to paint what a closed
+// dialog over it uncovered, for a moment at most. Where that request has
+// never come (a compositor), the program stops waiting for it.
+void letUncoveredWindowsPaint(const QRect &boxArea)
+{
+    if (g_exposes == Exposes::DoNotCome || boxArea.isEmpty()
+        || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    bool covered = false;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        covered = covered || (w->isVisible() && !w->isMinimized() && w->frameGeometry().intersects(boxArea));
+    if (!covered)
+        return;
+    QEventLoop loop;
+    ExposeWatch watch(&loop);
+    QCoreApplication::instance()->installEventFilter(&watch);
+    QTimer::singleShot(kLongestExposeWaitMs, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    QCoreApplication::instance()->removeEventFilter(&watch);
+    if (watch.seen)
+        g_exposes = Exposes::Come;
+    else if (g_exposes == Exposes::Unknown)
+        g_exposes = Exposes::DoNotCome;
+}
+
 } // namespace
+
+void paintWhatWasUncovered(const QRect &area)
+{
+    if (!area.isEmpty())
+        letUncoveredWindowsPaint(area);
+    paintWindowsAgain();
+}
 
 int runModal(QDialog *dialog)
 {
@@ -92,6 +170,7 @@ int runModal(QDialog *dialog)
             return QDialog::Rejected;
         if (dialog->isVisible())
             dialog->reject();
+        paintWhatWasUncovered(QRect());
         return dialog->result();
     }
     return execModal(dialog);
@@ -102,7 +181,10 @@ int execModal(QDialog *dialog)
     if (!dialog)
         return QDialog::Rejected;
     RunScope run(dialog);
-    return dialog->exec();
+    const QPointer<QDialog> guard(dialog);
+    const int result = dialog->exec();
+    paintWhatWasUncovered(guard ? guard->frameGeometry() : QRect());
+    return result;
 }
 
 ModalWait::ModalWait() : m_inputFilter(new InputDropper)

@@ -22,6 +22,7 @@
 
 class QDialog;
 class QObject;
+class QRect;
 class QWidget;
 
 namespace ui {
@@ -34,6 +35,18 @@ int runModal(QDialog *dialog);
 // Runs the dialog's own modal loop, without the test hook: the message box
 // and the file dialog run theirs through it. It counts as a running dialog.
 int execModal(QDialog *dialog);
+
+// After a dialog or box has closed, the program's windows paint what it
+// uncovered before the program goes on: the work that follows may keep it
+// from taking events for a while (a wait for another program's lock, say),
+// and under X without a compositor the closed dialog's picture stays on the
+// screen until the window under it paints, which it can only do once the
+// window manager has taken the dialog's frame away. Over area (the dialog's
+// frame; empty when no dialog was on the screen) the program first takes
+// the window system's events, but no input, until a window is asked to
+// paint, a quarter of a second at most; then every window shown paints
+// again at once. runModal and execModal do this for every dialog.
+void paintWhatWasUncovered(const QRect &area);
 
 // True while a dialog runs through runModal or execModal.
 bool modalRunning();
