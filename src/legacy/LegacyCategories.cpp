@@ -75,7 +75,7 @@ bool IsUniquenessViolation(const db::Error &e)
     // code; only its text tells a key that already exists.
     if ((e.code() & 0xff) != kConstraintCode)
         return false;
-    const QString text = e.description();
+    const QString text = e.engineText().isEmpty() ? e.description() : e.engineText();
     return text == kDuplicateKeyText || text.startsWith(QLatin1String("UNIQUE constraint failed"))
         || text.contains(QLatin1String("is not unique"));
 }

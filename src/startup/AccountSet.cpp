@@ -172,7 +172,7 @@ public:
         try {
             m_conn.open(path, password);
         } catch (const db::Error &e) {
-            m_finding = e.description();
+            m_finding = e.engineText().isEmpty() ? e.description() : e.engineText();
             m_damaged = db::isDamageCode(e.code());
             QTimer::singleShot(0, this, &AccountSetCheck::finish);
             return;

@@ -7,6 +7,7 @@
 #include "startup/AccountSetIndexes.h"
 #include "startup/DatabasePassword.h"
 #include "startup/ErrorBox.h"
+#include "startup/UserCommand.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -47,6 +48,9 @@ ConnectionPtr openCurrent()
 
 } // namespace
 
+// What a box says when the set could not be opened for a command.
+const QString kCannotOpen = QStringLiteral("无法打开帐套文件！");
+
 ConnectionPtr OpenClientConnection() { return openCurrent(); }
 
 ConnectionPtr OpenConnection() { return openCurrent(); }
@@ -58,7 +62,7 @@ void OpenTransactionConnection(ConnectionPtr &conn)
         conn = openCurrent();
     } catch (const db::Error &e) {
         conn.reset();
-        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Information);
+        ReportFailure(kCannotOpen, e, ui::Icon::Information);
     }
 }
 
@@ -70,7 +74,7 @@ bool ReopenSharedConnection()
         return true;
     } catch (const db::Error &e) {
         SharedConnection.reset();
-        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Warning);
+        ReportFailure(kCannotOpen, e, ui::Icon::Warning);
         return false;
     }
 }
@@ -159,7 +163,7 @@ void WriteSystemLog(const QString &moduleName, const QString &operation, const Q
         conn.reset();
     } catch (const db::Error &e) {
         conn.reset();
-        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Warning);
+        ReportFailure(QStringLiteral("无法写入操作日志！"), e, ui::Icon::Warning);
     }
 }
 
@@ -182,86 +186,6 @@ QString GetHostIpAddress(const QString &hostName)
     }
     const auto ip = net::resolveIpv4(name);
     return ip ? *ip : QStringLiteral("127.0.0.1");
-}
-
-namespace {
-// The busy pointer was put up by a wait for another program's lock, not by
-// the work that waited.
-bool g_busyForWait = false;
-} // namespace
-
-void ShowBusyPointer()
-{
-    g_busyForWait = false;
-    ui::setBusyPointer();
-}
-
-void ShowNormalPointer()
-{
-    g_busyForWait = false;
-    ui::setNormalPointer();
-}
-
-namespace {
-// Input the program takes begins new work: the waits of the work before it
-// no longer count against it.
-class InputEndsSharedWait : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::Shortcut:
-            if (db::sharedWaitActive() && QThread::currentThread() == thread())
-                db::endSharedWait();
-            break;
-        default:
-            break;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-} // namespace
-
-void ShowBusyPointerWhileWaiting()
-{
-    static QPointer<InputEndsSharedWait> inputEndsWait;
-    if (QCoreApplication *app = QCoreApplication::instance(); app && !inputEndsWait) {
-        inputEndsWait = new InputEndsSharedWait(app);
-        app->installEventFilter(inputEndsWait);
-    }
-    db::setBusyWaitObserver([](int) {
-        QCoreApplication *app = QCoreApplication::instance();
-        if (!app || QThread::currentThread() != app->thread())
-            return;
-        // What the user asked for waits once: every later wait of the same
-        // work draws on what this one leaves of the busy timeout, so a save
-        // of several statements says the set is locked after the timeout,
-        // not after the timeout once a statement. The work ends when the
-        // program next takes input or turns its event loop (a box of the
-        // work shown, or the work done).
-        if (!db::sharedWaitActive()) {
-            db::beginSharedWait();
-            QTimer::singleShot(0, app, [] { db::endSharedWait(); });
-        }
-        if (ui::isBusyPointer())
-            return;
-        ui::setBusyPointer();
-        g_busyForWait = true;
-        // The work did not show the pointer itself, nor will it put it back:
-        // it goes back when the program next takes input (the work done, or
-        // a box of it waiting for the user).
-        QTimer::singleShot(0, app, [] {
-            if (g_busyForWait)
-                ShowNormalPointer();
-        });
-    });
 }
 
 // ---------------------------------------------------------------- error box

@@ -54,7 +54,7 @@ private slots:
             c.open(path, QStringLiteral("wrong"));
             QFAIL("a wrong password must be refused");
         } catch (const db::Error &e) {
-            QCOMPARE(e.description(), QStringLiteral("file is encrypted or is not a database"));
+            QCOMPARE(e.description(), QStringLiteral("该文件不是帐套文件，或帐套的数据库密码不符，或帐套文件已损坏。\r\nfile is encrypted or is not a database"));
         }
         QVERIFY(!c.isOpen());
 
@@ -67,13 +67,13 @@ private slots:
             c.open(text, m_password);
             QFAIL("a file that is no database must be refused");
         } catch (const db::Error &e) {
-            QCOMPARE(e.description(), QStringLiteral("file is encrypted or is not a database"));
+            QCOMPARE(e.description(), QStringLiteral("该文件不是帐套文件，或帐套的数据库密码不符，或帐套文件已损坏。\r\nfile is encrypted or is not a database"));
         }
         try {
             c.open(m_dir.path() + QStringLiteral("/missing.db"), m_password);
             QFAIL("a missing file must be refused");
         } catch (const db::Error &e) {
-            QCOMPARE(e.description(), QStringLiteral("unable to open database file"));
+            QCOMPARE(e.description(), QStringLiteral("找不到帐套文件，或无法打开它（文件可能已被移走、改名或删除）。\r\nunable to open database file"));
         }
         QVERIFY(!QFile::exists(m_dir.path() + QStringLiteral("/missing.db")));
     }
@@ -158,7 +158,7 @@ private slots:
             c.execute(QStringLiteral("insert into nowhere values(?)"), {1});
             QFAIL("an unknown table must fail");
         } catch (const db::Error &e) {
-            QCOMPARE(e.description(), QStringLiteral("no such table: nowhere"));
+            QCOMPARE(e.description(), QStringLiteral("帐套的数据库操作失败（帐套的结构可能与本程序不符）。\r\nno such table: nowhere"));
         }
     }
 

@@ -61,7 +61,7 @@ private slots:
             db::ForwardReader r(m_conn, QStringLiteral("select nosuch from t"));
             QFAIL("an unknown column must be refused");
         } catch (const db::Error &e) {
-            QCOMPARE(e.description(), QStringLiteral("no such column: nosuch"));
+            QCOMPARE(e.description(), QStringLiteral("帐套的数据库操作失败（帐套的结构可能与本程序不符）。\r\nno such column: nosuch"));
         }
         QVERIFY_THROWS_EXCEPTION(db::Error, db::ForwardReader(m_conn, QStringLiteral("select * from t where id=?")));
         db::ForwardReader r(m_conn, QStringLiteral("select id from t"));

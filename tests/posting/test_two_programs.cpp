@@ -163,7 +163,7 @@ private slots:
 
         QCOMPARE(int(o.status), int(posting::Status::Failed));
         posting::ShowMessages(o.messages);
-        QCOMPARE(shownTexts(), QStringList{QStringLiteral("database is locked")});
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("无法打开帐套文件！\r\n帐套正被其他程序使用，请稍后再试。\r\ndatabase is locked")});
 
         db::setBusyTimeoutMs(5000);
         db::Connection c;

@@ -354,7 +354,7 @@ private slots:
         ui::testing::clearShown();
         triggerMenu(editor, QStringLiteral("del"));
         QCOMPARE(ownedRows(id, QStringLiteral("王五")), before);
-        QCOMPARE(shownTexts().last(), QStringLiteral("本次任务操作失败！错误信息：\r\ntree locked"));
+        QCOMPARE(shownTexts().last(), QStringLiteral("本次任务操作失败！错误信息：\r\n数据重复或不符合帐套的约束，没有写入。\r\ntree locked"));
         QCOMPARE(count(QStringLiteral("select count(*) from System_log")), 0);
         QVERIFY(nodeByKey(usersTree(editor), QStringLiteral("k") + id));
     }

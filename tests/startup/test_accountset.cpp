@@ -150,7 +150,7 @@ private slots:
         QVERIFY(IsAccountSetFile(f.accountSetPath(), DatabasePassword()));
         QString error;
         QVERIFY(!IsAccountSetFile(f.accountSetPath(), QStringLiteral("wrong"), &error));
-        QCOMPARE(error, QStringLiteral("file is encrypted or is not a database"));
+        QCOMPARE(error, QStringLiteral("该文件不是帐套文件，或帐套的数据库密码不符，或帐套文件已损坏。\r\nfile is encrypted or is not a database"));
         db::Connection other;
         other.create(f.path(QStringLiteral("other.dll")), DatabasePassword());
         other.executeScript(QStringLiteral("create table Aid(x);"));
@@ -206,7 +206,7 @@ private slots:
 
         const DatabaseOpenResult bad = TestDatabaseOpen(BuildDataSource(f.accountSetPath(), QStringLiteral("nope")));
         QVERIFY(!bad.Succeeded);
-        QCOMPARE(bad.ErrorText, QStringLiteral("file is encrypted or is not a database"));
+        QCOMPARE(bad.ErrorText, QStringLiteral("该文件不是帐套文件，或帐套的数据库密码不符，或帐套文件已损坏。\r\nfile is encrypted or is not a database"));
         QCOMPARE(bad.ConnectionString,
                  QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + f.accountSetPath()
                      + QStringLiteral(";Jet OLEDB:DataBase Password='nope';Persist Security Info=False"));
@@ -216,7 +216,7 @@ private slots:
 
         const DatabaseOpenResult empty = TestDatabaseOpen(BuildDataSource(QString(), DatabasePassword()));
         QVERIFY(!empty.Succeeded);
-        QCOMPARE(empty.ErrorText, QStringLiteral("unable to open database file"));
+        QCOMPARE(empty.ErrorText, QStringLiteral("找不到帐套文件，或无法打开它（文件可能已被移走、改名或删除）。\r\nunable to open database file"));
     }
 
     void passwordSettingAndMasking()

@@ -212,7 +212,7 @@ private slots:
         AccountSetConnectionString = BuildConnectionString(f.path(QStringLiteral("gone.dll")), DatabasePassword());
         QVERIFY(!ReopenSharedConnection());
         QVERIFY(!SharedConnection);
-        QCOMPARE(shownTexts(), QStringList({QStringLiteral("unable to open database file")}));
+        QCOMPARE(shownTexts(), QStringList({QStringLiteral("无法打开帐套文件！\r\n找不到帐套文件，或无法打开它（文件可能已被移走、改名或删除）。\r\nunable to open database file")}));
         QCOMPARE(shownMessages().first().icon, ui::Icon::Warning);
     }
 
@@ -224,7 +224,7 @@ private slots:
         OpenTransactionConnection(tx);
         QVERIFY(!tx);
         QCOMPARE(shownMessages().size(), 1);
-        QCOMPARE(shownMessages().first().text, QStringLiteral("file is encrypted or is not a database"));
+        QCOMPARE(shownMessages().first().text, QStringLiteral("无法打开帐套文件！\r\n该文件不是帐套文件，或帐套的数据库密码不符，或帐套文件已损坏。\r\nfile is encrypted or is not a database"));
         QCOMPARE(shownMessages().first().icon, ui::Icon::Information);
         QCOMPARE(shownMessages().first().title, ui::programName());
         QVERIFY(!shownMessages().first().text.contains(QStringLiteral("wrong")));
@@ -258,7 +258,7 @@ private slots:
         AccountSetConnectionString = BuildConnectionString(f.path(QStringLiteral("gone.dll")), DatabasePassword());
         ConnectionPtr none;
         WriteSystemLog(QStringLiteral("用户"), QStringLiteral("x"), QStringLiteral("u"), none);
-        QCOMPARE(shownTexts(), QStringList({QStringLiteral("unable to open database file")}));
+        QCOMPARE(shownTexts(), QStringList({QStringLiteral("无法写入操作日志！\r\n找不到帐套文件，或无法打开它（文件可能已被移走、改名或删除）。\r\nunable to open database file")}));
     }
 
     void hostAddress()

@@ -124,7 +124,7 @@ private slots:
         ConnectionPtr c = OpenClientConnection();
         ExportQueryToExcel(QStringLiteral("select nosuch from inandout_excel"), *c, QString());
         ui::ShownMessage m = onlyMessage();
-        QCOMPARE(m.text, QStringLiteral("你好，导出到EXCEL失败。\r\nno such column: nosuch"));
+        QCOMPARE(m.text, QStringLiteral("你好，导出到EXCEL失败。\r\n帐套的数据库操作失败（帐套的结构可能与本程序不符）。\r\nno such column: nosuch"));
         QCOMPARE(m.icon, ui::Icon::Warning);
         QCOMPARE(m.title, QStringLiteral("警告！"));
 

@@ -31,14 +31,63 @@ FileIdentity FileIdentity::of(const QString &path)
 
 bool isDamageCode(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
 
+bool isLockCode(int code)
+{
+    const int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+QString causeText(int code, bool opening)
+{
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("帐套正被其他程序使用，请稍后再试。");
+    case SQLITE_NOTADB:
+        if (opening)
+            return QStringLiteral("该文件不是帐套文件，或帐套的数据库密码不符，或帐套文件已损坏。");
+        [[fallthrough]];
+    case SQLITE_CORRUPT:
+        return QStringLiteral("帐套文件已损坏，请从备份恢复！");
+    case SQLITE_READONLY:
+        return QStringLiteral("帐套文件或它所在的文件夹是只读的，无法写入。");
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("没有读写帐套文件的权限。");
+    case SQLITE_FULL:
+        return QStringLiteral("磁盘已满，无法写入帐套。请腾出磁盘空间后再试。");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("找不到帐套文件，或无法打开它（文件可能已被移走、改名或删除）。");
+    case SQLITE_IOERR:
+        return QStringLiteral("读写帐套文件时发生磁盘错误。");
+    case SQLITE_NOMEM:
+        return QStringLiteral("内存不足，无法完成操作。");
+    case SQLITE_CONSTRAINT:
+        return QStringLiteral("数据重复或不符合帐套的约束，没有写入。");
+    default:
+        return QStringLiteral("帐套的数据库操作失败（帐套的结构可能与本程序不符）。");
+    }
+}
+
 QString damagedFileText(const QString &engineText)
 {
-    return QStringLiteral("帐套文件已损坏，请从备份恢复！\r\n") + engineText;
+    return causeText(SQLITE_CORRUPT) + QStringLiteral("\r\n") + engineText;
 }
 
 Error::Error(const QString &description, int code)
     : std::runtime_error(description.toStdString()), m_description(description), m_code(code)
 {
+}
+
+Error Error::fromEngine(int code, const QString &engineText, bool opening)
+{
+    // A refusal the set itself words in Chinese (a trigger's) is its own
+    // cause.
+    static const QRegularExpression chinese(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
+    const bool ownWords = !isDamageCode(code) && engineText.contains(chinese);
+    Error e(ownWords ? engineText : causeText(code, opening) + QStringLiteral("\r\n") + engineText, code);
+    e.m_engineText = engineText;
+    return e;
 }
 
 // ---------------------------------------------------------------- Recordset
@@ -228,12 +277,12 @@ QString engineText(sqlite3 *h)
 Error engineError(sqlite3 *h, int rc)
 {
     const QString text = engineText(h);
-    if (!isDamageCode(rc))
-        return Error(text, rc);
-    const char *file = sqlite3_db_filename(h, "main");
-    if (file && *file)
-        pool::markDamaged(QString::fromUtf8(file), text);
-    return Error(damagedFileText(text), rc);
+    if (isDamageCode(rc)) {
+        const char *file = sqlite3_db_filename(h, "main");
+        if (file && *file)
+            pool::markDamaged(QString::fromUtf8(file), text);
+    }
+    return Error::fromEngine(rc, text);
 }
 
 // Opens and keys a handle, then reads once so that a wrong key or a file that
@@ -250,7 +299,7 @@ sqlite3 *openKeyed(const QString &path, const QString &password, bool create)
     if (rc != SQLITE_OK) {
         QString text = h ? engineText(h) : QStringLiteral("unable to open database file");
         closeHandle(h);
-        throw Error(text, rc);
+        throw Error::fromEngine(rc, text, true);
     }
     sqlite3_extended_result_codes(h, 0);
     // Set before the key and the first read: opening while another program
@@ -274,7 +323,7 @@ sqlite3 *openKeyed(const QString &path, const QString &password, bool create)
     if (rc != SQLITE_OK) {
         QString text = engineText(h);
         closeHandle(h);
-        throw Error(text, rc);
+        throw Error::fromEngine(rc, text, true);
     }
     registerJetFunctions(h);
     return h;
@@ -310,6 +359,8 @@ void beginSharedWait()
 
 void endSharedWait() { t_sharedWait = SharedWait{}; }
 bool sharedWaitActive() { return t_sharedWait.active; }
+SharedWaitState sharedWaitState() { return {t_sharedWait.active, t_sharedWait.slept}; }
+void setSharedWaitState(const SharedWaitState &state) { t_sharedWait = SharedWait{state.active, state.slept}; }
 
 namespace testing {
 void setLockWaitSleep(std::function<void(int sleepMs)> sleep) { g_lockWaitSleep = std::move(sleep); }
@@ -328,7 +379,7 @@ QString quickCheck(const QString &path, const QString &password, bool *damaged)
         h = openKeyed(path, password, false);
     } catch (const Error &e) {
         *damaged = isDamageCode(e.code());
-        return e.description();
+        return e.engineText().isEmpty() ? e.description() : e.engineText();
     }
     const QString finding = quickCheck(h, damaged);
     closeHandle(h);
@@ -452,10 +503,8 @@ Connection &Connection::operator=(Connection &&o) noexcept
 void Connection::open(const QString &path, const QString &password)
 {
     close();
-    if (path.trimmed().isEmpty())
-        throw Error(QStringLiteral("unable to open database file"), SQLITE_CANTOPEN);
-    if (!QFileInfo(path).isFile())
-        throw Error(QStringLiteral("unable to open database file"), SQLITE_CANTOPEN);
+    if (path.trimmed().isEmpty() || !QFileInfo(path).isFile())
+        throw Error::fromEngine(SQLITE_CANTOPEN, QStringLiteral("unable to open database file"), true);
     const QString key = poolKeyFor(path);
     FilePool &fp = pools()[key];
     if (fp.idle.empty() && fp.returning && fp.password == password) {
@@ -558,7 +607,7 @@ void Connection::refuseWriteIfDamaged(sqlite3_stmt *statement) const
         return;
     if (statement && sqlite3_stmt_readonly(statement))
         return;
-    throw Error(damagedFileText(it->second.damageText), SQLITE_CORRUPT);
+    throw Error::fromEngine(SQLITE_CORRUPT, it->second.damageText);
 }
 
 void Connection::raise(int rc) const { throw engineError(m_handle, rc); }

@@ -3,8 +3,10 @@
 // transactions, the list of tables and a pool of keyed handles.
 //
 // Every value reaches a statement as a bound parameter ("?" placeholders).
-// Engine errors surface as db::Error whose description() is the engine's own
-// text, so callers can show it as the error description.
+// Engine errors surface as db::Error whose description() says in Chinese why
+// the file could not be read or written (a Chinese desktop's database driver
+// describes its errors in Chinese), followed by the engine's own text, so
+// callers can show it as the error description.
 
 #include <QString>
 #include <QStringList>
@@ -20,20 +22,38 @@ namespace db {
 
 class Error : public std::runtime_error {
 public:
+    // An error of the program's own, described as given.
     explicit Error(const QString &description, int code = 0);
+    // An error the engine reported with this result code and text: its
+    // description is the code's cause (causeText), a line break, then the
+    // engine's text.
+    static Error fromEngine(int code, const QString &engineText, bool opening = false);
     QString description() const { return m_description; }
     int code() const { return m_code; }
+    // The engine's own words (empty for an error of the program's own).
+    QString engineText() const { return m_engineText; }
 
 private:
     QString m_description;
     int m_code;
+    QString m_engineText;
 };
+
+// Why the engine could not read or write an account set, in Chinese, by its
+// result code: another program holding the set, a damaged, read-only, full
+// or missing file, ... opening tells a failure to open the file (where "not
+// a database" means a wrong password as often as a damaged file) from one
+// of a statement on a file already open.
+QString causeText(int code, bool opening = false);
+// Whether the code means another connection holds the file locked.
+bool isLockCode(int code);
 
 // The engine's result codes that mean the file itself is damaged (a page
 // that does not decrypt or does not read as the engine's own).
 bool isDamageCode(int code);
 // What the user is told of a damaged file: one plain sentence, then the
-// engine's own text. Every error raised by a statement on an open file with
+// engine's own text (the description of an engine error with a damage
+// code). Every error raised by a statement on an open file with
 // a damage code carries this as its description, so every box that shows a
 // description says it.
 QString damagedFileText(const QString &engineText);
@@ -208,6 +228,15 @@ const BusyWaitObserver &busyWaitObserver();
 void beginSharedWait();
 void endSharedWait();
 bool sharedWaitActive();
+// This thread's shared wait as it stands, so that work nested in other work
+// (a command the user gives in a dialog that another command opened) can
+// wait on its own and then put the other's back as it was.
+struct SharedWaitState {
+    bool active = false;
+    int slept = 0;
+};
+SharedWaitState sharedWaitState();
+void setSharedWaitState(const SharedWaitState &state);
 
 namespace testing {
 // Replaces the sleep of a wait for another connection's lock (for tests: a

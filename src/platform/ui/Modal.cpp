@@ -204,6 +204,7 @@ ModalWait::~ModalWait()
 }
 
 bool modalRunning() { return !g_running.empty(); }
+int modalDepth() { return int(g_running.size()); }
 
 void closeRunningModals()
 {

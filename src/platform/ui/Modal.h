@@ -50,6 +50,10 @@ void paintWhatWasUncovered(const QRect &area);
 
 // True while a dialog runs through runModal or execModal.
 bool modalRunning();
+// How many dialog runs (and ModalWaits) are in progress, one inside the
+// other: work begun inside a dialog's run is told from the work that opened
+// the dialog by it.
+int modalDepth();
 
 // Closes the dialogs that run, the innermost first, as their cancel does;
 // each run returns once the events now being handled have been.
