@@ -91,7 +91,7 @@ void FrmDayAcount_sub::CmdAdd_Click()
     const bookkeeping::CategoryChange change = m_engine.AddCategory(parent, Txt_km->text());
     // The parent is no longer the one shown: the window reads the set again
     // and the dialog closes.
-    if (change.setReplaced) {
+    if (change.categoryChanged) {
         if (m_apply)
             m_apply(change);
         reject();
@@ -131,7 +131,7 @@ void FrmDayAcount_edit::CmdAdd_Click()
         m_engine.Rename(Lbl_father->property("Tag").toString().trimmed().toLongLong(),
                         Txt_km->property("Tag").toString().trimmed().toLongLong(), Lbl_father->text(),
                         Txt_km->text());
-    if (!change.done && !change.setReplaced)
+    if (!change.done && !change.categoryChanged)
         return;
     if (m_apply)
         m_apply(change);

@@ -3,6 +3,7 @@
 #include "platform/ui/MessageBox.h"
 #include "startup/Connections.h"
 #include "startup/LoginState.h"
+#include "startup/UserCommand.h"
 #include "startup/yanlanFrm.h"
 
 #include <QStringList>
@@ -118,10 +119,10 @@ bool hasOwnEntries(db::Connection &conn, qlonglong id, qlonglong user)
     return hit.isValid() && !hit.isNull();
 }
 
-CategoryChange setReplacedChange()
+CategoryChange categoryChangedChange()
 {
     CategoryChange change;
-    change.setReplaced = true;
+    change.categoryChanged = true;
     return change;
 }
 
@@ -161,7 +162,7 @@ bool CategoryMaintenance::CanAddSubCategory(const CategorySelection &s)
             return false;
         }
     } catch (const std::exception &e) {
-        exclaim(descriptionOf(e));
+        exclaim(FailureText(QStringLiteral("无法增加科目！"), e));
         return false;
     }
     return true;
@@ -218,7 +219,7 @@ bool CategoryMaintenance::MayAddUnder(const CategorySelection &s)
             return false;
         }
     } catch (const std::exception &e) {
-        exclaim(descriptionOf(e));
+        exclaim(FailureText(QStringLiteral("无法增加科目！"), e));
         return false;
     }
     if (isSecondLevelKind(s.topTag)) {
@@ -252,7 +253,7 @@ CategoryChange CategoryMaintenance::AddCategory(const CategorySelection &parent,
             return change;
         }
     } catch (const std::exception &e) {
-        exclaim(descriptionOf(e));
+        exclaim(FailureText(QStringLiteral("无法增加科目！"), e));
         return change;
     }
 
@@ -322,7 +323,7 @@ CategoryChange CategoryMaintenance::AddCategory(const CategorySelection &parent,
         conn->close();
     } catch (const NotAsShown &) {
         rollback(conn);
-        return setReplacedChange();
+        return categoryChangedChange();
     } catch (const InUseNow &) {
         rollback(conn);
         info(noChildInUse(parent.text), kHintTitle);
@@ -397,7 +398,7 @@ CategoryChange CategoryMaintenance::Rename(qlonglong parentId, qlonglong id, con
                 return change;
             }
         } catch (const std::exception &e) {
-            exclaim(descriptionOf(e));
+            exclaim(FailureText(QStringLiteral("无法修改科目名称！"), e));
             return change;
         }
         if (ui::MsgBox(QStringLiteral("科目【") + currentName + QStringLiteral("】将被修改为【") + name +
@@ -427,7 +428,7 @@ CategoryChange CategoryMaintenance::Rename(qlonglong parentId, qlonglong id, con
     } catch (const NotAsShown &) {
         rollback(conn);
         ShowNormalPointer();
-        return setReplacedChange();
+        return categoryChangedChange();
     } catch (const std::exception &e) {
         rollback(conn);
         ShowNormalPointer();
@@ -478,7 +479,7 @@ CategoryChange CategoryMaintenance::Delete(const CategorySelection &s)
         }
     } catch (const std::exception &e) {
         ShowNormalPointer();
-        exclaim(descriptionOf(e));
+        exclaim(FailureText(QStringLiteral("无法删除科目！"), e));
         return change;
     }
     const bool secondLevelTop = s.topText == kReceivable || s.topText == kPayable ||
@@ -533,7 +534,7 @@ CategoryChange CategoryMaintenance::Delete(const CategorySelection &s)
         rollback(conn);
         check->close();
         ShowNormalPointer();
-        return setReplacedChange();
+        return categoryChangedChange();
     } catch (const InUseNow &) {
         rollback(conn);
         check->close();
@@ -543,7 +544,7 @@ CategoryChange CategoryMaintenance::Delete(const CategorySelection &s)
     } catch (const std::exception &e) {
         rollback(conn);
         ShowNormalPointer();
-        info(descriptionOf(e), kWarnTitle);
+        info(FailureText(QStringLiteral("无法删除科目！"), e), kWarnTitle);
         return change;
     }
     change.done = true;

@@ -47,10 +47,11 @@ struct CategoryChange {
     bool clearList = false;       // the record list is emptied
     bool runTreeClick = false;    // the tree's click handler runs again
     // Nothing was written: the category the window showed is no longer
-    // stored under its id as shown (an older copy of the set was written over
-    // it and another program has since given the id to another category).
-    // The window reads its tree and list again and says so.
-    bool setReplaced = false;
+    // stored under its id as shown (another program renamed or deleted it,
+    // or an older copy of the set was written over it and the id was given
+    // to another category since). The window reads its tree and list again
+    // and says so.
+    bool categoryChanged = false;
 };
 
 // The notice shown on attempts to change the system categories.

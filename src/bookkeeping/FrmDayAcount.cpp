@@ -19,6 +19,7 @@
 #include "startup/Connections.h"
 #include "startup/KeyFilters.h"
 #include "startup/ProgramIcon.h"
+#include "startup/UserCommand.h"
 #include "statistics/DayTexts.h"
 #include "statistics/qvsystem_cmmseach.h"
 
@@ -562,10 +563,10 @@ bookkeeping::BookkeepingData FrmDayAcount::data()
     return bookkeeping::BookkeepingData(*WindowConnection, CurrentUserId.trimmed().toLongLong());
 }
 
-void FrmDayAcount::showFailure(const QString &description, ui::Icon icon)
+// Says in one box what could not be done (what) and why.
+void FrmDayAcount::showFailure(const QString &what, const std::exception &e, ui::Icon icon)
 {
-    ShowNormalPointer();
-    ui::MsgBox(description, ui::Buttons::Ok, icon);
+    ReportFailure(what, e, icon);
 }
 
 // Another program put another file in the set's place (a restore): the
@@ -577,14 +578,14 @@ bool FrmDayAcount::reloadIfSetReplaced()
     if (now == m_setReplacements)
         return false;
     m_setReplacements = now;
-    readSetAgainAndSay();
+    readSetAgainAndSay(posting::SetReplacedText());
     return true;
 }
 
-void FrmDayAcount::readSetAgainAndSay()
+void FrmDayAcount::readSetAgainAndSay(const QString &text)
 {
     readSetAgain();
-    ui::MsgBox(posting::SetReplacedText(), ui::Buttons::Ok, ui::Icon::Warning);
+    ui::MsgBox(text, ui::Buttons::Ok, ui::Icon::Warning);
 }
 
 void FrmDayAcount::readSetAgain()
@@ -601,7 +602,7 @@ void FrmDayAcount::Form_Load()
     try {
         WindowConnection = OpenClientConnection();
     } catch (const std::exception &e) {
-        showFailure(descriptionOf(e));
+        showFailure(QStringLiteral("无法打开帐套文件！"), e);
         ShowBusyPointer();
     }
     ShowTreeKm();
@@ -682,7 +683,7 @@ void FrmDayAcount::ShowTreeKm()
     try {
         nodes = data().CategoryTree();
     } catch (const std::exception &e) {
-        showFailure(descriptionOf(e), ui::Exclamation);
+        showFailure(QStringLiteral("无法读取科目树！"), e, ui::Exclamation);
         return;
     }
     Quiet quiet(m_codeSelect);
@@ -762,13 +763,14 @@ void FrmDayAcount::Tvw_km_Click()
     QTreeWidgetItem *node = Tvw_km->currentItem();
     if (!node || !node->isSelected() || node->childCount() > 0)
         return;
+    const UserCommand command;
     const qlonglong id = node->data(0, kKeyRole).toString().trimmed().mid(1).toLongLong();
     QString bank;
     try {
         if (!data().DefaultBank(id, &bank))
             return;
     } catch (const std::exception &e) {
-        showFailure(descriptionOf(e), ui::Exclamation);
+        showFailure(QStringLiteral("无法读取科目【%1】的默认银行！").arg(node->text(0)), e, ui::Exclamation);
         return;
     }
     // A default bank that is no longer among the banks presets nothing.
@@ -894,6 +896,11 @@ void FrmDayAcount::hideCalculator(bool removeBorder)
     Picture1->hide();
 }
 
+QString FrmDayAcount::noteUnreadable() const
+{
+    return QStringLiteral("无法读取%1的记事本信息！").arg(DTPicker1->date().toString(QStringLiteral("yyyy-MM-dd")));
+}
+
 void FrmDayAcount::showWeekday()
 {
     Lbl_week->setText(stats::WeekdayName(DTPicker1->date()));
@@ -913,7 +920,7 @@ void FrmDayAcount::Image1_Click()
     try {
         data().SaveNote(DTPicker1->date(), Txt_jsb->toPlainText());
     } catch (const std::exception &e) {
-        showFailure(descriptionOf(e));
+        showFailure(QStringLiteral("无法保存记事本信息！"), e);
         return;
     }
     ui::MsgBox(QStringLiteral("记事本信息保存成功"), ui::Buttons::Ok, ui::Icon::Information);
@@ -997,9 +1004,9 @@ void FrmDayAcount::listUnreadable(const QString &what, SumMode mode, const std::
     const QString listing = QStringLiteral("无法读取%1的收支记录，列表中没有列出任何记录。").arg(what);
     const auto *error = dynamic_cast<const db::Error *>(&e);
     if (error && db::isDamageCode(error->code()))
-        showFailure(descriptionOf(e) + kBreak + kBreak + listing);
+        ReportFailureText(descriptionOf(e) + kBreak + kBreak + listing, ui::Icon::Warning);
     else
-        showFailure(listing + kBreak + QStringLiteral("错误信息：") + kBreak + descriptionOf(e));
+        ReportFailure(listing + kBreak + QStringLiteral("错误信息："), e, ui::Icon::Warning);
 }
 
 // The day the date field shows could not be read: besides the list and its
@@ -1037,7 +1044,7 @@ void FrmDayAcount::LoadTodayList()
     try {
         loadNote();
     } catch (const std::exception &e) {
-        showFailure(descriptionOf(e));
+        showFailure(noteUnreadable(), e);
     }
 }
 
@@ -1055,7 +1062,7 @@ void FrmDayAcount::FillRecordList(QList<RecordRow> rows)
         keepSorted();
         loadNote();
     } catch (const std::exception &e) {
-        ui::MsgBox(descriptionOf(e), ui::Buttons::Ok, ui::Exclamation);
+        showFailure(noteUnreadable(), e, ui::Exclamation);
         return;
     }
 }
@@ -1111,6 +1118,9 @@ void FrmDayAcount::Lvw_record_Click()
     const int row = selectedRecord();
     if (row < 0)
         return;
+    // The click reads the category's bank and the day's note: one wait and
+    // one box between them.
+    const UserCommand command;
     const posting::ListItemTexts item = m_records->texts(row);
     Txt_bz->setPlainText(item.remark);
     Txt_je->setText(item.amount);
@@ -1133,7 +1143,7 @@ void FrmDayAcount::Lvw_record_Click()
     try {
         loadNote();
     } catch (const std::exception &e) {
-        showFailure(descriptionOf(e));
+        showFailure(noteUnreadable(), e);
     }
 }
 
@@ -1288,7 +1298,7 @@ void FrmDayAcount::Toolbar1_ButtonClick(QAction *button)
         else if (key == QLatin1String("kedit"))
             EditRecord();
     } catch (const std::exception &e) {
-        showFailure(descriptionOf(e));
+        showFailure(QStringLiteral("本次任务执行失败！"), e);
     }
 }
 
@@ -1318,7 +1328,7 @@ void FrmDayAcount::Toolbar1_ButtonMenuClick(QAction *item)
         else if (key == QLatin1String("ksubexcel"))
             bookkeeping::ExportRecordListToExcel(listConnection(), *m_records);
     } catch (const std::exception &e) {
-        showFailure(descriptionOf(e), ui::Exclamation);
+        showFailure(QStringLiteral("本次任务执行失败！"), e, ui::Exclamation);
     }
 }
 
@@ -1601,7 +1611,7 @@ void FrmDayAcount::SetYH()
         for (const bookkeeping::BankItem &b : data().Banks())
             Cmb_yh->addItem(b.name, b.id);
     } catch (const std::exception &e) {
-        showFailure(descriptionOf(e));
+        showFailure(QStringLiteral("无法读取银行帐户！"), e);
     }
     Cmb_yh->setCurrentIndex(-1);
 }
@@ -1611,7 +1621,7 @@ bool FrmDayAcount::SetCategoryDefaultBank(const QString &categoryName, const QSt
     try {
         data().SetDefaultBankByLegacyName(categoryName, bankName);
     } catch (const std::exception &e) {
-        ui::MsgBox(descriptionOf(e), ui::Buttons::Ok, ui::Exclamation);
+        showFailure(QStringLiteral("无法保存科目【%1】的默认银行！").arg(categoryName), e, ui::Exclamation);
     }
     return false;
 }

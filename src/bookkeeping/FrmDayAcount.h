@@ -104,11 +104,12 @@ private:
 
     // database
     bookkeeping::BookkeepingData data();
-    void showFailure(const QString &description, ui::Icon icon = ui::Icon::Warning);
+    void showFailure(const QString &what, const std::exception &e, ui::Icon icon = ui::Icon::Warning);
+    QString noteUnreadable() const;
     bool reloadIfSetReplaced();
     void readSetAgain();
     // Reads the set again and says that it was replaced.
-    void readSetAgainAndSay();
+    void readSetAgainAndSay(const QString &text);
 
     // tree
     QTreeWidgetItem *addTreeNode(QTreeWidget *tree, QTreeWidgetItem *parent, const QString &key,

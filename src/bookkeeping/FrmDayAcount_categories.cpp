@@ -10,18 +10,12 @@
 #include "platform/ui/Modal.h"
 #include "posting/PostingEngine.h"
 #include "startup/Connections.h"
+#include "startup/UserCommand.h"
 
 #include <QTreeWidget>
 #include <optional>
 
 namespace {
-
-QString descriptionOf(const std::exception &e)
-{
-    if (auto *d = dynamic_cast<const db::Error *>(&e))
-        return d->description();
-    return QString::fromLocal8Bit(e.what());
-}
 
 qlonglong idOfKey(const QString &key) { return key.trimmed().mid(1).toLongLong(); }
 
@@ -67,7 +61,7 @@ std::optional<CategoryConnections> categoryConnections(ConnectionPtr &windowConn
         if (!windowConnection)
             windowConnection = OpenClientConnection();
     } catch (const std::exception &e) {
-        ui::MsgBox(descriptionOf(e), ui::Buttons::Ok, ui::Exclamation);
+        ReportFailure(QStringLiteral("无法打开帐套文件！"), e);
         return std::nullopt;
     }
     CategoryConnections c;
@@ -124,8 +118,8 @@ void FrmDayAcount::DeleteCategoryCommand()
 
 void FrmDayAcount::applyCategoryChange(const bookkeeping::CategoryChange &change, const QString &selectedKey)
 {
-    if (change.setReplaced) {
-        readSetAgainAndSay();
+    if (change.categoryChanged) {
+        readSetAgainAndSay(posting::CategoryChangedText());
         return;
     }
     if (!change.done)

@@ -3,6 +3,7 @@
 #include "legacy/LegacyCategories.h"
 #include "platform/ui/MessageBox.h"
 #include "startup/Connections.h"
+#include "startup/UserCommand.h"
 
 #include <QRegularExpression>
 
@@ -144,7 +145,7 @@ bool RecordExists(const QString &table, const QString &column, const QString &va
         }
         return conn.scalar(sql, params).toLongLong() > 0;
     } catch (const db::Error &e) {
-        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Warning);
+        ui::MsgBox(FailureText(QStringLiteral("无法检查数据是否重复！"), e), ui::Buttons::Ok, ui::Icon::Warning);
         throw;
     }
 }

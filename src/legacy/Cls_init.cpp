@@ -2,6 +2,7 @@
 
 #include "platform/ui/MessageBox.h"
 #include "startup/DatabasePassword.h"
+#include "startup/UserCommand.h"
 
 db::Connection *Cls_init::Connection() const
 {
@@ -26,6 +27,6 @@ void Cls_init::sysColse()
         SystemConnection->close();
         SystemConnection.reset();
     } catch (const db::Error &e) {
-        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Warning);
+        ui::MsgBox(FailureText(QStringLiteral("无法关闭帐套！"), e), ui::Buttons::Ok, ui::Icon::Warning);
     }
 }

@@ -7,6 +7,7 @@
 #include "shell/KeyToolbar.h"
 #include "startup/Connections.h"
 #include "startup/KeyFilters.h"
+#include "startup/UserCommand.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -307,7 +308,7 @@ void F_kmsz::Form_Load()
         LoadBankList();
     } catch (const db::Error &e) {
         ShowNormalPointer();
-        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Warning, QString(), this);
+        ui::MsgBox(FailureText(QStringLiteral("无法读取科目树！"), e), ui::Buttons::Ok, ui::Icon::Warning, QString(), this);
         return;
     }
     ShowNormalPointer();
@@ -343,7 +344,7 @@ void F_kmsz::Tvw_km_NodeClick(QTreeWidgetItem *item)
                     n->text(0), n->data(0, ImageRole).toInt());
         Tvw_current_km->expandAll();
     } catch (const db::Error &e) {
-        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Warning, QString(), this);
+        ui::MsgBox(FailureText(QStringLiteral("无法读取科目！"), e), ui::Buttons::Ok, ui::Icon::Warning, QString(), this);
     }
 }
 
@@ -375,7 +376,7 @@ bool F_kmsz::GetCategoryBank(const QString &name, QString *bank)
     try {
         return m_engine.GetCategoryBank(legacy::OpenShared(), name, bank);
     } catch (const db::Error &e) {
-        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Warning, QString(), this);
+        ui::MsgBox(FailureText(QStringLiteral("无法读取科目的默认银行！"), e), ui::Buttons::Ok, ui::Icon::Warning, QString(), this);
         return false;
     }
 }
@@ -385,7 +386,7 @@ bool F_kmsz::SetCategoryBank(const QString &name, const QString &bank)
     try {
         return m_engine.SetCategoryBank(legacy::OpenShared(), name, bank);
     } catch (const db::Error &e) {
-        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Warning, QString(), this);
+        ui::MsgBox(FailureText(QStringLiteral("无法保存科目的默认银行！"), e), ui::Buttons::Ok, ui::Icon::Warning, QString(), this);
         return false;
     }
 }

@@ -5,6 +5,7 @@
 #include "startup/Connections.h"
 #include "startup/DatabasePassword.h"
 #include "startup/KeyFilters.h"
+#include "startup/UserCommand.h"
 
 #include <QRegularExpression>
 #include <optional>
@@ -29,17 +30,6 @@ Message warning(const QString &text, const QString &title = QString())
 {
     return {text, ui::Icon::Warning, title};
 }
-
-// The busy pointer from the first read of the set to the end of the posting:
-// another program holding the set makes every read and write wait, and the
-// user sees the wait at once.
-class BusyWhilePosting {
-public:
-    BusyWhilePosting() { ShowBusyPointer(); }
-    ~BusyWhilePosting() { ShowNormalPointer(); }
-    BusyWhilePosting(const BusyWhilePosting &) = delete;
-    BusyWhilePosting &operator=(const BusyWhilePosting &) = delete;
-};
 
 // The shared connection could not be opened again (another program holds
 // the set, say): its box has said why, and nothing has been written. The
@@ -271,7 +261,7 @@ Message refusalFor(Stale why, const QString &leafText, qlonglong num)
                                       "没有进行任何修改！")
                            .arg(num));
     default:
-        return warning(SetReplacedText());
+        return warning(EntryChangedText());
     }
 }
 
@@ -594,6 +584,16 @@ QString BankSubCategoryId(db::Connection &conn, qlonglong bankId, const QString 
     return QString::number(id.toLongLong());
 }
 
+QString EntryChangedText()
+{
+    return QStringLiteral("该记帐信息已被其他程序修改或删除，科目树和记录列表已重新读取，请核对后重新操作！");
+}
+
+QString CategoryChangedText()
+{
+    return QStringLiteral("该科目已被其他程序修改或删除，科目树和记录列表已重新读取，请核对后重新操作！");
+}
+
 QString SetReplacedText()
 {
     return QStringLiteral("帐套文件已被替换（可能已被其他用户恢复），科目树和记录列表已重新读取，请核对后重新操作！");
@@ -648,7 +648,9 @@ Outcome PostingEngine::AddEntry(const NewEntry &e, const AskFunction &ask) const
             return Outcome{};
     }
 
-    const BusyWhilePosting busy;
+    // From the first read of the set to the end of the posting: the busy
+    // pointer, and one wait for another program holding the set.
+    const UserCommand command;
     if (categoryPathGoneBeforehand(m_conn, m_user, e.kind, e.leafId, e.parentId)) {
         Outcome gone = refused(categoryGone(e.leafText));
         gone.categoriesGone = true;
@@ -745,7 +747,9 @@ Outcome PostingEngine::DeleteEntry(const EntryRemoval &r, const AskFunction &ask
                       ui::Icon::Question, QString()}))
         return o;
 
-    const BusyWhilePosting busy;
+    // From the first read of the set to the end of the posting: the busy
+    // pointer, and one wait for another program holding the set.
+    const UserCommand command;
     Stale stale = Stale::No;
     const bool committed = runTransaction(
         m_conn,
@@ -823,7 +827,9 @@ Outcome PostingEngine::ChangeEntry(const EntryChange &c, const AskFunction &ask)
     if (!ask(Question{QStringLiteral("你所进行的有关修改将被保存在数据库中！是否继续？"), ui::Icon::Question,
                       kWarmTitle}))
         return Outcome{};
-    const BusyWhilePosting busy;
+    // From the first read of the set to the end of the posting: the busy
+    // pointer, and one wait for another program holding the set.
+    const UserCommand command;
     if (m_reopenShared && !ReopenSharedConnection())
         return failedAndSaid();
     // The list's kind and sub-category choose the change; one that no rule

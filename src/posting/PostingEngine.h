@@ -134,7 +134,7 @@ struct Outcome {
     // item shows (another program changed it, or put an older copy of the set
     // in its place and gave its number to another entry). Nothing was
     // written; the window reads its tree, banks and list again, then shows
-    // the messages (SetReplacedText).
+    // the messages (EntryChangedText).
     bool entryChanged = false;
     // Deleting: the description kept in the window's RecordDetails (set
     // whenever a selected item was read, also when the answer is No).
@@ -180,8 +180,12 @@ QString BankSubCategoryId(db::Connection &conn, qlonglong bankId, const QString 
 QString RecordDetailsText(const ListItemTexts &item);
 
 // What a window says after it found the set changed under it and read its
-// tree and list again: another file in the set's place, or an entry it
-// listed stored otherwise now.
+// tree and list again. An entry it listed is no longer stored as shown
+// (another program changed or deleted it):
+QString EntryChangedText();
+// a category it showed is no longer stored as shown:
+QString CategoryChangedText();
+// another file was put in the set's place (a restore by another program):
 QString SetReplacedText();
 
 namespace testing {

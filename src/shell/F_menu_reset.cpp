@@ -5,6 +5,7 @@
 #include "shell/MDIForm1.h"
 #include "startup/Connections.h"
 #include "startup/Startup.h"
+#include "startup/UserCommand.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -46,7 +47,7 @@ void F_menu_reset::rebuild()
         RebuildMenuModel(*conn, m_controls);
     } catch (const db::Error &e) {
         ShowNormalPointer();
-        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Warning);
+        ui::MsgBox(FailureText(QStringLiteral("无法重建菜单！"), e), ui::Buttons::Ok, ui::Icon::Warning);
         return;
     }
     LoadMenuTree(TreeView1);

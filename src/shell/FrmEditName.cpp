@@ -3,6 +3,7 @@
 #include "platform/ui/MessageBox.h"
 #include "shell/DialogKeys.h"
 #include "shell/UserAdmin.h"
+#include "startup/UserCommand.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -69,7 +70,7 @@ void FrmEditName::Command1_Click()
             return;
         }
     } catch (const db::Error &e) {
-        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Exclamation, QString(), this);
+        ui::MsgBox(FailureText(QStringLiteral("无法检查用户名！"), e), ui::Buttons::Ok, ui::Exclamation, QString(), this);
         return;
     }
     NewName = wanted;

@@ -16,6 +16,7 @@
 #include "startup/Connections.h"
 #include "startup/LoginState.h"
 #include "startup/Startup.h"
+#include "startup/UserCommand.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -546,7 +547,7 @@ void MDIForm1::Toolbar1_ButtonClick(const QString &key)
     } catch (const db::Error &e) {
         Toolbar1->setCursor(Qt::ArrowCursor);
         ShowNormalPointer();
-        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Warning);
+        ui::MsgBox(FailureText(QStringLiteral("本次任务执行失败！"), e), ui::Buttons::Ok, ui::Icon::Warning);
     } catch (const std::exception &e) {
         Toolbar1->setCursor(Qt::ArrowCursor);
         ShowNormalPointer();

@@ -4,6 +4,7 @@
 #include "platform/ui/MessageBox.h"
 #include "startup/Connections.h"
 #include "startup/LoginState.h"
+#include "startup/UserCommand.h"
 
 #include <QTreeWidget>
 
@@ -73,6 +74,6 @@ void LoadMenuTree(QTreeWidget *tree)
         }
         LoadRightsMenuTree(tree, *conn, false);
     } catch (const db::Error &e) {
-        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Warning);
+        ui::MsgBox(FailureText(QStringLiteral("无法读取菜单权限！"), e), ui::Buttons::Ok, ui::Icon::Warning);
     }
 }

@@ -10,6 +10,7 @@
 #include "shell/passadd.h"
 #include "startup/AccountSet.h"
 #include "startup/Connections.h"
+#include "startup/UserCommand.h"
 
 #include <QAction>
 #include <QApplication>
@@ -168,7 +169,7 @@ void POWERSZ_new::Form_Load()
         }
         m_settingChecks = false;
     } catch (const db::Error &e) {
-        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Warning, QString(), this);
+        ui::MsgBox(FailureText(QStringLiteral("无法读取用户列表！"), e), ui::Buttons::Ok, ui::Icon::Warning, QString(), this);
     }
 }
 
@@ -239,7 +240,7 @@ void POWERSZ_new::ShowUserRights(QTreeWidgetItem *node)
             TickMenuNodes(TreeView2, UserAdmin::GrantedRights(SharedReadConnection(), nodeName(node)));
     } catch (const db::Error &e) {
         m_settingChecks = false;
-        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Warning, QString(), this);
+        ui::MsgBox(FailureText(QStringLiteral("无法读取用户的权限！"), e), ui::Buttons::Ok, ui::Icon::Warning, QString(), this);
         return;
     }
     m_settingChecks = false;
@@ -292,7 +293,7 @@ void POWERSZ_new::CmdSave_Click()
             UserAdmin::SaveRights(nodeName(user), TickedCommandKeys(TreeView2));
         } catch (const db::Error &e) {
             ShowNormalPointer();
-            ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Warning, QString(), this);
+            ui::MsgBox(FailureText(QStringLiteral("无法保存用户的权限！"), e), ui::Buttons::Ok, ui::Icon::Warning, QString(), this);
             return;
         }
     }
@@ -335,7 +336,7 @@ void POWERSZ_new::del_Click()
             || !confirmedWithEntries(QStringLiteral("】删除后,其相关的收支信息也会被删除！！！而且不可恢复！！！")))
             return;
     } catch (const db::Error &e) {
-        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Warning, QString(), this);
+        ui::MsgBox(FailureText(QStringLiteral("无法读取用户的收支信息！"), e), ui::Buttons::Ok, ui::Icon::Warning, QString(), this);
         return;
     }
     try {

@@ -5,6 +5,7 @@
 #include "shell/RightsMenuTree.h"
 #include "shell/UserAdmin.h"
 #include "startup/LoginState.h"
+#include "startup/UserCommand.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -69,7 +70,7 @@ void USER_POWER::Form_Load()
         conn = &SharedReadConnection();
         LoadRightsMenuTree(TreeView2, *conn, true);
     } catch (const db::Error &e) {
-        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Warning, QString(), this);
+        ui::MsgBox(FailureText(QStringLiteral("无法读取菜单权限！"), e), ui::Buttons::Ok, ui::Icon::Warning, QString(), this);
         if (!conn)
             return;
     }
@@ -77,7 +78,7 @@ void USER_POWER::Form_Load()
         SetAllMenuChecks(TreeView2, false);
         TickMenuNodes(TreeView2, UserAdmin::GrantedRights(*conn, CurrentUserName));
     } catch (const db::Error &e) {
-        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Exclamation, QString(), this);
+        ui::MsgBox(FailureText(QStringLiteral("无法读取您的权限！"), e), ui::Buttons::Ok, ui::Exclamation, QString(), this);
     }
 }
 

@@ -1,6 +1,5 @@
 #include "shell/UserAdmin.h"
 
-#include "posting/PostingEngine.h"
 #include "startup/AccountSet.h"
 #include "startup/Connections.h"
 #include "startup/LoginState.h"
@@ -48,7 +47,10 @@ void requireAsShown(db::Connection &conn, qlonglong id, const QString &shownName
 
 } // namespace
 
-UserNotAsShown::UserNotAsShown() : db::Error(posting::SetReplacedText()) {}
+UserNotAsShown::UserNotAsShown()
+    : db::Error(QStringLiteral("该用户已被其他程序修改或删除，用户列表已重新读取，请核对后重新操作！"))
+{
+}
 
 db::Connection &SharedReadConnection()
 {

@@ -11,10 +11,10 @@
 #include <QStringList>
 
 // A user operation found, inside its transaction, that the user's id no
-// longer carries the name the editor showed (an older copy of the set was
-// written over it in place, and another program may have given the id to
-// another user); nothing was written. Its description is the replaced-set
-// message.
+// longer carries the name the editor showed (another program renamed or
+// deleted the user, or an older copy of the set was written over it in place
+// and the id was given to another user since); nothing was written. Its
+// description says so.
 class UserNotAsShown : public db::Error {
 public:
     UserNotAsShown();

@@ -12,6 +12,7 @@
 #include "startup/LoginState.h"
 #include "startup/Startup.h"
 #include "startup/UserChange.h"
+#include "startup/UserCommand.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -230,7 +231,7 @@ void pass::loadWindow()
         }
     } catch (const db::Error &e) {
         ShowNormalPointer();
-        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Warning, QStringLiteral("警告！"));
+        ui::MsgBox(FailureText(QStringLiteral("无法读取用户列表！"), e), ui::Buttons::Ok, ui::Icon::Warning, QStringLiteral("警告！"));
         return;
     }
     ShowNormalPointer();
@@ -261,7 +262,7 @@ void pass::attemptLogin()
             accepted = VerifyUserPassword(stored, entered) || (kept != entered && VerifyUserPassword(stored, kept));
         }
     } catch (const db::Error &e) {
-        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Warning);
+        ui::MsgBox(FailureText(QStringLiteral("无法验证用户密码！"), e), ui::Buttons::Ok, ui::Icon::Warning);
         return;
     }
     if (!accepted) {
@@ -315,7 +316,7 @@ void pass::refillTopCategories()
             TopCategories.insert(QStringLiteral("k") + rs.value(r, 2).toString(), p);
         }
     } catch (const db::Error &e) {
-        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Warning);
+        ui::MsgBox(FailureText(QStringLiteral("无法读取用户的科目！"), e), ui::Buttons::Ok, ui::Icon::Warning);
     }
 }
 

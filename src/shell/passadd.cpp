@@ -6,6 +6,7 @@
 #include "shell/POWERSZ_new.h"
 #include "shell/UserAdmin.h"
 #include "startup/Connections.h"
+#include "startup/UserCommand.h"
 
 #include <QAction>
 #include <QFrame>
@@ -87,7 +88,7 @@ void passadd::AddUser()
             return;
         }
     } catch (const db::Error &e) {
-        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Exclamation, QStringLiteral("警告！"), this);
+        ui::MsgBox(FailureText(QStringLiteral("无法检查用户名！"), e), ui::Buttons::Ok, ui::Exclamation, QStringLiteral("警告！"), this);
         return;
     }
     ShowBusyPointer();

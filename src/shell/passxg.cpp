@@ -5,6 +5,7 @@
 #include "shell/KeyToolbar.h"
 #include "shell/UserAdmin.h"
 #include "startup/LoginState.h"
+#include "startup/UserCommand.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -76,7 +77,7 @@ void passxg::ChangePassword()
                                             surepassword->text());
     } catch (const db::Error &e) {
         // Nothing was stored: the update is the last step.
-        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Exclamation, QString(), this);
+        ui::MsgBox(FailureText(QStringLiteral("无法修改密码！"), e), ui::Buttons::Ok, ui::Exclamation, QString(), this);
         return;
     }
     switch (outcome) {

@@ -9,6 +9,7 @@
 #include "startup/LoginState.h"
 #include "startup/PathDialog.h"
 #include "startup/Startup.h"
+#include "startup/UserCommand.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -75,7 +76,7 @@ bool DataRestore::IsAccountSetFile(const QString &tableName)
         return found;
     } catch (const db::Error &e) {
         db::pool::closeFile(path);
-        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Exclamation, QString(), this);
+        ui::MsgBox(FailureText(QStringLiteral("无法读取所选的备份文件！"), e), ui::Buttons::Ok, ui::Exclamation, QString(), this);
         return false;
     }
 }

@@ -10,6 +10,7 @@
 #include "startup/DatabasePassword.h"
 #include "startup/LoginState.h"
 #include "startup/ZT_select.h"
+#include "startup/UserCommand.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -53,7 +54,7 @@ StartResult runOnce()
         hasAid = TableExists(QStringLiteral("AID"));
     } catch (const db::Error &e) {
         ShowNormalPointer();
-        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Warning);
+        ui::MsgBox(FailureText(QStringLiteral("无法读取帐套！"), e), ui::Buttons::Ok, ui::Icon::Warning);
         return StartResult::Done;
     }
     if (!hasAid) {

@@ -202,10 +202,15 @@ bool UserCommand::failWithText(const QString &text, ui::Icon icon, const QString
 
 void ReportFailure(const QString &what, const std::exception &e, ui::Icon icon, const QString &title)
 {
+    ReportFailureText(FailureText(what, e), icon, title);
+}
+
+void ReportFailureText(const QString &text, ui::Icon icon, const QString &title)
+{
     if (UserCommand *command = UserCommand::current()) {
-        command->fail(what, e, icon, title);
+        command->failWithText(text, icon, title);
         return;
     }
     ShowNormalPointer();
-    ui::MsgBox(FailureText(what, e), ui::Buttons::Ok, icon, title);
+    ui::MsgBox(text, ui::Buttons::Ok, icon, title);
 }

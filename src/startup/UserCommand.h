@@ -68,3 +68,5 @@ private:
 // level (once for it), or at once when none runs.
 void ReportFailure(const QString &what, const std::exception &e, ui::Icon icon = ui::Exclamation,
                    const QString &title = QString());
+// The same with a text of the caller's.
+void ReportFailureText(const QString &text, ui::Icon icon = ui::Exclamation, const QString &title = QString());

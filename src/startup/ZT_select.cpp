@@ -10,6 +10,7 @@
 #include "startup/DatabasePassword.h"
 #include "startup/LoginState.h"
 #include "startup/Startup.h"
+#include "startup/UserCommand.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -146,7 +147,7 @@ bool ZT_select::IsAccountSetFile(const QString &tableName)
         }
         return false;
     } catch (const db::Error &e) {
-        exclaim(e.description());
+        exclaim(FailureText(QStringLiteral("无法读取所选帐套！"), e));
         return false;
     }
 }

@@ -9,6 +9,7 @@
 #include "startup/DatabasePassword.h"
 #include "startup/LoginState.h"
 #include "startup/PathDialog.h"
+#include "startup/UserCommand.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -89,7 +90,7 @@ bool ZTinfor::WriteTemplateFile(const QString &path)
         return true;
     } catch (const db::Error &e) {
         ShowNormalPointer();
-        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Exclamation, QString(), this);
+        ui::MsgBox(FailureText(QStringLiteral("无法建立帐套文件！"), e), ui::Buttons::Ok, ui::Exclamation, QString(), this);
         return false;
     }
 }

@@ -533,7 +533,7 @@ private slots:
         const CategoryChange c = m.Delete(s);
         QVERIFY(!c.done);
         QVERIFY(!c.removeSelected);
-        QVERIFY(!c.setReplaced);
+        QVERIFY(!c.categoryChanged);
         QVERIFY(!before.isEmpty());
         QCOMPARE(b.rows(), before);
         QCOMPARE(boxes(), (QStringList{box("科目【" + where + "】将被删除！\r\n\r\n是否继续？", ui::Icon::Question, "温馨提示"),
@@ -570,7 +570,7 @@ private slots:
         ui::testing::queueAnswer(ui::Answer::Yes);
         QVERIFY(!m.Delete(b.select(named(b, "A基金"))).done);
         QCOMPARE(b.rows(), before);
-        QCOMPARE(boxes().last(), box("磁盘已满", Info, "警告!"));
+        QCOMPARE(boxes().last(), box("无法删除科目！\r\n磁盘已满", Info, "警告!"));
     }
 
     // ------------------------------------------- a category the window no longer matches
@@ -621,12 +621,12 @@ private slots:
         QVERIFY(!changed.isEmpty());
         if (change.isEmpty()) {
             QVERIFY(c.done);
-            QVERIFY(!c.setReplaced);
+            QVERIFY(!c.categoryChanged);
             QVERIFY(b.rows() != changed);
             return;
         }
         QVERIFY(!c.done);
-        QVERIFY(c.setReplaced);
+        QVERIFY(c.categoryChanged);
         QCOMPARE(b.rows(), changed);
         // Only the question was shown: the window tells of the set.
         QCOMPARE(boxes().size(), command == "add" ? 0 : 1);
@@ -665,7 +665,7 @@ private slots:
         const CategoryChange c = command == "rename" ? m.Rename(shown.parentId, shown.id, shown.text, "奖金收入")
                                                      : m.Delete(shown);
         QVERIFY(!c.done);
-        QVERIFY(c.setReplaced);
+        QVERIFY(c.categoryChanged);
         QCOMPARE(b.rows(), before);
         QCOMPARE(b.conn.scalar("select project_name from project_IDtable where sub_id=? and userid=2", {theirs.id})
                      .toString(),

@@ -397,7 +397,7 @@ private slots:
         QVERIFY(!before.isEmpty());
         QVERIFY(!dialogOpen);
         QVERIFY(!shownMessages().isEmpty());
-        QCOMPARE(shownTexts().last(), posting::SetReplacedText());
+        QCOMPARE(shownTexts().last(), posting::CategoryChangedText());
         QCOMPARE(int(shownMessages().last().icon), int(ui::Icon::Warning));
         QCOMPARE(categoryRows(d.conn), before);
         QVERIFY(d.node(income.id));

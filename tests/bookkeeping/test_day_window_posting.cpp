@@ -552,12 +552,56 @@ private slots:
             QTest::mouseClick(d.get<QLabel>("Image1"), Qt::LeftButton);
             QCOMPARE(shownMessages().size(), 1);
             QCOMPARE(shownMessages().first().icon, ui::Icon::Warning);
-            QVERIFY(shownTexts().first().contains(QStringLiteral("locked")));
+            QCOMPARE(shownTexts().first(), QStringLiteral("无法保存记事本信息！\r\n帐套正被其他程序使用，请稍后再试。\r\n"
+                                                          "database is locked"));
             QVERIFY(!ui::isBusyPointer());
             writer.rollbackTrans();
             ui::testing::clearShown();
             QTest::mouseClick(d.get<QLabel>("Image1"), Qt::LeftButton);
             QCOMPARE(shownTexts(), QStringList{QStringLiteral("记事本信息保存成功")});
+        }
+        db::setBusyTimeoutMs(timeout);
+    }
+
+    // A click on a category or on a row of the list while another program
+    // holds the set: one box says in Chinese what could not be read and
+    // why, and the pointer is the normal one after it.
+    void aClickOnAHeldSetSaysWhatCouldNotBeRead_data()
+    {
+        QTest::addColumn<bool>("onRow");
+        QTest::addColumn<QString>("what");
+        QTest::newRow("a category") << false << QStringLiteral("无法读取科目【%1】的默认银行！");
+        QTest::newRow("a row") << true << QStringLiteral("无法读取2024-03-15的记事本信息！");
+    }
+    void aClickOnAHeldSetSaysWhatCouldNotBeRead()
+    {
+        QFETCH(bool, onRow);
+        QFETCH(QString, what);
+        const int timeout = db::busyTimeoutMs();
+        db::setBusyTimeoutMs(50);
+        {
+            DayWindow d;
+            const Node expense = d.books->a.leaves.value(QStringLiteral("expense"));
+            posting::NewEntry posted = entryFor(expense, QStringLiteral("30"));
+            posted.date = QDate(2024, 3, 15);
+            QCOMPARE(int(posting::PostingEngine(QStringLiteral("2")).AddEntry(posted, yes).status),
+                     int(posting::Status::Ok));
+            d.open();
+            d.get<QDateEdit>("DTPicker1")->setDate(posted.date);
+            QCOMPARE(d.rowCount(), 1);
+            db::Connection other;
+            other.open(d.folder->accountSetPath(), DatabasePassword());
+            other.execute(QStringLiteral("begin exclusive"));
+            ui::testing::clearShown();
+            if (onRow)
+                d.clickRow(0);
+            else
+                d.clickNode(expense.id);
+            other.execute(QStringLiteral("rollback"));
+            const QString expected = what.contains(QStringLiteral("%1")) ? what.arg(d.node(expense.id)->text(0)) : what;
+            QCOMPARE(shownTexts(), QStringList{expected + QStringLiteral("\r\n帐套正被其他程序使用，请稍后再试。\r\n"
+                                                                         "database is locked")});
+            QVERIFY(!ui::isBusyPointer());
         }
         db::setBusyTimeoutMs(timeout);
     }

@@ -103,7 +103,7 @@ private slots:
     // An older copy is written over the set in place (the same inode, so no
     // replacement is seen) while the window lists an entry, and another
     // program's posting draws that entry's number. 删除记录 and 保存修改 on
-    // the listed row are refused with the replaced-set message, the other's
+    // the listed row are refused (the entry is not stored as listed), the other's
     // entry is left as it is, and the window lists the set as it now is; the
     // other's entry, once listed, is deleted as a user asks.
     void aRowListedBeforeAnOlderCopyWasWrittenOverTheSetIsLeftAlone_data()
@@ -142,7 +142,7 @@ private slots:
         ui::testing::clearShown();
         ui::testing::queueAnswer(ui::Answer::Yes);
         d.pressButton(qPrintable(button));
-        QCOMPARE(shownTexts().last(), posting::SetReplacedText());
+        QCOMPARE(shownTexts().last(), posting::EntryChangedText());
         QCOMPARE(int(shownMessages().last().icon), int(ui::Icon::Warning));
         QVERIFY(!shownTexts().contains(QStringLiteral("已成功删除！")));
         QVERIFY(!shownTexts().contains(QStringLiteral("修改成功！")));

@@ -586,7 +586,7 @@ private slots:
         f.cat(1, QStringLiteral("支出"), QStringLiteral("日常"));
         f.cat(1, QStringLiteral("日常"), QStringLiteral("早餐"));
         F_kmsz dlg;
-        QCOMPARE(shownTexts(), QStringList({"集合中的关键字不唯一。"}));
+        QCOMPARE(shownTexts(), QStringList({"无法读取科目树！\r\n集合中的关键字不唯一。"}));
         QCOMPARE(shownMessages()[0].icon, ui::Icon::Warning);
         QVERIFY(dlg.nodeByKey(QStringLiteral("k支出日常")));
         QCOMPARE(dlg.nodeByKey(QStringLiteral("k支出"))->childCount(), 1);

@@ -239,7 +239,7 @@ private slots:
         const Cls_return r = cls_product().add("P1", "名", "个");
         QVERIFY(!r.IfSuccess);
         QCOMPARE(r.ErrString, QStringLiteral("帐套的数据库操作失败（帐套的结构可能与本程序不符）。\r\ninteger overflow"));
-        QCOMPARE(shownTexts(), QStringList({QStringLiteral("帐套的数据库操作失败（帐套的结构可能与本程序不符）。\r\ninteger overflow")}));
+        QCOMPARE(shownTexts(), QStringList({QStringLiteral("无法检查数据是否重复！\r\n帐套的数据库操作失败（帐套的结构可能与本程序不符）。\r\ninteger overflow")}));
         QCOMPARE(f.count("select count(*) from cp_store"), 1);
         QVERIFY(!ui::isBusyPointer());
     }

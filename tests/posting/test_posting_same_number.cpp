@@ -166,7 +166,7 @@ private slots:
             {"counter-entries alike", {"transport", 10, 0, nov1, dupA}, {"transport", 10, 0, nov1, dupB}, {},
              counter, {}, {}},
             {"neither as shown", {"transport", 10, -1, nov1, dupA}, {"income", 20, -1, nov2, dupB},
-             QStringLiteral("11.00"), posting::SetReplacedText(), {}, {}},
+             QStringLiteral("11.00"), posting::EntryChangedText(), {}, {}},
         };
         for (const Case &c : cases)
             for (const bool second : {false, true})
@@ -225,7 +225,7 @@ private slots:
             QCOMPARE(o.messages[0].text, refusal);
             QCOMPARE(int(o.messages[0].icon), int(ui::Icon::Warning));
             // Only a shown row the set no longer holds has the list read again.
-            QCOMPARE(o.entryChanged, refusal == posting::SetReplacedText());
+            QCOMPARE(o.entryChanged, refusal == posting::EntryChangedText());
             QVERIFY(!o.removeItem);
             QCOMPARE(o.totalDelta, 0.0);
             QCOMPARE(state(), before);

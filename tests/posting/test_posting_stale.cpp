@@ -132,7 +132,7 @@ private slots:
             QVERIFY(o.entryChanged);
             QVERIFY(!o.categoriesGone);
             QCOMPARE(o.messages.size(), 1);
-            QCOMPARE(o.messages[0].text, posting::SetReplacedText());
+            QCOMPARE(o.messages[0].text, posting::EntryChangedText());
             QCOMPARE(int(o.messages[0].icon), int(ui::Icon::Warning));
             QVERIFY(!o.removeItem);
             QCOMPARE(o.totalDelta, 0.0);

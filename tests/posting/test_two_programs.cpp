@@ -419,7 +419,7 @@ private slots:
             QVERIFY(!o.categoriesGone);
             QVERIFY(!o.removeItem);
             QCOMPARE(o.messages.size(), 1);
-            QCOMPARE(o.messages[0].text, posting::SetReplacedText());
+            QCOMPARE(o.messages[0].text, posting::EntryChangedText());
             QCOMPARE(int(o.messages[0].icon), int(ui::Icon::Warning));
             // Not a row, a balance or the counter moved.
             QVERIFY(stateOf(live) == withTheOthers);

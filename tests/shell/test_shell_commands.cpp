@@ -111,7 +111,7 @@ void TestShellCommands::toolbarCommandErrorIsReported()
     ui::testing::clearShown();
     trigger(main, QStringLiteral("k每日收支情况汇总"));
     QCOMPARE(shownMessages().size(), 1);
-    QCOMPARE(shownMessages()[0].text, QStringLiteral("无法打开窗口"));
+    QCOMPARE(shownMessages()[0].text, QStringLiteral("本次任务执行失败！\r\n无法打开窗口"));
     QCOMPARE(shownMessages()[0].icon, ui::Icon::Warning);
     QCOMPARE(shownMessages()[0].title, ui::programName());
     QVERIFY(!ui::isBusyPointer());

@@ -506,7 +506,7 @@ private slots:
         } catch (const UserNotAsShown &e) {
             refusal = e.description();
         }
-        QCOMPARE(refusal, posting::SetReplacedText());
+        QCOMPARE(refusal, QStringLiteral("该用户已被其他程序修改或删除，用户列表已重新读取，请核对后重新操作！"));
         QCOMPARE(everyUserRow(), changed);
     }
 
@@ -544,7 +544,7 @@ private slots:
         QVERIFY(!changed.isEmpty());
         QCOMPARE(everyUserRow(), changed);
         QCOMPARE(shownMessages().size(), 2);
-        QCOMPARE(shownMessages().last().text, posting::SetReplacedText());
+        QCOMPARE(shownMessages().last().text, QStringLiteral("该用户已被其他程序修改或删除，用户列表已重新读取，请核对后重新操作！"));
         QCOMPARE(shownMessages().last().icon, ui::Icon::Warning);
         QTreeWidgetItem *node = nodeByKey(usersTree(editor), QStringLiteral("k") + id);
         if (change == "gone")
