@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "posting/PostingRules.h"
 #include "startup/Connections.h"
+#include "startup/UserCommand.h"
 #include "startup/yanlanFrm.h"
 
 namespace balances {
@@ -29,32 +30,54 @@ Outcome refused(const Message &m)
     return o;
 }
 
+// Thrown inside a transaction when a row the window showed is not stored as
+// it showed it: storedName is the name its id carries now, empty when the row
+// is gone.
+struct NotAsShown {
+    QString kind;
+    QString name;
+    QString storedName;
+};
+
 // Nothing written: the row the list showed is no longer stored under its id.
+// The box says what was found; the words of a replaced set only when another
+// file has come in the set's place since the window read it.
 template <typename Outcome>
-Outcome setReplaced()
+Outcome notAsShown(const NotAsShown &n, const std::optional<quint64> &replacementsAtRead)
 {
-    Outcome o = refused<Outcome>({posting::SetReplacedText(), ui::Icon::Warning, QString()});
+    const bool replaced = replacementsAtRead && *replacementsAtRead != AccountSetReplacements();
+    Outcome o = refused<Outcome>({replaced ? posting::SetReplacedText() : RowNotAsShownText(n.kind, n.name, n.storedName),
+                                  ui::Icon::Warning, QString()});
     o.setReplaced = true;
     return o;
 }
 
-BankOutcome failed(const QString &description)
+// A bank operation's failure: the task's own words, what could not be done
+// and why.
+BankOutcome failed(const QString &text)
 {
     BankOutcome o;
     o.status = Status::Failed;
-    o.messages << Message{TaskFailureText(description), ui::Icon::Warning, QString()};
+    o.messages << Message{TaskFailureText(text), ui::Icon::Warning, QString()};
     return o;
 }
 
 // The outcome of an error the database reported: a bank operation tells it
-// as the task's failure, the opening amount shows the description alone.
-void setFailed(BankOutcome &o, const QString &description) { o = failed(description); }
-void setFailed(OpeningOutcome &o, const QString &description)
+// as the task's failure, the opening amount says what could not be done and
+// why.
+void setFailed(BankOutcome &o, const QString &what, const std::exception &e) { o = failed(FailureText(what, e)); }
+void setFailed(OpeningOutcome &o, const QString &what, const std::exception &e)
 {
     o = OpeningOutcome{};
     o.status = Status::Failed;
-    o.messages << Message{description, ui::Exclamation, QString()};
+    o.messages << Message{FailureText(what, e), ui::Exclamation, QString()};
 }
+
+const QString kCannotSaveOpening = QStringLiteral("无法保存期初金额！");
+const QString kCannotAddBank = QStringLiteral("无法增加银行帐户！");
+const QString kCannotRenameBank = QStringLiteral("无法修改银行帐户名称！");
+const QString kCannotChangeBank = QStringLiteral("无法修改银行帐户！");
+const QString kCannotDeleteBank = QStringLiteral("无法删除银行帐户！");
 
 // An empty name, then the reserved-word check of the category dialogs.
 bool refusedName(const QString &name, BankOutcome &o)
@@ -79,18 +102,15 @@ BankFields trimmed(const BankFields &f)
     return t;
 }
 
-// Thrown inside a transaction when the selected bank is not the one stored
-// under its id.
-struct NotAsShown {};
-
 // Checks, inside the transaction, that the user's bank id still carries the
 // name the list showed: after an older copy of the set was written over it in
 // place, another program may have given the id to another bank or category.
 void requireBankAsShown(db::Connection &c, qlonglong id, qlonglong user, const QString &shownName)
 {
     const db::Recordset rs = c.query(QStringLiteral("select mc from myyh where id=? and userId=?"), {id, user});
-    if (rs.RecordCount() != 1 || rs.value(0, 0).toString().trimmed() != shownName.trimmed())
-        throw NotAsShown{};
+    const QString stored = rs.RecordCount() == 1 ? rs.value(0, 0).toString().trimmed() : QString();
+    if (stored != shownName.trimmed())
+        throw NotAsShown{QStringLiteral("银行"), shownName.trimmed(), stored};
 }
 
 // Thrown inside a transaction to refuse with the message an earlier check
@@ -122,10 +142,11 @@ void rollBack(db::Connection &trans)
 }
 
 // Runs the statements in one transaction on a connection of their own; any
-// error rolls everything back and becomes the failure outcome, a row not as
-// shown the refusal that says the set was replaced.
+// error rolls everything back and becomes the failure outcome (what could not
+// be done, and why), a row not as shown the refusal that says what was found.
 template <typename Outcome, typename Work>
-bool inTransaction(Work work, Outcome &failure)
+bool inTransaction(Work work, Outcome &failure, const QString &what,
+                   const std::optional<quint64> &replacementsAtRead)
 {
     // A connection that cannot be opened (another program holding the set
     // past the busy timeout, say) is this task's failure, told once in the
@@ -134,7 +155,7 @@ bool inTransaction(Work work, Outcome &failure)
     try {
         trans = OpenConnection();
     } catch (const db::Error &e) {
-        setFailed(failure, e.description());
+        setFailed(failure, what, e);
         return false;
     }
     RunBeforeTransactionHook();
@@ -143,9 +164,9 @@ bool inTransaction(Work work, Outcome &failure)
         work(*trans);
         trans->commitTrans();
         return true;
-    } catch (const NotAsShown &) {
+    } catch (const NotAsShown &n) {
         rollBack(*trans);
-        failure = setReplaced<Outcome>();
+        failure = notAsShown<Outcome>(n, replacementsAtRead);
         return false;
     } catch (const RefusedInside &r) {
         rollBack(*trans);
@@ -153,7 +174,7 @@ bool inTransaction(Work work, Outcome &failure)
         return false;
     } catch (const db::Error &e) {
         rollBack(*trans);
-        setFailed(failure, e.description());
+        setFailed(failure, what, e);
         return false;
     }
 }
@@ -172,6 +193,45 @@ QString TaskFailureText(const QString &description)
     return QStringLiteral("本次任务执行失败！请参考：") + kBreak + description;
 }
 
+QString RowNotAsShownText(const QString &kind, const QString &name, const QString &storedName)
+{
+    const QString found = storedName.isEmpty()
+                              ? QStringLiteral("已被其他程序删除")
+                              : QStringLiteral("已被其他程序改名为【") + storedName + QStringLiteral("】");
+    return kind + QStringLiteral("【") + name + QStringLiteral("】") + found
+           + QStringLiteral("，银行资料和科目余额已重新读取，请核对后重新操作！");
+}
+
+std::optional<Message> RefusedOpeningInput(const OpeningSave &save)
+{
+    if (!save.rowSelected)
+        return Message{QStringLiteral("请您在左边了列表中选择一种科目！"), ui::Exclamation, QStringLiteral("温馨提示")};
+    if (IsLockedBalanceId(save.id))
+        return info(QStringLiteral("只有现金和银行存款类科目可以设置期初金额!"), QStringLiteral("警告"));
+    if (save.amountText.trimmed().isEmpty())
+        return Message{QStringLiteral("请您输入期初金额！"), ui::Exclamation, QString()};
+    if (CellNumber(save.shownOpening) != CellNumber(save.shownRunning))
+        return info(OpeningLockedText());
+    // The figure stored is the figure shown: a text that does not read
+    // whole as an amount within 金额's limits is refused.
+    if (!ReadAmountText(save.amountText).ok)
+        return Message{AmountRefusalText(), ui::Exclamation, QString()};
+    return std::nullopt;
+}
+
+std::optional<Message> RefusedBankInput(BankOperation operation, const BankFields &input)
+{
+    const BankFields f = trimmed(input);
+    BankOutcome o;
+    if (operation != BankOperation::Delete && refusedName(f.name, o))
+        return o.messages.value(0);
+    if (!f.bankSelected && operation == BankOperation::Delete)
+        return info(QStringLiteral("请您选择要删除的银行！"));
+    if (!f.bankSelected && operation == BankOperation::Change)
+        return info(QStringLiteral("请您选择要修改的银行！"));
+    return std::nullopt;
+}
+
 BalanceEngine::BalanceEngine(db::Connection &conn, qlonglong user) : m_conn(conn), m_user(user) {}
 
 bool BalanceEngine::countAbove0(const QString &sql, const QVariantList &params) const
@@ -181,21 +241,9 @@ bool BalanceEngine::countAbove0(const QString &sql, const QVariantList &params) 
 
 OpeningOutcome BalanceEngine::SaveOpeningAmount(const OpeningSave &save) const
 {
-    if (!save.rowSelected)
-        return refused<OpeningOutcome>(
-            {QStringLiteral("请您在左边了列表中选择一种科目！"), ui::Exclamation, QStringLiteral("温馨提示")});
-    if (IsLockedBalanceId(save.id))
-        return refused<OpeningOutcome>(
-            info(QStringLiteral("只有现金和银行存款类科目可以设置期初金额!"), QStringLiteral("警告")));
-    if (save.amountText.trimmed().isEmpty())
-        return refused<OpeningOutcome>({QStringLiteral("请您输入期初金额！"), ui::Exclamation, QString()});
-    if (CellNumber(save.shownOpening) != CellNumber(save.shownRunning))
-        return refused<OpeningOutcome>(info(OpeningLockedText()));
-    // The figure stored is the figure shown: a text that does not read
-    // whole as an amount within 金额's limits is refused.
+    if (const std::optional<Message> refusal = RefusedOpeningInput(save))
+        return refused<OpeningOutcome>(*refusal);
     const AmountReading amount = ReadAmountText(save.amountText);
-    if (!amount.ok)
-        return refused<OpeningOutcome>({AmountRefusalText(), ui::Exclamation, QString()});
     // By id, user and the name the row showed: after an older copy of the
     // set was written over it in place, another program may have given the
     // id to another row, which is left alone.
@@ -209,8 +257,13 @@ OpeningOutcome BalanceEngine::SaveOpeningAmount(const OpeningSave &save) const
             // lock: another program may have posted to the row since the
             // list was read, and setting both amounts would drop its movement.
             const db::Recordset rs = c.query(QStringLiteral("select qcje,jcje from qcjz") + row, key);
-            if (rs.RecordCount() == 0)
-                throw NotAsShown{};
+            if (rs.RecordCount() == 0) {
+                // Renamed or gone: the name the id carries now, if any.
+                const QVariant now = c.scalar(QStringLiteral("select trim(project) from qcjz where id=? and userId=?"),
+                                              {key[0], m_user});
+                throw NotAsShown{QStringLiteral("科目"), save.name.trimmed(),
+                                 now.isValid() && !now.isNull() ? now.toString() : QString()};
+            }
             for (const QVariantList &r : rs.rows()) {
                 if (posting::CentsDelta(db::StoredAmount(r.value(0)), db::StoredAmount(r.value(1))) != 0.0) {
                     stored = r;
@@ -220,7 +273,7 @@ OpeningOutcome BalanceEngine::SaveOpeningAmount(const OpeningSave &save) const
             c.execute(QStringLiteral("update qcjz set qcje=?, jcje=?, bz=?") + row,
                       db::Params{amount.value, amount.value, save.remark} + key);
         },
-        o);
+        o, kCannotSaveOpening, save.replacementsAtRead);
     if (!ok) {
         if (!stored.isEmpty()) {
             o.storedDiffers = true;
@@ -243,9 +296,9 @@ QString OpeningLockedText()
 BankOutcome BalanceEngine::AddBank(const BankFields &input) const
 {
     const BankFields f = trimmed(input);
+    if (const std::optional<Message> refusal = RefusedBankInput(BankOperation::Add, f))
+        return refused<BankOutcome>(*refusal);
     BankOutcome o;
-    if (refusedName(f.name, o))
-        return o;
     QStringList ids;
     try {
         if (countAbove0(QStringLiteral("select count(*) as sl from myyh where mc=? and userId=?"), {f.name, m_user}))
@@ -259,13 +312,18 @@ BankOutcome BalanceEngine::AddBank(const BankFields &input) const
                                              + QStringLiteral("存在与银行【") + f.name
                                              + QStringLiteral("】名称相同的收支科目！请您检查。")));
     } catch (const db::Error &e) {
-        return failed(e.description());
+        return failed(FailureText(kCannotAddBank, e));
     }
     // All three ids before the transaction writes: the counter has its own
     // transaction, which would wait on ours.
-    ids = NextTableIds(kIdCounter, 3);
-    if (ids.size() != 3)
-        return failed(QStringLiteral("无法取得新的编号。"));
+    QString idError;
+    ids = NextTableIds(kIdCounter, 3, &idError);
+    if (ids.size() != 3) {
+        QString why = QStringLiteral("无法取得新的编号。");
+        if (!idError.isEmpty())
+            why += kBreak + idError;
+        return failed(kCannotAddBank + kBreak + why);
+    }
     const qlonglong id = ids[0].toLongLong();
     const bool ok = inTransaction(
         [&](db::Connection &c) {
@@ -279,7 +337,7 @@ BankOutcome BalanceEngine::AddBank(const BankFields &input) const
             c.execute(child, {id, ids[1].toLongLong(), kDeposit, m_user, kDeposit});
             c.execute(child, {id, ids[2].toLongLong(), kWithdrawal, m_user, kWithdrawal});
         },
-        o);
+        o, kCannotAddBank, f.replacementsAtRead);
     if (!ok)
         return o;
     o.status = Status::Ok;
@@ -295,14 +353,14 @@ BankOutcome BalanceEngine::AddBank(const BankFields &input) const
 BankOutcome BalanceEngine::DeleteBank(const BankFields &input, const AskFunction &ask) const
 {
     const BankFields f = trimmed(input);
-    if (!f.bankSelected)
-        return refused<BankOutcome>(info(QStringLiteral("请您选择要删除的银行！")));
+    if (const std::optional<Message> refusal = RefusedBankInput(BankOperation::Delete, f))
+        return refused<BankOutcome>(*refusal);
     const qlonglong id = f.selectedId.toLongLong();
     try {
         if (bankInUse(m_conn, id, m_user))
             return refused<BankOutcome>(bankInUseMessage(f.selectedName));
     } catch (const db::Error &e) {
-        return failed(e.description());
+        return failed(FailureText(kCannotDeleteBank, e));
     }
     if (!ask({QStringLiteral("银行【") + f.selectedName + QStringLiteral("】将被删除! ") + kBreak + kBreak
                   + QStringLiteral("是否继续？"),
@@ -325,7 +383,7 @@ BankOutcome BalanceEngine::DeleteBank(const BankFields &input, const AskFunction
             c.execute(QStringLiteral("update project_IDtable set glyh=null where glyh=? and userId=?"),
                       {f.selectedName, m_user});
         },
-        o);
+        o, kCannotDeleteBank, f.replacementsAtRead);
     if (!ok)
         return o;
     o.status = Status::Ok;
@@ -338,11 +396,9 @@ BankOutcome BalanceEngine::DeleteBank(const BankFields &input, const AskFunction
 BankOutcome BalanceEngine::ChangeBank(const BankFields &input, const AskFunction &ask) const
 {
     const BankFields f = trimmed(input);
+    if (const std::optional<Message> refusal = RefusedBankInput(BankOperation::Change, f))
+        return refused<BankOutcome>(*refusal);
     BankOutcome o;
-    if (refusedName(f.name, o))
-        return o;
-    if (!f.bankSelected)
-        return refused<BankOutcome>(info(QStringLiteral("请您选择要修改的银行！")));
     const qlonglong id = f.selectedId.toLongLong();
     o.id = f.selectedId;
     o.name = f.name;
@@ -356,7 +412,7 @@ BankOutcome BalanceEngine::ChangeBank(const BankFields &input, const AskFunction
                 c.execute(QStringLiteral("update myyh set zh=?, bz=? where id=? and userId=?"),
                           {f.accountNumber, f.remark, id, m_user});
             },
-            o);
+            o, kCannotChangeBank, f.replacementsAtRead);
         if (ok)
             o.status = Status::Ok;
         return o;
@@ -376,7 +432,7 @@ BankOutcome BalanceEngine::ChangeBank(const BankFields &input, const AskFunction
                                              + QStringLiteral("【") + f.name
                                              + QStringLiteral("】为系统保留科目，您不可以将其设置为银行！")));
     } catch (const db::Error &e) {
-        return failed(e.description());
+        return failed(FailureText(kCannotRenameBank, e));
     }
     if (!ask({QStringLiteral("【") + f.selectedName + QStringLiteral("】将被修改成【") + f.name + QStringLiteral("】") + kBreak
                   + QStringLiteral("是否继续？"),
@@ -395,7 +451,7 @@ BankOutcome BalanceEngine::ChangeBank(const BankFields &input, const AskFunction
             c.execute(QStringLiteral("update project_IDtable set glyh=? where glyh=? and userId=?"),
                       {f.name, f.selectedName, m_user});
         },
-        o);
+        o, kCannotRenameBank, f.replacementsAtRead);
     if (!ok)
         return o;
     o.status = Status::Ok;

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace db {
 class Connection;
@@ -32,6 +33,9 @@ struct OpeningSave {
     QString shownRunning;
     QString amountText;  // txt_qcje as typed
     QString remark;      // txt_bz
+    // AccountSetReplacements() when the window read the row; none when
+    // unknown (the row is then never taken for one of a replaced set).
+    std::optional<quint64> replacementsAtRead;
 };
 
 struct OpeningOutcome {
@@ -40,7 +44,8 @@ struct OpeningOutcome {
     double amount = 0.0; // the value written
     QString amountText;  // the amount as read from the typed text
     // Nothing was written: the row's id no longer carries the name the list
-    // showed. The window reads its lists again.
+    // showed (another program renamed or deleted the row, or the set was
+    // replaced). The window reads its lists again.
     bool setReplaced = false;
     // Nothing was written: the set holds an opening amount and a running
     // balance that differ (another program has posted to the row since the
@@ -58,6 +63,9 @@ struct BankFields {
     bool bankSelected = false;
     QString selectedId;    // the selected row's key without "k"
     QString selectedName;  // the selected row's text
+    // AccountSetReplacements() when the window read the bank list; none
+    // when unknown.
+    std::optional<quint64> replacementsAtRead;
 };
 
 struct BankOutcome {
@@ -74,9 +82,9 @@ struct BankOutcome {
     // Add: empty the three fields.
     bool clearFields = false;
     // Nothing was written: the selected bank's id no longer carries the name
-    // the list showed (an older copy of the set was written over it in place
-    // and another program has since given the id to another row). The window
-    // reads its lists again.
+    // the list showed (another program renamed or deleted the bank, or an
+    // older copy of the set was written over it and the id given to another
+    // row). The window reads its lists again.
     bool setReplaced = false;
 };
 
@@ -85,6 +93,20 @@ QString OpeningLockedText();
 
 // The box a failing bank operation ends with.
 QString TaskFailureText(const QString &description);
+
+// What the user typed or chose, judged before anything is read: the refusal
+// of an opening amount, or none.
+std::optional<Message> RefusedOpeningInput(const OpeningSave &save);
+
+enum class BankOperation { Add, Change, Delete };
+// The same for a bank operation: an empty or reserved name, no bank chosen.
+std::optional<Message> RefusedBankInput(BankOperation operation, const BankFields &fields);
+
+// The refusal of a row the window showed that another program has since
+// changed: the row of name is stored as storedName now (empty when it is
+// gone). kind names the row: "科目" or "银行"; what the window read again
+// follows.
+QString RowNotAsShownText(const QString &kind, const QString &name, const QString &storedName);
 
 namespace testing {
 // Runs hook in the opening save, the fund check and the bank operations

@@ -9,6 +9,7 @@
 #include "shell/KeyToolbar.h"
 #include "startup/Connections.h"
 #include "startup/KeyFilters.h"
+#include "startup/UserCommand.h"
 #include "startup/yanlanFrm.h"
 
 #include <QAction>
@@ -39,17 +40,33 @@ constexpr quint32 kRemarkColour = 0xFF00FF;
 constexpr quint32 kTotalsColour = 0x808000;
 } // namespace
 
-bool ReopenOwnConnection(ConnectionPtr &conn, QWidget *parent)
+void OpenOwnConnection(ConnectionPtr &conn)
+{
+    conn.reset();
+    conn = OpenClientConnection();
+}
+
+bool ReopenOwnConnection(ConnectionPtr &conn)
 {
     try {
-        conn.reset();
-        conn = OpenClientConnection();
+        OpenOwnConnection(conn);
         return true;
     } catch (const db::Error &e) {
-        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Exclamation, QString(), parent);
+        ReportFailure(QStringLiteral("无法打开帐套文件！"), e);
         return false;
     }
 }
+
+bool SayFailedOutcome(UserCommand &command, posting::Status status, const QList<posting::Message> &messages)
+{
+    if (status != posting::Status::Failed)
+        return false;
+    for (const posting::Message &m : messages)
+        command.failWithText(m.text, m.icon, m.title);
+    return true;
+}
+
+QString CannotReadBalancesText() { return QStringLiteral("无法读取科目余额！"); }
 
 void LoadBalanceItems(QTreeWidget *list, ConnectionPtr &conn)
 {
@@ -209,11 +226,17 @@ void ShowDetailOfSelectedRow(QTreeWidget *list, QWidget *parent)
     ui::runModal(detail);
 }
 
-void FillGrid(QTableWidget *grid, const db::Recordset &rs)
+void ShowGridHeadings(QTableWidget *grid, const QStringList &headings)
 {
     grid->clear();
-    grid->setColumnCount(rs.columnCount());
-    grid->setHorizontalHeaderLabels(rs.columns());
+    grid->setRowCount(0);
+    grid->setColumnCount(int(headings.size()));
+    grid->setHorizontalHeaderLabels(headings);
+}
+
+void FillGrid(QTableWidget *grid, const db::Recordset &rs)
+{
+    ShowGridHeadings(grid, rs.columns());
     grid->setRowCount(rs.RecordCount());
     for (int r = 0; r < rs.RecordCount(); ++r) {
         for (int c = 0; c < rs.columnCount(); ++c) {

@@ -4,6 +4,7 @@
 // grid from a result.
 
 #include "balances/BalanceTotals.h"
+#include "posting/PostingEngine.h"
 #include "startup/LoginState.h"
 
 #include <QList>
@@ -17,6 +18,7 @@ class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
+class UserCommand;
 
 namespace db {
 class Recordset;
@@ -25,8 +27,19 @@ class Recordset;
 namespace balances {
 
 // Closes conn and opens a new client connection into it; on an error it
-// shows the description (exclamation icon) and returns false.
-bool ReopenOwnConnection(ConnectionPtr &conn, QWidget *parent);
+// says that the set could not be opened, and why (ReportFailure: once for the
+// command that runs), and returns false.
+bool ReopenOwnConnection(ConnectionPtr &conn);
+// The same, throwing db::Error: for a window that opens its connection to
+// read a list, whose failure to read says it.
+void OpenOwnConnection(ConnectionPtr &conn);
+// An engine's outcome that failed is the command's one failure: its box is
+// said now, before the lists are read again, so that a list that cannot be
+// read after it shows no second box. True when it failed; the messages of
+// any other outcome are the caller's to show.
+bool SayFailedOutcome(UserCommand &command, posting::Status status, const QList<posting::Message> &messages);
+// The words of a balance list that could not be read.
+QString CannotReadBalancesText();
 // Sets up the balance columns and adds the user's rows from conn (throws
 // db::Error, also when conn is not open).
 void LoadBalanceItems(QTreeWidget *list, ConnectionPtr &conn);
@@ -82,6 +95,8 @@ void ShowDetailOfSelectedRow(QTreeWidget *list, QWidget *parent);
 // Fills a read-only grid with a result: one column per field, headed by its
 // name.
 void FillGrid(QTableWidget *grid, const db::Recordset &rs);
+// Leaves a grid without rows under these headings.
+void ShowGridHeadings(QTableWidget *grid, const QStringList &headings);
 // The toolbar "Toolbar2" of the query windows: 刷新 ("kfind"), optionally
 // 导出 ("kexcel"), and 关闭 ("kexit").
 QToolBar *MakeQueryToolbar(QWidget *parent, bool withExport);

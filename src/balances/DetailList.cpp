@@ -94,13 +94,23 @@ bool DetailRows::isNull(const DetailRow &row, int column) const
                                                  : row.texts[slotOf(fields[column])] == 0;
 }
 
+namespace {
+DetailRows withColumns(const QStringList &columns)
+{
+    DetailRows out;
+    out.columns = columns;
+    for (const QString &c : out.columns)
+        out.fields << fieldOf(c);
+    return out;
+}
+} // namespace
+
+DetailRows NoDetailRows(const DetailQuery &query) { return withColumns(query.headings); }
+
 DetailRows ReadDetailRows(db::Connection &connection, const DetailQuery &query)
 {
     db::ForwardReader reader(connection, query.sql, query.params);
-    DetailRows out;
-    out.columns = reader.columns();
-    for (const QString &c : out.columns)
-        out.fields << fieldOf(c);
+    DetailRows out = withColumns(reader.columns());
     const int n = int(out.columns.size());
     TextIndex index(out.texts);
     QVector<LastText> last(n);

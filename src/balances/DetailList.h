@@ -51,6 +51,10 @@ struct DetailRows {
     bool isNull(const DetailRow &row, int column) const;
 };
 
+// No rows under the query's headings: what the grid shows when the rows
+// could not be read.
+DetailRows NoDetailRows(const DetailQuery &query);
+
 // Runs the query on the connection and reads its rows straight into compact
 // rows. Throws db::Error.
 DetailRows ReadDetailRows(db::Connection &connection, const DetailQuery &query);

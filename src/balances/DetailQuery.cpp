@@ -11,11 +11,20 @@ DetailQuery BuildDetailQuery(const QString &name, const QString &rowId, qlonglon
                                        QStringLiteral("应付帐款")};
     DetailQuery q;
     q.cash = name == QStringLiteral("现金");
-    const QString columns =
-        q.cash ? QStringLiteral("a.cw_date as 发生日期,b.project_name as 科目,a.je as 金额,a.bz as 备注,"
-                                "a.systembz as 系统说明")
-               : QStringLiteral("a.cw_date as 发生日期,b.project_name as 科目,a.je as 金额,a.bz as 备注,"
-                                "a.glyh as 关联银行,a.glyh_dir as 关联方向,a.systembz as 系统说明");
+    QList<QPair<QString, QString>> fields = {{QStringLiteral("a.cw_date"), QStringLiteral("发生日期")},
+                                             {QStringLiteral("b.project_name"), QStringLiteral("科目")},
+                                             {QStringLiteral("a.je"), QStringLiteral("金额")},
+                                             {QStringLiteral("a.bz"), QStringLiteral("备注")}};
+    if (!q.cash)
+        fields << qMakePair(QStringLiteral("a.glyh"), QStringLiteral("关联银行"))
+               << qMakePair(QStringLiteral("a.glyh_dir"), QStringLiteral("关联方向"));
+    fields << qMakePair(QStringLiteral("a.systembz"), QStringLiteral("系统说明"));
+    QStringList selected;
+    for (const auto &[expression, alias] : fields) {
+        selected << expression + QStringLiteral(" as ") + alias;
+        q.headings << alias;
+    }
+    const QString columns = selected.join(QLatin1Char(','));
     QString condition;
     if (byKind.contains(name)) {
         condition = QStringLiteral("a.inorout=?");

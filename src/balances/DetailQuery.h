@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 namespace balances {
@@ -12,6 +13,9 @@ struct DetailQuery {
     QString sql;
     QVariantList params;
     bool cash = false; // the cash variant has no 关联银行 and 关联方向 columns
+    // The statement's column names, in order: the grid's headings, also when
+    // nothing could be read.
+    QStringList headings;
 };
 
 // The statement for the row of that name (the row's text) and id (its key

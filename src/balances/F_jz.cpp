@@ -13,6 +13,7 @@
 #include "shell/KeyToolbar.h"
 #include "startup/Connections.h"
 #include "startup/KeyFilters.h"
+#include "startup/UserCommand.h"
 #include "startup/yanlanFrm.h"
 
 #include <QAction>
@@ -245,36 +246,36 @@ F_jz::F_jz(QWidget *parent) : QDialog(parent)
 
 F_jz::~F_jz() = default;
 
-bool F_jz::ReopenWindowConnection() { return balances::ReopenOwnConnection(OwnConnection, this); }
+bool F_jz::ReopenWindowConnection() { return balances::ReopenOwnConnection(OwnConnection); }
 
 void F_jz::Form_Load()
 {
-    ShowBusyPointer();
-    ReopenWindowConnection();
+    UserCommand command;
     Lvw_yh->setColumnCount(3);
     Lvw_yh->setHeaderLabels({QStringLiteral("银行"), QStringLiteral("帐号"), QStringLiteral("备注")});
     for (int c = 0; c < 3; ++c)
         Lvw_yh->setColumnWidth(c, 3000 / kTwipsPerPixel);
+    balances::SetupBalanceColumns(Lvw_record);
     try {
+        balances::OpenOwnConnection(OwnConnection);
         loadLists();
         GridHelper()->getGridWidth(kWindowName, Lvw_record, true);
         GridHelper()->getGridWidth(kWindowName, Lvw_yh, true);
         balances::ShowFiguresWhole(Lvw_record);
         showBankTexts();
     } catch (const db::Error &e) {
-        ShowNormalPointer();
-        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Exclamation, QString(), this);
+        showListsUnread(command, e);
         return;
     }
     balances::ClearListSelection(Lvw_record);
     balances::ClearListSelection(Lvw_yh);
-    ShowNormalPointer();
 }
 
 // The balance rows with their totals and the banks, as the set holds them.
 // Throws db::Error.
 void F_jz::loadLists()
 {
+    m_setReplacements = AccountSetReplacements();
     balances::LoadBalanceItems(Lvw_record, OwnConnection);
     Lvw_yh->clear();
     const db::Recordset banks =
@@ -286,20 +287,36 @@ void F_jz::loadLists()
     ShowBalanceTotals(true);
 }
 
-// A row the lists showed is stored otherwise now (another file was written
-// over the set): both lists and the bookkeeping window read the set again,
-// with nothing selected.
-void F_jz::readListsAgain()
+// A row the lists showed is stored otherwise now (another program renamed or
+// deleted it, or another file was written over the set): both lists and the
+// bookkeeping window read the set again, with nothing selected.
+void F_jz::readListsAgain(UserCommand &command)
 {
     try {
         loadLists();
         showBankTexts();
     } catch (const db::Error &e) {
-        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Exclamation, QString(), this);
+        showListsUnread(command, e);
     }
     balances::ClearListSelection(Lvw_record);
     balances::ClearListSelection(Lvw_yh);
-    refreshAfterBankChange();
+    refreshAfterBankChange(command);
+}
+
+// Lists that could not be read show no rows under their headings, not the
+// figures of before, and the command says why (once).
+void F_jz::showListsUnread(UserCommand &command, const std::exception &e)
+{
+    showBalancesUnread();
+    Lvw_yh->clear();
+    command.fail(balances::CannotReadBalancesText(), e);
+}
+
+// The balance list without rows, its totals row and the asset summary gone.
+void F_jz::showBalancesUnread()
+{
+    Lvw_record->clear();
+    txtMsg->clear();
 }
 
 void F_jz::showBankTexts()
@@ -339,12 +356,13 @@ void F_jz::RefreshDayAcount()
 
 // The bank change is committed; an error of the bookkeeping window's reload
 // leaves it in place and is told as the task's failure.
-void F_jz::refreshAfterBankChange()
+void F_jz::refreshAfterBankChange(UserCommand &command)
 {
     try {
         RefreshDayAcount();
     } catch (const db::Error &e) {
-        ui::MsgBox(balances::TaskFailureText(e.description()), ui::Buttons::Ok, ui::Icon::Warning, QString(), this);
+        command.failWithText(balances::TaskFailureText(FailureText(QStringLiteral("无法刷新记帐窗口！"), e)),
+                             ui::Icon::Warning);
     }
 }
 
@@ -401,14 +419,18 @@ void F_jz::saveOpeningAmount()
     }
     save.amountText = txt_qcje->text();
     save.remark = txt_bz->toPlainText();
-    if (!OwnConnection) {
-        ui::MsgBox(QStringLiteral("连接未打开。"), ui::Buttons::Ok, ui::Exclamation, QString(), this);
+    save.replacementsAtRead = m_setReplacements;
+    // What the user typed is judged before anything is read or waited for.
+    if (const std::optional<posting::Message> refusal = balances::RefusedOpeningInput(save))
+        return posting::ShowMessages({*refusal});
+    UserCommand command;
+    if (!OwnConnection && !ReopenWindowConnection())
         return;
-    }
     const balances::OpeningOutcome o =
         balances::BalanceEngine(*OwnConnection, CurrentUserId.toLongLong()).SaveOpeningAmount(save);
+    const bool failed = balances::SayFailedOutcome(command, o.status, o.messages);
     if (o.setReplaced) {
-        readListsAgain();
+        readListsAgain(command);
     } else {
         // Whatever the outcome, every row and the totals show what the set
         // holds now: the saved row as the list reads it back ("1000.01" for
@@ -416,18 +438,18 @@ void F_jz::saveOpeningAmount()
         // only the one refused. The fields follow the row when the save went
         // to the set (saved, or refused on the stored figures, so the reason
         // is in sight); a text refused before that stays as typed.
-        // A save that did not go through has told why in its own box: a
-        // list that cannot be read after it (the set still held by another
-        // program) stays as it was without a second box for the same press.
+        // A save that failed has said why in its box already: a list that
+        // cannot be read after it (the set still held by another program)
+        // shows no rows, without a second box for the same press.
         const bool fieldsFollowRow = o.status == posting::Status::Ok || o.storedDiffers;
-        showBalancesAsStored(save.rowSelected ? KeyOf(item) : QString(), save.name, fieldsFollowRow,
-                             o.status == posting::Status::Ok);
+        showBalancesAsStored(command, KeyOf(item), save.name, fieldsFollowRow);
         if (o.status == posting::Status::Ok) {
             if (QTreeWidgetItem *saved = balances::SelectedItem(Lvw_record))
                 saved->setForeground(3, controls::oleColorToQColor(kSavedRemarkColour));
         }
     }
-    posting::ShowMessages(o.messages);
+    if (!failed)
+        posting::ShowMessages(o.messages);
 }
 
 // Reads the balance list again in one statement and rebuilds its totals row
@@ -437,15 +459,15 @@ void F_jz::saveOpeningAmount()
 // nothing is selected then, and the next save asks for a row. Nor is the
 // totals row selected again: the one rebuilt is a row of other figures than
 // the fields show, and only the user's click or key chooses it. A list that
-// cannot be read stays as it was; the error is told unless tellFailure is
-// false.
-void F_jz::showBalancesAsStored(const QString &key, const QString &name, bool fieldsFollowRow, bool tellFailure)
+// cannot be read shows no rows, not the figures of before, and the command
+// says why (unless it has said a failure already).
+void F_jz::showBalancesAsStored(UserCommand &command, const QString &key, const QString &name, bool fieldsFollowRow)
 {
     try {
         balances::FillBalanceItems(Lvw_record, OwnConnection);
     } catch (const db::Error &e) {
-        if (tellFailure)
-            ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Exclamation, QString(), this);
+        showBalancesUnread();
+        command.fail(balances::CannotReadBalancesText(), e);
         return;
     }
     ShowBalanceTotals(true);
@@ -471,14 +493,14 @@ void F_jz::showBalancesAsStored(const QString &key, const QString &name, bool fi
 // window opened again shows them (a new bank's row with the 0.00 and 0.00 it
 // was written with). The row the user picked stays picked, the bank's own
 // row under its new name, and the fields keep what was typed in them.
-void F_jz::showBalancesAfterBankChange(const QString &bankId, const QString &bankName)
+void F_jz::showBalancesAfterBankChange(UserCommand &command, const QString &bankId, const QString &bankName)
 {
     QTreeWidgetItem *picked = balances::SelectedItem(Lvw_record);
     if (!picked)
-        return showBalancesAsStored(QString(), QString(), false);
+        return showBalancesAsStored(command, QString(), QString(), false);
     const QString key = KeyOf(picked);
     const bool bankRow = key.trimmed() == QStringLiteral("k") + bankId;
-    showBalancesAsStored(key, bankRow ? bankName : picked->text(0), false);
+    showBalancesAsStored(command, key, bankRow ? bankName : picked->text(0), false);
 }
 
 // The hidden 删除: a balance row that is no base category and has no entries.
@@ -490,6 +512,7 @@ void F_jz::deleteBalanceRow()
         return;
     const QString name = item->text(0).trimmed();
     const QString user = CurrentUserId;
+    UserCommand command;
     try {
         if (OwnConnection->scalar(QStringLiteral("select count(*) from qcjz_base where project=?"), {name}).toInt() > 0) {
             const QString base = QStringList{QStringLiteral("银行存款"), QStringLiteral("现金"), QStringLiteral("应收帐款"),
@@ -515,7 +538,7 @@ void F_jz::deleteBalanceRow()
         OwnConnection->execute(QStringLiteral("delete from qcjz where project=? and userId=?"), {name, user.toLongLong()});
         ui::DeleteRowChoosingNone(item);
     } catch (const db::Error &e) {
-        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Exclamation, QString(), this);
+        command.fail(QStringLiteral("无法删除科目！"), e);
     }
 }
 
@@ -528,67 +551,81 @@ void F_jz::Lvw_yh_Click(QTreeWidgetItem *item)
     Txt_yhbz->setPlainText(item->text(2));
 }
 
-namespace {
-balances::BankFields bankFields(QComboBox *mc, QLineEdit *zh, QPlainTextEdit *bz, QTreeWidget *banks)
+balances::BankFields F_jz::bankFields() const
 {
     balances::BankFields f;
-    f.name = mc->currentText();
-    f.accountNumber = zh->text();
-    f.remark = bz->toPlainText();
-    if (QTreeWidgetItem *sel = balances::SelectedItem(banks)) {
+    f.name = Txt_mc->currentText();
+    f.accountNumber = Txt_zh->text();
+    f.remark = Txt_yhbz->toPlainText();
+    if (QTreeWidgetItem *sel = balances::SelectedItem(Lvw_yh)) {
         f.bankSelected = true;
         f.selectedId = balances::ItemKey(sel).mid(1);
         f.selectedName = sel->text(0);
     }
+    f.replacementsAtRead = m_setReplacements;
     return f;
 }
-} // namespace
 
 void F_jz::Cmd_add_Click()
 {
+    const balances::BankFields fields = bankFields();
+    if (const auto refusal = balances::RefusedBankInput(balances::BankOperation::Add, fields))
+        return posting::ShowMessages({*refusal});
+    UserCommand command;
     if (!OwnConnection)
         return void(ReopenWindowConnection());
-    const balances::BankOutcome o = balances::BalanceEngine(*OwnConnection, CurrentUserId.toLongLong())
-                                        .AddBank(bankFields(Txt_mc, Txt_zh, Txt_yhbz, Lvw_yh));
+    const balances::BankOutcome o = balances::BalanceEngine(*OwnConnection, CurrentUserId.toLongLong()).AddBank(fields);
+    if (balances::SayFailedOutcome(command, o.status, o.messages))
+        return;
     if (o.status == posting::Status::Ok) {
         addBankRow(Lvw_yh, {o.name, o.accountNumber, o.remark}, QStringLiteral("k") + o.id);
         showBankTexts();
         Txt_mc->setEditText(QString());
         Txt_zh->clear();
         Txt_yhbz->clear();
-        showBalancesAfterBankChange(o.id, o.name);
-        refreshAfterBankChange();
+        showBalancesAfterBankChange(command, o.id, o.name);
+        refreshAfterBankChange(command);
     }
     posting::ShowMessages(o.messages);
 }
 
 void F_jz::Cmd_delete_Click()
 {
+    const balances::BankFields fields = bankFields();
+    if (const auto refusal = balances::RefusedBankInput(balances::BankOperation::Delete, fields))
+        return posting::ShowMessages({*refusal});
+    UserCommand command;
     if (!OwnConnection)
         return void(ReopenWindowConnection());
     const balances::BankOutcome o = balances::BalanceEngine(*OwnConnection, CurrentUserId.toLongLong())
-                                        .DeleteBank(bankFields(Txt_mc, Txt_zh, Txt_yhbz, Lvw_yh),
-                                                    posting::AskWithMessageBox);
+                                        .DeleteBank(fields, posting::AskWithMessageBox);
+    if (balances::SayFailedOutcome(command, o.status, o.messages))
+        return;
     if (o.status == posting::Status::Ok) {
         // The bank's row goes and no other bank becomes selected in its
         // place: the next 删除 or 保存修改 asks the user to choose one. The
         // fields keep what they show.
         ui::DeleteRowChoosingNone(balances::SelectedItem(Lvw_yh));
-        showBalancesAfterBankChange(o.id, o.name);
-        refreshAfterBankChange();
+        showBalancesAfterBankChange(command, o.id, o.name);
+        refreshAfterBankChange(command);
     }
     if (o.setReplaced)
-        readListsAgain();
+        readListsAgain(command);
     posting::ShowMessages(o.messages);
 }
 
 void F_jz::Cmd_edit_Click()
 {
+    const balances::BankFields fields = bankFields();
+    if (const auto refusal = balances::RefusedBankInput(balances::BankOperation::Change, fields))
+        return posting::ShowMessages({*refusal});
+    UserCommand command;
     if (!OwnConnection)
         return void(ReopenWindowConnection());
     const balances::BankOutcome o = balances::BalanceEngine(*OwnConnection, CurrentUserId.toLongLong())
-                                        .ChangeBank(bankFields(Txt_mc, Txt_zh, Txt_yhbz, Lvw_yh),
-                                                    posting::AskWithMessageBox);
+                                        .ChangeBank(fields, posting::AskWithMessageBox);
+    if (balances::SayFailedOutcome(command, o.status, o.messages))
+        return;
     if (o.status == posting::Status::Ok) {
         if (QTreeWidgetItem *bank = balances::SelectedItem(Lvw_yh)) {
             bank->setText(0, o.name);
@@ -597,13 +634,13 @@ void F_jz::Cmd_edit_Click()
             showBankTexts();
         }
         if (o.refreshDayAccount) {
-            showBalancesAfterBankChange(o.id, o.name);
+            showBalancesAfterBankChange(command, o.id, o.name);
             ReopenWindowConnection();
-            refreshAfterBankChange();
+            refreshAfterBankChange(command);
         }
     }
     if (o.setReplaced)
-        readListsAgain();
+        readListsAgain(command);
     posting::ShowMessages(o.messages);
 }
 

@@ -2,10 +2,12 @@
 // The opening-balance window "期初建帐 与 银行设置": the user's bank accounts
 // above, the balance list with the opening-amount and remark fields below.
 
+#include "balances/BalanceEngine.h"
 #include "startup/LoginState.h"
 
 #include <QDialog>
 
+class UserCommand;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -65,13 +67,17 @@ private:
     void txt_qcje_KeyPress(short &keyAscii);
     void saveOpeningAmount();
     void deleteBalanceRow();
-    void refreshAfterBankChange();
+    void refreshAfterBankChange(UserCommand &command);
     void loadLists();
-    void readListsAgain();
-    void showBalancesAsStored(const QString &key, const QString &name, bool fieldsFollowRow,
-                              bool tellFailure = true);
-    void showBalancesAfterBankChange(const QString &bankId, const QString &bankName);
+    void readListsAgain(UserCommand &command);
+    void showListsUnread(UserCommand &command, const std::exception &e);
+    void showBalancesUnread();
+    void showBalancesAsStored(UserCommand &command, const QString &key, const QString &name, bool fieldsFollowRow);
+    void showBalancesAfterBankChange(UserCommand &command, const QString &bankId, const QString &bankName);
+    balances::BankFields bankFields() const;
     void showBankTexts();
     void addBankRow(QTreeWidget *list, const QStringList &texts, const QString &key);
     bool m_unloaded = false;
+    // AccountSetReplacements() when the lists last read the set.
+    quint64 m_setReplacements = 0;
 };

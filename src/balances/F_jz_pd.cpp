@@ -8,6 +8,7 @@
 #include "platform/ui/MessageBox.h"
 #include "shell/KeyToolbar.h"
 #include "startup/Connections.h"
+#include "startup/UserCommand.h"
 #include "startup/yanlanFrm.h"
 
 #include <QAction>
@@ -78,10 +79,13 @@ void F_jz_pd::Form_Load()
         MSFlexGrid1->setColumnWidth(c, widths[c] / kTwipsPerPixel);
     MSFlexGrid1->setRowCount(0);
     m_editRow = m_editCol = -1;
+    // Rows that cannot be read leave the grid without rows under its
+    // headings, and one box says why.
+    UserCommand command;
     try {
         showRows(loadRows());
     } catch (const db::Error &e) {
-        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Exclamation, QString(), this);
+        command.fail(balances::CannotReadBalancesText(), e);
     }
     // The amounts show whole.
     balances::WidenColumnsToContents(MSFlexGrid1, {1, 2, 4});
@@ -114,14 +118,16 @@ void F_jz_pd::showRows(const QList<balances::FundRow> &rows)
 // row), with what the user typed kept by the row's name: a count typed over
 // the balance shown, and the note. A count left as the balance showed
 // follows the balance, so that it stays no adjustment. False, with the
-// grid as it was, when the set cannot be read: the check has told its own
-// refusal or failure, and the same press shows no second box.
-bool F_jz_pd::showRowsAsStored(const QList<balances::FundRow> &typed)
+// grid as typed (the counts are the user's, not figures read), when the set
+// cannot be read: the command says why, unless the check has said its
+// failure already.
+bool F_jz_pd::showRowsAsStored(UserCommand &command, const QList<balances::FundRow> &typed)
 {
     QList<balances::FundRow> rows;
     try {
         rows = loadRows();
-    } catch (const db::Error &) {
+    } catch (const db::Error &e) {
+        command.fail(balances::CannotReadBalancesText(), e);
         return false;
     }
     QHash<QString, balances::FundRow> byName;
@@ -198,18 +204,23 @@ void F_jz_pd::save()
         rows << balances::FundRow{cellText(r, 0), cellText(r, 1), cellText(r, 2),
                                   cellText(r, 3), cellText(r, 4), cellText(r, 5)};
     const QDateTime at = QDateTime::currentDateTime();
+    // The counts as typed are judged before the set is opened or waited for.
+    if (const std::optional<posting::Message> refusal = balances::RefusedFundCounts(rows))
+        return posting::ShowMessages({*refusal});
+    UserCommand command;
     // A set this program cannot open now (another program holding it) has
-    // been told in the reopening's box: the check stops there, with nothing
+    // been said in the command's box: the check stops there, with nothing
     // written and the grid as typed.
     if (!ReopenSharedConnection())
         return;
     const balances::FundCheckOutcome o = balances::SaveFundCheck(rows, CurrentUserId.toLongLong(), at);
+    const bool failed = balances::SayFailedOutcome(command, o.status, o.messages);
     if (o.status == posting::Status::Ok) {
         // The other windows read the committed balances; the grid shows them.
         ReopenSharedConnection();
         Txt_write->hide();
         Form_Load();
-    } else if (!showRowsAsStored(rows)) {
+    } else if (!showRowsAsStored(command, rows)) {
         // The balances another program moved show as the set holds them; the
         // counted amounts stay as typed, to be checked against them.
         for (const balances::MovedBook &m : o.movedBooks) {
@@ -217,5 +228,6 @@ void F_jz_pd::save()
                 book->setText(m.book);
         }
     }
-    posting::ShowMessages(o.messages);
+    if (!failed)
+        posting::ShowMessages(o.messages);
 }

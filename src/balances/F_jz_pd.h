@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QList>
 
+class UserCommand;
 class QLineEdit;
 class QTableWidget;
 class QToolBar;
@@ -29,7 +30,7 @@ private:
     void Form_Load();
     QList<balances::FundRow> loadRows() const;
     void showRows(const QList<balances::FundRow> &rows);
-    bool showRowsAsStored(const QList<balances::FundRow> &typed);
+    bool showRowsAsStored(UserCommand &command, const QList<balances::FundRow> &typed);
     void MSFlexGrid1_Click(int row, int col);
     void Txt_write_Change(const QString &text);
     void save();

@@ -7,6 +7,7 @@
 #include "platform/ui/MessageBox.h"
 #include "shell/KeyToolbar.h"
 #include "startup/Connections.h"
+#include "startup/UserCommand.h"
 #include "startup/yanlanFrm.h"
 
 #include <QAction>
@@ -44,24 +45,26 @@ F_jz_same_sub::F_jz_same_sub(QWidget *parent) : QDialog(parent)
 
 F_jz_same_sub::~F_jz_same_sub() = default;
 
-bool F_jz_same_sub::ReopenWindowConnection() { return balances::ReopenOwnConnection(OwnConnection, this); }
+bool F_jz_same_sub::ReopenWindowConnection() { return balances::ReopenOwnConnection(OwnConnection); }
 
+// A list that cannot be read shows its headings without rows (nor a totals
+// row), and one box says why.
 void F_jz_same_sub::LoadBalanceList()
 {
-    ShowBusyPointer();
-    ReopenWindowConnection();
+    UserCommand command;
+    balances::SetupBalanceColumns(Lvw_record);
     try {
+        balances::OpenOwnConnection(OwnConnection);
         balances::LoadBalanceItems(Lvw_record, OwnConnection);
         ShowBalanceTotals(true);
         GridHelper()->getGridWidth(kWindowName, Lvw_record, true);
         balances::ShowFiguresWhole(Lvw_record);
     } catch (const db::Error &e) {
-        ShowNormalPointer();
-        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Exclamation, QString(), this);
+        Lvw_record->clear();
+        command.fail(balances::CannotReadBalancesText(), e);
         return;
     }
     balances::ClearListSelection(Lvw_record);
-    ShowNormalPointer();
 }
 
 void F_jz_same_sub::ShowBalanceTotals(bool firstBuild)

@@ -9,6 +9,7 @@
 #include "shell/KeyToolbar.h"
 #include "startup/Connections.h"
 #include "startup/ExcelExport.h"
+#include "startup/UserCommand.h"
 #include "startup/yanlanFrm.h"
 
 #include <QAction>
@@ -89,35 +90,36 @@ void F_jz_sub::showEvent(QShowEvent *event)
 
 void F_jz_sub::Form_Load()
 {
-    ShowBusyPointer();
     Lbl_KM->setText(Pproject_f_jz_sub);
     const QDate today = QDate::currentDate();
     DTP_from->setDate(QDate(today.year(), today.month(), 1));
     DTP_to->setDate(today);
     ShowDetailList();
-    ShowNormalPointer();
 }
 
+// Rows that cannot be read leave the grid without rows under the list's
+// headings, not the rows of the dates before, and one box says why.
 void F_jz_sub::ShowDetailList()
 {
+    UserCommand command;
     Lbl_KM->setText(Pproject_f_jz_sub.trimmed());
     const QString name = Lbl_KM->text();
+    m_query = balances::BuildDetailQuery(name, proId, CurrentUserId.toLongLong(), DTP_from->date(), DTP_to->date());
     try {
-        m_query = balances::BuildDetailQuery(name, proId, CurrentUserId.toLongLong(), DTP_from->date(), DTP_to->date());
         // The list brings a connection of its own; it goes back once the
         // rows are read.
         ConnectionPtr conn = OpenClientConnection();
         balances::DetailRows rows = balances::ReadDetailRows(*conn, m_query);
         conn.reset();
         m_rows->setRows(std::move(rows));
-        if (m_query.cash)
-            SetCashDetailColumns();
-        else
-            SetDetailColumns();
     } catch (const db::Error &e) {
-        ShowNormalPointer();
-        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Warning, QString(), this);
+        m_rows->setRows(balances::NoDetailRows(m_query));
+        command.fail(QStringLiteral("无法查询明细！"), e, ui::Icon::Warning);
     }
+    if (m_query.cash)
+        SetCashDetailColumns();
+    else
+        SetDetailColumns();
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "posting/PostingRules.h"
 #include "startup/Connections.h"
+#include "startup/UserCommand.h"
 
 #include <optional>
 
@@ -66,34 +67,60 @@ QString CheckTimeText(const QDateTime &at)
     return at.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("  ") + at.toString(QStringLiteral("HH:mm:ss"));
 }
 
+namespace {
+// What a count reads as; a refusal when it is empty (a row that shows no
+// book balance either and was left so is no adjustment: its book figure) or
+// does not read whole as an amount.
+std::optional<posting::Message> readCount(const FundRow &row, double &value)
+{
+    if (row.counted.trimmed().isEmpty() && row.book.trimmed().isEmpty()) {
+        value = CellNumber(row.book);
+        return std::nullopt;
+    }
+    if (row.counted.trimmed().isEmpty())
+        return posting::Message{QStringLiteral("请您输入科目【") + row.project.trimmed()
+                                    + QStringLiteral("】的实际结存金额！"),
+                                ui::Exclamation, QString()};
+    const AmountReading amount = ReadAmountText(row.counted);
+    if (!amount.ok)
+        return posting::Message{QStringLiteral("科目【") + row.project.trimmed() + QStringLiteral("】的实际结存金额【")
+                                    + row.counted.trimmed() + QStringLiteral("】无效：") + AmountRefusalText(),
+                                ui::Exclamation, QString()};
+    value = amount.value;
+    return std::nullopt;
+}
+
+// A failure of the check: the Part's words, then what and why.
+posting::Message saveFailed(const std::exception &e)
+{
+    return {QStringLiteral("保存失败！\r\n\r\n") + FailureText(QStringLiteral("无法保存资金盘点！"), e),
+            ui::Icon::Information, QString()};
+}
+} // namespace
+
+std::optional<posting::Message> RefusedFundCounts(const QList<FundRow> &rows)
+{
+    for (const FundRow &row : rows) {
+        double value = 0.0;
+        if (std::optional<posting::Message> refusal = readCount(row, value))
+            return refusal;
+    }
+    return std::nullopt;
+}
+
 FundCheckOutcome SaveFundCheck(const QList<FundRow> &rows, qlonglong user, const QDateTime &at)
 {
     FundCheckOutcome o;
     // A counted amount is stored as the figure it shows, or not at all: an
-    // emptied cell shows no amount (not 0) and is refused. A row that shows
-    // no book balance either (an older set's null) and was left so is no
-    // adjustment.
+    // emptied cell shows no amount (not 0) and is refused.
     QList<double> counted;
     for (const FundRow &row : rows) {
-        if (row.counted.trimmed().isEmpty() && row.book.trimmed().isEmpty()) {
-            counted << CellNumber(row.book);
-            continue;
-        }
-        if (row.counted.trimmed().isEmpty()) {
-            o.messages << posting::Message{QStringLiteral("请您输入科目【") + row.project.trimmed()
-                                               + QStringLiteral("】的实际结存金额！"),
-                                           ui::Exclamation, QString()};
+        double value = 0.0;
+        if (std::optional<posting::Message> refusal = readCount(row, value)) {
+            o.messages << *refusal;
             return o;
         }
-        const AmountReading amount = ReadAmountText(row.counted);
-        if (!amount.ok) {
-            o.messages << posting::Message{QStringLiteral("科目【") + row.project.trimmed()
-                                               + QStringLiteral("】的实际结存金额【") + row.counted.trimmed()
-                                               + QStringLiteral("】无效：") + AmountRefusalText(),
-                                           ui::Exclamation, QString()};
-            return o;
-        }
-        counted << amount.value;
+        counted << value;
     }
     // The rows to adjust: those whose counted amount is not the book balance.
     QList<int> adjust;
@@ -102,10 +129,11 @@ FundCheckOutcome SaveFundCheck(const QList<FundRow> &rows, qlonglong user, const
             adjust << i;
     }
     ConnectionPtr trans;
-    OpenTransactionConnection(trans);
-    if (!trans) {
-        // The opening has told the failure in its box; nothing was written.
+    try {
+        trans = OpenConnection();
+    } catch (const db::Error &e) {
         o.status = posting::Status::Failed;
+        o.messages << saveFailed(e);
         return o;
     }
     o.checkTime = CheckTimeText(at);
@@ -150,8 +178,7 @@ FundCheckOutcome SaveFundCheck(const QList<FundRow> &rows, qlonglong user, const
         o.status = posting::Status::Failed;
         o.adjusted = 0;
         o.movedBooks.clear();
-        o.messages << posting::Message{QStringLiteral("保存失败！\r\n\r\n") + e.description(), ui::Icon::Information,
-                                       QString()};
+        o.messages << saveFailed(e);
         return o;
     }
     o.status = posting::Status::Ok;
@@ -169,6 +196,8 @@ HistoryQuery BuildHistoryQuery(qlonglong user, const QDate &from, const QDate &t
         " rq_time as 盘点日期, new_bz as 备注"
         " from qcjz_盘点 where userId=? and format(rq_time,'yyyy-mm-dd')>=? and format(rq_time,'yyyy-mm-dd')<=?");
     q.params = {user, from.toString(QStringLiteral("yyyy-MM-dd")), to.toString(QStringLiteral("yyyy-MM-dd"))};
+    q.headings = {QStringLiteral("科目"),   QStringLiteral("帐簿余额"), QStringLiteral("实际余额"), QStringLiteral("盘盈"),
+                  QStringLiteral("盘亏"),   QStringLiteral("盘点日期"), QStringLiteral("备注")};
     return q;
 }
 

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <optional>
+
 namespace db {
 class Connection;
 }
@@ -51,10 +53,15 @@ struct FundCheckOutcome {
     QList<MovedBook> movedBooks;
 };
 
+// The counts as typed, judged before anything is read: the refusal of the
+// first count that is empty or does not read whole as an amount, or none.
+std::optional<posting::Message> RefusedFundCounts(const QList<FundRow> &rows);
+
 // Adjusts every row whose counted amount differs from its book balance (both
 // read as numbers) in one transaction on a connection of its own: a history
 // row, then the running balance and the remark "调整日期：" + the check time.
-// Ends with "盘点完毕!", or, on an error, rolls back with "保存失败！". A
+// Ends with "盘点完毕!", or, on an error (the set not opened included), rolls
+// back with "保存失败！", what could not be done and why. A
 // counted amount that is empty or does not read whole as an amount is
 // refused before anything is written; so is the
 // whole check when, inside the transaction, a row to adjust no longer holds
@@ -64,6 +71,9 @@ FundCheckOutcome SaveFundCheck(const QList<FundRow> &rows, qlonglong user, const
 struct HistoryQuery {
     QString sql;
     QVariantList params;
+    // The statement's column names, in order: the headings of the grid, also
+    // when nothing could be read.
+    QStringList headings;
 };
 // The history rows of the user checked between the two days, both included.
 HistoryQuery BuildHistoryQuery(qlonglong user, const QDate &from, const QDate &to);

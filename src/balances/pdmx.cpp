@@ -7,6 +7,7 @@
 #include "platform/ui/MessageBox.h"
 #include "shell/KeyToolbar.h"
 #include "startup/LoginState.h"
+#include "startup/UserCommand.h"
 #include "startup/yanlanFrm.h"
 
 #include <QAction>
@@ -62,29 +63,33 @@ pdmx::pdmx(QWidget *parent) : QDialog(parent)
 
 pdmx::~pdmx() = default;
 
+// History that cannot be read leaves the grid without rows under its
+// headings, not the rows of the dates before, and one box says why.
 void pdmx::ShowHistory()
 {
+    UserCommand command;
+    const balances::HistoryQuery q =
+        balances::BuildHistoryQuery(CurrentUserId.toLongLong(), DTp_from->date(), DTP_to->date());
     try {
         if (!SharedConnection)
             throw db::Error(QStringLiteral("共享连接未打开。"));
-        const balances::HistoryQuery q =
-            balances::BuildHistoryQuery(CurrentUserId.toLongLong(), DTp_from->date(), DTP_to->date());
         balances::FillGrid(DataGrid1, SharedConnection->query(q.sql, q.params));
-        const QList<QPair<QString, int>> widths = {{QStringLiteral("科目"), 1700},     {QStringLiteral("帐簿余额"), 1300},
-                                                   {QStringLiteral("实际余额"), 1300}, {QStringLiteral("盘盈"), 1000},
-                                                   {QStringLiteral("盘亏"), 1000},     {QStringLiteral("盘点日期"), 2600},
-                                                   {QStringLiteral("备注"), 1500}};
-        for (const auto &[heading, twips] : widths)
-            balances::SetGridColumnTwips(DataGrid1, heading, twips);
-        // The amounts show whole.
-        for (const QString &heading : {QStringLiteral("帐簿余额"), QStringLiteral("实际余额"), QStringLiteral("盘盈"),
-                                       QStringLiteral("盘亏")}) {
-            const int c = balances::GridColumn(DataGrid1, heading);
-            if (c >= 0)
-                balances::WidenColumnsToContents(DataGrid1, {c});
-        }
     } catch (const db::Error &e) {
-        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Exclamation, QString(), this);
+        balances::ShowGridHeadings(DataGrid1, q.headings);
+        command.fail(QStringLiteral("无法读取盘点历史！"), e);
+    }
+    const QList<QPair<QString, int>> widths = {{QStringLiteral("科目"), 1700},     {QStringLiteral("帐簿余额"), 1300},
+                                               {QStringLiteral("实际余额"), 1300}, {QStringLiteral("盘盈"), 1000},
+                                               {QStringLiteral("盘亏"), 1000},     {QStringLiteral("盘点日期"), 2600},
+                                               {QStringLiteral("备注"), 1500}};
+    for (const auto &[heading, twips] : widths)
+        balances::SetGridColumnTwips(DataGrid1, heading, twips);
+    // The amounts show whole.
+    for (const QString &heading : {QStringLiteral("帐簿余额"), QStringLiteral("实际余额"), QStringLiteral("盘盈"),
+                                   QStringLiteral("盘亏")}) {
+        const int c = balances::GridColumn(DataGrid1, heading);
+        if (c >= 0)
+            balances::WidenColumnsToContents(DataGrid1, {c});
     }
 }
 

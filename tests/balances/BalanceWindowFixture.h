@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
 #include <QWidget>
@@ -83,6 +84,15 @@ inline QStringList listRows(QTreeWidget *list)
         rows << cells.join(QLatin1Char('|'));
     }
     return rows;
+}
+
+// The headings of a grid's columns.
+inline QStringList headings(QTableView *grid)
+{
+    QStringList h;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        h << grid->model()->headerData(c, Qt::Horizontal).toString();
+    return h;
 }
 
 inline QTreeWidgetItem *rowNamed(QTreeWidget *list, const QString &name)

@@ -783,7 +783,10 @@ private slots:
         QCOMPARE(int(o.status), int(Status::Refused));
         QVERIFY(o.setReplaced);
         QCOMPARE(o.messages.size(), 1);
-        QCOMPARE(o.messages[0].text, posting::SetReplacedText());
+        // The box says what was found; the set was not replaced.
+        const QString kind = operation == "opening amount" ? QStringLiteral("科目") : QStringLiteral("银行");
+        QCOMPARE(o.messages[0].text,
+                 balances::RowNotAsShownText(kind, bank.name, change == "renamed" ? QStringLiteral("别家银行") : QString()));
         QCOMPARE(int(o.messages[0].icon), int(ui::Icon::Warning));
         QVERIFY(!o.refreshDayAccount);
         QCOMPARE(snapshot(m_db), changed);

@@ -487,13 +487,13 @@ private slots:
         QCOMPARE(shownTexts(), QStringList{balances::OpeningLockedText()});
     }
 
-    // The user picks a bank, types an opening that is no amount and presses
-    // 保存. Meanwhile another program renamed that bank and posted a cash
-    // expense. The save is refused on the text, and the list shows the set
-    // as it is now, but the renamed row is not selected again under its new
-    // name: the typed figure was meant for the row the user picked, and
-    // typed over again it would go to a row the user never chose. The next
-    // 保存 asks for a row and writes nothing.
+    // The user picks a bank, types an opening and presses 保存. Meanwhile
+    // another program renamed that bank and posted a cash expense. The save
+    // is refused with what was found, and the list shows the set as it is
+    // now, but the renamed row is not selected again under its new name: the
+    // typed figure was meant for the row the user picked, and typed over
+    // again it would go to a row the user never chose. The next 保存 asks
+    // for a row and writes nothing.
     void aRowRenamedMeanwhileIsNotSelectedAgain()
     {
         BalanceWindowRun run;
@@ -505,7 +505,7 @@ private slots:
         QCOMPARE(balances::SelectedItem(w.Lvw_record)->text(0), bank.name);
         QTest::mouseClick(w.txt_qcje, Qt::LeftButton);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-        typeText(QApplication::focusWidget(), QStringLiteral("12.5元"));
+        typeText(QApplication::focusWidget(), QStringLiteral("12.5"));
         {
             db::Connection c = run.open();
             for (const char *sql : {"update qcjz set project='新名行' where id=? and userid=2",
@@ -517,7 +517,8 @@ private slots:
                           QString::number(run.u2.leaves[QStringLiteral("expense")].id), QStringLiteral("5"),
                           QStringLiteral("午饭")}));
         pressSave(w);
-        QCOMPARE(shownTexts(), QStringList{balances::AmountRefusalText()});
+        QCOMPARE(shownTexts(), QStringList{balances::RowNotAsShownText(QStringLiteral("科目"), bank.name,
+                                                                       QStringLiteral("新名行"))});
         const QStringList rows = listRows(w.Lvw_record);
         QVERIFY2(rows.contains(QStringLiteral("新名行|1000.00|1000.00|")), qPrintable(rows.join('\n')));
         QVERIFY2(rows.contains(QStringLiteral("现金|300.00|295.00|")), qPrintable(rows.join('\n')));
@@ -597,19 +598,31 @@ private slots:
     // which names the lock, nothing is written and the lists stay as they
     // were. With idle handles in the pool, and with none, so that the
     // command's own connection fails as it opens.
+    // The one box says in Chinese what could not be done, then why, the
+    // engine's text last. The balance list, which cannot be read after the
+    // failed save either, shows its headings without rows.
     void aLockedSetShowsOneBoxPerCommand_data()
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<bool>("noIdleHandle");
-        for (const char *command : {"保存", "增加", "保存修改, a new name", "保存修改, the account number", "删除"}) {
-            QTest::addRow("%s", command) << QString::fromUtf8(command) << false;
-            QTest::addRow("%s, no idle handle", command) << QString::fromUtf8(command) << true;
+        QTest::addColumn<QString>("what");
+        const QString task = QStringLiteral("本次任务执行失败！请参考：\r\n");
+        const QList<QPair<const char *, QString>> commands = {
+            {"保存", QStringLiteral("无法保存期初金额！")},
+            {"增加", task + QStringLiteral("无法增加银行帐户！")},
+            {"保存修改, a new name", task + QStringLiteral("无法修改银行帐户名称！")},
+            {"保存修改, the account number", task + QStringLiteral("无法修改银行帐户！")},
+            {"删除", task + QStringLiteral("无法删除银行帐户！")}};
+        for (const auto &[command, what] : commands) {
+            QTest::addRow("%s", command) << QString::fromUtf8(command) << false << what;
+            QTest::addRow("%s, no idle handle", command) << QString::fromUtf8(command) << true << what;
         }
     }
     void aLockedSetShowsOneBoxPerCommand()
     {
         QFETCH(QString, command);
         QFETCH(bool, noIdleHandle);
+        QFETCH(QString, what);
         BalanceWindowRun run;
         const auto restoreTimeout = qScopeGuard([timeout = db::busyTimeoutMs()] { db::setBusyTimeoutMs(timeout); });
         db::setBusyTimeoutMs(50);
@@ -659,9 +672,13 @@ private slots:
             });
 
             QVERIFY2(shownTexts().size() == 1, qPrintable(shownTexts().join(QStringLiteral(" | "))));
-            QVERIFY2(shownTexts().first().contains(QStringLiteral("database is locked")), qPrintable(shownTexts().first()));
+            QVERIFY2(shownTexts().first().startsWith(what + QStringLiteral("\r\n") + db::causeText(5)
+                                                     + QStringLiteral("\r\n")),
+                     qPrintable(shownTexts().first()));
+            QVERIFY2(shownTexts().first().endsWith(QStringLiteral("database is locked")), qPrintable(shownTexts().first()));
             QCOMPARE(stored(), before);
-            QCOMPARE(listRows(w.Lvw_record), balanceList);
+            QCOMPARE(listRows(w.Lvw_record), command == QStringLiteral("保存") ? QStringList() : balanceList);
+            QCOMPARE(w.Lvw_record->headerItem()->text(1), QStringLiteral("期初金额"));
             QCOMPARE(listRows(w.Lvw_yh), bankList);
             QCOMPARE(w.txt_qcje->text(), typed);
         }
@@ -996,7 +1013,7 @@ private slots:
         QVERIFY(!before.isEmpty());
         QCOMPARE(everyBankRow(), before);
         QVERIFY(!shownMessages().isEmpty());
-        QCOMPARE(shownTexts().last(), posting::SetReplacedText());
+        QCOMPARE(shownTexts().last(), balances::RowNotAsShownText(QStringLiteral("银行"), bank.name, QStringLiteral("别家银行")));
         QCOMPARE(int(shownMessages().last().icon), int(ui::Icon::Warning));
         QCOMPARE(day.calls, (QStringList{"ShowTreeKm", "SetYH", "Pall"}));
         QVERIFY(rowNamed(w.Lvw_yh, QStringLiteral("别家银行")));
@@ -1317,7 +1334,7 @@ private slots:
         w.show();
         w.Txt_mc->setEditText(QStringLiteral("华夏银行"));
         w.Cmd_add->click();
-        QCOMPARE(shownTexts(), QStringList{QStringLiteral("本次任务执行失败！请参考：\r\n列表无法刷新")});
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("本次任务执行失败！请参考：\r\n无法刷新记帐窗口！\r\n列表无法刷新")});
         QVERIFY(rowNamed(w.Lvw_yh, QStringLiteral("华夏银行")));
         db::Connection c = run.open();
         QCOMPARE(c.scalar("select count(*) from myyh where mc='华夏银行' and userid=2").toInt(), 1);
@@ -1408,7 +1425,9 @@ private slots:
         AccountSetConnectionString = BuildConnectionString(run.folder.path(QStringLiteral("data/gone.dll")),
                                                            DatabasePassword());
         F_jz w;
-        QCOMPARE(shownTexts().size(), 2);
+        // One box for the one failure: what could not be read, and why.
+        QCOMPARE(shownTexts().size(), 1);
+        QVERIFY2(shownTexts().first().startsWith(QStringLiteral("无法读取科目余额！\r\n")), qPrintable(shownTexts().first()));
         QCOMPARE(int(shownMessages().first().icon), int(ui::Exclamation));
         QCOMPARE(w.Lvw_record->topLevelItemCount(), 0);
         QCOMPARE(w.Lvw_yh->topLevelItemCount(), 0);

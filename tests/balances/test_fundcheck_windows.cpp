@@ -56,14 +56,6 @@ QStringList gridTexts(QTableView *grid)
     return rows;
 }
 
-QStringList headings(QTableView *grid)
-{
-    QStringList h;
-    for (int c = 0; c < grid->model()->columnCount(); ++c)
-        h << grid->model()->headerData(c, Qt::Horizontal).toString();
-    return h;
-}
-
 int gridRows(QTableView *grid) { return grid->model()->rowCount(); }
 
 // Shows the fund check and clicks cash's 实际结存金额 cell, as the user
@@ -203,7 +195,9 @@ private slots:
             run, noIdleHandle, [&] { QTest::mouseClick(w.Toolbar1->widgetForAction(save), Qt::LeftButton); });
 
         QVERIFY2(shownTexts().size() == 1, qPrintable(shownTexts().join(QStringLiteral(" | "))));
-        QVERIFY2(shownTexts().first().contains(QStringLiteral("database is locked")), qPrintable(shownTexts().first()));
+        QVERIFY2(shownTexts().first().contains(QStringLiteral("\r\n") + db::causeText(5) + QStringLiteral("\r\n")),
+                 qPrintable(shownTexts().first()));
+        QVERIFY2(shownTexts().first().endsWith(QStringLiteral("database is locked")), qPrintable(shownTexts().first()));
         QCOMPARE(stored(), before);
         QCOMPARE(gridTexts(grid), shown);
     }
