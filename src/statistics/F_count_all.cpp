@@ -7,6 +7,7 @@
 #include "startup/UserChange.h"
 #include "startup/Connections.h"
 #include "startup/LoginState.h"
+#include "startup/UserCommand.h"
 #include "statistics/Cents.h"
 #include "statistics/DayTexts.h"
 #include "statistics/StatisticsEngine.h"
@@ -100,16 +101,16 @@ bool F_count_all::Refresh()
         ui::MsgBox(QStringLiteral("日期选择有误！请选择正确的日期！"), ui::Buttons::Ok, ui::Exclamation);
         return false;
     }
-    ShowBusyPointer();
+    UserCommand command;
     QList<SummaryRow> rows;
     try {
         const qlonglong user = CurrentUserNumber();
         rows = StatisticsEngine(SharedConnectionOrThrow(), user).categorySummary(from, to);
         m_last = Computation{true, user, CurrentUserName, from, to};
-    } catch (const db::Error &e) {
-        ShowNormalPointer();
-        ShowDatabaseError(e.description());
-        return false;
+    } catch (const std::exception &e) {
+        // No figure of an earlier period stays under the new dates.
+        ClearFigures();
+        return command.fail(QStringLiteral("无法统计各科目的收支！"), e);
     }
     ListView1->clear();
     const QIcon leafIcon = style()->standardIcon(QStyle::SP_FileIcon);
@@ -131,7 +132,6 @@ bool F_count_all::Refresh()
     }
     ListView1->addTopLevelItems(items);
     WidenColumnsToTexts(ListView1);
-    ShowNormalPointer();
     return true;
 }
 
@@ -244,6 +244,7 @@ F_count_all_sub::F_count_all_sub(qlonglong userId, const QString &userName, qlon
     for (int c = 0; c < 5; ++c)
         DataGrid1->setColumnWidth(c, Px(widths[c]));
 
+    UserCommand command;
     try {
         const QList<DetailRow> rows =
             StatisticsEngine(SharedConnectionOrThrow(), userId).categoryDetail(categoryId, from, to);
@@ -261,7 +262,9 @@ F_count_all_sub::F_count_all_sub(qlonglong userId, const QString &userName, qlon
         // The designed widths, widened where a figure or the system's remark
         // needs more; the user's remark keeps its width.
         WidenColumnsToTexts(DataGrid1, {3}, Px(widths[3]));
-    } catch (const db::Error &e) {
-        ShowDatabaseError(e.description());
+    } catch (const std::exception &e) {
+        // The grid stays empty under its headings.
+        DataGrid1->setRowCount(0);
+        command.fail(QStringLiteral("无法查询该科目的收支记录！"), e);
     }
 }

@@ -41,7 +41,9 @@ public:
     const Computation &lastComputation() const { return m_last; }
 
     void Toolbar1_ButtonClick(const QString &key);
-    // 刷新: rebuilds the list for the pickers' period; false on an error.
+    // 刷新: rebuilds the list for the pickers' period; false on an error,
+    // which leaves the list empty under its headings, as ClearFigures does,
+    // and says in one box why.
     bool Refresh();
     void ListView1_DblClick();
     void kexcel();
@@ -50,7 +52,7 @@ public:
     // amount text when its number is not 0.
     QList<QStringList> ListRows() const;
     // Empties the list and forgets the computation: another user has logged
-    // in. 刷新 computes for the new user.
+    // in, or a computation failed. 刷新 computes again.
     void ClearFigures();
 
 protected:

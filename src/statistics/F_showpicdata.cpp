@@ -5,6 +5,7 @@
 #include "platform/ui/MessageBox.h"
 #include "startup/UserChange.h"
 #include "startup/Connections.h"
+#include "startup/UserCommand.h"
 #include "statistics/Cents.h"
 #include "statistics/StatisticsEngine.h"
 #include "statistics/StatisticsUi.h"
@@ -247,16 +248,16 @@ bool F_showpicdata::ShowMonthSum()
                    QStringLiteral("警告!"));
         return false;
     }
-    ShowBusyPointer();
+    UserCommand command;
     MonthTable t;
     try {
         // Each computation reads on a connection of its own.
         ConnectionPtr conn = OpenClientConnection();
         t = StatisticsEngine(*conn, CurrentUserNumber()).monthlySummary(s, e);
-    } catch (const db::Error &err) {
-        ShowNormalPointer();
-        ShowDatabaseError(err.description());
-        return false;
+    } catch (const std::exception &err) {
+        // No month of other years stays, in the table or the chart.
+        ClearFigures();
+        return command.fail(QStringLiteral("无法统计每月的收支！"), err);
     }
     m_last = Computation{true, s, e};
 
@@ -286,7 +287,6 @@ bool F_showpicdata::ShowMonthSum()
     m_first = last < 0 ? 0 : last - monthsInView() + 1;
     clampScroll();
     fillChart();
-    ShowNormalPointer();
     return true;
 }
 

@@ -47,13 +47,14 @@ public:
 
     void Toolbar2_ButtonClick(const QString &key);
     // Recomputes table and chart for the pickers' years; false when refused
-    // or failed (table and chart stay as they were).
+    // (table and chart stay as they were) or failed (both emptied as
+    // ClearFigures does, and one box says why).
     bool ShowMonthSum();
     void MonthSumToExcel();
     void setChartType(ChartType type);
     ChartType chartType() const { return m_chartType; }
     // Empties the table and the chart and forgets the computation: another
-    // user has logged in. 开始查询 computes for the new user.
+    // user has logged in, or a computation failed. 刷新 computes again.
     void ClearFigures();
     // How a series is drawn, the same in every kind of chart: its colour
     // from a fixed palette of clearly distinct colours, given in order; when

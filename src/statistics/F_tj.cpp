@@ -6,6 +6,7 @@
 #include "startup/UserChange.h"
 #include "startup/Connections.h"
 #include "startup/LoginState.h"
+#include "startup/UserCommand.h"
 #include "statistics/Cents.h"
 #include "statistics/DayTexts.h"
 #include "statistics/StatisticsEngine.h"
@@ -158,17 +159,18 @@ void F_tj::Toolbar2_ButtonClick(const QString &key)
 
 bool F_tj::ShowDayTotals()
 {
-    ShowBusyPointer();
+    UserCommand command;
     DayTable t;
     const QDate from = DTp_from->date();
     const QDate to = DTP_to->date();
     const qlonglong user = CurrentUserNumber();
     try {
         t = StatisticsEngine(SharedConnectionOrThrow(), user).dailySummary(from, to);
-    } catch (const db::Error &e) {
-        ShowNormalPointer();
-        ShowDatabaseError(e.description());
-        return false;
+    } catch (const std::exception &e) {
+        // No figure of an earlier period stays under the new dates: neither
+        // in the list nor in the pane.
+        ClearFigures();
+        return command.fail(QStringLiteral("无法统计每日的收支！"), e);
     }
     m_last = Computation{true, user, from, to};
     showColumns(t);
@@ -206,7 +208,6 @@ bool F_tj::ShowDayTotals()
             line->setText(1, CentsText(v));
     }
     WidenColumnsToTexts(Lvw_mx);
-    ShowNormalPointer();
     return true;
 }
 
@@ -273,12 +274,15 @@ void F_tj::Lvw_record_DblClick()
         hideDayDetail();
         return;
     }
+    UserCommand command;
     QList<DayEntry> entries;
     try {
         entries = StatisticsEngine(SharedConnectionOrThrow(), m_last.userId)
                       .dayEntries(QDate::fromString(row->text(0), QStringLiteral("yyyy-MM-dd")));
-    } catch (const db::Error &e) {
-        ShowDatabaseError(e.description());
+    } catch (const std::exception &e) {
+        // The grid of another day stays hidden.
+        hideDayDetail();
+        command.fail(QStringLiteral("无法查询该日的收支记录！"), e);
         return;
     }
     DataGrid1->clear();

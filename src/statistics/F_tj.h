@@ -37,7 +37,8 @@ public:
 
     void Toolbar2_ButtonClick(const QString &key);
     // Rebuilds columns, pane lines and rows for the pickers' period and the
-    // current user; false on an error (list and pane stay as they were).
+    // current user; false on an error, which leaves list and pane as
+    // ClearFigures does and says in one box why.
     bool ShowDayTotals();
     // Shows the selected row in the pane (the list's click).
     void Lvw_record_Click();
@@ -45,8 +46,9 @@ public:
     void Lvw_record_DblClick();
     void ExportDaysToExcel();
     // Empties the list (its columns too: they name the user's banks), the
-    // pane and the day's entries, and forgets the computation: another user
-    // has logged in. 开始查询 computes for the new user.
+    // pane's figures and the day's entries, and forgets the computation:
+    // another user has logged in, or a computation failed. 开始查询 computes
+    // again.
     void ClearFigures();
     // Places the split between list and pane; position in twips from the
     // form's left edge, clamped in place.

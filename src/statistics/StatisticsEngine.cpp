@@ -474,24 +474,52 @@ DayTable dayColumns(const QList<BankAccount> &bankList)
     return t;
 }
 
-// The month table's headers: 月份, 支出 and 收入, two for each bank, then the
-// investments and the debts. bankColumn gets, for each bank sub-category, the
-// index of its column among the value columns (月份 not counted).
+// Where each figure stands among the month table's value columns (月份 not
+// counted): 支出 and 收入, two for each bank (存款, 取款), then the
+// investments and the debts. The headers and the sums both place their
+// columns by it.
+struct MonthColumns {
+    explicit MonthColumns(int banks) : banks(banks) {}
+    int banks;
+
+    static constexpr int expense = 0;
+    static constexpr int income = 1;
+    int deposit(int bank) const { return 2 + 2 * bank; }
+    int withdrawal(int bank) const { return deposit(bank) + 1; }
+    int investment() const { return deposit(banks); }
+    int investmentIncome() const { return investment() + 1; }
+    int borrowed() const { return investment() + 2; }
+    int repaidByMe() const { return investment() + 3; }
+    int lent() const { return investment() + 4; }
+    int repaidToMe() const { return investment() + 5; }
+    int count() const { return repaidToMe() + 1; }
+};
+
+// The month table's headers: 月份, then the value columns' captions.
+// bankColumn gets, for each bank sub-category, the index of its column among
+// the value columns.
 QStringList monthHeaders(const QList<BankAccount> &bankList, QHash<qlonglong, int> *bankColumn)
 {
-    QStringList headers;
-    headers << QStringLiteral("月份") << kExpense << kIncome;
-    for (const BankAccount &b : bankList) {
-        if (b.depositId && bankColumn)
-            bankColumn->insert(b.depositId, headers.size() - 1);
-        headers << b.name + kDepositWord;
-        if (b.withdrawalId && bankColumn)
-            bankColumn->insert(b.withdrawalId, headers.size() - 1);
-        headers << b.name + kWithdrawalWord;
+    const MonthColumns columns(int(bankList.size()));
+    QStringList values(columns.count());
+    values[MonthColumns::expense] = kExpense;
+    values[MonthColumns::income] = kIncome;
+    for (int i = 0; i < bankList.size(); ++i) {
+        const BankAccount &b = bankList[i];
+        values[columns.deposit(i)] = b.name + kDepositWord;
+        values[columns.withdrawal(i)] = b.name + kWithdrawalWord;
+        if (bankColumn && b.depositId)
+            bankColumn->insert(b.depositId, columns.deposit(i));
+        if (bankColumn && b.withdrawalId)
+            bankColumn->insert(b.withdrawalId, columns.withdrawal(i));
     }
-    headers << kInvestment << kInvestmentIncome << QStringLiteral("借入款") << QStringLiteral("归还对方")
-            << QStringLiteral("借出款") << QStringLiteral("归还我方");
-    return headers;
+    values[columns.investment()] = kInvestment;
+    values[columns.investmentIncome()] = kInvestmentIncome;
+    values[columns.borrowed()] = QStringLiteral("借入款");
+    values[columns.repaidByMe()] = QStringLiteral("归还对方");
+    values[columns.lent()] = QStringLiteral("借出款");
+    values[columns.repaidToMe()] = QStringLiteral("归还我方");
+    return QStringList{QStringLiteral("月份")} + values;
 }
 
 } // namespace
@@ -656,8 +684,8 @@ MonthTable StatisticsEngine::monthlySummary(int fromYear, int toYear) const
     MonthTable t;
     QHash<qlonglong, int> bankColumn; // sub_id -> value column index
     t.headers = monthHeaders(bankList, &bankColumn);
-    const int investCol = 2 + 2 * int(bankList.size());
-    const int valueCount = t.headers.size() - 1;
+    const MonthColumns columns(int(bankList.size()));
+    const int valueCount = columns.count();
 
     // A user without any entry gets no month row.
     const bool anyEntry =
@@ -684,16 +712,15 @@ MonthTable StatisticsEngine::monthlySummary(int fromYear, int toYear) const
             if (m < 0 || m >= months)
                 continue;
             QHash<int, Figure> &h = sums[m];
-            // Value columns are counted from 0 (支出).
             if (g.forKind) {
                 if (g.kind == kExpense)
-                    h[0] += g.cents;
+                    h[MonthColumns::expense] += g.cents;
                 else if (g.kind == kIncome)
-                    h[1] += g.cents;
+                    h[MonthColumns::income] += g.cents;
                 else if (g.kind == kInvestment)
-                    h[investCol] += g.cents;
+                    h[columns.investment()] += g.cents;
                 else if (g.kind == kInvestmentIncome)
-                    h[investCol + 1] += g.cents;
+                    h[columns.investmentIncome()] += g.cents;
             }
             if (!g.forCategory)
                 continue;
@@ -701,13 +728,13 @@ MonthTable StatisticsEngine::monthlySummary(int fromYear, int toYear) const
                 h[it.value()] += g.cents;
             const QString tag = tags.value(g.sub);
             if (g.kind == kPayable && tag == QStringLiteral("借入"))
-                h[investCol + 2] += g.cents;
+                h[columns.borrowed()] += g.cents;
             else if (g.kind == kPayable && tag == QStringLiteral("归还对方"))
-                h[investCol + 3] += g.cents;
+                h[columns.repaidByMe()] += g.cents;
             else if (g.kind == kReceivable && tag == QStringLiteral("借出"))
-                h[investCol + 4] += g.cents;
+                h[columns.lent()] += g.cents;
             else if (g.kind == kReceivable && tag == QStringLiteral("归还我方"))
-                h[investCol + 5] += g.cents;
+                h[columns.repaidToMe()] += g.cents;
         }
     }
 

@@ -3,8 +3,8 @@
 // with a few grouped queries; the tree walks, differences and totals are done
 // in memory. Nothing is written to the account set.
 //
-// Every method throws db::Error when a statement fails; the windows report
-// it and keep what they show.
+// Every method throws db::Error when a statement fails; the windows then show
+// their tables empty and say in one box what could not be done and why.
 
 #include <QDate>
 #include <QList>

@@ -156,11 +156,6 @@ db::Connection &SharedConnectionOrThrow()
 
 qlonglong CurrentUserNumber() { return CurrentUserId.trimmed().toLongLong(); }
 
-void ShowDatabaseError(const QString &description)
-{
-    ui::MsgBox(description, ui::Buttons::Ok, ui::Exclamation);
-}
-
 void ListContents(const QTreeWidget *list, QStringList &headers, QList<QStringList> &rows)
 {
     headers.clear();

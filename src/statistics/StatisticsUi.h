@@ -1,8 +1,7 @@
 #pragma once
 // What the three statistics windows share: sizes in twips, the toolbar, the
-// date pickers, the report-view lists, the shared connection and the
-// reporting of a database error, and the hand-over of a list to a workbook
-// or a printed report.
+// date pickers, the report-view lists, the shared connection, and the
+// hand-over of a list to a workbook or a printed report.
 
 #include <QDate>
 #include <QList>
@@ -57,10 +56,6 @@ void WidenColumnsToTexts(QAbstractItemView *view, const QList<int> &userTextColu
 db::Connection &SharedConnectionOrThrow();
 // The logged-in user's id as a number (0 when none).
 qlonglong CurrentUserNumber();
-
-// A database error of a computation: its description, exclamation icon,
-// the program's file name as title.
-void ShowDatabaseError(const QString &description);
 
 // A report-view list's column captions and the texts of its rows, in order.
 void ListContents(const QTreeWidget *list, QStringList &headers, QList<QStringList> &rows);

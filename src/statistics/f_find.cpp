@@ -4,6 +4,7 @@
 #include "platform/ui/FrameFit.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TypedComboText.h"
+#include "startup/UserCommand.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,16 +33,9 @@ template <typename W> W *place(W *w, const char *name, double left, double top, 
     return w;
 }
 
-QString descriptionOf(const std::exception &e)
-{
-    if (auto *d = dynamic_cast<const db::Error *>(&e))
-        return d->description();
-    return QString::fromLocal8Bit(e.what());
-}
-
 void showError(const std::exception &e, ui::Icon icon = ui::Icon::None)
 {
-    ui::MsgBox(descriptionOf(e), ui::Buttons::Ok, icon);
+    ui::MsgBox(FailureDescription(e), ui::Buttons::Ok, icon);
 }
 
 } // namespace
@@ -296,14 +290,17 @@ void f_find::sure_Click()
         return;
     }
     const std::optional<Statement> st = m_engine.statement();
+    UserCommand command;
     std::optional<QueryRowSet> result;
     if (st)
         result = OpenReadOnlyRecordset(st->sql, st->params, frmconn);
     else
         ShowStatementRefused();
     if (!result) {
-        // The user starts again from an empty list.
-        clear_Click();
+        // Refused conditions: the user starts again from an empty list. A
+        // set that could not be read keeps them for the next try.
+        if (!command.failed())
+            clear_Click();
         return;
     }
     query_rec_source = result;

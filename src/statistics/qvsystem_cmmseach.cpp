@@ -3,6 +3,7 @@
 #include "platform/db/TopRows.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/MessageBox.h"
+#include "startup/UserCommand.h"
 #include "statistics/f_find.h"
 
 #include <QCoreApplication>
@@ -46,11 +47,14 @@ f_find *findForm()
     return s.findForm.data();
 }
 
-QString descriptionOf(const std::exception &e)
+// A statement the set could not answer for a cause of the set's own (another
+// program holds it; the file is damaged, missing or unreadable), as opposed
+// to one the engine refused (a value that breaks it, a field it does not
+// know), which the engine gives no cause of its own.
+bool failedForTheSet(const std::exception &e)
 {
-    if (auto *d = dynamic_cast<const db::Error *>(&e))
-        return d->description();
-    return QString::fromLocal8Bit(e.what());
+    const auto *error = dynamic_cast<const db::Error *>(&e);
+    return error && error->code() != 0 && db::causeText(error->code()) != db::causeText(0);
 }
 
 } // namespace
@@ -149,7 +153,7 @@ void RunCombinedQuery()
         s.result = dialog(source, fields, QueryConnection());
     } catch (const std::exception &e) {
         s.result.reset();
-        ui::MsgBox(descriptionOf(e), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("组合查询"));
+        ui::MsgBox(FailureDescription(e), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("组合查询"));
     }
 }
 
@@ -171,8 +175,13 @@ std::optional<QueryRowSet> OpenReadOnlyRecordset(const QString &sql, const db::P
         r.rows = db::QueryTop(*conn, sql, params);
         r.open = true;
         return r;
-    } catch (const std::exception &) {
-        ShowStatementRefused();
+    } catch (const std::exception &e) {
+        // The conditions are not to blame for a set that could not be read:
+        // the box says why, and they stay for the next try.
+        if (failedForTheSet(e))
+            ReportFailure(QStringLiteral("无法查询收支记录！"), e, ui::Icon::Critical, QStringLiteral("组合查询"));
+        else
+            ShowStatementRefused();
         return std::nullopt;
     }
 }

@@ -66,7 +66,10 @@ void RunCombinedQuery();
 
 // Runs a final statement on the connection, read-only. When the database
 // refuses it (or no connection is open): "所选条件错误！" (stop icon, "警告!"),
-// the dialog's combine controls reset, and nothing.
+// the dialog's combine controls reset, and nothing. When the set could not
+// answer it (another program holds it, the file is damaged or unreadable):
+// "无法查询收支记录！" and why (stop icon, "组合查询"), said once for the
+// command running, the controls as they were, and nothing.
 std::optional<QueryRowSet> OpenReadOnlyRecordset(const QString &sql, const db::Params &params,
                                                  db::Connection *conn);
 // What a refused statement shows and resets (OpenReadOnlyRecordset's failure).

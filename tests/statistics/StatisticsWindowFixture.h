@@ -23,7 +23,9 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QToolBar>
 #include <QTreeWidget>
+#include <QXYSeries>
 #include <QtTest>
 
 #include <functional>
@@ -68,6 +70,11 @@ struct Run {
         return qobject_cast<W *>(main->childWindow(name));
     }
 
+    // Opens the window by its command and computes November 2023 with a
+    // click on its toolbar's 刷新 (开始查询).
+    template <typename W>
+    W *openOnNovember(const QString &command, const QString &name);
+
     void breakEntries() const
     {
         db::Connection c = shell.open();
@@ -76,6 +83,100 @@ struct Run {
 };
 
 inline void press(QWidget *w, const QString &key) { w->findChild<QAction *>(key)->trigger(); }
+
+// A click of the mouse on the button of a window's toolbar.
+inline void clickTool(QWidget *w, const QString &key)
+{
+    QAction *action = w->findChild<QAction *>(key);
+    auto *bar = qobject_cast<QToolBar *>(action->parent());
+    QTest::mouseClick(bar->widgetForAction(action), Qt::LeftButton);
+}
+
+// A double-click of the mouse on a row of a list, as a user gives it: on
+// its first cell (a row may be wider than the view).
+inline void doubleClickRow(QTreeWidget *list, QTreeWidgetItem *row)
+{
+    list->scrollToItem(row);
+    const QPoint at = list->visualRect(list->indexFromItem(row, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+// Another program holding the set (BEGIN EXCLUSIVE on a connection of its
+// own) until release() or the end of the scope; a wait for its lock takes
+// the whole busy timeout without the time passing.
+struct HeldSet {
+    db::Connection other;
+    explicit HeldSet(const Run &run) : other(run.shell.open())
+    {
+        other.execute(QStringLiteral("begin exclusive"));
+        db::testing::setLockWaitSleep([](int) {});
+    }
+    ~HeldSet() { release(); }
+    void release()
+    {
+        if (other.inTransaction())
+            other.execute(QStringLiteral("rollback"));
+        db::testing::setLockWaitSleep({});
+    }
+};
+
+// The cause a box gives for a set another program holds.
+inline const QString kHeldCause = QStringLiteral("帐套正被其他程序使用，请稍后再试。");
+// How a box of a command that found the set held begins: what could not be
+// done, then why.
+inline QString heldBox(const QString &what) { return what + QStringLiteral("\r\n") + kHeldCause; }
+
+// The headings of a window's table before it computes (no bank columns).
+inline QStringList emptyHeadings(const QString &window)
+{
+    if (window == QLatin1String("F_count_all"))
+        return {"科目", "金额"};
+    if (window == QLatin1String("F_tj"))
+        return {"日期", "支出", "收入", "借出", "归还我方", "欠我方", "借入", "归还对方", "欠对方", "投资", "投资收益", "星期"};
+    return {"月份", "支出", "收入", "投资", "投资收益", "借入款", "归还对方", "借出款", "归还我方"};
+}
+
+inline QStringList headings(const QTreeWidget *list)
+{
+    QStringList t;
+    for (int c = 0; c < list->columnCount(); ++c)
+        t << list->headerItem()->text(c);
+    return t;
+}
+
+// The daily pane before it computes: a line for each column of the table
+// after the day, with no figure.
+inline const QStringList kEmptyPaneLines = {"支出|",           "收入|",           "应收帐款->借出|", "应收帐款->已收|",
+                                            "应收帐款->未收|", "应付帐款->借入|", "应付帐款->已付|", "应付帐款->未付|",
+                                            "投资|",           "投资收益|",       "星期|"};
+
+// The pane's lines, each its caption and its figure joined by "|".
+inline QStringList paneLines(const QTreeWidget *pane)
+{
+    QStringList t;
+    for (int i = 0; i < pane->topLevelItemCount(); ++i)
+        t << pane->topLevelItem(i)->text(0) + QLatin1Char('|') + pane->topLevelItem(i)->text(1);
+    return t;
+}
+
+// The values the chart draws: bars, points and slices of all its series.
+inline int chartValues(const QChart *chart)
+{
+    int n = 0;
+    for (QAbstractSeries *s : chart->series()) {
+        if (auto *bars = qobject_cast<QBarSeries *>(s)) {
+            for (const QBarSet *set : bars->barSets())
+                n += set->count();
+        } else if (auto *xy = qobject_cast<QXYSeries *>(s)) {
+            n += xy->count();
+        } else if (auto *pie = qobject_cast<QPieSeries *>(s)) {
+            n += pie->count();
+        }
+    }
+    return n;
+}
 
 inline void setPeriod(QWidget *w, const QString &from, const QString &to, const QDate &a, const QDate &b)
 {
@@ -108,6 +209,15 @@ inline QString paneAmount(QTreeWidget *pane, const QString &key)
 
 inline const QDate kFrom(2023, 11, 1);
 inline const QDate kTo(2023, 11, 30);
+
+template <typename W>
+W *Run::openOnNovember(const QString &command, const QString &name)
+{
+    W *w = open<W>(command, name);
+    setPeriod(w, QStringLiteral("DTp_from"), QStringLiteral("DTP_to"), kFrom, kTo);
+    clickTool(w, QStringLiteral("kfind"));
+    return w;
+}
 
 } // namespace statwin
 

@@ -363,6 +363,42 @@ private slots:
         QCOMPARE(CombinedBooks::numbers(r->rows), QList<qlonglong>{3});
     }
 
+    // 确定查询 while another program holds the set: the conditions are not to
+    // blame, so one box says the records could not be queried and why, and
+    // the conditions stay for the next try, which runs once the set is free.
+    void aHeldSetKeepsTheConditionsAndSaysWhy()
+    {
+        db::Connection otherProgram;
+        otherProgram.open(k->folder->accountSetPath(), DatabasePassword());
+        QStringList before;
+        QStringList boxes;
+        QString title;
+        const std::optional<QueryRowSet> r = run([&](const Dialog &g) {
+            g.add(QStringLiteral("备注"), QStringLiteral("包含"), QStringLiteral("午饭"));
+            before = g.lines();
+            otherProgram.execute(QStringLiteral("begin exclusive"));
+            db::testing::setLockWaitSleep([](int) {});
+            g.click("sure");
+            otherProgram.execute(QStringLiteral("rollback"));
+            db::testing::setLockWaitSleep({});
+            boxes = shownTexts();
+            if (!shownMessages().isEmpty())
+                title = shownMessages()[0].title;
+            QVERIFY(g.d->isVisible());
+            QCOMPARE(g.lines(), before);
+            ui::testing::clearShown();
+            g.click("sure");
+        });
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].startsWith(QStringLiteral("无法查询收支记录！\r\n帐套正被其他程序使用，请稍后再试。")),
+                 qPrintable(boxes[0]));
+        QCOMPARE(title, QStringLiteral("组合查询"));
+        QVERIFY(shownMessages().isEmpty());
+        QVERIFY(r);
+        QCOMPARE(CombinedBooks::numbers(r->rows), QList<qlonglong>{2});
+        otherProgram.close();
+    }
+
     void cancelAndTheCloseBoxGiveNothingAlsoAfterARunWithRows_data()
     {
         QTest::addColumn<bool>("closeBox");

@@ -4,7 +4,6 @@
 
 #include "StatisticsWindowFixture.h"
 
-#include <QXYSeries>
 #include <QtTest>
 
 using namespace statwin;
@@ -28,23 +27,6 @@ class StatisticsUserChangeTest : public QObject {
         for (int r = 0; r < list->topLevelItemCount(); ++r)
             t << rowTexts(list->topLevelItem(r), list->columnCount());
         return t;
-    }
-
-    // The values the chart draws: bars, points and slices of all its series.
-    static int chartValues(const QChart *chart)
-    {
-        int n = 0;
-        for (QAbstractSeries *s : chart->series()) {
-            if (auto *bars = qobject_cast<QBarSeries *>(s)) {
-                for (const QBarSet *set : bars->barSets())
-                    n += set->count();
-            } else if (auto *xy = qobject_cast<QXYSeries *>(s)) {
-                n += xy->count();
-            } else if (auto *pie = qobject_cast<QPieSeries *>(s)) {
-                n += pie->count();
-            }
-        }
-        return n;
     }
 
 private slots:
@@ -89,9 +71,7 @@ private slots:
         QCOMPARE(listTexts(dailyList),
                  (QStringList{"日期", "支出", "收入", "借出", "归还我方", "欠我方", "借入", "归还对方", "欠对方",
                               "投资", "投资收益", "星期"}));
-        for (int i = 0; i < pane->topLevelItemCount(); ++i)
-            QCOMPARE(pane->topLevelItem(i)->text(1), QString());
-        QVERIFY(!listTexts(pane).contains(QStringLiteral("招行【存款】")));
+        QCOMPARE(paneLines(pane), kEmptyPaneLines);
         QVERIFY(!daily->findChild<QTableWidget *>(QStringLiteral("DataGrid1"))->isVisible());
         QCOMPARE(summaryList->topLevelItemCount(), 0);
         QCOMPARE(listTexts(monthList), (QStringList{"月份", "支出", "收入", "投资", "投资收益", "借入款", "归还对方",

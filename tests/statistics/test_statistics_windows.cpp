@@ -293,65 +293,107 @@ private slots:
         QCOMPARE(c.scalar(QStringLiteral("select count(*) from inandout_excel")).toInt(), 1);
     }
 
-    void failingQueryShowsOneBoxAndKeepsTheList_data()
+    // A computation that fails (another program holds the set, or the set
+    // has lost its entries table) after one that showed figures: the table
+    // stands empty under its headings, as a window opened on a held set shows
+    // it (the daily pane with its captions and no figure, the monthly chart
+    // with no bar), and one box says what could not be done and why.
+    void aFailedComputationLeavesTheTableEmpty_data()
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("list");
-        QTest::newRow("by category") << "Bm_count" << "F_count_all" << "ListView1";
-        QTest::newRow("daily") << "Bm_everyday" << "F_tj" << "Lvw_record";
-        QTest::newRow("monthly") << "Bm_chart" << "F_showpicdata" << "Lvw1";
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<bool>("held");
+        const QString held = QStringLiteral("held set");
+        const QString broken = QStringLiteral("no entries table");
+        for (const bool isHeld : {true, false}) {
+            const QString fault = isHeld ? held : broken;
+            QTest::addRow("by category, %s", qPrintable(fault))
+                << "Bm_count" << "F_count_all" << "ListView1" << "无法统计各科目的收支！" << isHeld;
+            QTest::addRow("daily, %s", qPrintable(fault))
+                << "Bm_everyday" << "F_tj" << "Lvw_record" << "无法统计每日的收支！" << isHeld;
+            QTest::addRow("monthly, %s", qPrintable(fault))
+                << "Bm_chart" << "F_showpicdata" << "Lvw1" << "无法统计每月的收支！" << isHeld;
+        }
     }
-    void failingQueryShowsOneBoxAndKeepsTheList()
+    void aFailedComputationLeavesTheTableEmpty()
     {
         QFETCH(QString, command);
         QFETCH(QString, name);
         QFETCH(QString, list);
+        QFETCH(QString, what);
+        QFETCH(bool, held);
         Run run;
         run.main->runMenuCommand(command);
         QWidget *w = run.main->childWindow(name);
         auto *l = w->findChild<QTreeWidget *>(list);
-        const int rows = l->topLevelItemCount();
-        const QString firstText = l->topLevelItem(0)->text(0);
-        run.breakEntries();
-        press(w, QStringLiteral("kfind"));
+        auto *pane = w->findChild<QTreeWidget *>(QStringLiteral("Lvw_mx"));
+        auto *chart = w->findChild<QChartView *>(QStringLiteral("MSChart1"));
+        const bool monthly = name == QLatin1String("F_showpicdata");
+        const QString from = monthly ? QStringLiteral("DTP_from") : QStringLiteral("DTp_from");
+        // Figures of November 2023 (of 2023 in the monthly window) ...
+        setPeriod(w, from, QStringLiteral("DTP_to"), monthly ? QDate(2023, 1, 1) : kFrom,
+                  monthly ? QDate(2023, 1, 1) : kTo);
+        clickTool(w, QStringLiteral("kfind"));
+        QVERIFY(l->topLevelItemCount() > 1);
+        if (pane)
+            QVERIFY(paneLines(pane).contains(QStringLiteral("支出|4.70")));
+        if (chart)
+            QVERIFY(chartValues(chart->chart()) > 0);
+        // ... then December (2024) while the set cannot be read.
+        setPeriod(w, from, QStringLiteral("DTP_to"), monthly ? QDate(2024, 1, 1) : QDate(2023, 12, 1),
+                  monthly ? QDate(2024, 1, 1) : QDate(2023, 12, 31));
+        ui::testing::clearShown();
+        std::optional<HeldSet> otherProgram;
+        if (held)
+            otherProgram.emplace(run);
+        else
+            run.breakEntries();
+        clickTool(w, QStringLiteral("kfind"));
+        if (otherProgram)
+            otherProgram->release();
+
         QCOMPARE(shownMessages().size(), 1);
-        QVERIFY(shownMessages()[0].text.contains(QStringLiteral("inandout")));
+        const QString text = shownMessages()[0].text;
+        QVERIFY2(text.startsWith(what + QStringLiteral("\r\n")), qPrintable(text));
+        QVERIFY2(text.contains(held ? kHeldCause : QStringLiteral("no such table: inandout")), qPrintable(text));
         QCOMPARE(shownMessages()[0].icon, ui::Exclamation);
         QCOMPARE(shownMessages()[0].title, ui::programName());
-        QCOMPARE(l->topLevelItemCount(), rows);
-        QCOMPARE(l->topLevelItem(0)->text(0), firstText);
+        QCOMPARE(headings(l), emptyHeadings(name));
+        QVERIFY(!l->isHeaderHidden());
+        QCOMPARE(l->topLevelItemCount(), 0);
+        if (pane) {
+            QCOMPARE(paneLines(pane), kEmptyPaneLines);
+            QVERIFY(w->findChild<QTableWidget *>(QStringLiteral("DataGrid1"))->isHidden());
+        }
+        if (chart)
+            QCOMPARE(chartValues(chart->chart()), 0);
         QVERIFY(!ui::isBusyPointer());
     }
 
     // A statistics window opened while another program holds the set: the
     // command waits for it once (the busy timeout, not once a statement),
-    // one box says the set is locked, and the window opens with its own
-    // empty table, its headers in place; the toolbar button computes it once
-    // the set is free.
+    // one box says what could not be done and why, and the window opens
+    // with its own empty table, its headers in place (the daily pane with
+    // its captions and no figure); the toolbar button computes it once the
+    // set is free.
     void aWindowOpenedWhileTheSetIsLockedShowsItsEmptyTable_data()
     {
         QTest::addColumn<QString>("toolbarKey");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("list");
-        QTest::addColumn<QString>("refresh");
-        QTest::addColumn<QStringList>("headers");
-        QTest::newRow("by category") << "k按科目统计汇总" << "F_count_all" << "ListView1" << "kfind"
-                                     << QStringList{"科目", "金额"};
-        QTest::newRow("daily") << "k每日收支情况汇总" << "F_tj" << "Lvw_record" << "kfind"
-                               << QStringList{"日期", "支出", "收入", "借出", "归还我方", "欠我方", "借入",
-                                              "归还对方", "欠对方", "投资", "投资收益", "星期"};
-        QTest::newRow("monthly") << "k图形显示每月收支情况" << "F_showpicdata" << "Lvw1" << "kfind"
-                                 << QStringList{"月份", "支出", "收入", "投资", "投资收益", "借入款", "归还对方",
-                                                "借出款", "归还我方"};
+        QTest::addColumn<QString>("what");
+        QTest::newRow("by category") << "k按科目统计汇总" << "F_count_all" << "ListView1" << "无法统计各科目的收支！";
+        QTest::newRow("daily") << "k每日收支情况汇总" << "F_tj" << "Lvw_record" << "无法统计每日的收支！";
+        QTest::newRow("monthly") << "k图形显示每月收支情况" << "F_showpicdata" << "Lvw1" << "无法统计每月的收支！";
     }
     void aWindowOpenedWhileTheSetIsLockedShowsItsEmptyTable()
     {
         QFETCH(QString, toolbarKey);
         QFETCH(QString, name);
         QFETCH(QString, list);
-        QFETCH(QString, refresh);
-        QFETCH(QStringList, headers);
+        QFETCH(QString, what);
         Run run;
         db::Connection otherProgram = run.shell.open();
         otherProgram.execute(QStringLiteral("begin exclusive"));
@@ -361,16 +403,17 @@ private slots:
         db::testing::setLockWaitSleep({});
         QCOMPARE(slept, db::busyTimeoutMs());
         QCOMPARE(shownMessages().size(), 1);
-        QVERIFY(shownMessages()[0].text.contains(QStringLiteral("locked")));
+        const QString text = shownMessages()[0].text;
+        QVERIFY2(text.startsWith(heldBox(what)), qPrintable(text));
+        QCOMPARE(shownMessages()[0].icon, ui::Exclamation);
         QWidget *w = run.main->childWindow(name);
         QVERIFY(w);
         auto *l = w->findChild<QTreeWidget *>(list);
-        QStringList shown;
-        for (int c = 0; c < l->columnCount(); ++c)
-            shown << l->headerItem()->text(c);
-        QCOMPARE(shown, headers);
+        QCOMPARE(headings(l), emptyHeadings(name));
         QVERIFY(!l->isHeaderHidden());
         QCOMPARE(l->topLevelItemCount(), 0);
+        if (auto *pane = w->findChild<QTreeWidget *>(QStringLiteral("Lvw_mx")))
+            QCOMPARE(paneLines(pane), kEmptyPaneLines);
         QVERIFY(!ui::isBusyPointer());
 
         otherProgram.execute(QStringLiteral("rollback"));
@@ -379,10 +422,62 @@ private slots:
             setPeriod(w, QStringLiteral("DTP_from"), QStringLiteral("DTP_to"), QDate(2023, 1, 1), QDate(2023, 1, 1));
         else
             setPeriod(w, QStringLiteral("DTp_from"), QStringLiteral("DTP_to"), kFrom, kTo);
-        auto *bar = qobject_cast<QToolBar *>(w->findChild<QAction *>(refresh)->parent());
-        QTest::mouseClick(bar->widgetForAction(w->findChild<QAction *>(refresh)), Qt::LeftButton);
+        clickTool(w, QStringLiteral("kfind"));
         QVERIFY2(shownMessages().isEmpty(), qPrintable(::shownTexts().join('|')));
         QVERIFY(l->topLevelItemCount() > 0);
+    }
+
+    // The entries behind a figure, asked for while another program holds
+    // the set: one box says what could not be done and why; no entry of
+    // before shows.
+    void aCategorysEntriesOnAHeldSet()
+    {
+        Run run;
+        auto *w = run.openOnNovember<F_count_all>(QStringLiteral("Bm_count"), QStringLiteral("F_count_all"));
+        auto *list = w->findChild<QTreeWidget *>(QStringLiteral("ListView1"));
+        QTreeWidgetItem *breakfast = rowWithKey(list, QStringLiteral("k%1").arg(run.books->w.breakfast.id));
+        QVERIFY(breakfast);
+        int rows = -1;
+        QStringList gridHeadings;
+        ui::testing::queueModalHandler([&](QDialog *d) {
+            auto *g = d->findChild<QTableWidget *>(QStringLiteral("DataGrid1"));
+            rows = g->rowCount();
+            for (int c = 0; c < g->columnCount(); ++c)
+                gridHeadings << g->horizontalHeaderItem(c)->text();
+        });
+        ui::testing::clearShown();
+        {
+            HeldSet otherProgram(run);
+            doubleClickRow(list, breakfast);
+        }
+        QCOMPARE(ui::testing::pendingModalHandlers(), 0);
+        QCOMPARE(rows, 0);
+        QCOMPARE(gridHeadings, (QStringList{"发生日期", "科目", "金额", "备注", "系统说明"}));
+        QCOMPARE(shownMessages().size(), 1);
+        QVERIFY2(shownMessages()[0].text.startsWith(heldBox(QStringLiteral("无法查询该科目的收支记录！"))),
+                 qPrintable(shownMessages()[0].text));
+        QVERIFY(!ui::isBusyPointer());
+    }
+
+    void aDaysEntriesOnAHeldSet()
+    {
+        Run run;
+        auto *w = run.openOnNovember<F_tj>(QStringLiteral("Bm_everyday"), QStringLiteral("F_tj"));
+        auto *list = w->findChild<QTreeWidget *>(QStringLiteral("Lvw_record"));
+        auto *grid = w->findChild<QTableWidget *>(QStringLiteral("DataGrid1"));
+        // A day's entries shown, then another day's asked for.
+        doubleClickRow(list, list->topLevelItem(0));
+        QVERIFY(!grid->isHidden());
+        ui::testing::clearShown();
+        {
+            HeldSet otherProgram(run);
+            doubleClickRow(list, list->topLevelItem(1));
+        }
+        QCOMPARE(shownMessages().size(), 1);
+        QVERIFY2(shownMessages()[0].text.startsWith(heldBox(QStringLiteral("无法查询该日的收支记录！"))),
+                 qPrintable(shownMessages()[0].text));
+        QVERIFY(grid->isHidden());
+        QVERIFY(!ui::isBusyPointer());
     }
 
     void closedSharedConnectionIsReported()
@@ -390,10 +485,11 @@ private slots:
         Run run;
         auto *w = run.open<F_count_all>(QStringLiteral("Bm_count"), QStringLiteral("F_count_all"));
         SharedConnection->close();
-        press(w, QStringLiteral("kfind"));
+        clickTool(w, QStringLiteral("kfind"));
         QCOMPARE(shownMessages().size(), 1);
+        QVERIFY(shownMessages()[0].text.startsWith(QStringLiteral("无法统计各科目的收支！\r\n")));
         QCOMPARE(shownMessages()[0].icon, ui::Exclamation);
-        QCOMPARE(w->findChild<QTreeWidget *>(QStringLiteral("ListView1"))->topLevelItemCount(), 29);
+        QCOMPARE(w->findChild<QTreeWidget *>(QStringLiteral("ListView1"))->topLevelItemCount(), 0);
     }
 
     void dailyListAndPane()
