@@ -5,6 +5,7 @@
 
 #include "DateTyping.h"
 #include "DayWindowFixture.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QCalendarWidget>
 #include <QLocale>
@@ -611,6 +612,47 @@ private slots:
         pressAndRelease(d, "kadd");
         QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
         QCOMPARE(savedExpenses(d), QStringLiteral("1|") + day.toString(QStringLiteral("yyyy-MM-dd")));
+    }
+
+    // 日期 on 2025-03-15, its calendar turned to April by Page Down: 3 picks
+    // 3 April, which the window lists; 1 makes 31 April, refused with a
+    // beep: the field gives back 2025-03-15, the day it held before the
+    // typing (not the 15 April the page highlighted), and the window lists
+    // that day again. Escape keeps it, and 确定增加 saves on it.
+    void calendarDayRefusedAfterAPageTurnSavesOnTheDayBefore()
+    {
+        const QDate shown(2025, 3, 15), typed(2025, 4, 3);
+        DayWindow d;
+        QDateEdit *picker = openShowing(d, typed, shown);
+        newExpenseOf12(d);
+        const QList<qlonglong> listed = d.listed();
+        QCalendarWidget *calendar = openCalendar(picker);
+        QVERIFY(calendar);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+        QCOMPARE(calendar->selectedDate(), QDate(2025, 4, 15));
+        QCOMPARE(picker->date(), shown);
+        const int beeps = ui::testing::beeps();
+        typeText(QApplication::focusWidget(), QStringLiteral("3"));
+        QCOMPARE(picker->date(), typed);
+        QCOMPARE(d.listed(), QList<qlonglong>{1});
+        QCOMPARE(ui::testing::beeps(), beeps);
+        typeText(QApplication::focusWidget(), QStringLiteral("1"));
+        QCOMPARE(ui::testing::beeps(), beeps + 1);
+        QVERIFY(calendar->isVisible());
+        QCOMPARE(picker->date(), shown);
+        QCOMPARE(d.listed(), listed);
+        QCOMPARE(d.get<QLabel>("Lbl_week")->text(), weekday(shown));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!calendar->isVisible());
+        QCOMPARE(picker->date(), shown);
+        QCOMPARE(shownText(picker), QStringLiteral("2025-03-15"));
+        QCOMPARE(d.listed(), listed);
+        QCOMPARE(d.get<QLineEdit>("Txt_je")->text(), QStringLiteral("12.00"));
+
+        pressAndRelease(d, "kadd");
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+        QCOMPARE(savedExpenses(d), QStringLiteral("1|2025-03-15"));
     }
 
     // Pages of the calendar looked at (the next month twice by its button or

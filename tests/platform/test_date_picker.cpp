@@ -29,6 +29,15 @@ using namespace datetyping;
 
 namespace {
 
+// The key at index i of keys sounded one beep since beeps were counted if it
+// was refused, none otherwise.
+void heardAsRefused(const QString &keys, int i, int beeps, bool refused)
+{
+    const int heard = ui::testing::beeps() - beeps;
+    QVERIFY2(heard == (refused ? 1 : 0),
+             qPrintable(QStringLiteral("key %1 of %2: %3 beeps").arg(i).arg(keys).arg(heard)));
+}
+
 // A window with a field before the picker and one after it.
 struct Host {
     QWidget window;
@@ -74,12 +83,20 @@ struct Host {
     }
     // Types key by key; after each key, a text that reads as a date is the
     // date the field holds (the date follows the typing), and every change
-    // reported is a date the field showed.
+    // reported is a date the field showed. A '!' is no key: the key after it
+    // is refused, and the user hears it (one beep); every other key sounds
+    // nothing.
     void typeFollowed(const QString &keys)
     {
-        for (const QChar c : keys) {
+        for (int i = 0; i < keys.size(); ++i) {
+            const bool refused = keys.at(i) == u'!';
+            if (refused)
+                ++i;
+            const QChar c = keys.at(i);
             const qsizetype before = changes.size();
+            const int beeps = ui::testing::beeps();
             typeKeys(QApplication::focusWidget(), QString(c));
+            heardAsRefused(keys, i, beeps, refused);
             const QDate shown = QDate::fromString(text(), picker->displayFormat());
             if (shown.isValid() && shown >= picker->minimumDate() && shown <= picker->maximumDate())
                 QCOMPARE(picker->date().toString(picker->displayFormat()), text());
@@ -88,20 +105,35 @@ struct Host {
         for (qsizetype i = 1; i < changes.size(); ++i)
             QVERIFY(changes[i] != changes[i - 1]);
     }
-    // Keys into the open calendar, each to the widget focused in it, then
-    // Enter, which closes it: characters are typed; '>' turns to the next
-    // month (its button pressed), '^' closes the calendar by a click outside
-    // and opens it again by its arrow, 'v' is the Down arrow, 'R' the Right
-    // arrow.
-    void typeIntoCalendar(QCalendarWidget *calendar, const QString &keys)
+    // Keys into the open calendar, each to the widget focused in it:
+    // characters are typed; '>' turns to the next month (its button
+    // pressed), 'P' and 'U' turn a page by Page Down and Page Up, 'Y' and
+    // the four digits after it type that year into the navigation bar (then
+    // Enter), '^' closes the calendar by a click outside and opens it again
+    // by its arrow, 'v' is the Down arrow, 'R' the Right arrow, '\b'
+    // Backspace, '\x7f' Delete. A '!' is no key: the key after it is
+    // refused, and the user hears it (one beep); every other key sounds
+    // nothing.
+    void keysIntoCalendar(QCalendarWidget *calendar, const QString &keys)
     {
-        for (const QChar c : keys) {
+        for (int i = 0; i < keys.size(); ++i) {
+            const bool refused = keys.at(i) == u'!';
+            if (refused)
+                ++i;
+            const QChar c = keys.at(i);
+            const int beeps = ui::testing::beeps();
             QWidget *w = QApplication::focusWidget();
             QVERIFY(calendar->isAncestorOf(w) && w->isVisible());
             if (c == u'>') {
                 auto *next = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_nextmonth"));
                 QVERIFY(next);
                 QTest::mouseClick(next, Qt::LeftButton);
+            } else if (c == u'P' || c == u'U') {
+                QTest::keyClick(w, c == u'P' ? Qt::Key_PageDown : Qt::Key_PageUp);
+            } else if (c == u'Y') {
+                typeCalendarYear(calendar, keys.mid(i + 1, 4));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                i += 4;
             } else if (c == u'^') {
                 windowClick(after);
                 QVERIFY(!calendar->isVisible());
@@ -110,10 +142,22 @@ struct Host {
                 QTest::keyClick(w, Qt::Key_Down);
             } else if (c == u'R') {
                 QTest::keyClick(w, Qt::Key_Right);
+            } else if (c == u'\b') {
+                QTest::keyClick(w, Qt::Key_Backspace);
+            } else if (c == u'\x7f') {
+                QTest::keyClick(w, Qt::Key_Delete);
             } else {
                 typeKeys(w, QString(c));
             }
+            heardAsRefused(keys, i, beeps, refused);
         }
+    }
+    // The keys into the open calendar, then Enter, which closes it.
+    void typeIntoCalendar(QCalendarWidget *calendar, const QString &keys)
+    {
+        keysIntoCalendar(calendar, keys);
+        if (QTest::currentTestFailed())
+            return;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(!calendar->isVisible());
     }
@@ -185,7 +229,8 @@ private slots:
     // February, a month 13, a year half typed before a separator) goes back
     // to the date before it, never to a date made of the parts typed before
     // the key that made it none, and the rest of that date typed passes
-    // without a trace; a date typed next is taken. Letters alone change
+    // without a trace; a date typed next is taken. The key that made it none
+    // beeps (the keys marked '!'); no other key does. Letters alone change
     // nothing; one inside a typing gives it up, and the Chinese full stop of
     // an input method separates as the period does.
     void wholeDateTypedOverTheText_data()
@@ -206,30 +251,30 @@ private slots:
         QTest::newRow("a month before its day: the kept day gives way, the typed one is taken")
             << ymd << QDate(2025, 3, 31) << "2025-02-28" << QDate(2025, 2, 28);
         QTest::newRow("Backspace takes a digit back") << ymd << kStart << "2025-1\b2-28" << QDate(2025, 2, 28);
-        QTest::newRow("30 February") << ymd << kStart << "2025-02-30" << kStart;
-        QTest::newRow("31 April") << ymd << kStart << "2025-04-31" << kStart;
-        QTest::newRow("29 February of a common year") << ymd << kStart << "2023-02-29" << kStart;
-        QTest::newRow("29 February of a common year, digits alone") << ymd << kStart << "20230229" << kStart;
-        QTest::newRow("month 13, then its day") << ymd << kStart << "2025-13-01" << kStart;
-        QTest::newRow("month 13, digits alone, then Enter") << ymd << kStart << "20251301\r" << kStart;
-        QTest::newRow("a year half typed, then a separator") << ymd << kStart << "202-7-4" << kStart;
-        QTest::newRow("a month 0, then a separator") << ymd << kStart << "2025-0-15" << kStart;
-        QTest::newRow("a day 0, then Enter") << ymd << kStart << "2024-8-0\r" << kStart;
-        QTest::newRow("a month 0, then Enter") << ymd << kStart << "2024-0\r" << kStart;
+        QTest::newRow("30 February") << ymd << kStart << "2025-02-3!0" << kStart;
+        QTest::newRow("31 April") << ymd << kStart << "2025-04-3!1" << kStart;
+        QTest::newRow("29 February of a common year") << ymd << kStart << "2023-02-2!9" << kStart;
+        QTest::newRow("29 February of a common year, digits alone") << ymd << kStart << "2023022!9" << kStart;
+        QTest::newRow("month 13, then its day") << ymd << kStart << "2025-1!3-01" << kStart;
+        QTest::newRow("month 13, digits alone, then Enter") << ymd << kStart << "20251!301!\r" << kStart;
+        QTest::newRow("a year half typed, then a separator") << ymd << kStart << "202!-7-4" << kStart;
+        QTest::newRow("a month 0, then a separator") << ymd << kStart << "2025-0!-15" << kStart;
+        QTest::newRow("a day 0, then Enter") << ymd << kStart << "2024-8-0!\r" << kStart;
+        QTest::newRow("a month 0, then Enter") << ymd << kStart << "2024-0!\r" << kStart;
         QTest::newRow("a day begun, then Enter") << ymd << kStart << "2024-8-3\r" << QDate(2024, 8, 3);
         QTest::newRow("31 April, then a date typed again")
-            << ymd << kStart << "2025-04-312025-04-30" << QDate(2025, 4, 30);
+            << ymd << kStart << "2025-04-3!12025-04-30" << QDate(2025, 4, 30);
         QTest::newRow("month 13 and its day, then a date typed again")
-            << ymd << kStart << "2025-13-012024-01-02" << QDate(2024, 1, 2);
+            << ymd << kStart << "2025-1!3-012024-01-02" << QDate(2024, 1, 2);
         QTest::newRow("the field's first day") << ymd << QDate(2026, 12, 1) << "1752-09-14" << QDate(1752, 9, 14);
         QTest::newRow("the field's first month over a day before its first day")
             << ymd << QDate(2026, 3, 10) << "1752-09-20" << QDate(1752, 9, 20);
-        QTest::newRow("a month wholly before the field's first day") << ymd << kStart << "1752-08-20" << kStart;
+        QTest::newRow("a month wholly before the field's first day") << ymd << kStart << "1752-0!8-20" << kStart;
         QTest::newRow("letters are no date") << ymd << kStart << "abc" << kStart;
         QTest::newRow("Chinese full stops") << ymd << kStart << "2025。1。20" << QDate(2025, 1, 20);
         QTest::newRow("a stray character inside the month, then Escape")
-            << ymd << kStart << "2025-1=2\x1b" << kStart;
-        QTest::newRow("a letter after a day begun") << ymd << kStart << "2025-12-1x" << kStart;
+            << ymd << kStart << "2025-1!=2\x1b" << kStart;
+        QTest::newRow("a letter after a day begun") << ymd << kStart << "2025-12-1!x" << kStart;
         QTest::newRow("year alone") << QStringLiteral("yyyy") << QDate(2026, 5, 20) << "2024" << QDate(2024, 5, 20);
         QTest::newRow("year alone over 29 February")
             << QStringLiteral("yyyy") << QDate(2024, 2, 29) << "2023" << QDate(2023, 2, 28);
@@ -484,7 +529,8 @@ private slots:
 
     // A click on a part selects it whole; digits typed replace it, and the
     // date follows them as they make dates. A part whose digits make no date
-    // yet waits; a digit that would complete a part into no date is refused.
+    // yet waits; a digit that would complete a part into no date is refused,
+    // with a beep (the keys marked '!').
     void clickedPartTyped_data()
     {
         QTest::addColumn<QString>("format");
@@ -516,21 +562,21 @@ private slots:
         QTest::newRow("month 02 over the day 31, then Enter")
             << ymd << QDate(2025, 3, 31) << 1 << "02\r" << QDate(2025, 2, 28) << Dates{QDate(2025, 2, 28)};
         QTest::newRow("a day 31 typed over February's gives the typing up")
-            << ymd << QDate(2025, 2, 15) << 2 << "31" << QDate(2025, 2, 15)
+            << ymd << QDate(2025, 2, 15) << 2 << "3!1" << QDate(2025, 2, 15)
             << Dates{QDate(2025, 2, 3), QDate(2025, 2, 15)};
         QTest::newRow("a day 31 typed over April's gives the typing up")
-            << ymd << QDate(2025, 4, 15) << 2 << "31" << QDate(2025, 4, 15)
+            << ymd << QDate(2025, 4, 15) << 2 << "3!1" << QDate(2025, 4, 15)
             << Dates{QDate(2025, 4, 3), QDate(2025, 4, 15)};
         QTest::newRow("a day 31 over April's, then 30 typed again")
-            << ymd << QDate(2025, 4, 15) << 2 << "3130" << QDate(2025, 4, 30)
+            << ymd << QDate(2025, 4, 15) << 2 << "3!130" << QDate(2025, 4, 30)
             << Dates{QDate(2025, 4, 3), QDate(2025, 4, 15), QDate(2025, 4, 3), QDate(2025, 4, 30)};
         QTest::newRow("month 1, 3, then 2: the month 13 gives up, the 2 begins the month again")
-            << ymd << kStart << 1 << "132" << QDate(2026, 2, 15)
+            << ymd << kStart << 1 << "1!32" << QDate(2026, 2, 15)
             << Dates{QDate(2026, 1, 15), kStart, QDate(2026, 2, 15)};
         QTest::newRow("month 13, then 12: December")
-            << ymd << QDate(2026, 5, 15) << 1 << "1312" << kStart
+            << ymd << QDate(2026, 5, 15) << 1 << "1!312" << kStart
             << Dates{QDate(2026, 1, 15), QDate(2026, 5, 15), QDate(2026, 1, 15), kStart};
-        QTest::newRow("a year before the field's range") << ymd << kStart << 0 << "1751" << kStart << Dates{};
+        QTest::newRow("a year before the field's range") << ymd << kStart << 0 << "175!1" << kStart << Dates{};
         QTest::newRow("1752 over a March date: the field's first day")
             << ymd << QDate(2026, 3, 10) << 0 << "1752" << QDate(1752, 9, 14) << Dates{QDate(1752, 9, 14)};
         QTest::newRow("Escape drops a year half typed") << ymd << kStart << 0 << "20\x1b" << kStart << Dates{};
@@ -1131,8 +1177,8 @@ private slots:
     }
 
     // Digits typed into the open calendar pick a day of the month it shows,
-    // as the field's day part takes one; a day the month lacks is refused
-    // and the day highlighted before comes back. Enter takes the day
+    // as the field's day part takes one; a day the month lacks is refused,
+    // with a beep, and the field's date before the typing comes back. Enter takes the day
     // highlighted. The month shown counts, not the one of the date held. A
     // day typed ends with the page turned and with the calendar closed: the
     // next digit begins a day of its own.
@@ -1143,17 +1189,17 @@ private slots:
         QTest::newRow("15") << "15" << QDate(2025, 4, 15);
         QTest::newRow("7, which no digit extends") << "7" << QDate(2025, 4, 7);
         QTest::newRow("2 and 8") << "28" << QDate(2025, 4, 28);
-        QTest::newRow("31 April is refused") << "31" << QDate(2025, 4, 15);
-        QTest::newRow("31 April refused, then 30") << "3130" << QDate(2025, 4, 30);
+        QTest::newRow("31 April is refused") << "3!1" << QDate(2025, 4, 15);
+        QTest::newRow("31 April refused, then 30") << "3!130" << QDate(2025, 4, 30);
         QTest::newRow("one digit, an arrow, then another: a day begun anew") << "1v5" << QDate(2025, 4, 5);
         QTest::newRow("letters do nothing") << "ab" << QDate(2025, 4, 15);
-        QTest::newRow("a letter between two digits gives the day typed up") << "1x5" << QDate(2025, 4, 5);
+        QTest::newRow("a letter between two digits gives the day typed up") << "1!x5" << QDate(2025, 4, 5);
         QTest::newRow("a separator ends the day typed") << "1-5" << QDate(2025, 4, 5);
         QTest::newRow("the next month shown, then 31") << ">31" << QDate(2025, 5, 31);
         QTest::newRow("one digit, the next month, another: a day begun anew") << "1>5" << QDate(2025, 5, 5);
         QTest::newRow("one digit, the calendar closed and opened again, another: a day begun anew")
             << "1^5" << QDate(2025, 4, 5);
-        QTest::newRow("a day 0 refused at its separator, then 5") << "0-5" << QDate(2025, 4, 5);
+        QTest::newRow("a day 0 refused at its separator, then 5") << "0!-5" << QDate(2025, 4, 5);
     }
     void calendarDigitsPickADayOfTheMonthShown()
     {
@@ -1166,6 +1212,79 @@ private slots:
         h.typeIntoCalendar(calendar, keys);
         QCOMPARE(h.picker->date(), expected);
         QCOMPARE(h.text(), expected.toString(QStringLiteral("yyyy-MM-dd")));
+    }
+
+    // A day typed into the calendar and given back (a key refused, with a
+    // beep, or its digit taken back by Backspace or Delete) gives the field
+    // the date it held before that typing, as the field's day part does,
+    // and the window hears of it: never the day a page turned (Page Up or
+    // Down, the month's button, the year typed) only highlighted. The
+    // calendar keeps its page and that day highlighted. Escape then keeps
+    // the field's date; Enter takes the day highlighted.
+    void calendarDayGivenBackIsTheFieldsDateBefore_data()
+    {
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<QString>("keys"); // as Host::keysIntoCalendar reads them
+        QTest::addColumn<QDate>("field");
+        QTest::addColumn<QDate>("highlighted");
+        QTest::addColumn<QList<QDate>>("changes");
+        using Dates = QList<QDate>;
+        const QDate mar15(2025, 3, 15), apr15(2025, 4, 15), apr3(2025, 4, 3);
+        QTest::newRow("Page Down, 3, then 1: 31 April refused") << mar15 << "P3!1" << mar15 << apr15
+                                                                 << Dates{apr3, mar15};
+        QTest::newRow("Page Up, 3, then 0: 30 February refused")
+            << mar15 << "U3!0" << mar15 << QDate(2025, 2, 15) << Dates{QDate(2025, 2, 3), mar15};
+        QTest::newRow("Page Down twice, a day 0 refused at its separator")
+            << mar15 << "PP0!-" << mar15 << QDate(2025, 5, 15) << Dates{};
+        QTest::newRow("Page Down, a letter inside the day")
+            << mar15 << "P1!x" << mar15 << apr15 << Dates{QDate(2025, 4, 1), mar15};
+        QTest::newRow("the next month's button, 3, then 1 refused") << mar15 << ">3!1" << mar15 << apr15
+                                                                     << Dates{apr3, mar15};
+        QTest::newRow("the year 2024 typed, 3, then 1 refused")
+            << apr15 << "Y20243!1" << apr15 << QDate(2024, 4, 15) << Dates{QDate(2024, 4, 3), apr15};
+        QTest::newRow("a day chosen, Page Down, 3, then 1 refused: the day chosen comes back")
+            << mar15 << "7P3!1" << QDate(2025, 3, 7) << QDate(2025, 4, 7)
+            << Dates{QDate(2025, 3, 7), apr3, QDate(2025, 3, 7)};
+        QTest::newRow("Page Down, 3, Backspace") << mar15 << "P3\b" << mar15 << apr15 << Dates{apr3, mar15};
+        QTest::newRow("Page Down, 3, Delete") << mar15 << "P3\x7f" << mar15 << apr15 << Dates{apr3, mar15};
+        QTest::newRow("Page Down, 3, Backspace, 9")
+            << mar15 << "P3\b9" << QDate(2025, 4, 9) << QDate(2025, 4, 9) << Dates{apr3, mar15, QDate(2025, 4, 9)};
+        QTest::newRow("Page Down, 31 refused, then 30")
+            << mar15 << "P3!130" << QDate(2025, 4, 30) << QDate(2025, 4, 30)
+            << Dates{apr3, mar15, apr3, QDate(2025, 4, 30)};
+        QTest::newRow("Page Down, a whole day, then Backspace, which takes nothing back")
+            << mar15 << "P7\b" << QDate(2025, 4, 7) << QDate(2025, 4, 7) << Dates{QDate(2025, 4, 7)};
+        QTest::newRow("no page turned, 31 April refused") << apr15 << "3!1" << apr15 << apr15 << Dates{apr3, apr15};
+    }
+    void calendarDayGivenBackIsTheFieldsDateBefore()
+    {
+        QFETCH(QDate, start);
+        QFETCH(QString, keys);
+        QFETCH(QDate, field);
+        QFETCH(QDate, highlighted);
+        QFETCH(QList<QDate>, changes);
+        for (const bool enter : {false, true}) {
+            Host h(start);
+            QCalendarWidget *calendar = openCalendar(h.picker);
+            QVERIFY(calendar);
+            h.keysIntoCalendar(calendar, keys);
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY(calendar->isVisible());
+            QCOMPARE(h.picker->date(), field);
+            QCOMPARE(h.text(), field.toString(QStringLiteral("yyyy-MM-dd")));
+            QCOMPARE(h.changes, changes);
+            QCOMPARE(calendar->selectedDate(), highlighted);
+            QCOMPARE(calendar->yearShown(), highlighted.year());
+            QCOMPARE(calendar->monthShown(), highlighted.month());
+
+            QTest::keyClick(QApplication::focusWidget(), enter ? Qt::Key_Return : Qt::Key_Escape);
+            QVERIFY(!calendar->isVisible());
+            const QDate taken = enter ? highlighted : field;
+            QCOMPARE(h.picker->date(), taken);
+            QCOMPARE(h.text(), taken.toString(QStringLiteral("yyyy-MM-dd")));
+            QCOMPARE(h.changes.value(h.changes.size() - 1, start), taken);
+        }
     }
 
     // The year typed into the calendar's navigation bar (a click on the
@@ -1188,7 +1307,7 @@ private slots:
         QTest::newRow("Enter, then the Right arrow") << "2024" << "Enter" << "R" << QDate(2024, 4, 16);
         QTest::newRow("Enter, then the Down arrow, then 2") << "2024" << "Enter" << "v2" << QDate(2024, 4, 2);
         QTest::newRow("Enter, then 2 and 8") << "2024" << "Enter" << "28" << QDate(2024, 4, 28);
-        QTest::newRow("Enter, then 31, which April lacks") << "2024" << "Enter" << "31" << QDate(2024, 4, 15);
+        QTest::newRow("Enter, then 31, which April lacks") << "2024" << "Enter" << "3!1" << QDate(2024, 4, 15);
         QTest::newRow("the year shown typed again, Enter, then 9") << "2025" << "Enter" << "9" << QDate(2025, 4, 9);
         QTest::newRow("a later year, Enter, then 9") << "2031" << "Enter" << "9" << QDate(2031, 4, 9);
         QTest::newRow("Tab, then 9") << "2024" << "Tab" << "9" << QDate(2024, 4, 9);

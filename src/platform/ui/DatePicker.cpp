@@ -53,6 +53,14 @@ bool editsTextWithAModifier(const QKeyEvent *event)
     return !text.isEmpty() && text.at(0).isPrint() && held != Qt::ControlModifier;
 }
 
+// Backspace or Delete with no modifier but Shift or the keypad's: the keys
+// that take a digit typed back.
+bool isPlainErase(const QKeyEvent *event)
+{
+    return (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)
+        && !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
+}
+
 } // namespace
 
 // Sees every press of the application while a typing lasts (or what passes
@@ -288,6 +296,22 @@ void DatePicker::turnCalendarPage(int months)
     m_calendar->setSelectedDate(m_calendar->selectedDate());
 }
 
+// The day typed into the calendar given back (a key refused, or its digit
+// taken back): the field takes again the date it held before the typing, as
+// its own day part gives back the date a typing began over, and the window
+// answers it. The day the page highlighted when the typing began is no
+// date the user chose: after a page turned it is not the field's date, which
+// stays on the page the user left. The calendar keeps its page and that day
+// highlighted, which only looks, as after the page turned: Enter takes it,
+// Escape leaves the field's date.
+void DatePicker::giveBackCalendarDay()
+{
+    // The field's date turns the calendar to it: the page comes back after.
+    setDate(m_calendarFieldBefore);
+    const QSignalBlocker lookOnly(m_calendar);
+    m_calendar->setSelectedDate(m_calendarBefore);
+}
+
 // The year field of the calendar's navigation bar, which a click on the year
 // shows. Left by Enter, Escape, Tab or Shift+Tab, it gives the focus back to
 // the days: the calendar hides it on Enter and Escape but leaves the focus in
@@ -317,9 +341,9 @@ bool DatePicker::calendarYearEvent(QEvent *event)
 // as the field's day part takes one, and so do the characters after it: a
 // separator ends the day typed, any other character gives it up (1, x, 5 is
 // no 15). Any other character does nothing otherwise (the calendar's list
-// would search its cells for it). Every other key and any press end the day
-// typed, and act as the calendar's own, but for Page Up and Page Down, which
-// turn the page.
+// would search its cells for it). Backspace and Delete take the digit typed
+// back. Every other key and any press end the day typed, and act as the
+// calendar's own, but for Page Up and Page Down, which turn the page.
 bool DatePicker::calendarEvent(QEvent *event)
 {
     switch (event->type()) {
@@ -331,6 +355,14 @@ bool DatePicker::calendarEvent(QEvent *event)
             // they turn the page as the month buttons do, which only looks.
             m_calendarRules.end();
             turnCalendarPage(key->key() == Qt::Key_PageDown ? 1 : -1);
+            return true;
+        }
+        if (isPlainErase(key) && m_calendarRules.typing()) {
+            // The digit typed is taken back, as the field's day part takes
+            // it back: a day holds one digit at most while it is typed, so
+            // none is left, and the typing stands where it began.
+            m_calendarRules.end();
+            giveBackCalendarDay();
             return true;
         }
         if (!isTypedCharacter(key)) {
@@ -346,13 +378,15 @@ bool DatePicker::calendarEvent(QEvent *event)
             return true;
         const QDate last = first.addDays(first.daysInMonth() - 1);
         const QDate held(first.year(), first.month(), qMin(selected.day(), first.daysInMonth()));
-        if (!m_calendarRules.typing())
+        if (!m_calendarRules.typing()) {
             m_calendarBefore = selected;
+            m_calendarFieldBefore = date();
+        }
         m_calendarRules.setRange(qMax(first, minimumDate()), qMin(last, maximumDate()));
         const DateTypingRules::Outcome outcome = m_calendarRules.type(c, held, {0, false});
         if (outcome.refused) {
             ui::beep();
-            m_calendar->setSelectedDate(m_calendarBefore);
+            giveBackCalendarDay();
         } else if (outcome.taken.isValid()) {
             m_calendar->setSelectedDate(outcome.taken);
         }

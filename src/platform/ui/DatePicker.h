@@ -55,8 +55,11 @@ namespace ui {
 // - The calendar popup: its arrow keys, Home and End move the highlighted
 //   day, which the field follows, and Enter or a click takes it. Digits
 //   typed into it pick a day of the month it shows as the field's day part
-//   takes one (15 gives the 15th; 31 in April is refused with a beep and the
-//   day highlighted before comes back). The calendar's own keyboard date
+//   takes one (15 gives the 15th). A day refused (31 in April, with a beep)
+//   or its digit taken back (Backspace, Delete) gives back the field's date
+//   from before the typing, as the field's day part does, never the day a
+//   page turned only highlighted; the calendar keeps its page and the day it
+//   highlighted before the typing. The calendar's own keyboard date
 //   editor, which started from a date of its own (today) and applied its
 //   text after a delay, even after the popup had closed, is off. A page
 //   turned (the month buttons, the month menu, Page Up and Page Down with
@@ -119,6 +122,7 @@ private:
     bool calendarYearEvent(QEvent *event);
     void calendarPageTurned(int year, int month);
     void turnCalendarPage(int months);
+    void giveBackCalendarDay();
 
     // Ends the typing before a press anywhere in the application acts
     // (installed on the application while a typing lasts, and only then).
@@ -127,9 +131,11 @@ private:
     ClickWatch *m_clickWatch = nullptr;
 
     DateTypingRules m_rules;
-    // The day typed into the calendar, and the day it highlighted before.
+    // The day typed into the calendar; the day the calendar highlighted and
+    // the date the field held when it began.
     DateTypingRules m_calendarRules;
     QDate m_calendarBefore;
+    QDate m_calendarFieldBefore;
     QPointer<QCalendarWidget> m_calendar;
     QPointer<QWidget> m_calendarView;
     QPointer<QSpinBox> m_calendarYear;
