@@ -116,8 +116,8 @@ int g_verdictWaits = 0;
 QList<NotOpenedLater> g_heldBack;
 
 // Tells the caller of a late failure from the event loop. Never inside a
-// wait for a verdict: that wait drops the user's input, so a box shown in it
-// could not be answered; what comes then is held back until the wait ends.
+// wait for a verdict: that wait takes no input, so a box shown in it could
+// not be answered; what comes then is held back until the wait ends.
 // Nothing is told once the program is ending.
 void tellLater(NotOpenedLater tell)
 {
@@ -143,8 +143,9 @@ public:
     VerdictWait() { ++g_verdictWaits; }
     ~VerdictWait()
     {
-        // The input held back during the wait is dropped first (the
-        // ModalWait's end), with no box up to take it.
+        // The input of the wait is taken first (the ModalWait's end): its
+        // keys go to the focused widget from the event loop, its clicks are
+        // dropped, before any box held back is shown.
         m_input.reset();
         if (--g_verdictWaits == 0) {
             const QList<NotOpenedLater> held = std::exchange(g_heldBack, {});
@@ -199,8 +200,9 @@ QProcess *startWatched(const QString &program, const QStringList &arguments, con
 // Hands a URL to the desktop's opener. Where the opener is xdg-open, its
 // exit status is the verdict: it starts at once but fails afterwards (status
 // 3 or 4) when no program takes the document. Its verdict is awaited for a
-// short while, with the windows still painted but no input taken (the
-// user's input meanwhile is dropped, not replayed afterwards). An opener
+// short while, with the windows still painted under the busy pointer but
+// no input taken (the keys typed meanwhile reach the focused widget
+// afterwards; the clicks are dropped). An opener
 // still running then may yet fail (under X without a desktop of its own,
 // xdg-open tries the web browsers first, for several seconds): the call
 // counts it as opened and the caller's notOpenedLater runs when it fails,
@@ -236,7 +238,8 @@ bool openWithDesktop(const QUrl &url, NotOpenedLater notOpenedLater)
         {
             // The caller is on the stack below the loop: the wait counts as a
             // running dialog, so a window closed meanwhile outlives it, and a
-            // click made meanwhile is no second request.
+            // click made meanwhile is no second request; what is typed
+            // meanwhile is typed once it ends.
             VerdictWait wait;
             loop.exec(QEventLoop::ExcludeUserInputEvents);
         }

@@ -25,7 +25,9 @@ using NotOpenedLater = std::function<void()>;
 // desktop's opener reports its outcome only when it ends (xdg-open), the
 // call waits a few seconds at most for it, the windows still painted: the
 // wait counts as a running dialog (ui::ModalWait), so a window closed
-// meanwhile outlives the call, and the user's input meanwhile is dropped. An
+// meanwhile outlives the call; the pointer shows busy, the keys typed
+// meanwhile reach the focused widget once the wait ends, and the clicks
+// made meanwhile are dropped. An
 // opener that has not ended by then counts as opened; when it fails
 // afterwards, notOpenedLater runs. A failure is thus told once: by the result
 // or through notOpenedLater.

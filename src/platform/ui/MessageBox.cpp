@@ -292,7 +292,7 @@ Answer MsgBoxWithDetails(const QString &text, const QString &details, Buttons bu
             m.answer = h(m);
         }
         g_shown << m;
-        paintWhatWasUncovered(QRect());
+        paintWhatWasUncovered();
         return m.answer;
     }
     // Made on the heap: a parent deleted while the box runs takes the box with

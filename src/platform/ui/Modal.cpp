@@ -1,5 +1,6 @@
 #include "platform/ui/Modal.h"
 
+#include "platform/ui/BusyPointer.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
@@ -8,11 +9,15 @@
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <QDialog>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QAbstractButton>
 #include <deque>
+#include <memory>
 #include <vector>
 
 namespace ui {
@@ -49,32 +54,6 @@ public:
     RunScope &operator=(const RunScope &) = delete;
 };
 
-// Drops the user's input to every object of the application.
-class InputDropper : public QObject {
-public:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::TabletPress:
-        case QEvent::TabletRelease:
-            return true;
-        default:
-            return false;
-        }
-    }
-};
 // Paints every window of the program shown again at once.
 void paintWindowsAgain()
 {
@@ -95,60 +74,79 @@ Exposes g_exposes = Exposes::Unknown;
 // The longest the program waits for that request after a dialog.
 constexpr int kLongestExposeWaitMs = 250;
 
-// Ends a wait when a window of the program is asked to paint.
-class ExposeWatch : public QObject {
+// Watches, from the moment a dialog is hidden, for the window system's
+// request that a window shown under it paint (an expose), and after the
+// dialog's run waits for it unless it has come already. The dialog's own
+// window is told too, as it goes, that it has nothing left on the screen:
+// that says nothing of the windows under it.
+class UncoveredPaintWait : public QObject {
 public:
-    explicit ExposeWatch(QEventLoop *loop) : m_loop(loop) {}
-    bool seen = false;
+    explicit UncoveredPaintWait(QDialog *dialog) : m_dialog(dialog)
+    {
+        if (g_exposes != Exposes::DoNotCome && QGuiApplication::platformName() == QLatin1String("xcb"))
+            QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~UncoveredPaintWait() override { QCoreApplication::instance()->removeEventFilter(this); }
+    UncoveredPaintWait(const UncoveredPaintWait &) = delete;
+    UncoveredPaintWait &operator=(const UncoveredPaintWait &) = delete;
+
+    // Waits, taking the window system's events but no input (which waits
+    // for the work's end as before), until a window under the hidden dialog
+    // is asked to paint, a moment at most. Where that request has never come
+    // (a compositor), the program stops waiting for it.
+    void wait()
+    {
+        if (!m_hidden || !coversAWindow())
+            return;
+        if (!m_seen) {
+            QEventLoop loop;
+            m_loop = &loop;
+            QTimer::singleShot(kLongestExposeWaitMs, &loop, &QEventLoop::quit);
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+            m_loop = nullptr;
+        }
+        if (m_seen)
+            g_exposes = Exposes::Come;
+        else if (g_exposes == Exposes::Unknown)
+            g_exposes = Exposes::DoNotCome;
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Expose && watched->isWindowType()) {
-            seen = true;
-            m_loop->quit(); // after this expose is painted
+        if (event->type() == QEvent::Hide && watched == m_dialog && !m_hidden) {
+            m_hidden = true;
+            m_area = m_dialog->frameGeometry();
+        } else if (event->type() == QEvent::Expose && m_hidden && watched->isWindowType()) {
+            const auto *window = static_cast<QWindow *>(watched);
+            if (window->isVisible() && window->frameGeometry().intersects(m_area)) {
+                m_seen = true;
+                if (m_loop)
+                    m_loop->quit(); // after this expose is painted
+            }
         }
         return false;
     }
 
 private:
-    QEventLoop *m_loop;
-};
+    bool coversAWindow() const
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != m_dialog && w->isVisible() && !w->isMinimized() && w->frameGeometry().intersects(m_area))
+                return true;
+        return false;
+    }
 
-// Waits, taking the window system's events but no input (which waits for
-// the work's end as before), until a window is asked to paint what a closed
-// dialog over it uncovered, for a moment at most. Where that request has
-// never come (a compositor), the program stops waiting for it.
-void letUncoveredWindowsPaint(const QRect &boxArea)
-{
-    if (g_exposes == Exposes::DoNotCome || boxArea.isEmpty()
-        || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    bool covered = false;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        covered = covered || (w->isVisible() && !w->isMinimized() && w->frameGeometry().intersects(boxArea));
-    if (!covered)
-        return;
-    QEventLoop loop;
-    ExposeWatch watch(&loop);
-    QCoreApplication::instance()->installEventFilter(&watch);
-    QTimer::singleShot(kLongestExposeWaitMs, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    QCoreApplication::instance()->removeEventFilter(&watch);
-    if (watch.seen)
-        g_exposes = Exposes::Come;
-    else if (g_exposes == Exposes::Unknown)
-        g_exposes = Exposes::DoNotCome;
-}
+    QPointer<QDialog> m_dialog;
+    bool m_hidden = false;
+    bool m_seen = false;
+    QRect m_area;
+    QEventLoop *m_loop = nullptr;
+};
 
 } // namespace
 
-void paintWhatWasUncovered(const QRect &area)
-{
-    if (!area.isEmpty())
-        letUncoveredWindowsPaint(area);
-    paintWindowsAgain();
-}
+void paintWhatWasUncovered() { paintWindowsAgain(); }
 
 int runModal(QDialog *dialog)
 {
@@ -170,7 +168,7 @@ int runModal(QDialog *dialog)
             return QDialog::Rejected;
         if (dialog->isVisible())
             dialog->reject();
-        paintWhatWasUncovered(QRect());
+        paintWhatWasUncovered();
         return dialog->result();
     }
     return execModal(dialog);
@@ -181,26 +179,105 @@ int execModal(QDialog *dialog)
     if (!dialog)
         return QDialog::Rejected;
     RunScope run(dialog);
-    const QPointer<QDialog> guard(dialog);
+    UncoveredPaintWait uncovered(dialog);
     const int result = dialog->exec();
-    paintWhatWasUncovered(guard ? guard->frameGeometry() : QRect());
+    uncovered.wait();
+    paintWhatWasUncovered();
     return result;
 }
 
-ModalWait::ModalWait() : m_inputFilter(new InputDropper)
+// Holds back the keys the user types during a wait and drops the rest of
+// the user's input, for every object of the application. A key that is a
+// command's shortcut reaches no key handler: its shortcut event is dropped.
+// The shortcut override a key sends first goes through, so that the focused
+// widget claims its typing keys as ever (a claimed key is no shortcut).
+class ModalWait::InputHolder : public QObject {
+public:
+    std::vector<std::unique_ptr<QEvent>> held;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::InputMethod:
+            held.emplace_back(event->clone());
+            return true;
+        case QEvent::FocusOut:
+        case QEvent::FocusIn:
+            noteFocusByClick(watched, static_cast<QFocusEvent *>(event));
+            return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            undoFocusByClick();
+            return true;
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    // A press sent straight to a widget gives it the focus before any
+    // filter sees the press; the press is dropped, and so is that move.
+    void noteFocusByClick(QObject *watched, const QFocusEvent *event)
+    {
+        if (event->reason() != Qt::MouseFocusReason || !watched->isWidgetType())
+            return;
+        if (event->type() == QEvent::FocusOut)
+            m_lostByClick = static_cast<QWidget *>(watched);
+        else
+            m_gainedByClick = static_cast<QWidget *>(watched);
+    }
+    void undoFocusByClick()
+    {
+        const QPointer<QWidget> lost = std::exchange(m_lostByClick, nullptr);
+        const QPointer<QWidget> gained = std::exchange(m_gainedByClick, nullptr);
+        if (lost)
+            lost->setFocus(Qt::OtherFocusReason);
+        else if (gained)
+            gained->clearFocus();
+    }
+
+    QPointer<QWidget> m_lostByClick;
+    QPointer<QWidget> m_gainedByClick;
+};
+
+ModalWait::ModalWait() : m_input(new InputHolder), m_pointerWasBusy(isBusyPointer())
 {
     g_running.emplace_back(nullptr);
     if (QCoreApplication *app = QCoreApplication::instance())
-        app->installEventFilter(m_inputFilter);
+        app->installEventFilter(m_input);
+    setBusyPointer();
 }
 
 ModalWait::~ModalWait()
 {
     // The input the window system held back while the wait's loop excluded
-    // it arrives now, and is dropped with the rest.
+    // it arrives now: its keys are held with the rest, its clicks dropped.
     QCoreApplication::processEvents();
-    delete m_inputFilter;
+    std::vector<std::unique_ptr<QEvent>> held = std::move(m_input->held);
+    delete m_input;
+    if (!m_pointerWasBusy)
+        setNormalPointer();
     endRun();
+    // Posted, the keys are handled once the caller is back in an event loop,
+    // none of them inside the call that waited.
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || qobject_cast<QAbstractButton *>(focus))
+        return;
+    for (std::unique_ptr<QEvent> &event : held)
+        QCoreApplication::postEvent(focus, event.release());
 }
 
 bool modalRunning() { return !g_running.empty(); }

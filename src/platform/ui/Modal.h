@@ -22,7 +22,6 @@
 
 class QDialog;
 class QObject;
-class QRect;
 class QWidget;
 
 namespace ui {
@@ -38,15 +37,15 @@ int execModal(QDialog *dialog);
 
 // After a dialog or box has closed, the program's windows paint what it
 // uncovered before the program goes on: the work that follows may keep it
-// from taking events for a while (a wait for another program's lock, say),
-// and under X without a compositor the closed dialog's picture stays on the
-// screen until the window under it paints, which it can only do once the
-// window manager has taken the dialog's frame away. Over area (the dialog's
-// frame; empty when no dialog was on the screen) the program first takes
-// the window system's events, but no input, until a window is asked to
-// paint, a quarter of a second at most; then every window shown paints
-// again at once. runModal and execModal do this for every dialog.
-void paintWhatWasUncovered(const QRect &area);
+// from taking events for a while (a wait for another program's lock, say).
+// Every window shown paints again at once. Under X without a compositor the
+// closed dialog's picture stays on the screen until the window under it
+// paints, which it can only do once the window manager has taken the
+// dialog's frame away; so execModal first waits, taking the window system's
+// events but no input, until a window under the dialog is asked to paint (at
+// once when that request came before the run returned), a quarter of a
+// second at most. runModal and execModal do this for every dialog.
+void paintWhatWasUncovered();
 
 // True while a dialog runs through runModal or execModal.
 bool modalRunning();
@@ -66,10 +65,15 @@ void deleteWhenModalsEnd(QObject *object);
 // A wait in a nested event loop that is no dialog's run (another program's
 // verdict awaited, the windows still painted) counts as a running dialog
 // while this lives: the windows closed meanwhile are deleted only once it and
-// every other run have returned. The user's input goes nowhere during it,
-// neither at once nor afterwards (input the window system held back for the
-// wait is taken and dropped when it ends), so a click made meanwhile starts
-// nothing a second time.
+// every other run have returned. The pointer shows busy during it. What the
+// user types meanwhile is held back and goes, in order, to the widget that
+// has the focus once the wait ends, from the event loop (after the call that
+// waited, or inside the box that call shows), as typing ahead does; a key
+// that is a command's shortcut, and every click, wheel turn and touch, is
+// dropped, neither acted on at once nor afterwards (input the window system
+// held back for the wait is taken when it ends), so a command clicked
+// meanwhile runs no second time. Keys held for a button that has the focus
+// when the wait ends are dropped too: on a button they would be a press.
 class ModalWait {
 public:
     ModalWait();
@@ -78,7 +82,9 @@ public:
     ModalWait &operator=(const ModalWait &) = delete;
 
 private:
-    QObject *m_inputFilter;
+    class InputHolder;
+    InputHolder *m_input;
+    bool m_pointerWasBusy;
 };
 
 // A dialog made on the heap for one run, deleted with this holder. When its
