@@ -299,10 +299,9 @@ void DatePicker::turnCalendarPage(int months)
 // The day typed into the calendar given back (a key refused, or its digit
 // taken back): the field takes again the date it held before the typing, as
 // its own day part gives back the date a typing began over, and the window
-// answers it. The day the page highlighted when the typing began is no
-// date the user chose: after a page turned it is not the field's date, which
-// stays on the page the user left. The calendar keeps its page and that day
-// highlighted, which only looks, as after the page turned: Enter takes it,
+// answers it. The day the page highlighted is not given to the field: after
+// a page turned it is a day only looked at, never chosen. The calendar keeps
+// its page and that day highlighted, as after the turn: Enter takes it,
 // Escape leaves the field's date.
 void DatePicker::giveBackCalendarDay()
 {
