@@ -41,13 +41,6 @@ void exclaim(const QString &text, const QString &title = QString())
     ui::MsgBox(text, ui::Buttons::Ok, ui::Exclamation, title);
 }
 
-QString descriptionOf(const std::exception &e)
-{
-    if (auto *d = dynamic_cast<const db::Error *>(&e))
-        return d->description();
-    return QString::fromLocal8Bit(e.what());
-}
-
 bool isAutomatic(const CategorySelection &s) { return s.hasParent && !s.tag.toString().trimmed().isEmpty(); }
 
 // The kinds whose only changeable categories are the second-level ones.
@@ -330,7 +323,7 @@ CategoryChange CategoryMaintenance::AddCategory(const CategorySelection &parent,
         return change;
     } catch (const std::exception &e) {
         rollback(conn);
-        exclaim(failed + descriptionOf(e));
+        exclaim(failed + FailureDescription(e));
         return change;
     }
     for (const Row &r : rows)
@@ -432,7 +425,7 @@ CategoryChange CategoryMaintenance::Rename(qlonglong parentId, qlonglong id, con
     } catch (const std::exception &e) {
         rollback(conn);
         ShowNormalPointer();
-        info(QStringLiteral("修改失败！") + kBreak + QStringLiteral("错误信息：") + kBreak + descriptionOf(e));
+        info(QStringLiteral("修改失败！") + kBreak + QStringLiteral("错误信息：") + kBreak + FailureDescription(e));
         return change;
     }
     change.done = true;

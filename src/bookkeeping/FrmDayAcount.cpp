@@ -92,13 +92,6 @@ QFont fieldFont()
     return f;
 }
 
-QString descriptionOf(const std::exception &e)
-{
-    if (auto *d = dynamic_cast<const db::Error *>(&e))
-        return d->description();
-    return QString::fromLocal8Bit(e.what());
-}
-
 // The posting engine on the window's own connection: the first posting of a
 // session needs no new keyed handle beside it.
 posting::PostingEngine postingEngine(const ConnectionPtr &windowConnection)
@@ -490,7 +483,7 @@ void FrmDayAcount::buildControls()
         try {
             NumericKeyFilter(key, text, caret, posting::kAmountLength, posting::kAmountDecimals);
         } catch (const std::exception &e) {
-            ui::MsgBox(descriptionOf(e), ui::Buttons::Ok, ui::Exclamation);
+            ui::MsgBox(FailureDescription(e), ui::Buttons::Ok, ui::Exclamation);
         }
     });
     // A pasted amount enters whole or not at all: "1,000.50" is refused
@@ -1004,7 +997,7 @@ void FrmDayAcount::listUnreadable(const QString &what, SumMode mode, const std::
     const QString listing = QStringLiteral("无法读取%1的收支记录，列表中没有列出任何记录。").arg(what);
     const auto *error = dynamic_cast<const db::Error *>(&e);
     if (error && db::isDamageCode(error->code()))
-        ReportFailureText(descriptionOf(e) + kBreak + kBreak + listing, ui::Icon::Warning);
+        ReportFailureText(FailureDescription(e) + kBreak + kBreak + listing, ui::Icon::Warning);
     else
         ReportFailure(listing + kBreak + QStringLiteral("错误信息："), e, ui::Icon::Warning);
 }

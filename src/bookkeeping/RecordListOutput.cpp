@@ -6,6 +6,7 @@
 #include "platform/ui/MessageBox.h"
 #include "startup/Connections.h"
 #include "startup/ReportPreparation.h"
+#include "startup/UserCommand.h"
 
 
 namespace bookkeeping {
@@ -34,13 +35,6 @@ void showTaskFailure(const QString &description)
     ShowNormalPointer();
     ui::MsgBox(QStringLiteral("本次任务执行失败！详细请参考：") + description, ui::Buttons::Ok, ui::Exclamation,
                ui::programName());
-}
-
-QString descriptionOf(const std::exception &e)
-{
-    if (auto *d = dynamic_cast<const db::Error *>(&e))
-        return d->description();
-    return QString::fromLocal8Bit(e.what());
 }
 
 } // namespace
@@ -161,7 +155,7 @@ void PrintRecordList(db::Connection &connection, const RecordListModel &list, QW
         if (!report::preview(*r, parent, &why))
             showTaskFailure(why);
     } catch (const std::exception &e) {
-        showTaskFailure(descriptionOf(e));
+        showTaskFailure(FailureDescription(e));
     }
 }
 
@@ -177,7 +171,7 @@ void ExportRecordListToExcel(db::Connection &connection, const RecordListModel &
         ShowNormalPointer();
         FinishExcelExport(result);
     } catch (const std::exception &e) {
-        showTaskFailure(descriptionOf(e));
+        showTaskFailure(FailureDescription(e));
     }
 }
 
