@@ -37,6 +37,26 @@ bool isLockCode(int code)
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
+bool isFileFailureCode(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_NOMEM:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString causeText(int code, bool opening)
 {
     switch (code & 0xff) {

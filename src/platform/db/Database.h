@@ -47,6 +47,12 @@ private:
 QString causeText(int code, bool opening = false);
 // Whether the code means another connection holds the file locked.
 bool isLockCode(int code);
+// Whether the code means the file itself could not be read or written:
+// another program holds it, it is damaged, read-only, missing, moved or
+// deleted, the disk is full or failed, the rights or the memory lacked. The
+// other codes are a statement the engine refused (a field it does not know,
+// a value that breaks a rule), which says nothing of the file.
+bool isFileFailureCode(int code);
 
 // The engine's result codes that mean the file itself is damaged (a page
 // that does not decrypt or does not read as the engine's own).
