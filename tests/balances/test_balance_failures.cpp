@@ -267,22 +267,28 @@ private slots:
         std::function<QStringList()> shownHeadings;
         std::function<void()> press;
         QStringList expectedHeadings = kBalanceHeadings;
-        if (window == QLatin1String("F_jz_sub")) {
+        // The detail and the history, which read when shown and at 刷新.
+        const auto makeDetail = [&] {
             auto *detail = new F_jz_sub;
             w.reset(detail);
             detail->proId = QStringLiteral("0");
             detail->Pproject_f_jz_sub = QStringLiteral("现金");
             rows = [detail] { return detail->DataGrid1->model()->rowCount(); };
             shownHeadings = [detail] { return headings(detail->DataGrid1); };
-            press = [detail] { pressToolbar(detail->Toolbar2, QStringLiteral("kfind")); };
             expectedHeadings = {"发生日期", "科目", "金额", "备注", "系统说明"};
-        } else if (window == QLatin1String("pdmx")) {
+            return detail->Toolbar2;
+        };
+        const auto makeHistory = [&] {
             auto *history = new pdmx;
             w.reset(history);
             rows = [history] { return history->DataGrid1->rowCount(); };
             shownHeadings = [history] { return headings(history->DataGrid1); };
-            press = [history] { pressToolbar(history->Toolbar2, QStringLiteral("kfind")); };
             expectedHeadings = {"科目", "帐簿余额", "实际余额", "盘盈", "盘亏", "盘点日期", "备注"};
+            return history->Toolbar2;
+        };
+        if (window == QLatin1String("F_jz_sub") || window == QLatin1String("pdmx")) {
+            QToolBar *bar = window == QLatin1String("pdmx") ? makeHistory() : makeDetail();
+            press = [bar] { pressToolbar(bar, QStringLiteral("kfind")); };
         }
         if (w) {
             w->show();
@@ -296,20 +302,10 @@ private slots:
             if (press)
                 return press();
             if (window == QLatin1String("F_jz_sub opened")) {
-                auto *detail = new F_jz_sub;
-                w.reset(detail);
-                detail->proId = QStringLiteral("0");
-                detail->Pproject_f_jz_sub = QStringLiteral("现金");
-                detail->show();
-                rows = [detail] { return detail->DataGrid1->model()->rowCount(); };
-                shownHeadings = [detail] { return headings(detail->DataGrid1); };
-                expectedHeadings = {"发生日期", "科目", "金额", "备注", "系统说明"};
+                makeDetail();
+                w->show();
             } else if (window == QLatin1String("pdmx opened")) {
-                auto *history = new pdmx;
-                w.reset(history);
-                rows = [history] { return history->DataGrid1->rowCount(); };
-                shownHeadings = [history] { return headings(history->DataGrid1); };
-                expectedHeadings = {"科目", "帐簿余额", "实际余额", "盘盈", "盘亏", "盘点日期", "备注"};
+                makeHistory();
             } else if (window == QLatin1String("F_jz")) {
                 auto *opening = new F_jz;
                 w.reset(opening);
