@@ -364,10 +364,6 @@ void F_showpicdata::emptyChart()
     m_pieLabels.clear();
     chart->removeAllSeries();
     for (QAbstractAxis *axis : chart->axes()) {
-        // Hidden first: the chart lets its drawing of an axis go only when
-        // the event loop next turns, and a box shown meanwhile (a failed
-        // computation's) would show the old labels under it.
-        axis->hide();
         chart->removeAxis(axis);
         delete axis;
     }
