@@ -184,14 +184,12 @@ std::optional<Notice> LegacyCategories::CanEditCategory(db::Connection &conn, co
     const QString x = node.level >= 2 ? node.parentText.trimmed() : node.text;
     static const QStringList allowed = {QStringLiteral("投资"), QStringLiteral("投资收益"), QStringLiteral("应收帐款"),
                                         QStringLiteral("应付帐款")};
-    try {
-        const qlonglong count =
-            conn.scalar(QStringLiteral("select count(*) from qcjz_base where project=?"), {x}).toLongLong();
-        if (count > 0 && !allowed.contains(x))
-            return warning(systemCategoryMessage());
-    } catch (const db::Error &e) {
-        return warning(e.description());
-    }
+    // A read that fails is the command's failure (its one box), not a
+    // refusal of the node.
+    const qlonglong count =
+        conn.scalar(QStringLiteral("select count(*) from qcjz_base where project=?"), {x}).toLongLong();
+    if (count > 0 && !allowed.contains(x))
+        return warning(systemCategoryMessage());
     return std::nullopt;
 }
 

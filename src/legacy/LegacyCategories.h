@@ -107,7 +107,8 @@ public:
     // Stores the default bank of the category of that name; true once stored.
     bool SetCategoryBank(db::Connection &conn, const QString &name, const QString &bank) const;
 
-    // The shared guard of the commands: no notice when the node may be acted on.
+    // The shared guard of the commands: no notice when the node may be acted
+    // on. Throws db::Error when the set cannot be read.
     std::optional<Notice> CanEditCategory(db::Connection &conn, const CategoryNode &node) const;
 
     // "确定增加" below parent. The empty monthly messages of alerts are filled
