@@ -94,7 +94,7 @@ void F_jz_pd::Form_Load()
 // The user's rows as the set holds them now (throws db::Error).
 QList<balances::FundRow> F_jz_pd::loadRows() const
 {
-    return balances::LoadFundRows(balances::SharedConnectionReopened(), CurrentUserId.toLongLong());
+    return balances::LoadFundRows(SharedConnectionOpened(), CurrentUserId.toLongLong());
 }
 
 void F_jz_pd::showRows(const QList<balances::FundRow> &rows)

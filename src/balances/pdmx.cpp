@@ -6,6 +6,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/KeyToolbar.h"
+#include "startup/Connections.h"
 #include "startup/LoginState.h"
 #include "startup/UserCommand.h"
 #include "startup/yanlanFrm.h"
@@ -71,7 +72,7 @@ void pdmx::ShowHistory()
     const balances::HistoryQuery q =
         balances::BuildHistoryQuery(CurrentUserId.toLongLong(), DTp_from->date(), DTP_to->date());
     try {
-        balances::FillGrid(DataGrid1, balances::SharedConnectionReopened().query(q.sql, q.params));
+        balances::FillGrid(DataGrid1, SharedConnectionOpened().query(q.sql, q.params));
     } catch (const db::Error &e) {
         balances::ShowGridHeadings(DataGrid1, q.headings);
         command.fail(QStringLiteral("无法读取盘点历史！"), e);

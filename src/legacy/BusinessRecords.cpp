@@ -54,7 +54,7 @@ Cls_return addChecked(const std::function<bool(db::Connection &)> &exists, const
 {
     UserCommand command;
     try {
-        db::Connection &conn = legacy::OpenShared();
+        db::Connection &conn = SharedConnectionOpened();
         if (exists(conn))
             return failed(refusal);
         conn.execute(insert.sql, insert.params);
@@ -72,7 +72,7 @@ Cls_return editChecked(const QString &oldKey, const QString &newKey,
 {
     UserCommand command;
     try {
-        db::Connection &conn = legacy::OpenShared();
+        db::Connection &conn = SharedConnectionOpened();
         if (newKey.trimmed() != oldKey.trimmed() && exists(conn))
             return failed(refusal);
         if (transaction)
@@ -92,7 +92,7 @@ Cls_return runOne(const Statement &statement)
 {
     UserCommand command;
     try {
-        legacy::OpenShared().execute(statement.sql, statement.params);
+        SharedConnectionOpened().execute(statement.sql, statement.params);
     } catch (const db::Error &e) {
         return failed(e.description());
     }
@@ -301,7 +301,7 @@ Cls_return CLS_gys::Delete(const QString &Vbh)
     };
     UserCommand command;
     try {
-        db::Connection &conn = legacy::OpenShared();
+        db::Connection &conn = SharedConnectionOpened();
         for (const Use &u : uses) {
             if (conn.scalar(QString::fromLatin1(u.sql), {Vbh}).toLongLong() > 0)
                 return failed(QStringLiteral("联系人【") + Vbh + u.refusal);

@@ -324,7 +324,7 @@ void F_kmsz::Form_Load()
     m_keys.clear();
     try {
         addNode(Tvw_km, QString(), kRootKey, QStringLiteral("科目"), kRootImage);
-        m_engine.loadTree(legacy::OpenShared(), [this](const legacy::LoadedNode &n) {
+        m_engine.loadTree(SharedConnectionOpened(), [this](const legacy::LoadedNode &n) {
             addNode(Tvw_km, n.parentKey, n.key, n.text, n.level);
         });
         m_keys.value(kRootKey)->setExpanded(true);
@@ -334,7 +334,7 @@ void F_kmsz::Form_Load()
     }
 }
 
-void F_kmsz::LoadBankList() { Cmb_yh->addItems(m_engine.banks(legacy::OpenShared())); }
+void F_kmsz::LoadBankList() { Cmb_yh->addItems(m_engine.banks(SharedConnectionOpened())); }
 
 void F_kmsz::clickNode(QTreeWidgetItem *item)
 {
@@ -395,7 +395,7 @@ F_kmsz::BankLink F_kmsz::GetCategoryBank(const QString &name, QString *bank)
 {
     UserCommand command;
     try {
-        return m_engine.GetCategoryBank(legacy::OpenShared(), name, bank) ? BankLink::Linked : BankLink::None;
+        return m_engine.GetCategoryBank(SharedConnectionOpened(), name, bank) ? BankLink::Linked : BankLink::None;
     } catch (const db::Error &e) {
         command.fail(QStringLiteral("无法读取科目的默认银行！"), e, ui::Icon::Warning);
         return BankLink::Unread;
@@ -406,7 +406,7 @@ bool F_kmsz::SetCategoryBank(const QString &name, const QString &bank)
 {
     UserCommand command;
     try {
-        return m_engine.SetCategoryBank(legacy::OpenShared(), name, bank);
+        return m_engine.SetCategoryBank(SharedConnectionOpened(), name, bank);
     } catch (const db::Error &e) {
         return command.fail(QStringLiteral("无法保存科目的默认银行！"), e, ui::Icon::Warning);
     }
@@ -596,7 +596,7 @@ void F_kmsz::addCategory()
         UserCommand command;
         try {
             const legacy::CategoryNode parent = selectedNode();
-            out = m_engine.add(legacy::OpenShared(), parent, Txt_km->text(), a);
+            out = m_engine.add(SharedConnectionOpened(), parent, Txt_km->text(), a);
             showMonthlyMessages();
             if (out.added)
                 Tvw_km->setCurrentItem(addNode(Tvw_km, parent.key, out.key, out.text, out.level));
@@ -615,7 +615,7 @@ void F_kmsz::editCategory()
     legacy::RenameOutcome out;
     CommandAroundQuestions work;
     try {
-        out = m_engine.rename(legacy::OpenShared(), selectedNode(), Txt_km->text(), alerts(),
+        out = m_engine.rename(SharedConnectionOpened(), selectedNode(), Txt_km->text(), alerts(),
                               [&](const Notice &n) { return work.ask([&] { return ask(n); }); });
         // The node takes the new name only once the rename is committed.
         if (out.renamed && item)
@@ -635,7 +635,7 @@ void F_kmsz::deleteCategory()
     legacy::DeleteOutcome out;
     CommandAroundQuestions work;
     try {
-        out = m_engine.remove(legacy::OpenShared(), node,
+        out = m_engine.remove(SharedConnectionOpened(), node,
                               [&](const Notice &n) { return work.ask([&] { return ask(n); }); });
         if (out.clearName)
             ClearCategoryName();

@@ -58,17 +58,6 @@ Notice existsNotice(const QString &typed)
 
 } // namespace
 
-db::Connection &OpenShared()
-{
-    // A connection lost to an earlier failure (the set's file could not be
-    // opened again, say) is opened again now. When that fails too, the
-    // opening has told why, with its true cause, through the running
-    // command's one box; what is thrown only ends the operation.
-    if ((!SharedConnection || !SharedConnection->isOpen()) && !ReopenSharedConnection())
-        throw db::Error(QStringLiteral("无法打开帐套文件！"));
-    return *SharedConnection;
-}
-
 namespace {
 const QString kDuplicateKeyText = QStringLiteral("集合中的关键字不唯一。");
 }

@@ -28,11 +28,6 @@ struct Notice {
 // Asks a Yes/No question; true for Yes.
 using Confirm = std::function<bool(const Notice &)>;
 
-// The shared connection, opened again when an earlier failure left it
-// closed. When it cannot be opened, the opening has said why (ReportFailure:
-// through the running command's one box) and db::Error is thrown, so the
-// operation fails like any other database error.
-db::Connection &OpenShared();
 
 // Whether a database error is a violation of a uniqueness rule (a key that
 // already exists), as the tree's own keys report it too.

@@ -213,3 +213,10 @@ void ShowErrorBox(const QString &procedureName, const QString &message, QWidget 
     ui::MsgBox(ErrorBoxText(procedureName, message, ownerForm, programName, appendErrorText, errorDescription),
                ui::Buttons::Ok, ui::Icon::Warning, QStringLiteral("警告"));
 }
+
+db::Connection &SharedConnectionOpened()
+{
+    if ((!SharedConnection || !SharedConnection->isOpen()) && !ReopenSharedConnection())
+        throw db::Error(kCannotOpen);
+    return *SharedConnection;
+}

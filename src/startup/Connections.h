@@ -17,6 +17,14 @@ void OpenTransactionConnection(ConnectionPtr &conn);
 // error's description (warning icon) and returns false.
 bool ReopenSharedConnection();
 
+// The shared connection, opened again when an earlier failure left it closed
+// (the set's file could not be opened again, say). When it cannot be opened,
+// the opening has said why, with its true cause, through the running
+// command's one box (ReportFailure), and db::Error is thrown, so that the
+// command's work ends as at any other failure of the set, with no second
+// box.
+db::Connection &SharedConnectionOpened();
+
 // How many times another file has been seen in the current account set's
 // place (db::pool::replacements): a window keeps the number when it reads
 // the set and reloads before it writes when the number has changed.

@@ -105,7 +105,7 @@ bool F_count_all::Refresh()
     QList<SummaryRow> rows;
     try {
         const qlonglong user = CurrentUserNumber();
-        rows = StatisticsEngine(SharedConnectionOrThrow(), user).categorySummary(from, to);
+        rows = StatisticsEngine(SharedConnectionOpened(), user).categorySummary(from, to);
         m_last = Computation{true, user, CurrentUserName, from, to};
     } catch (const std::exception &e) {
         // No figure of an earlier period stays under the new dates.
@@ -238,7 +238,7 @@ F_count_all_sub::F_count_all_sub(qlonglong userId, const QString &userName, qlon
     UserCommand command;
     try {
         const QList<DetailRow> rows =
-            StatisticsEngine(SharedConnectionOrThrow(), userId).categoryDetail(categoryId, from, to);
+            StatisticsEngine(SharedConnectionOpened(), userId).categoryDetail(categoryId, from, to);
         DataGrid1->setRowCount(rows.size());
         for (int r = 0; r < rows.size(); ++r) {
             const DetailRow &d = rows[r];

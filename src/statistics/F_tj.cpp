@@ -165,7 +165,7 @@ bool F_tj::ShowDayTotals()
     const QDate to = DTP_to->date();
     const qlonglong user = CurrentUserNumber();
     try {
-        t = StatisticsEngine(SharedConnectionOrThrow(), user).dailySummary(from, to);
+        t = StatisticsEngine(SharedConnectionOpened(), user).dailySummary(from, to);
     } catch (const std::exception &e) {
         // No figure of an earlier period stays under the new dates: neither
         // in the list nor in the pane.
@@ -277,7 +277,7 @@ void F_tj::Lvw_record_DblClick()
     UserCommand command;
     QList<DayEntry> entries;
     try {
-        entries = StatisticsEngine(SharedConnectionOrThrow(), m_last.userId)
+        entries = StatisticsEngine(SharedConnectionOpened(), m_last.userId)
                       .dayEntries(QDate::fromString(row->text(0), QStringLiteral("yyyy-MM-dd")));
     } catch (const std::exception &e) {
         // The grid of another day stays hidden.

@@ -149,18 +149,6 @@ void WidenColumnsToTexts(QAbstractItemView *view, const QList<int> &userTextColu
     }
 }
 
-db::Connection &SharedConnectionOrThrow()
-{
-    // A connection lost to an earlier failure (the set's file could not be
-    // opened again, say) is opened again now. When that fails too, the
-    // opening has told why, with its true cause, in the running command's
-    // one box; what is thrown only ends the command's work (its box is
-    // said).
-    if ((!SharedConnection || !SharedConnection->isOpen()) && !ReopenSharedConnection())
-        throw db::Error(QStringLiteral("无法打开帐套文件！"));
-    return *SharedConnection;
-}
-
 qlonglong CurrentUserNumber() { return CurrentUserId.trimmed().toLongLong(); }
 
 void ListContents(const QTreeWidget *list, QStringList &headers, QList<QStringList> &rows)

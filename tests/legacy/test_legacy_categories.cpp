@@ -482,10 +482,10 @@ private slots:
     {
         legacyfixture::Trees f;
         f.loseSharedConnection(false);
-        QVERIFY(legacy::OpenShared().isOpen());
+        QVERIFY(SharedConnectionOpened().isOpen());
         QVERIFY(shownTexts().isEmpty());
         f.loseSharedConnection(true);
-        QVERIFY_THROWS_EXCEPTION(db::Error, legacy::OpenShared());
+        QVERIFY_THROWS_EXCEPTION(db::Error, SharedConnectionOpened());
         QCOMPARE(shownTexts().size(), 1);
         QVERIFY2(shownTexts()[0].contains(db::causeText(14 /* SQLITE_CANTOPEN */, true)), qPrintable(shownTexts()[0]));
     }
