@@ -14,6 +14,7 @@
 #include "shell/pass.h"
 #include "startup/AccountSetDialogs.h"
 #include "startup/Connections.h"
+#include "startup/DialogOpening.h"
 #include "startup/LoginState.h"
 #include "startup/Startup.h"
 #include "startup/UserCommand.h"
@@ -365,6 +366,8 @@ void MDIForm1::closeEvent(QCloseEvent *event)
 void MDIForm1::Menu_Ini()
 {
     const bool super = CurrentUserName == kSuperUser;
+    // The reads are one command (part of the login that runs it).
+    UserCommand command;
     try {
         if (!SharedConnection || !SharedConnection->isOpen())
             throw db::Error(QStringLiteral("数据库连接未打开"));
@@ -432,8 +435,7 @@ void MDIForm1::Menu_Ini()
             } catch (const db::Error &) {
             }
         }
-        ui::MsgBox(QStringLiteral("发生错误！请重新启动程序\r\n") + e.description(), ui::Buttons::Ok,
-                   ui::Icon::Information);
+        command.fail(QStringLiteral("发生错误！请重新启动程序"), e, ui::Icon::Information);
     }
 }
 
@@ -502,7 +504,7 @@ void MDIForm1::runMenuCommand(const QString &name)
         ui::ModalDialog<F_menu_reset> dialog(menuControls(), this);
         ui::runModal(dialog);
     } else if (name == QLatin1String("AX002modify_password")) {
-        ReopenSharedConnection();
+        // The handler opens the shared connection again as its dialog opens.
         invokeHandler(name, caption);
     } else if (name == QLatin1String("AX003userqx")) {
         showUserEditor();
@@ -511,6 +513,9 @@ void MDIForm1::runMenuCommand(const QString &name)
     } else if (name == QLatin1String("Bm_qcjz") || name == QLatin1String("DM_createDatabase")) {
         invokeHandler(name, caption);
     } else if (!childOfCommand(name).isEmpty()) {
+        // The shared connection opened again and the child window's reads
+        // as it opens are one command: one wait, at most one box.
+        const UserCommand opening;
         ReopenSharedConnection();
         if (QWidget *open = childWindow(childOfCommand(name))) {
             if (auto *sub = qobject_cast<QMdiSubWindow *>(open->parentWidget()))
@@ -546,12 +551,10 @@ void MDIForm1::Toolbar1_ButtonClick(const QString &key)
         dispatchToolbar(key);
     } catch (const db::Error &e) {
         Toolbar1->setCursor(Qt::ArrowCursor);
-        ShowNormalPointer();
-        ui::MsgBox(FailureText(QStringLiteral("本次任务执行失败！"), e), ui::Buttons::Ok, ui::Icon::Warning);
+        ReportFailure(QStringLiteral("本次任务执行失败！"), e, ui::Icon::Warning);
     } catch (const std::exception &e) {
         Toolbar1->setCursor(Qt::ArrowCursor);
-        ShowNormalPointer();
-        ui::MsgBox(QString::fromLocal8Bit(e.what()), ui::Buttons::Ok, ui::Icon::Warning);
+        ReportFailure(QString(), e, ui::Icon::Warning);
     }
 }
 
@@ -585,19 +588,13 @@ void MDIForm1::dispatchToolbar(const QString &key)
             rightsRefusal();
     } else if (key == QStringLiteral("k每日收支情况汇总")) {
         if (enabled("Bm_everyday")) {
-            ShowBusyPointer();
             busyToolbar([this] { runMenuCommand(QStringLiteral("Bm_everyday")); });
-            ShowNormalPointer();
         } else {
             rightsRefusal();
         }
     } else if (key == QStringLiteral("k按科目统计汇总")) {
         if (enabled("Bm_count")) {
-            busyToolbar([this] {
-                ShowBusyPointer();
-                runMenuCommand(QStringLiteral("Bm_count"));
-                ShowNormalPointer();
-            });
+            busyToolbar([this] { runMenuCommand(QStringLiteral("Bm_count")); });
         } else {
             rightsRefusal();
         }
@@ -649,18 +646,20 @@ bool MDIForm1::refuseWhileChildOpen(const QString &refused)
 
 void MDIForm1::exchangeUser(bool reopen)
 {
-    if (reopen)
-        ReopenSharedConnection();
     const QPointer<MDIForm1> self(this);
-    ui::ModalDialog<pass> login(this);
-    ui::runModal(login);
+    RunDialogOpenedAsOneCommand<pass>(
+        [reopen] {
+            if (reopen)
+                ReopenSharedConnection();
+        },
+        this);
     if (self)
         Menu_Ini();
 }
 
 void MDIForm1::showUserEditor()
 {
-    ReopenSharedConnection();
+    // Each handler opens the shared connection again as its window opens.
     if (MayEditUsers())
         invokeHandler(QStringLiteral("POWERSZ_new"), QStringLiteral("用户管理"));
     else
@@ -691,15 +690,18 @@ void MDIForm1::dataClear_Click()
                    QStringLiteral("警告！"))
         != ui::Answer::Ok)
         return;
-    ShowBusyPointer();
-    QString error;
-    const bool ok = ClearAllEntries(&error);
-    ShowNormalPointer();
-    if (ok)
+    if (runClearing([](QString *error) { return ClearAllEntries(error); }, QStringLiteral("警告！")))
         ui::MsgBox(QStringLiteral("记账数据已经清空！"), ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("提示"));
-    else
-        ui::MsgBox(QStringLiteral("数据清空失败！\r\n  错误原因:\r\n") + error, ui::Buttons::Ok, ui::Icon::Information,
-                   QStringLiteral("警告！"));
+}
+
+bool MDIForm1::runClearing(const std::function<bool(QString *error)> &clear, const QString &failureTitle)
+{
+    UserCommand command;
+    QString error;
+    if (clear(&error))
+        return true;
+    return command.failWithText(QStringLiteral("数据清空失败！\r\n  错误原因:\r\n") + error, ui::Icon::Information,
+                                failureTitle);
 }
 
 void MDIForm1::dataempty_Click()
@@ -707,11 +709,8 @@ void MDIForm1::dataempty_Click()
     if (ui::MsgBox(QStringLiteral("是否清空?"), ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("警告!"))
         != ui::Answer::Yes)
         return;
-    QString error;
-    if (ClearUserEntries(CurrentUserId, &error))
+    if (runClearing([](QString *error) { return ClearUserEntries(CurrentUserId, error); }, QStringLiteral("警告!")))
         ui::MsgBox(QStringLiteral("清空完毕!"), ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("警告!"));
-    else
-        ui::MsgBox(error, ui::Buttons::Ok, ui::Icon::Warning);
 }
 
 void MDIForm1::Em_help_Click() { ShowHelpDocument(false, this); }

@@ -134,6 +134,9 @@ private:
     void rightsRefusal();
     void dataClear_Click();
     void dataempty_Click();
+    // Runs a clearing of entries as one command; a failure is said in its
+    // box (with the title given). True when the entries were cleared.
+    bool runClearing(const std::function<bool(QString *error)> &clear, const QString &failureTitle);
     void Em_help_Click();
 
     QMdiArea *m_mdi = nullptr;

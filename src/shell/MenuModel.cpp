@@ -74,6 +74,8 @@ void LoadMenuTree(QTreeWidget *tree)
         }
         LoadRightsMenuTree(tree, *conn, false);
     } catch (const db::Error &e) {
-        ui::MsgBox(FailureText(QStringLiteral("无法读取菜单权限！"), e), ui::Buttons::Ok, ui::Icon::Warning);
+        // No node of a tree read in part stays.
+        tree->clear();
+        ReportFailure(QStringLiteral("无法读取菜单权限！"), e, ui::Icon::Warning);
     }
 }

@@ -174,6 +174,34 @@ private slots:
         QVERIFY(VerifyUserPassword(hash, QString()));
     }
 
+    // An older set holds rights under 王五, a user it no longer has (another
+    // program deleted his user row and kept them). A user added as 王五
+    // through the editor starts with no rights: the editor ticks none, and
+    // the set holds none under his name; another user's rights stay.
+    void aNewUserStartsWithNoRightsWhateverTheSetHeldUnderHisName()
+    {
+        exec(QStringLiteral("insert into user_power(username1,power) values('王五','Bm_jz'),('王五','Dm_backup'),"
+                            "('王五','Eabout'),('赵六','Bm_jz')"));
+        POWERSZ_new editor;
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        ui::testing::queueModalHandler([](QDialog *d) {
+            auto *name = d->findChild<QLineEdit *>(QStringLiteral("Text1"));
+            name->setFocus();
+            typeText(name, QStringLiteral("王五"));
+            pressToolbar(d, QStringLiteral("kadd"));
+        });
+        chooseFromMenu(editor, QStringLiteral("adduser"));
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("增加完毕！")});
+        QTreeWidgetItem *node = nodeByKey(usersTree(editor), QStringLiteral("k2"));
+        QVERIFY(node);
+        clickNode(editor, node);
+        QVERIFY(editor.findChild<QGroupBox *>(QStringLiteral("Frame1"))->isEnabled());
+        QVERIFY(tickedKeys(editor.findChild<QTreeWidget *>(QStringLiteral("TreeView2"))).isEmpty());
+        QCOMPARE(count(QStringLiteral("select count(*) from user_power where username1='王五'")), 0);
+        QCOMPARE(rows(QStringLiteral("select username1,power from user_power")), QStringList{QStringLiteral("赵六|Bm_jz")});
+    }
+
     void addDialogRefusals_data()
     {
         QTest::addColumn<QString>("name");
@@ -307,7 +335,7 @@ private slots:
         QString deletedId;
         for (const QString &name : names) {
             const QString id = UserAdmin::AddUser(name, QString());
-            UserAdmin::SaveRights(name, {QStringLiteral("Bm_jz")});
+            UserAdmin::SaveRights(id, name, {QStringLiteral("Bm_jz")});
             if (name == deleted)
                 deletedId = id;
         }
@@ -387,7 +415,7 @@ private slots:
     {
         const QString id = UserAdmin::AddUser(QStringLiteral("王五"), QStringLiteral("pw"));
         UserAdmin::AddUser(QStringLiteral("Other"), QString());
-        UserAdmin::SaveRights(QStringLiteral("王五"), {QStringLiteral("Bm_jz"), QStringLiteral("Bm_count")});
+        UserAdmin::SaveRights(id, QStringLiteral("王五"), {QStringLiteral("Bm_jz"), QStringLiteral("Bm_count")});
         POWERSZ_new editor;
         usersTree(editor)->setCurrentItem(nodeByKey(usersTree(editor), QStringLiteral("k") + id));
         ui::testing::clearShown();
@@ -455,7 +483,7 @@ private slots:
     void renameToOwnNameInOtherCaseUpdatesBothTables()
     {
         const QString bob = UserAdmin::AddUser(QStringLiteral("Bob"), QString());
-        UserAdmin::SaveRights(QStringLiteral("Bob"), {QStringLiteral("Bm_jz")});
+        UserAdmin::SaveRights(bob, QStringLiteral("Bob"), {QStringLiteral("Bm_jz")});
         UserAdmin::RenameUser(bob, QStringLiteral("Bob"), QStringLiteral("BOB"));
         QCOMPARE(rows(QStringLiteral("select username1 from user1 where id=2")), QStringList{QStringLiteral("BOB")});
         QCOMPARE(rows(QStringLiteral("select username1 from user_power")), QStringList{QStringLiteral("BOB")});
