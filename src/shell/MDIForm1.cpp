@@ -9,6 +9,7 @@
 #include "shell/DataClearing.h"
 #include "shell/F_menu_reset.h"
 #include "shell/Shell.h"
+#include "shell/UserAdmin.h"
 #include "shell/UserCommands.h"
 #include "shell/frmAbout.h"
 #include "shell/pass.h"
@@ -369,10 +370,10 @@ void MDIForm1::Menu_Ini()
     // The reads are one command (part of the login that runs it).
     UserCommand command;
     try {
-        if (!SharedConnection || !SharedConnection->isOpen())
-            throw db::Error(QStringLiteral("数据库连接未打开"));
-        const db::Recordset model =
-            SharedConnection->query(QStringLiteral("select * from menu_bak where rank<>''"));
+        // A shared connection that could not be opened before (the set
+        // held by another program then) is opened now.
+        db::Connection &conn = SharedReadConnection();
+        const db::Recordset model = conn.query(QStringLiteral("select * from menu_bak where rank<>''"));
         if (model.RecordCount() == 0)
             throw db::Error(QStringLiteral("菜单模型为空"));
         QList<QAction *> controlled;
@@ -391,7 +392,7 @@ void MDIForm1::Menu_Ini()
             setItemEnabled(a, false);
         setItemEnabled(menuItem(QStringLiteral("Dm_backup")), false);
         setTopMenuEnabled(QStringLiteral("Asystem"), true);
-        const db::Recordset rights = SharedConnection->query(
+        const db::Recordset rights = conn.query(
             QStringLiteral("select * from user_power where username1=?"), {CurrentUserName.trimmed()});
         for (int r = 0; r < rights.RecordCount(); ++r) {
             const QString name = rights.value(r, QStringLiteral("power")).toString().trimmed();
@@ -488,10 +489,18 @@ QStringList MDIForm1::unwiredCommands() const
 
 void MDIForm1::invokeHandler(const QString &name, const QString &caption) { RunCommand(name, caption); }
 
+void MDIForm1::runDialogOnReopenedSet(const QString &name, const QString &caption)
+{
+    // A set that cannot be opened has said so in its one box: the dialog,
+    // which would only say it again, does not open.
+    if (!ReopenSharedConnection())
+        return;
+    RunCommand(name, caption);
+}
+
 void MDIForm1::Bm_inorout_project_Click()
 {
-    ReopenSharedConnection();
-    RunCommand(QStringLiteral("F_kmsz"), QStringLiteral("科目设置"));
+    runDialogOnReopenedSet(QStringLiteral("F_kmsz"), QStringLiteral("科目设置"));
 }
 
 void MDIForm1::runMenuCommand(const QString &name)
@@ -922,12 +931,10 @@ int MDIForm1::picInWidth() const { return PicIN->width(); }
 
 void MDIForm1::m_wypd_Click()
 {
-    ReopenSharedConnection();
-    RunCommand(QStringLiteral("F_jz_pd"), QStringLiteral("资金盘点"));
+    runDialogOnReopenedSet(QStringLiteral("F_jz_pd"), QStringLiteral("资金盘点"));
 }
 
 void MDIForm1::m_pdsl_Click()
 {
-    ReopenSharedConnection();
-    RunCommand(QStringLiteral("pdmx"), QStringLiteral("资金盘点历史"));
+    runDialogOnReopenedSet(QStringLiteral("pdmx"), QStringLiteral("资金盘点历史"));
 }

@@ -74,8 +74,6 @@ void LoadMenuTree(QTreeWidget *tree)
         }
         LoadRightsMenuTree(tree, *conn, false);
     } catch (const db::Error &e) {
-        // No node of a tree read in part stays.
-        tree->clear();
         ReportFailure(QStringLiteral("无法读取菜单权限！"), e, ui::Icon::Warning);
     }
 }
