@@ -1,13 +1,13 @@
 // Menu rights: the editor's rights tree and saving, and the own-rights view.
 
 #include "TestSupport.h"
+#include "LockWaits.h"
 #include "UsersTestHelpers.h"
 
 #include "shell/POWERSZ_new.h"
 #include "shell/USER_POWER.h"
 #include "shell/UserCommands.h"
 #include "shell/UserAdmin.h"
-#include "platform/ui/BusyPointer.h"
 #include "platform/ui/Modal.h"
 #include "startup/AccountSet.h"
 
@@ -221,12 +221,7 @@ private slots:
             SharedConnection.reset();
             db::pool::closeFile(AccountSetPath);
         }
-        int slept = 0;
-        bool busyWhileWaiting = true;
-        db::testing::setLockWaitSleep([&](int ms) {
-            slept += ms;
-            busyWhileWaiting = busyWhileWaiting && ui::isBusyPointer();
-        });
+        CountedLockWaits waits;
         QStringList shownNodes;
         bool opened = false;
         const auto look = [&](QDialog *d) {
@@ -250,16 +245,14 @@ private slots:
             USER_POWER view;
             look(&view);
         }
-        db::testing::setLockWaitSleep({});
+        waits.stop();
         other.execute(QStringLiteral("rollback"));
 
         QVERIFY(opened);
         QCOMPARE(shownMessages().size(), 1);
         QVERIFY2(shownTexts().first().startsWith(what), qPrintable(shownTexts().first()));
         QVERIFY2(shownTexts().first().contains(QStringLiteral("帐套正被其他程序使用")), qPrintable(shownTexts().first()));
-        QVERIFY(slept > 0);
-        QVERIFY2(slept <= db::busyTimeoutMs(), qPrintable(QString::number(slept)));
-        QVERIFY(busyWhileWaiting);
+        QVERIFY2(waits.waitedOnce(), qPrintable(QString::number(waits.slept)));
         QCOMPARE(shownNodes, QStringList());
         QVERIFY(!ui::isBusyPointer());
     }

@@ -2,6 +2,7 @@
 // backup, restore and clearing while a child window is open, 数据清空, the
 // window tabs, the exit through the skinned box, help, notepad and about.
 
+#include "LockWaits.h"
 #include "ShellFixture.h"
 #include "startup/Commands.h"
 #include "startup/ProgramIcon.h"
@@ -14,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <optional>
 
 namespace {
 const QString kNoRight = QStringLiteral("您没有这个权限！请与超级用户联系");
@@ -303,8 +305,7 @@ void TestShellCommands::clearingAHeldSetAsksFirstThenWaitsOnceAndSaysSoOnce()
     MDIForm1 *main = startAndLogin(QStringLiteral("超级用户"), QStringLiteral("8"));
     QVERIFY(main);
     db::Connection other = run.open();
-    int slept = 0;
-    bool busyWhileWaiting = true;
+    std::optional<CountedLockWaits> waits;
     QList<bool> busyAtBox;
     const auto answer = [&](ui::Answer a) {
         ui::testing::queueHandler([&, a](const ui::ShownMessage &shown) {
@@ -313,10 +314,7 @@ void TestShellCommands::clearingAHeldSetAsksFirstThenWaitsOnceAndSaysSoOnce()
             // open, after the questions' reads.
             if (shown.buttons == ui::Buttons::OkCancel) {
                 other.execute(QStringLiteral("begin exclusive"));
-                db::testing::setLockWaitSleep([&](int ms) {
-                    slept += ms;
-                    busyWhileWaiting = busyWhileWaiting && ui::isBusyPointer();
-                });
+                waits.emplace();
             }
             return a;
         });
@@ -326,15 +324,14 @@ void TestShellCommands::clearingAHeldSetAsksFirstThenWaitsOnceAndSaysSoOnce()
     answer(ui::Answer::Ok);
     ui::testing::clearShown();
     trigger(main, QStringLiteral("dataClear"));
-    db::testing::setLockWaitSleep({});
+    QVERIFY(waits);
+    waits->stop();
     other.execute(QStringLiteral("rollback"));
     QCOMPARE(shownTexts().size(), 3);
     QCOMPARE(shownTexts()[0], QStringLiteral("是否清空数据？"));
     QVERIFY(shownTexts()[2].startsWith(QStringLiteral("数据清空失败！\r\n  错误原因:\r\n")));
     QCOMPARE(busyAtBox, (QList<bool>{false, false, false}));
-    QVERIFY(slept > 0);
-    QVERIFY2(slept <= db::busyTimeoutMs(), qPrintable(QString::number(slept)));
-    QVERIFY(busyWhileWaiting);
+    QVERIFY2(waits->waitedOnce(), qPrintable(QString::number(waits->slept)));
     QVERIFY(!ui::isBusyPointer());
     QCOMPARE(count(run.open(), QStringLiteral("select count(*) from inandout")), 1);
 }

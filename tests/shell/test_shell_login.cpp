@@ -1,6 +1,7 @@
 // The program as a whole: start-up to the login window and the main window,
 // the login's checks and messages, change of user, change of account set.
 
+#include "LockWaits.h"
 #include "ShellFixture.h"
 #include "startup/Commands.h"
 #include "startup/ZT_select.h"
@@ -9,8 +10,6 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QtTest>
-
-#include "platform/ui/BusyPointer.h"
 
 namespace {
 QString defaultUserIni() { return profile::belowProgramFolder(QStringLiteral("\\DefaultUser.ini")); }
@@ -318,12 +317,7 @@ void TestShellLogin::changeOfUserOnAHeldSetWaitsOnceAndSaysSoOnce()
     db::Connection other = run.open();
     other.execute(QStringLiteral("begin exclusive"));
     db::pool::closeFile(AccountSetPath);
-    int slept = 0;
-    bool busyWhileWaiting = true;
-    db::testing::setLockWaitSleep([&](int ms) {
-        slept += ms;
-        busyWhileWaiting = busyWhileWaiting && ui::isBusyPointer();
-    });
+    CountedLockWaits waits;
     int boxesAtOpening = -1;
     int namesShown = -1;
     bool busyAtOpening = true;
@@ -331,20 +325,18 @@ void TestShellLogin::changeOfUserOnAHeldSetWaitsOnceAndSaysSoOnce()
         boxesAtOpening = shownMessages().size();
         namesShown = d->findChild<QComboBox *>(QStringLiteral("cmbUser"))->count();
         busyAtOpening = ui::isBusyPointer();
-        db::testing::setLockWaitSleep({});
+        waits.stop();
         other.execute(QStringLiteral("rollback"));
         QTest::mouseClick(d->findChild<QLabel *>(QStringLiteral("lbl_cancel")), Qt::LeftButton);
     });
     ui::testing::clearShown();
     main->runMenuCommand(QStringLiteral("AX001exchange_user"));
-    db::testing::setLockWaitSleep({});
+    waits.stop();
     QCOMPARE(boxesAtOpening, 1);
     QVERIFY2(shownTexts().first().contains(QStringLiteral("帐套正被其他程序使用")), qPrintable(shownTexts().first()));
     QCOMPARE(namesShown, 0);
     QVERIFY(!busyAtOpening);
-    QVERIFY(slept > 0);
-    QVERIFY2(slept <= db::busyTimeoutMs(), qPrintable(QString::number(slept)));
-    QVERIFY(busyWhileWaiting);
+    QVERIFY2(waits.waitedOnce(), qPrintable(QString::number(waits.slept)));
     // Once the set is free, the rights are read again without a box.
     QCOMPARE(shownMessages().size(), 1);
     QCOMPARE(CurrentUserName, QStringLiteral("张三"));
