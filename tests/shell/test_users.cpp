@@ -1,5 +1,6 @@
 // Adding, deleting and renaming users: the logic and the editor's commands.
 
+#include "LockWaits.h"
 #include "TestSupport.h"
 #include "UsersTestHelpers.h"
 
@@ -580,6 +581,69 @@ private slots:
         else
             QCOMPARE(node ? node->text(0) : QString(), QStringLiteral("别人"));
         QVERIFY(!editor.findChild<QGroupBox *>(QStringLiteral("Frame1"))->isEnabled());
+    }
+
+    // Another program holds the set as the user gives a command of the
+    // editor: its questions come first; then it waits once, under the busy
+    // pointer, at most one busy timeout, says in one box what could not be
+    // done and why, and writes nothing.
+    void aCommandOnAHeldSetWaitsOnceAndSaysSoOnce_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("questions");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("增加用户") << QStringLiteral("adduser") << QStringList() << QStringLiteral("无法检查用户名！\r\n");
+        QTest::newRow("保存") << QStringLiteral("CmdSave") << QStringList() << QStringLiteral("无法保存用户的权限！\r\n");
+        QTest::newRow("删除用户") << QStringLiteral("del") << QStringList{QStringLiteral("用户'王五'将被删除！！\r\n是否继续？")}
+                              << QStringLiteral("无法读取用户的收支信息！\r\n");
+    }
+    void aCommandOnAHeldSetWaitsOnceAndSaysSoOnce()
+    {
+        QFETCH(QString, command);
+        QFETCH(QStringList, questions);
+        QFETCH(QString, failure);
+        const QString id = UserAdmin::AddUser(QStringLiteral("王五"), QString());
+        giveRows(id, QStringLiteral("王五"), true);
+        POWERSZ_new editor;
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        clickNode(editor, nodeByKey(usersTree(editor), QStringLiteral("k") + id));
+        const QStringList stored = everyUserRow();
+
+        db::Connection other = open();
+        other.execute(QStringLiteral("begin exclusive"));
+        CountedLockWaits waits;
+        QList<bool> busyAtBox;
+        for (int i = 0; i < questions.size() + 1; ++i)
+            ui::testing::queueHandler([&](const ui::ShownMessage &) {
+                busyAtBox << ui::isBusyPointer();
+                return ui::Answer::Yes;
+            });
+        ui::testing::clearShown();
+        if (command == QLatin1String("adduser")) {
+            ui::testing::queueModalHandler([](QDialog *d) {
+                auto *name = d->findChild<QLineEdit *>(QStringLiteral("Text1"));
+                name->setFocus();
+                typeText(name, QStringLiteral("李四"));
+                pressToolbar(d, QStringLiteral("kadd"));
+            });
+            chooseFromMenu(editor, command);
+        } else if (command == QLatin1String("CmdSave")) {
+            QTest::mouseClick(editor.findChild<QPushButton *>(command), Qt::LeftButton);
+        } else {
+            chooseFromMenu(editor, command);
+        }
+        waits.stop();
+        other.execute(QStringLiteral("rollback"));
+
+        QCOMPARE(shownTexts().mid(0, questions.size()), questions);
+        QCOMPARE(shownTexts().size(), questions.size() + 1);
+        QVERIFY2(shownTexts().last().startsWith(failure), qPrintable(shownTexts().last()));
+        QVERIFY2(shownTexts().last().contains(QStringLiteral("帐套正被其他程序使用")), qPrintable(shownTexts().last()));
+        QVERIFY(!busyAtBox.contains(true));
+        QVERIFY2(waits.waitedOnce(), qPrintable(QString::number(waits.slept)));
+        QVERIFY(!ui::isBusyPointer());
+        QCOMPARE(everyUserRow(), stored);
     }
 
     void userManagementShowsTheRightWindow_data()
