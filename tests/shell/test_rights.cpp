@@ -257,6 +257,37 @@ private slots:
         QVERIFY(!ui::isBusyPointer());
     }
 
+    // The user clicks 王五 while another program holds the set: one box after
+    // one wait; no tick shows and the rights cannot be changed, so 保存
+    // pressed after the set is free stores no ticks that were never his.
+    void rightsThatCouldNotBeReadAreNeitherShownNorSaved()
+    {
+        UserAdmin::SaveRights(m_userId, QStringLiteral("王五"), {QStringLiteral("Bm_jz"), QStringLiteral("Eabout")});
+        POWERSZ_new editor;
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        auto *users = editor.findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
+        auto *rights = editor.findChild<QTreeWidget *>(QStringLiteral("TreeView2"));
+        QTreeWidgetItem *node = nodeByKey(users, QStringLiteral("k") + m_userId);
+        db::Connection other = open();
+        other.execute(QStringLiteral("begin exclusive"));
+        CountedLockWaits waits;
+        ui::testing::clearShown();
+        QTest::mouseClick(users->viewport(), Qt::LeftButton, {}, users->visualItemRect(node).center());
+        waits.stop();
+        other.execute(QStringLiteral("rollback"));
+        QCOMPARE(shownMessages().size(), 1);
+        QVERIFY2(shownTexts().first().startsWith(QStringLiteral("无法读取用户的权限！\r\n")), qPrintable(shownTexts().first()));
+        QVERIFY2(waits.waitedOnce(), qPrintable(QString::number(waits.slept)));
+        QVERIFY(tickedKeys(rights).isEmpty());
+        QVERIFY(!editor.findChild<QGroupBox *>(QStringLiteral("Frame1"))->isEnabled());
+
+        ui::testing::clearShown();
+        QTest::mouseClick(editor.findChild<QPushButton *>(QStringLiteral("CmdSave")), Qt::LeftButton);
+        QVERIFY(shownTexts().isEmpty());
+        QCOMPARE(storedRights(QStringLiteral("王五")), (QStringList{QStringLiteral("Bm_jz"), QStringLiteral("Eabout")}));
+    }
+
     void nothingIsSavedForTheRootOrAfterADeletion()
     {
         const QString other = UserAdmin::AddUser(QStringLiteral("赵六"), QString());
