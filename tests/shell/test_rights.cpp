@@ -23,6 +23,21 @@ namespace {
 const QStringList kInOutCommands{QStringLiteral("Bm_chart"), QStringLiteral("Bm_count"), QStringLiteral("Bm_everyday"),
                                  QStringLiteral("Bm_jz"), QStringLiteral("Bm_qcjz")};
 
+// The editor shown on the screen, with its two trees.
+struct ShownEditor {
+    ShownEditor() { editor.show(); }
+    // Clicks the node of the user with that id as the user does.
+    void clickUser(const QString &id)
+    {
+        QTreeWidgetItem *node = nodeByKey(users, QStringLiteral("k") + id);
+        QTest::mouseClick(users->viewport(), Qt::LeftButton, {}, users->visualItemRect(node).center());
+    }
+
+    POWERSZ_new editor;
+    QTreeWidget *users = editor.findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
+    QTreeWidget *rights = editor.findChild<QTreeWidget *>(QStringLiteral("TreeView2"));
+};
+
 QStringList storedRights(const QString &name)
 {
     return rows(QStringLiteral("select power from user_power where username1=? order by power"), {name});
@@ -146,14 +161,13 @@ private slots:
         QFETCH(QString, change);
         QFETCH(QStringList, usersAfter);
         QCOMPARE(m_userId, QStringLiteral("2"));
-        POWERSZ_new editor;
-        editor.show();
+        ShownEditor shown;
+        POWERSZ_new &editor = shown.editor;
+        QTreeWidget *users = shown.users;
+        QTreeWidget *rights = shown.rights;
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
-        auto *users = editor.findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
-        auto *rights = editor.findChild<QTreeWidget *>(QStringLiteral("TreeView2"));
-        QTreeWidgetItem *node = nodeByKey(users, QStringLiteral("k") + m_userId);
-        QTest::mouseClick(users->viewport(), Qt::LeftButton, {}, users->visualItemRect(node).center());
-        QCOMPARE(users->currentItem(), node);
+        shown.clickUser(m_userId);
+        QCOMPARE(users->currentItem(), nodeByKey(users, QStringLiteral("k") + m_userId));
 
         // Another program changes the set.
         for (const QString &statement : change.split(QStringLiteral("; ")))
@@ -263,23 +277,20 @@ private slots:
     void rightsThatCouldNotBeReadAreNeitherShownNorSaved()
     {
         UserAdmin::SaveRights(m_userId, QStringLiteral("王五"), {QStringLiteral("Bm_jz"), QStringLiteral("Eabout")});
-        POWERSZ_new editor;
-        editor.show();
+        ShownEditor shown;
+        POWERSZ_new &editor = shown.editor;
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
-        auto *users = editor.findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
-        auto *rights = editor.findChild<QTreeWidget *>(QStringLiteral("TreeView2"));
-        QTreeWidgetItem *node = nodeByKey(users, QStringLiteral("k") + m_userId);
         db::Connection other = open();
         other.execute(QStringLiteral("begin exclusive"));
         CountedLockWaits waits;
         ui::testing::clearShown();
-        QTest::mouseClick(users->viewport(), Qt::LeftButton, {}, users->visualItemRect(node).center());
+        shown.clickUser(m_userId);
         waits.stop();
         other.execute(QStringLiteral("rollback"));
         QCOMPARE(shownMessages().size(), 1);
         QVERIFY2(shownTexts().first().startsWith(QStringLiteral("无法读取用户的权限！\r\n")), qPrintable(shownTexts().first()));
         QVERIFY2(waits.waitedOnce(), qPrintable(QString::number(waits.slept)));
-        QVERIFY(tickedKeys(rights).isEmpty());
+        QVERIFY(tickedKeys(shown.rights).isEmpty());
         QVERIFY(!editor.findChild<QGroupBox *>(QStringLiteral("Frame1"))->isEnabled());
 
         ui::testing::clearShown();
