@@ -41,17 +41,16 @@ F_menu_reset::F_menu_reset(const QList<MenuControl> &menuControls, QWidget *pare
 
 void F_menu_reset::rebuild()
 {
-    ShowBusyPointer();
+    // The rebuild and the tree's read are the window's one command.
+    UserCommand command;
     try {
         ConnectionPtr conn = OpenConnection();
         RebuildMenuModel(*conn, m_controls);
     } catch (const db::Error &e) {
-        ShowNormalPointer();
-        ui::MsgBox(FailureText(QStringLiteral("无法重建菜单！"), e), ui::Buttons::Ok, ui::Icon::Warning);
+        command.fail(QStringLiteral("无法重建菜单！"), e, ui::Icon::Warning);
         return;
     }
     LoadMenuTree(TreeView1);
-    ShowNormalPointer();
 }
 
 void F_menu_reset::keyPressEvent(QKeyEvent *event)

@@ -64,13 +64,14 @@ void FrmEditName::Command1_Click()
                    this);
         return;
     }
+    UserCommand command;
     try {
         if (UserAdmin::NameTaken(SharedReadConnection(), wanted, Text1->property("Tag").toString().trimmed())) {
             ui::MsgBox(QStringLiteral("此用户已存在！"), ui::Buttons::Ok, ui::Icon::Warning, QStringLiteral("警告"), this);
             return;
         }
     } catch (const db::Error &e) {
-        ui::MsgBox(FailureText(QStringLiteral("无法检查用户名！"), e), ui::Buttons::Ok, ui::Exclamation, QString(), this);
+        command.fail(QStringLiteral("无法检查用户名！"), e);
         return;
     }
     NewName = wanted;

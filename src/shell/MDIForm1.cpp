@@ -9,11 +9,13 @@
 #include "shell/DataClearing.h"
 #include "shell/F_menu_reset.h"
 #include "shell/Shell.h"
+#include "shell/UserAdmin.h"
 #include "shell/UserCommands.h"
 #include "shell/frmAbout.h"
 #include "shell/pass.h"
 #include "startup/AccountSetDialogs.h"
 #include "startup/Connections.h"
+#include "startup/DialogOpening.h"
 #include "startup/LoginState.h"
 #include "startup/Startup.h"
 #include "startup/UserCommand.h"
@@ -365,11 +367,13 @@ void MDIForm1::closeEvent(QCloseEvent *event)
 void MDIForm1::Menu_Ini()
 {
     const bool super = CurrentUserName == kSuperUser;
+    // The reads are one command (part of the login that runs it).
+    UserCommand command;
     try {
-        if (!SharedConnection || !SharedConnection->isOpen())
-            throw db::Error(QStringLiteral("数据库连接未打开"));
-        const db::Recordset model =
-            SharedConnection->query(QStringLiteral("select * from menu_bak where rank<>''"));
+        // A shared connection that could not be opened before (the set
+        // held by another program then) is opened now.
+        db::Connection &conn = SharedReadConnection();
+        const db::Recordset model = conn.query(QStringLiteral("select * from menu_bak where rank<>''"));
         if (model.RecordCount() == 0)
             throw db::Error(QStringLiteral("菜单模型为空"));
         QList<QAction *> controlled;
@@ -388,7 +392,7 @@ void MDIForm1::Menu_Ini()
             setItemEnabled(a, false);
         setItemEnabled(menuItem(QStringLiteral("Dm_backup")), false);
         setTopMenuEnabled(QStringLiteral("Asystem"), true);
-        const db::Recordset rights = SharedConnection->query(
+        const db::Recordset rights = conn.query(
             QStringLiteral("select * from user_power where username1=?"), {CurrentUserName.trimmed()});
         for (int r = 0; r < rights.RecordCount(); ++r) {
             const QString name = rights.value(r, QStringLiteral("power")).toString().trimmed();
@@ -432,8 +436,7 @@ void MDIForm1::Menu_Ini()
             } catch (const db::Error &) {
             }
         }
-        ui::MsgBox(QStringLiteral("发生错误！请重新启动程序\r\n") + e.description(), ui::Buttons::Ok,
-                   ui::Icon::Information);
+        command.fail(QStringLiteral("发生错误！请重新启动程序"), e, ui::Icon::Information);
     }
 }
 
@@ -486,10 +489,18 @@ QStringList MDIForm1::unwiredCommands() const
 
 void MDIForm1::invokeHandler(const QString &name, const QString &caption) { RunCommand(name, caption); }
 
+void MDIForm1::runDialogOnReopenedSet(const QString &name, const QString &caption)
+{
+    // A set that cannot be opened has said so in its one box: the dialog,
+    // which would only say it again, does not open.
+    if (!ReopenSharedConnection())
+        return;
+    RunCommand(name, caption);
+}
+
 void MDIForm1::Bm_inorout_project_Click()
 {
-    ReopenSharedConnection();
-    RunCommand(QStringLiteral("F_kmsz"), QStringLiteral("科目设置"));
+    runDialogOnReopenedSet(QStringLiteral("F_kmsz"), QStringLiteral("科目设置"));
 }
 
 void MDIForm1::runMenuCommand(const QString &name)
@@ -502,7 +513,7 @@ void MDIForm1::runMenuCommand(const QString &name)
         ui::ModalDialog<F_menu_reset> dialog(menuControls(), this);
         ui::runModal(dialog);
     } else if (name == QLatin1String("AX002modify_password")) {
-        ReopenSharedConnection();
+        // The handler opens the shared connection again as its dialog opens.
         invokeHandler(name, caption);
     } else if (name == QLatin1String("AX003userqx")) {
         showUserEditor();
@@ -511,6 +522,9 @@ void MDIForm1::runMenuCommand(const QString &name)
     } else if (name == QLatin1String("Bm_qcjz") || name == QLatin1String("DM_createDatabase")) {
         invokeHandler(name, caption);
     } else if (!childOfCommand(name).isEmpty()) {
+        // The shared connection opened again and the child window's reads
+        // as it opens are one command: one wait, at most one box.
+        const UserCommand opening;
         ReopenSharedConnection();
         if (QWidget *open = childWindow(childOfCommand(name))) {
             if (auto *sub = qobject_cast<QMdiSubWindow *>(open->parentWidget()))
@@ -546,12 +560,10 @@ void MDIForm1::Toolbar1_ButtonClick(const QString &key)
         dispatchToolbar(key);
     } catch (const db::Error &e) {
         Toolbar1->setCursor(Qt::ArrowCursor);
-        ShowNormalPointer();
-        ui::MsgBox(FailureText(QStringLiteral("本次任务执行失败！"), e), ui::Buttons::Ok, ui::Icon::Warning);
+        ReportFailure(QStringLiteral("本次任务执行失败！"), e, ui::Icon::Warning);
     } catch (const std::exception &e) {
         Toolbar1->setCursor(Qt::ArrowCursor);
-        ShowNormalPointer();
-        ui::MsgBox(QString::fromLocal8Bit(e.what()), ui::Buttons::Ok, ui::Icon::Warning);
+        ReportFailure(QString(), e, ui::Icon::Warning);
     }
 }
 
@@ -585,19 +597,13 @@ void MDIForm1::dispatchToolbar(const QString &key)
             rightsRefusal();
     } else if (key == QStringLiteral("k每日收支情况汇总")) {
         if (enabled("Bm_everyday")) {
-            ShowBusyPointer();
             busyToolbar([this] { runMenuCommand(QStringLiteral("Bm_everyday")); });
-            ShowNormalPointer();
         } else {
             rightsRefusal();
         }
     } else if (key == QStringLiteral("k按科目统计汇总")) {
         if (enabled("Bm_count")) {
-            busyToolbar([this] {
-                ShowBusyPointer();
-                runMenuCommand(QStringLiteral("Bm_count"));
-                ShowNormalPointer();
-            });
+            busyToolbar([this] { runMenuCommand(QStringLiteral("Bm_count")); });
         } else {
             rightsRefusal();
         }
@@ -649,18 +655,20 @@ bool MDIForm1::refuseWhileChildOpen(const QString &refused)
 
 void MDIForm1::exchangeUser(bool reopen)
 {
-    if (reopen)
-        ReopenSharedConnection();
     const QPointer<MDIForm1> self(this);
-    ui::ModalDialog<pass> login(this);
-    ui::runModal(login);
+    RunDialogOpenedAsOneCommand<pass>(
+        [reopen] {
+            if (reopen)
+                ReopenSharedConnection();
+        },
+        this);
     if (self)
         Menu_Ini();
 }
 
 void MDIForm1::showUserEditor()
 {
-    ReopenSharedConnection();
+    // Each handler opens the shared connection again as its window opens.
     if (MayEditUsers())
         invokeHandler(QStringLiteral("POWERSZ_new"), QStringLiteral("用户管理"));
     else
@@ -691,15 +699,18 @@ void MDIForm1::dataClear_Click()
                    QStringLiteral("警告！"))
         != ui::Answer::Ok)
         return;
-    ShowBusyPointer();
-    QString error;
-    const bool ok = ClearAllEntries(&error);
-    ShowNormalPointer();
-    if (ok)
+    if (runClearing([](QString *error) { return ClearAllEntries(error); }, QStringLiteral("警告！")))
         ui::MsgBox(QStringLiteral("记账数据已经清空！"), ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("提示"));
-    else
-        ui::MsgBox(QStringLiteral("数据清空失败！\r\n  错误原因:\r\n") + error, ui::Buttons::Ok, ui::Icon::Information,
-                   QStringLiteral("警告！"));
+}
+
+bool MDIForm1::runClearing(const std::function<bool(QString *error)> &clear, const QString &failureTitle)
+{
+    UserCommand command;
+    QString error;
+    if (clear(&error))
+        return true;
+    return command.failWithText(QStringLiteral("数据清空失败！\r\n  错误原因:\r\n") + error, ui::Icon::Information,
+                                failureTitle);
 }
 
 void MDIForm1::dataempty_Click()
@@ -707,11 +718,8 @@ void MDIForm1::dataempty_Click()
     if (ui::MsgBox(QStringLiteral("是否清空?"), ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("警告!"))
         != ui::Answer::Yes)
         return;
-    QString error;
-    if (ClearUserEntries(CurrentUserId, &error))
+    if (runClearing([](QString *error) { return ClearUserEntries(CurrentUserId, error); }, QStringLiteral("警告!")))
         ui::MsgBox(QStringLiteral("清空完毕!"), ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("警告!"));
-    else
-        ui::MsgBox(error, ui::Buttons::Ok, ui::Icon::Warning);
 }
 
 void MDIForm1::Em_help_Click() { ShowHelpDocument(false, this); }
@@ -923,12 +931,10 @@ int MDIForm1::picInWidth() const { return PicIN->width(); }
 
 void MDIForm1::m_wypd_Click()
 {
-    ReopenSharedConnection();
-    RunCommand(QStringLiteral("F_jz_pd"), QStringLiteral("资金盘点"));
+    runDialogOnReopenedSet(QStringLiteral("F_jz_pd"), QStringLiteral("资金盘点"));
 }
 
 void MDIForm1::m_pdsl_Click()
 {
-    ReopenSharedConnection();
-    RunCommand(QStringLiteral("pdmx"), QStringLiteral("资金盘点历史"));
+    runDialogOnReopenedSet(QStringLiteral("pdmx"), QStringLiteral("资金盘点历史"));
 }

@@ -74,6 +74,6 @@ void LoadMenuTree(QTreeWidget *tree)
         }
         LoadRightsMenuTree(tree, *conn, false);
     } catch (const db::Error &e) {
-        ui::MsgBox(FailureText(QStringLiteral("无法读取菜单权限！"), e), ui::Buttons::Ok, ui::Icon::Warning);
+        ReportFailure(QStringLiteral("无法读取菜单权限！"), e, ui::Icon::Warning);
     }
 }

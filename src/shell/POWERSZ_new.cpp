@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -29,6 +30,8 @@
 namespace {
 
 const char kRootKey[] = "root";
+// What the box of a failed deletion or renaming says before the cause.
+const QString kChangeFailed = QStringLiteral("本次任务操作失败！错误信息：");
 
 QString nodeKey(const QTreeWidgetItem *node) { return node ? node->data(0, Qt::UserRole).toString() : QString(); }
 QString nodeName(const QTreeWidgetItem *node) { return node ? node->text(0).trimmed() : QString(); }
@@ -139,8 +142,13 @@ QTreeWidgetItem *POWERSZ_new::AddUserNode(QTreeWidget *userTree, const QString &
 void POWERSZ_new::Form_Load()
 {
     SetRightsEnabled(false);
+    m_rightsShown = false;
+    TreeView1->clear();
+    TreeView2->clear();
+    // The window's reads are one command: one wait for another program's
+    // lock, one box.
+    UserCommand command;
     try {
-        TreeView1->clear();
         db::Connection &conn = SharedReadConnection();
         const db::Recordset users =
             conn.query(QStringLiteral("select * from user1 where username1<>?"), {SuperUserName()});
@@ -160,16 +168,17 @@ void POWERSZ_new::Form_Load()
         }
         if (conn.query(QStringLiteral("select * from menu_bak where m_name<>'MENUsystem'")).RecordCount() == 0)
             return;
-        m_settingChecks = true;
-        try {
-            LoadRightsMenuTree(TreeView2, conn, true);
-        } catch (...) {
-            m_settingChecks = false;
-            throw;
-        }
-        m_settingChecks = false;
+        const QScopedValueRollback<bool> settingChecks(m_settingChecks, true);
+        LoadRightsMenuTree(TreeView2, conn, true);
     } catch (const db::Error &e) {
-        ui::MsgBox(FailureText(QStringLiteral("无法读取用户列表！"), e), ui::Buttons::Ok, ui::Icon::Warning, QString(), this);
+        // Neither tree keeps what it showed before or read in part: no
+        // user is chosen, so no rights can be saved from a half-read tree.
+        {
+            const QSignalBlocker block(TreeView1);
+            TreeView1->clear();
+        }
+        TreeView2->clear();
+        command.fail(QStringLiteral("无法读取用户列表！"), e, ui::Icon::Warning);
     }
 }
 
@@ -225,25 +234,28 @@ void POWERSZ_new::TreeView1_NodeClick(QTreeWidgetItem *node)
 
     const bool isUser = node && nodeKey(node) != QLatin1String(kRootKey);
     Frame1->setTitle(isUser ? QStringLiteral("权限设置  用户：") + node->text(0) : QStringLiteral("权限设置"));
-    ShowUserRights(node);
-    SetRightsEnabled(isUser);
+    m_rightsShown = ShowUserRights(node) && isUser;
+    SetRightsEnabled(m_rightsShown);
 }
 
-void POWERSZ_new::ShowUserRights(QTreeWidgetItem *node)
+bool POWERSZ_new::ShowUserRights(QTreeWidgetItem *node)
 {
     if (!node || (!node->parent() && node->childCount() == 0))
-        return;
-    m_settingChecks = true;
+        return false;
+    const QScopedValueRollback<bool> settingChecks(m_settingChecks, true);
+    SetAllMenuChecks(TreeView2, false);
+    if (nodeKey(node) == QLatin1String(kRootKey))
+        return true;
+    UserCommand command;
     try {
-        SetAllMenuChecks(TreeView2, false);
-        if (nodeKey(node) != QLatin1String(kRootKey))
-            TickMenuNodes(TreeView2, UserAdmin::GrantedRights(SharedReadConnection(), nodeName(node)));
+        TickMenuNodes(TreeView2, UserAdmin::GrantedRights(SharedReadConnection(), nodeName(node)));
     } catch (const db::Error &e) {
-        m_settingChecks = false;
-        ui::MsgBox(FailureText(QStringLiteral("无法读取用户的权限！"), e), ui::Buttons::Ok, ui::Icon::Warning, QString(), this);
-        return;
+        // No tick of the user's shows: his rights are unknown.
+        SetAllMenuChecks(TreeView2, false);
+        command.fail(QStringLiteral("无法读取用户的权限！"), e, ui::Icon::Warning);
+        return false;
     }
-    m_settingChecks = false;
+    return true;
 }
 
 void POWERSZ_new::TreeView2_NodeCheck(QTreeWidgetItem *node)
@@ -251,28 +263,21 @@ void POWERSZ_new::TreeView2_NodeCheck(QTreeWidgetItem *node)
     // A ticked or unticked menu passes its state to its direct children.
     if (node->childCount() == 0)
         return;
-    m_settingChecks = true;
+    const QScopedValueRollback<bool> settingChecks(m_settingChecks, true);
     for (int i = 0; i < node->childCount(); ++i)
         node->child(i)->setCheckState(0, node->checkState(0));
-    m_settingChecks = false;
 }
 
 void POWERSZ_new::Opt_all_Click()
 {
-    ShowBusyPointer();
-    m_settingChecks = true;
+    const QScopedValueRollback<bool> settingChecks(m_settingChecks, true);
     SetAllMenuChecks(TreeView2, true);
-    m_settingChecks = false;
-    ShowNormalPointer();
 }
 
 void POWERSZ_new::Opt_cancel_Click()
 {
-    ShowBusyPointer();
-    m_settingChecks = true;
+    const QScopedValueRollback<bool> settingChecks(m_settingChecks, true);
     SetAllMenuChecks(TreeView2, false);
-    m_settingChecks = false;
-    ShowNormalPointer();
 }
 
 void POWERSZ_new::CmdSave_Click()
@@ -287,17 +292,16 @@ void POWERSZ_new::CmdSave_Click()
     QTreeWidgetItem *root = TreeView1->topLevelItemCount() > 0 ? TreeView1->topLevelItem(0) : nullptr;
     if (!user && (!root || root->childCount() == 0))
         return;
+    // Rights that could not be read are not saved as the ticks that show.
+    if (user && !m_rightsShown)
+        return;
     if (user) {
-        ShowBusyPointer();
-        try {
-            UserAdmin::SaveRights(nodeName(user), TickedCommandKeys(TreeView2));
-        } catch (const db::Error &e) {
-            ShowNormalPointer();
-            ui::MsgBox(FailureText(QStringLiteral("无法保存用户的权限！"), e), ui::Buttons::Ok, ui::Icon::Warning, QString(), this);
+        UserCommand command;
+        const QStringList powers = TickedCommandKeys(TreeView2);
+        if (!runUserChange(command, QStringLiteral("无法保存用户的权限！"), ui::Icon::Warning,
+                           [&] { UserAdmin::SaveRights(nodeId(user), nodeName(user), powers); }))
             return;
-        }
     }
-    ShowNormalPointer();
     ui::MsgBox(QStringLiteral("OK！"), ui::Buttons::Ok, ui::Icon::Information, QString(), this);
 }
 
@@ -323,7 +327,9 @@ void POWERSZ_new::del_Click()
                    ui::Buttons::YesNo, ui::Icon::Warning, QStringLiteral("警告！"), this)
         != ui::Answer::Yes)
         return;
-    // A user with entries is asked twice more, each time after a fresh count.
+    // The deletion is one command from here: a user with entries is asked
+    // twice more, each time after a fresh count, then his rows go.
+    UserCommand command;
     const auto confirmedWithEntries = [&](const QString &warning) {
         return UserAdmin::EntryCount(SharedReadConnection(), id) == 0
                || ui::MsgBox(QStringLiteral("用户【") + name + warning + QStringLiteral("\r\n\r\n您确实要删除该用户吗！？"),
@@ -336,20 +342,11 @@ void POWERSZ_new::del_Click()
             || !confirmedWithEntries(QStringLiteral("】删除后,其相关的收支信息也会被删除！！！而且不可恢复！！！")))
             return;
     } catch (const db::Error &e) {
-        ui::MsgBox(FailureText(QStringLiteral("无法读取用户的收支信息！"), e), ui::Buttons::Ok, ui::Icon::Warning, QString(), this);
+        command.fail(QStringLiteral("无法读取用户的收支信息！"), e, ui::Icon::Warning);
         return;
     }
-    try {
-        UserAdmin::DeleteUser(id, name);
-    } catch (const UserNotAsShown &e) {
-        readUsersAgain();
-        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Warning, QString(), this);
+    if (!runUserChange(command, kChangeFailed, ui::Icon::Information, [&] { UserAdmin::DeleteUser(id, name); }))
         return;
-    } catch (const db::Error &e) {
-        ui::MsgBox(QStringLiteral("本次任务操作失败！错误信息：\r\n") + e.description(), ui::Buttons::Ok,
-                   ui::Icon::Information, QString(), this);
-        return;
-    }
     // No node becomes the selection in the user's place (neither a
     // neighbour nor the root) and every tick goes, so the deleted user's
     // rights cannot be saved for another user: 保存, 删除用户 and 修改用户名称
@@ -359,9 +356,11 @@ void POWERSZ_new::del_Click()
         ui::DeleteRowChoosingNone(node);
         m_currentAtPress = nullptr;
     }
-    m_settingChecks = true;
-    SetAllMenuChecks(TreeView2, false);
-    m_settingChecks = false;
+    {
+        const QScopedValueRollback<bool> settingChecks(m_settingChecks, true);
+        SetAllMenuChecks(TreeView2, false);
+    }
+    m_rightsShown = false;
     Frame1->setTitle(QStringLiteral("权限设置"));
     SetRightsEnabled(false);
 }
@@ -390,19 +389,26 @@ void POWERSZ_new::m_editName_Click()
                    ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("提示"), this)
         != ui::Answer::Yes)
         return;
-    try {
-        UserAdmin::RenameUser(nodeId(node), oldName, newName);
-    } catch (const UserNotAsShown &e) {
-        readUsersAgain();
-        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Warning, QString(), this);
+    UserCommand command;
+    if (!runUserChange(command, kChangeFailed, ui::Icon::Information,
+                       [&] { UserAdmin::RenameUser(nodeId(node), oldName, newName); }))
         return;
-    } catch (const db::Error &e) {
-        ui::MsgBox(QStringLiteral("本次任务操作失败！错误信息：\r\n") + e.description(), ui::Buttons::Ok,
-                   ui::Icon::Information, QString(), this);
-        return;
-    }
     node->setText(0, newName);
     Frame1->setTitle(QStringLiteral("权限设置  用户：") + newName);
+}
+
+bool POWERSZ_new::runUserChange(UserCommand &command, const QString &failed, ui::Icon icon,
+                                const std::function<void()> &change)
+{
+    try {
+        change();
+    } catch (const UserNotAsShown &e) {
+        readUsersAgain();
+        return command.failWithText(e.description(), ui::Icon::Warning);
+    } catch (const db::Error &e) {
+        return command.fail(failed, e, icon);
+    }
+    return true;
 }
 
 void POWERSZ_new::Toolbar1_ButtonClick(QAction *button)

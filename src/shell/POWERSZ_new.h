@@ -4,8 +4,11 @@
 // right. Users are added, deleted and renamed from the left tree's pop-up
 // menu; "保存" stores the ticked commands as the selected user's rights.
 
+#include "platform/ui/MessageBox.h"
+
 #include <QDialog>
 #include <QString>
+#include <functional>
 
 class QAction;
 class QGroupBox;
@@ -15,6 +18,7 @@ class QRadioButton;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class UserCommand;
 
 class POWERSZ_new : public QDialog {
     Q_OBJECT
@@ -40,7 +44,15 @@ protected:
 private:
     void Form_Load();
     void readUsersAgain();
-    void ShowUserRights(QTreeWidgetItem *node);
+    // Ticks the stored rights of the node's user (none for the root); false
+    // when they could not be read (the command said why) or for no node.
+    bool ShowUserRights(QTreeWidgetItem *node);
+    // Runs a change of the chosen user within the command. A user the set no
+    // longer holds as the tree showed him is refused: the trees are read
+    // again and the command says so. Any other failure is said with the
+    // words given first. False when the change was not made.
+    bool runUserChange(UserCommand &command, const QString &failed, ui::Icon icon,
+                       const std::function<void()> &change);
     void SetRightsEnabled(bool enabled);
     // A user node (not the root) selected in the users tree, or null.
     QTreeWidgetItem *SelectedUserNode() const;
@@ -60,4 +72,7 @@ private:
     // The users tree's current node when the left button went down: a click
     // on the node that was already current shows its stored rights again.
     QTreeWidgetItem *m_currentAtPress = nullptr;
+    // The rights tree shows the chosen user's stored rights (read without
+    // failure): only then does 保存 store its ticks.
+    bool m_rightsShown = false;
 };

@@ -65,20 +65,25 @@ void USER_POWER::Form_Load()
 {
     TreeView2->clear();
     Txt_user->setText(CurrentUserName);
+    // The window's reads are one command: one wait for another program's
+    // lock, at most one box.
+    UserCommand command;
     db::Connection *conn = nullptr;
     try {
         conn = &SharedReadConnection();
         LoadRightsMenuTree(TreeView2, *conn, true);
     } catch (const db::Error &e) {
-        ui::MsgBox(FailureText(QStringLiteral("无法读取菜单权限！"), e), ui::Buttons::Ok, ui::Icon::Warning, QString(), this);
+        command.fail(QStringLiteral("无法读取菜单权限！"), e, ui::Icon::Warning);
         if (!conn)
             return;
     }
+    // A model with a fault still shows the user's rights on the nodes it has
+    // (a set that cannot be read has shown no node at all).
     try {
         SetAllMenuChecks(TreeView2, false);
         TickMenuNodes(TreeView2, UserAdmin::GrantedRights(*conn, CurrentUserName));
     } catch (const db::Error &e) {
-        ui::MsgBox(FailureText(QStringLiteral("无法读取您的权限！"), e), ui::Buttons::Ok, ui::Exclamation, QString(), this);
+        command.fail(QStringLiteral("无法读取您的权限！"), e);
     }
 }
 

@@ -89,6 +89,9 @@ QString UserAdmin::AddUser(const QString &name, const QString &password)
         // same name at once.
         if (NameTaken(conn, userName))
             throw db::Error(QStringLiteral("此用户已存在！"));
+        // Rights an older set left under this name (a user of that name
+        // deleted by a program that kept his rights) are not the new user's.
+        conn.execute(QStringLiteral("delete from user_power where username1=?"), {userName});
         conn.execute(QStringLiteral("insert into user1(id,username1,password1) values(?,?,?)"), {id, userName, hash});
         conn.execute(QStringLiteral("insert into qcjz(id,project,userid) select sub_id,project_name,? "
                                     "from qcjz_base where blnqcjz=1"),
@@ -144,10 +147,12 @@ void UserAdmin::RenameUser(const QString &userId, const QString &oldName, const 
                    none);
 }
 
-void UserAdmin::SaveRights(const QString &userName, const QStringList &powers)
+void UserAdmin::SaveRights(const QString &userId, const QString &userName, const QStringList &powers)
 {
+    const qlonglong id = idValue(userId);
     const QString name = userName.trimmed();
     inTransaction([&](db::Connection &conn) {
+        requireAsShown(conn, id, name);
         conn.execute(QStringLiteral("delete from user_power where username1=?"), {name});
         for (const QString &power : powers)
             conn.execute(QStringLiteral("insert into user_power(username1,power) values(?,?)"), {name, power.trimmed()});

@@ -29,7 +29,7 @@ public:
     // Adds a user: draws his id from counter "user1", then writes in one
     // transaction his user1 row (password stored as a salted hash), his
     // balance rows and his seven top categories copied from qcjz_base. He gets
-    // no rights. Returns the new id as text. name and password are trimmed.
+    // no rights: rows an older set holds under his name are removed. Returns the new id as text. name and password are trimmed.
     static QString AddUser(const QString &name, const QString &password);
 
     // Number of entries the user has recorded.
@@ -47,9 +47,10 @@ public:
     // oldName.
     static void RenameUser(const QString &userId, const QString &oldName, const QString &newName);
 
-    // Replaces the user's rights with the given menu command names in one
-    // transaction.
-    static void SaveRights(const QString &userName, const QStringList &powers);
+    // Replaces the rights of the user userId, shown as userName, with the
+    // given menu command names in one transaction. Throws UserNotAsShown when
+    // the id is not stored with that name.
+    static void SaveRights(const QString &userId, const QString &userName, const QStringList &powers);
 
     // The user's rights that still stand in the menu model (power values,
     // trimmed), in the order the rights views tick them.

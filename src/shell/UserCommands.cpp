@@ -1,13 +1,23 @@
 #include "shell/UserCommands.h"
 
-#include "platform/ui/Modal.h"
 #include "shell/POWERSZ_new.h"
 #include "shell/Shell.h"
 #include "shell/USER_POWER.h"
 #include "shell/passxg.h"
 #include "startup/AccountSet.h"
 #include "startup/Connections.h"
+#include "startup/DialogOpening.h"
 #include "startup/LoginState.h"
+
+namespace {
+// The dialog after the shared connection has been opened again, both as the
+// one command of the dialog's opening.
+template <typename Dialog>
+void runReopened(QWidget *parent)
+{
+    RunDialogOpenedAsOneCommand<Dialog>([] { ReopenSharedConnection(); }, parent);
+}
+} // namespace
 
 void ShowUserManagement(QWidget *parent)
 {
@@ -17,23 +27,8 @@ void ShowUserManagement(QWidget *parent)
         ShowOwnRights(parent);
 }
 
-void ShowChangePassword(QWidget *parent)
-{
-    ReopenSharedConnection();
-    ui::ModalDialog<passxg> dialog(parent);
-    ui::runModal(dialog);
-}
+void ShowChangePassword(QWidget *parent) { runReopened<passxg>(parent); }
 
-void ShowUserEditor(QWidget *parent)
-{
-    ReopenSharedConnection();
-    ui::ModalDialog<POWERSZ_new> dialog(parent);
-    ui::runModal(dialog);
-}
+void ShowUserEditor(QWidget *parent) { runReopened<POWERSZ_new>(parent); }
 
-void ShowOwnRights(QWidget *parent)
-{
-    ReopenSharedConnection();
-    ui::ModalDialog<USER_POWER> dialog(parent);
-    ui::runModal(dialog);
-}
+void ShowOwnRights(QWidget *parent) { runReopened<USER_POWER>(parent); }

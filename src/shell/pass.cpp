@@ -205,7 +205,9 @@ void pass::keyPressEvent(QKeyEvent *event)
 
 void pass::loadWindow()
 {
-    ShowBusyPointer();
+    // The window's reads are one command: one wait for another program's
+    // lock, at most one box.
+    UserCommand command;
     try {
         ConnectionPtr conn = OpenClientConnection();
         const db::Recordset rs = conn->query(QStringLiteral("select id, username1 from user1"));
@@ -230,11 +232,10 @@ void pass::loadWindow()
             Label1->setText(QStringLiteral("欢迎使用！"));
         }
     } catch (const db::Error &e) {
-        ShowNormalPointer();
-        ui::MsgBox(FailureText(QStringLiteral("无法读取用户列表！"), e), ui::Buttons::Ok, ui::Icon::Warning, QStringLiteral("警告！"));
-        return;
+        // No name of a list read in part is offered.
+        cmbUser->clear();
+        command.fail(QStringLiteral("无法读取用户列表！"), e, ui::Icon::Warning, QStringLiteral("警告！"));
     }
-    ShowNormalPointer();
 }
 
 void pass::attemptLogin()
@@ -247,6 +248,9 @@ void pass::attemptLogin()
         return;
     }
     const QString name = cmbUser->currentText().trimmed();
+    // The login is one command: the password checked, the user's categories
+    // and rights read.
+    UserCommand command;
     bool accepted = false;
     try {
         ConnectionPtr conn = OpenClientConnection();
@@ -262,7 +266,7 @@ void pass::attemptLogin()
             accepted = VerifyUserPassword(stored, entered) || (kept != entered && VerifyUserPassword(stored, kept));
         }
     } catch (const db::Error &e) {
-        ui::MsgBox(FailureText(QStringLiteral("无法验证用户密码！"), e), ui::Buttons::Ok, ui::Icon::Warning);
+        command.fail(QStringLiteral("无法验证用户密码！"), e, ui::Icon::Warning);
         return;
     }
     if (!accepted) {
@@ -316,7 +320,7 @@ void pass::refillTopCategories()
             TopCategories.insert(QStringLiteral("k") + rs.value(r, 2).toString(), p);
         }
     } catch (const db::Error &e) {
-        ui::MsgBox(FailureText(QStringLiteral("无法读取用户的科目！"), e), ui::Buttons::Ok, ui::Icon::Warning);
+        ReportFailure(QStringLiteral("无法读取用户的科目！"), e, ui::Icon::Warning);
     }
 }
 

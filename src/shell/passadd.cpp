@@ -82,27 +82,27 @@ void passadd::AddUser()
         Text1->setFocus();
         return;
     }
-    try {
-        if (UserAdmin::NameTaken(SharedReadConnection(), name)) {
-            ui::MsgBox(QStringLiteral("此用户已存在！"), ui::Buttons::Ok, ui::Exclamation, QStringLiteral("警告"), this);
+    {
+        // The check of the name and the adding are one command.
+        UserCommand command;
+        try {
+            if (UserAdmin::NameTaken(SharedReadConnection(), name)) {
+                ui::MsgBox(QStringLiteral("此用户已存在！"), ui::Buttons::Ok, ui::Exclamation, QStringLiteral("警告"), this);
+                return;
+            }
+        } catch (const db::Error &e) {
+            command.fail(QStringLiteral("无法检查用户名！"), e, ui::Exclamation, QStringLiteral("警告！"));
             return;
         }
-    } catch (const db::Error &e) {
-        ui::MsgBox(FailureText(QStringLiteral("无法检查用户名！"), e), ui::Buttons::Ok, ui::Exclamation, QStringLiteral("警告！"), this);
-        return;
-    }
-    ShowBusyPointer();
-    try {
-        NewUserId = UserAdmin::AddUser(name, Text2->text());
-    } catch (const db::Error &e) {
-        ShowNormalPointer();
-        ui::MsgBox(QStringLiteral("您好！本次任务执行失败！请参考：\r\n") + e.description(), ui::Buttons::Ok,
-                   ui::Exclamation, QString(), this);
-        return;
+        try {
+            NewUserId = UserAdmin::AddUser(name, Text2->text());
+        } catch (const db::Error &e) {
+            command.fail(QStringLiteral("您好！本次任务执行失败！请参考："), e, ui::Exclamation);
+            return;
+        }
     }
     if (m_userTree)
         POWERSZ_new::AddUserNode(m_userTree, NewUserId, name);
-    ShowNormalPointer();
     ui::MsgBox(QStringLiteral("增加完毕！"), ui::Buttons::Ok, ui::Icon::Information, QString(), this);
     accept();
 }

@@ -72,13 +72,16 @@ void passxg::Toolbar1_ButtonClick(QAction *button)
 void passxg::ChangePassword()
 {
     UserAdmin::PasswordChange outcome;
-    try {
-        outcome = UserAdmin::ChangePassword(CurrentUserId, oldpassword->text(), newpassword->text(),
-                                            surepassword->text());
-    } catch (const db::Error &e) {
-        // Nothing was stored: the update is the last step.
-        ui::MsgBox(FailureText(QStringLiteral("无法修改密码！"), e), ui::Buttons::Ok, ui::Exclamation, QString(), this);
-        return;
+    {
+        UserCommand command;
+        try {
+            outcome = UserAdmin::ChangePassword(CurrentUserId, oldpassword->text(), newpassword->text(),
+                                                surepassword->text());
+        } catch (const db::Error &e) {
+            // Nothing was stored: the update is the last step.
+            command.fail(QStringLiteral("无法修改密码！"), e);
+            return;
+        }
     }
     switch (outcome) {
     case UserAdmin::PasswordChange::WrongOldPassword:

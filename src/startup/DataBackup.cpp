@@ -4,6 +4,7 @@
 #include "platform/ui/MessageBox.h"
 #include "startup/AccountSetFiles.h"
 #include "startup/Connections.h"
+#include "startup/UserCommand.h"
 #include "startup/DatabasePassword.h"
 #include "startup/LoginState.h"
 #include "startup/PathDialog.h"
@@ -43,41 +44,38 @@ void DataBackup::Cmd_select_Click()
 
 void DataBackup::Cmd_sure_Click()
 {
-    ShowBusyPointer();
     // A name without an extension gets ".dll", the extension the restore
     // dialog lists.
     const QString target = WithAccountSetSuffix(Txt_path->text());
     Txt_path->setText(target);
     if (target.isEmpty()) {
-        ShowNormalPointer();
         ui::MsgBox(QStringLiteral("请您选择备份路径！"), ui::Buttons::Ok, ui::Icon::Information, QString(), this);
         return;
     }
     const QString source = AccountSetPath.trimmed();
     if (!QFileInfo(source).isFile()) {
-        ShowNormalPointer();
         ui::MsgBox(QStringLiteral("备份失败！原因如下：\r\n默认数据库不存在！！"), ui::Buttons::Ok, ui::Icon::Information,
                    QString(), this);
         return;
     }
     // Copying the set onto itself would destroy it: refused beforehand.
     if (SameAccountSetFile(source, target)) {
-        ShowNormalPointer();
         ui::MsgBox(QStringLiteral("备份失败！原因如下：\r\n备份文件与当前正在使用的帐套为同一个文件！！"), ui::Buttons::Ok,
                    ui::Icon::Information, QString(), this);
         return;
     }
-    try {
-        SharedConnection.reset();
-        CopyAccountSetFile(source, target, DatabasePassword());
-    } catch (const db::Error &e) {
-        ShowNormalPointer();
-        ui::MsgBox(QStringLiteral("备份失败!请检查所使用数据文件是否被其它应用程序应用!请退出程序,然后重新备份!\r\n\r\n 详细错误:\r\n")
-                       + e.description(),
-                   ui::Buttons::Ok, ui::Exclamation, QString(), this);
-        return;
+    {
+        UserCommand command;
+        try {
+            SharedConnection.reset();
+            CopyAccountSetFile(source, target, DatabasePassword());
+        } catch (const db::Error &e) {
+            command.fail(QStringLiteral("备份失败!请检查所使用数据文件是否被其它应用程序应用!请退出程序,然后重新备份!"
+                                        "\r\n\r\n 详细错误:"),
+                         e, ui::Exclamation);
+            return;
+        }
     }
-    ShowNormalPointer();
     ui::MsgBox(QStringLiteral("帐套备份成功！"), ui::Buttons::Ok, ui::Icon::Information, QString(), this);
     accept();
 }

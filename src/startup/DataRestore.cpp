@@ -76,7 +76,7 @@ bool DataRestore::IsAccountSetFile(const QString &tableName)
         return found;
     } catch (const db::Error &e) {
         db::pool::closeFile(path);
-        ui::MsgBox(FailureText(QStringLiteral("无法读取所选的备份文件！"), e), ui::Buttons::Ok, ui::Exclamation, QString(), this);
+        ReportFailure(QStringLiteral("无法读取所选的备份文件！"), e);
         return false;
     }
 }
@@ -93,15 +93,27 @@ void DataRestore::Cmd_sure_Click()
         ui::MsgBox(QStringLiteral("该备份文件不存在！！"), ui::Buttons::Ok, ui::Icon::Information, QString(), this);
         return;
     }
-    if (!IsAccountSetFile(QStringLiteral("myyh"))) {
+    // The backup file is judged first, as one command: a read of it that
+    // fails says so once, with no second box of a refusal.
+    QString damage;
+    bool isAccountSet = false;
+    bool damaged = false;
+    {
+        const UserCommand checks;
+        isAccountSet = IsAccountSetFile(QStringLiteral("myyh"));
+        if (!isAccountSet && checks.failed())
+            return;
+        // A backup that opens but is damaged (cut short, a page
+        // overwritten) is refused before anything is copied, naming what
+        // the engine found.
+        damaged = isAccountSet && !CheckAccountSetFile(backup, DatabasePassword(), &damage);
+    }
+    if (!isAccountSet) {
         ui::MsgBox(QStringLiteral("恢复失败！！可能原因如下：\r\n\r\n1.该数据库不是本系统所使用的数据库\r\n2.该数据库版本太低\r\n\r\n请您检查！"),
                    ui::Buttons::Ok, ui::Icon::Information, QString(), this);
         return;
     }
-    // A backup that opens but is damaged (cut short, a page overwritten) is
-    // refused before anything is copied, naming what the engine found.
-    QString damage;
-    if (!CheckAccountSetFile(backup, DatabasePassword(), &damage)) {
+    if (damaged) {
         ui::MsgBox(QStringLiteral("恢复失败！！原因如下：\r\n\r\n该备份文件已损坏，不能用于恢复！\r\n详细错误：") + damage
                        + QStringLiteral("\r\n\r\n请您检查！"),
                    ui::Buttons::Ok, ui::Icon::Information, QString(), this);
@@ -118,22 +130,21 @@ void DataRestore::Cmd_sure_Click()
                    ui::Buttons::YesNo, ui::Icon::Question, QString(), this)
         != ui::Answer::Yes)
         return;
-    setCursor(Qt::WaitCursor);
     setWindowTitle(QStringLiteral("正在恢复数据库，请稍候..."));
-    try {
-        SharedConnection.reset();
-        CopyAccountSetFile(backup, target, DatabasePassword());
-    } catch (const db::Error &e) {
-        ShowNormalPointer();
-        unsetCursor();
-        hide();
-        reject();
-        ui::MsgBox(QStringLiteral("数据库恢复失败！请检查目标数据库是否处于打开状态，如处于打开状态，请您关闭之后重新恢复！\r\n详细错误:\r\n")
-                       + e.description(),
-                   ui::Buttons::Ok, ui::Exclamation, QString(), parentWidget());
-        return;
+    {
+        UserCommand command;
+        try {
+            SharedConnection.reset();
+            CopyAccountSetFile(backup, target, DatabasePassword());
+        } catch (const db::Error &e) {
+            hide();
+            reject();
+            command.fail(QStringLiteral("数据库恢复失败！请检查目标数据库是否处于打开状态，如处于打开状态，请您关闭之后重新恢复！"
+                                        "\r\n详细错误:"),
+                         e, ui::Exclamation);
+            return;
+        }
     }
-    unsetCursor();
     setWindowTitle(QStringLiteral("数据恢复"));
     ui::MsgBox(QStringLiteral("恭喜！恢复成功！"), ui::Buttons::Ok, ui::Exclamation, QString(), this);
     accept();

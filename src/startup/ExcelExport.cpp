@@ -4,6 +4,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/workbook/Workbook.h"
 #include "startup/Startup.h"
+#include "startup/UserCommand.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -105,7 +106,8 @@ void FinishExcelExport(ExcelExportResult &result)
         warn(QStringLiteral("你好，记录数超过EXCEL工作表的上限（1048575条），不能导出。"));
         break;
     case workbook::Status::Failed:
-        warn(QStringLiteral("你好，导出到EXCEL失败。\r\n") + out.cause);
+        // Said once for the command that exported.
+        ReportFailureText(QStringLiteral("你好，导出到EXCEL失败。\r\n") + out.cause, ui::Icon::Warning, kWarningTitle);
         break;
     }
 }
@@ -113,7 +115,13 @@ void FinishExcelExport(ExcelExportResult &result)
 void ExportQueryToExcel(const QString &sql, db::Connection &connection, const QString &title,
                         const db::Params &params, const workbook::ColumnKinds &kinds)
 {
-    ExcelExportResult r = WriteQueryToExcel(sql, connection, title, params, kinds);
+    ExcelExportResult r;
+    {
+        // The count and the rows are read as one command: one wait for
+        // another program's lock. The workbook is opened after it.
+        const UserCommand command;
+        r = WriteQueryToExcel(sql, connection, title, params, kinds);
+    }
     FinishExcelExport(r);
 }
 

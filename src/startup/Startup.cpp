@@ -24,47 +24,60 @@ bool g_endRequested = false;
 
 enum class StartResult { Done, RunAgain };
 
+enum class Opening { Opened, Failed, ChooseAgain };
+
+// Opens the default account set and judges it, as one command: one wait for
+// another program's lock, under the busy pointer.
+Opening openDefault(QString *password)
+{
+    UserCommand command;
+    if (!LoadDefaultAccountSet()) {
+        ui::MsgBox(QStringLiteral("默认帐套设置错误！"), ui::Buttons::Ok, ui::Icon::Information);
+        return Opening::Failed;
+    }
+    // A copy over the set that a program killed part-way left behind.
+    RemoveStaleCopy(AccountSetPath);
+    *password = DatabasePassword();
+    // Stored before the open is tried, so it names the failed set as well.
+    AccountSetConnectionString = BuildConnectionString(AccountSetPath, *password);
+    const DatabaseOpenResult opened = TestDatabaseOpen(BuildDataSource(AccountSetPath, *password));
+    if (!opened.Succeeded) {
+        ui::MsgBox(QStringLiteral("默认帐套设置错误！！ 错误信息：\r\n\r\n") + opened.ErrorText
+                       + QStringLiteral("\r\n\r\n\r\n请您重新设置帐套路径"),
+                   ui::Buttons::Ok, ui::Icon::Information);
+        return Opening::ChooseAgain;
+    }
+    bool hasAid = false;
+    try {
+        hasAid = TableExists(QStringLiteral("AID"));
+    } catch (const db::Error &e) {
+        command.fail(QStringLiteral("无法读取帐套！"), e, ui::Icon::Warning);
+        return Opening::Failed;
+    }
+    if (!hasAid) {
+        ui::MsgBox(QStringLiteral("您好！当前数据库与《岱屿账房》的最新版本所需要的数据库不一致！\r\n\r\n谢谢！"),
+                   ui::Buttons::Ok, ui::Icon::Information);
+        EndProgram();
+        return Opening::Failed;
+    }
+    return Opening::Opened;
+}
+
 StartResult runOnce()
 {
     const QString ini = DefaultAccountSetIni();
     if (!QFileInfo::exists(ini))
         return RunAccountSetSelection() ? StartResult::RunAgain : StartResult::Done;
 
-    ShowBusyPointer();
-    if (!LoadDefaultAccountSet()) {
-        ShowNormalPointer();
-        ui::MsgBox(QStringLiteral("默认帐套设置错误！"), ui::Buttons::Ok, ui::Icon::Information);
+    QString password;
+    switch (openDefault(&password)) {
+    case Opening::Failed:
         return StartResult::Done;
-    }
-    // A copy over the set that a program killed part-way left behind.
-    RemoveStaleCopy(AccountSetPath);
-    const QString password = DatabasePassword();
-    // Stored before the open is tried, so it names the failed set as well.
-    AccountSetConnectionString = BuildConnectionString(AccountSetPath, password);
-    const DatabaseOpenResult opened = TestDatabaseOpen(BuildDataSource(AccountSetPath, password));
-    if (!opened.Succeeded) {
-        ShowNormalPointer();
-        ui::MsgBox(QStringLiteral("默认帐套设置错误！！ 错误信息：\r\n\r\n") + opened.ErrorText
-                       + QStringLiteral("\r\n\r\n\r\n请您重新设置帐套路径"),
-                   ui::Buttons::Ok, ui::Icon::Information);
+    case Opening::ChooseAgain:
         return RunAccountSetSelection() ? StartResult::RunAgain : StartResult::Done;
+    case Opening::Opened:
+        break;
     }
-    bool hasAid = false;
-    try {
-        hasAid = TableExists(QStringLiteral("AID"));
-    } catch (const db::Error &e) {
-        ShowNormalPointer();
-        ui::MsgBox(FailureText(QStringLiteral("无法读取帐套！"), e), ui::Buttons::Ok, ui::Icon::Warning);
-        return StartResult::Done;
-    }
-    if (!hasAid) {
-        ShowNormalPointer();
-        ui::MsgBox(QStringLiteral("您好！当前数据库与《岱屿账房》的最新版本所需要的数据库不一致！\r\n\r\n谢谢！"),
-                   ui::Buttons::Ok, ui::Icon::Information);
-        EndProgram();
-        return StartResult::Done;
-    }
-    ShowNormalPointer();
     if (g_loginLauncher)
         g_loginLauncher();
     // The engine's quick check takes about half a second on ten years of

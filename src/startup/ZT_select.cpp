@@ -91,37 +91,38 @@ void ZT_select::Cmd_select_Click()
 
 void ZT_select::Cmd_sure_Click()
 {
-    ShowBusyPointer();
     const QString path = Txt_path->text().trimmed();
     if (Txt_path->text().isEmpty()) {
-        ShowNormalPointer();
         info(QStringLiteral("请您选择帐套！"));
         return;
     }
     if (!QFileInfo(path).isFile()) {
-        ShowNormalPointer();
         info(QStringLiteral("该帐套不存在！！"));
         return;
     }
-    if (!IsAccountSetFile(QStringLiteral("myyh"))) {
-        ShowNormalPointer();
+    // The chosen file is read as one command: a read that fails says so
+    // once, with no second box of a refusal.
+    bool isAccountSet = false;
+    {
+        const UserCommand check;
+        isAccountSet = IsAccountSetFile(QStringLiteral("myyh"));
+        if (!isAccountSet && check.failed())
+            return;
+    }
+    if (!isAccountSet) {
         info(QStringLiteral("默认帐套设置失败！！可能原因如下：\r\n\r\n1.该数据库不是本系统所使用的数据库\r\n"
                             "2.该数据库版本太低\r\n\r\n请您检查！"));
         return;
     }
     const QString dataFolder = profile::belowProgramFolder(QStringLiteral("\\DATA"));
     if (!QDir().mkpath(dataFolder)) {
-        ShowNormalPointer();
         exclaim(QStringLiteral("无法创建文件夹：") + QDir::toNativeSeparators(dataFolder));
         return;
     }
     Comm_oper oper;
     // A failed write has shown its own error box; nothing is reported as done.
-    if (!oper.WriteIni(DefaultAccountSetIni(), QStringLiteral("QvMorlanSoft"), QStringLiteral("Dfile"), path)) {
-        ShowNormalPointer();
+    if (!oper.WriteIni(DefaultAccountSetIni(), QStringLiteral("QvMorlanSoft"), QStringLiteral("Dfile"), path))
         return;
-    }
-    ShowNormalPointer();
     m_recorded = true;
     info(QStringLiteral("默认帐套设置完毕！"));
     accept();
@@ -147,7 +148,7 @@ bool ZT_select::IsAccountSetFile(const QString &tableName)
         }
         return false;
     } catch (const db::Error &e) {
-        exclaim(FailureText(QStringLiteral("无法读取所选帐套！"), e));
+        ReportFailure(QStringLiteral("无法读取所选帐套！"), e, ui::Exclamation, title());
         return false;
     }
 }

@@ -44,22 +44,17 @@ void ZTinfor::Cmd_select_Click()
 
 void ZTinfor::Cmd_sure_Click()
 {
-    ShowBusyPointer();
     SharedConnection.reset();
     if (Txt_path->text().isEmpty()) {
-        ShowNormalPointer();
         ui::MsgBox(QStringLiteral("请您选择新帐套路径！"), ui::Buttons::Ok, ui::Icon::Information, QString(), this);
         return;
     }
     const QString path = Txt_path->text().trimmed();
-    if (QFileInfo::exists(path)) {
-        ShowNormalPointer();
-        if (ui::MsgBox(QStringLiteral("数据库文件【") + path + QStringLiteral("】已经存在！是否覆盖它？"), ui::Buttons::YesNo,
-                       ui::Icon::Question, QString(), this)
-            != ui::Answer::Yes)
-            return;
-        ShowBusyPointer();
-    }
+    if (QFileInfo::exists(path)
+        && ui::MsgBox(QStringLiteral("数据库文件【") + path + QStringLiteral("】已经存在！是否覆盖它？"), ui::Buttons::YesNo,
+                      ui::Icon::Question, QString(), this)
+               != ui::Answer::Yes)
+        return;
     const QString recorded = Comm_oper()
                                  .GetINI(profile::belowProgramFolder(QStringLiteral("\\DATA\\ZtDefault.ini")),
                                          QStringLiteral("QvMorlanSoft"), QStringLiteral("Dfile"), QString())
@@ -68,31 +63,24 @@ void ZTinfor::Cmd_sure_Click()
     // whatever spelling of their path was chosen.
     if ((!recorded.isEmpty() && recorded.startsWith(path)) || SameAccountSetFile(path, recorded)
         || SameAccountSetFile(path, AccountSetPath)) {
-        ShowNormalPointer();
         ui::MsgBox(QStringLiteral("该帐套正在使用中,您不可以创建它！"), ui::Buttons::Ok, ui::Icon::Information, QString(),
                    this);
         return;
     }
-    if (!WriteTemplateFile(path)) {
-        ui::MsgBox(QStringLiteral("帐套创建失败！"), ui::Buttons::Ok, ui::Icon::Information, QString(), this);
-        ShowNormalPointer();
-        return;
+    {
+        UserCommand command;
+        try {
+            WriteTemplateFile(path);
+        } catch (const db::Error &e) {
+            // The dialog stays open for another path.
+            command.fail(QStringLiteral("帐套创建失败！"), e, ui::Icon::Information);
+            return;
+        }
     }
-    ShowNormalPointer();
     ui::MsgBox(QStringLiteral("帐套创建成功！"), ui::Buttons::Ok, ui::Icon::Information, QString(), this);
     accept();
 }
 
-bool ZTinfor::WriteTemplateFile(const QString &path)
-{
-    try {
-        CreateAccountSetFile(path, DatabasePassword());
-        return true;
-    } catch (const db::Error &e) {
-        ShowNormalPointer();
-        ui::MsgBox(FailureText(QStringLiteral("无法建立帐套文件！"), e), ui::Buttons::Ok, ui::Exclamation, QString(), this);
-        return false;
-    }
-}
+void ZTinfor::WriteTemplateFile(const QString &path) { CreateAccountSetFile(path, DatabasePassword()); }
 
 void ZTinfor::Cmd_exit_Click() { reject(); }

@@ -19,9 +19,8 @@ public slots:
     void Cmd_exit_Click();
 
 private:
-    // Writes the fresh account set to path; true on success. Shows the
-    // error's text on failure.
-    bool WriteTemplateFile(const QString &path);
+    // Writes a fresh account set at path (throws db::Error).
+    void WriteTemplateFile(const QString &path);
 
     QTabWidget *SSTab1;
     QLineEdit *Txt_path;

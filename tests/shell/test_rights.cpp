@@ -1,11 +1,14 @@
 // Menu rights: the editor's rights tree and saving, and the own-rights view.
 
 #include "TestSupport.h"
+#include "LockWaits.h"
 #include "UsersTestHelpers.h"
 
 #include "shell/POWERSZ_new.h"
 #include "shell/USER_POWER.h"
+#include "shell/UserCommands.h"
 #include "shell/UserAdmin.h"
+#include "platform/ui/Modal.h"
 #include "startup/AccountSet.h"
 
 #include <QGroupBox>
@@ -19,6 +22,21 @@ using namespace userstest;
 namespace {
 const QStringList kInOutCommands{QStringLiteral("Bm_chart"), QStringLiteral("Bm_count"), QStringLiteral("Bm_everyday"),
                                  QStringLiteral("Bm_jz"), QStringLiteral("Bm_qcjz")};
+
+// The editor shown on the screen, with its two trees.
+struct ShownEditor {
+    ShownEditor() { editor.show(); }
+    // Clicks the node of the user with that id as the user does.
+    void clickUser(const QString &id)
+    {
+        QTreeWidgetItem *node = nodeByKey(users, QStringLiteral("k") + id);
+        QTest::mouseClick(users->viewport(), Qt::LeftButton, {}, users->visualItemRect(node).center());
+    }
+
+    POWERSZ_new editor;
+    QTreeWidget *users = editor.findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
+    QTreeWidget *rights = editor.findChild<QTreeWidget *>(QStringLiteral("TreeView2"));
+};
 
 QStringList storedRights(const QString &name)
 {
@@ -58,7 +76,7 @@ private slots:
 
     void tickingAMenuAndSavingGivesExactlyItsCommands()
     {
-        UserAdmin::SaveRights(QStringLiteral("王五"), {QStringLiteral("Eabout")});
+        UserAdmin::SaveRights(m_userId, QStringLiteral("王五"), {QStringLiteral("Eabout")});
         POWERSZ_new editor;
         auto *users = editor.findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
         auto *rights = editor.findChild<QTreeWidget *>(QStringLiteral("TreeView2"));
@@ -100,7 +118,7 @@ private slots:
     {
         QFETCH(QString, option);
         QFETCH(int, stored);
-        UserAdmin::SaveRights(QStringLiteral("王五"), {QStringLiteral("Bm_jz")});
+        UserAdmin::SaveRights(m_userId, QStringLiteral("王五"), {QStringLiteral("Bm_jz")});
         POWERSZ_new editor;
         auto *users = editor.findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
         users->setCurrentItem(nodeByKey(users, QStringLiteral("k") + m_userId));
@@ -115,17 +133,176 @@ private slots:
 
     void failedSaveKeepsTheOldRights()
     {
-        UserAdmin::SaveRights(QStringLiteral("王五"), {QStringLiteral("Eabout"), QStringLiteral("Em_help")});
+        UserAdmin::SaveRights(m_userId, QStringLiteral("王五"), {QStringLiteral("Eabout"), QStringLiteral("Em_help")});
         exec(QStringLiteral("create trigger no_chart before insert on user_power when new.power='Bm_chart' "
                             "begin select raise(abort, 'refused'); end"));
-        QVERIFY_THROWS_EXCEPTION(db::Error, UserAdmin::SaveRights(QStringLiteral("王五"), kInOutCommands));
+        QVERIFY_THROWS_EXCEPTION(db::Error, UserAdmin::SaveRights(m_userId, QStringLiteral("王五"), kInOutCommands));
         QCOMPARE(storedRights(QStringLiteral("王五")), (QStringList{QStringLiteral("Eabout"), QStringLiteral("Em_help")}));
+    }
+
+    // The user clicks 王五, another program deletes him (or renames him, or
+    // deletes him and adds another 王五 under a new id), the user ticks
+    // 收支管理 and presses 保存: nothing is stored, the box says the user was
+    // changed by another program, and the user list is read again.
+    void savingRightsOfAUserNotAsShownIsRefused_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("usersAfter"); // the user nodes' texts after the refusal
+        QTest::newRow("deleted") << QStringLiteral("delete from user1 where id=2; delete from user_power where username1='王五'")
+                                 << QStringList();
+        QTest::newRow("renamed") << QStringLiteral("update user1 set username1='别人' where id=2")
+                                 << QStringList{QStringLiteral("别人")};
+        QTest::newRow("another 王五") << QStringLiteral("delete from user1 where id=2; delete from user_power where username1='王五'; "
+                                                      "insert into user1(id,username1,password1) values(9,'王五','')")
+                                       << QStringList{QStringLiteral("王五")};
+    }
+    void savingRightsOfAUserNotAsShownIsRefused()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, usersAfter);
+        QCOMPARE(m_userId, QStringLiteral("2"));
+        ShownEditor shown;
+        POWERSZ_new &editor = shown.editor;
+        QTreeWidget *users = shown.users;
+        QTreeWidget *rights = shown.rights;
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        shown.clickUser(m_userId);
+        QCOMPARE(users->currentItem(), nodeByKey(users, QStringLiteral("k") + m_userId));
+
+        // Another program changes the set.
+        for (const QString &statement : change.split(QStringLiteral("; ")))
+            exec(statement);
+        const QStringList powersBefore = rows(QStringLiteral("select username1,power from user_power order by 1,2"));
+
+        // The user ticks 收支管理 (a click on it, then the space bar on its
+        // check box) and presses 保存.
+        QTreeWidgetItem *inOut = nodeByKey(rights, QStringLiteral("Bm_inorout"));
+        rights->scrollToItem(inOut);
+        QTest::mouseClick(rights->viewport(), Qt::LeftButton, {}, rights->visualItemRect(inOut).center());
+        QTest::keyClick(rights, Qt::Key_Space);
+        QCOMPARE(inOut->checkState(0), Qt::Checked);
+        QCOMPARE(tickedKeys(rights).size(), 6);
+        ui::testing::clearShown();
+        QTest::mouseClick(editor.findChild<QPushButton *>(QStringLiteral("CmdSave")), Qt::LeftButton);
+
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("该用户已被其他程序修改或删除，用户列表已重新读取，请核对后重新操作！")});
+        QCOMPARE(shownMessages().first().icon, ui::Icon::Warning);
+        QCOMPARE(rows(QStringLiteral("select username1,power from user_power order by 1,2")), powersBefore);
+        QCOMPARE(count(QStringLiteral("select count(*) from user_power where power='Bm_jz'")), 0);
+        // The list as the set holds it now, no user chosen, no ticks.
+        QStringList shownUsers;
+        for (int i = 0; i < users->topLevelItem(0)->childCount(); ++i)
+            shownUsers << users->topLevelItem(0)->child(i)->text(0);
+        QCOMPARE(shownUsers, usersAfter);
+        QVERIFY(!users->currentItem());
+        QVERIFY(tickedKeys(rights).isEmpty());
+        QVERIFY(!editor.findChild<QGroupBox *>(QStringLiteral("Frame1"))->isEnabled());
+    }
+
+    // Another program holds the set while the user opens the users and
+    // rights editor, or his own rights: the opening waits once (all its
+    // reads share one busy timeout), says why in one box and shows its
+    // trees without a node read before or in part.
+    void openingOnAHeldSetWaitsOnceAndSaysSoOnce_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("fromMenu"); // opened by the main window's command, or made on its own
+        QTest::addColumn<QString>("what");
+        const QString cannotOpen = QStringLiteral("无法打开帐套文件！\r\n");
+        QTest::newRow("users and rights") << QStringLiteral("POWERSZ_new") << true << cannotOpen;
+        QTest::newRow("own rights") << QStringLiteral("USER_POWER") << true << cannotOpen;
+        QTest::newRow("users and rights, its reads alone")
+            << QStringLiteral("POWERSZ_new") << false << QStringLiteral("无法读取用户列表！\r\n");
+        QTest::newRow("own rights, its reads alone")
+            << QStringLiteral("USER_POWER") << false << QStringLiteral("无法读取菜单权限！\r\n");
+    }
+    void openingOnAHeldSetWaitsOnceAndSaysSoOnce()
+    {
+        QFETCH(QString, window);
+        QFETCH(bool, fromMenu);
+        QFETCH(QString, what);
+        UserAdmin::SaveRights(m_userId, QStringLiteral("王五"), {QStringLiteral("Bm_jz")});
+        if (window == QLatin1String("USER_POWER"))
+            m_folder->loginAs(m_userId, QStringLiteral("王五"));
+        // The window's shared connection is open already when it is made on
+        // its own: only its reads meet the lock. Opened from the menu, the
+        // connection is opened afresh with no idle handle of the set in the
+        // pool: the opening meets the lock first.
+        SharedReadConnection();
+        db::Connection other = open();
+        other.execute(QStringLiteral("begin exclusive"));
+        if (fromMenu) {
+            SharedConnection.reset();
+            db::pool::closeFile(AccountSetPath);
+        }
+        CountedLockWaits waits;
+        QStringList shownNodes;
+        bool opened = false;
+        const auto look = [&](QDialog *d) {
+            opened = d->objectName() == window;
+            for (QTreeWidget *tree : d->findChildren<QTreeWidget *>())
+                for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                    shownNodes << tree->topLevelItem(i)->text(0);
+            QVERIFY(!ui::isBusyPointer());
+        };
+        ui::testing::clearShown();
+        if (fromMenu) {
+            ui::testing::queueModalHandler(look);
+            if (window == QLatin1String("POWERSZ_new"))
+                ShowUserEditor(nullptr);
+            else
+                ShowOwnRights(nullptr);
+        } else if (window == QLatin1String("POWERSZ_new")) {
+            POWERSZ_new editor;
+            look(&editor);
+        } else {
+            USER_POWER view;
+            look(&view);
+        }
+        waits.stop();
+        other.execute(QStringLiteral("rollback"));
+
+        QVERIFY(opened);
+        QCOMPARE(shownMessages().size(), 1);
+        QVERIFY2(shownTexts().first().startsWith(what), qPrintable(shownTexts().first()));
+        QVERIFY2(shownTexts().first().contains(QStringLiteral("帐套正被其他程序使用")), qPrintable(shownTexts().first()));
+        QVERIFY2(waits.waitedOnce(), qPrintable(QString::number(waits.slept)));
+        QCOMPARE(shownNodes, QStringList());
+        QVERIFY(!ui::isBusyPointer());
+    }
+
+    // The user clicks 王五 while another program holds the set: one box after
+    // one wait; no tick shows and the rights cannot be changed, so 保存
+    // pressed after the set is free stores no ticks that were never his.
+    void rightsThatCouldNotBeReadAreNeitherShownNorSaved()
+    {
+        UserAdmin::SaveRights(m_userId, QStringLiteral("王五"), {QStringLiteral("Bm_jz"), QStringLiteral("Eabout")});
+        ShownEditor shown;
+        POWERSZ_new &editor = shown.editor;
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        db::Connection other = open();
+        other.execute(QStringLiteral("begin exclusive"));
+        CountedLockWaits waits;
+        ui::testing::clearShown();
+        shown.clickUser(m_userId);
+        waits.stop();
+        other.execute(QStringLiteral("rollback"));
+        QCOMPARE(shownMessages().size(), 1);
+        QVERIFY2(shownTexts().first().startsWith(QStringLiteral("无法读取用户的权限！\r\n")), qPrintable(shownTexts().first()));
+        QVERIFY2(waits.waitedOnce(), qPrintable(QString::number(waits.slept)));
+        QVERIFY(tickedKeys(shown.rights).isEmpty());
+        QVERIFY(!editor.findChild<QGroupBox *>(QStringLiteral("Frame1"))->isEnabled());
+
+        ui::testing::clearShown();
+        QTest::mouseClick(editor.findChild<QPushButton *>(QStringLiteral("CmdSave")), Qt::LeftButton);
+        QVERIFY(shownTexts().isEmpty());
+        QCOMPARE(storedRights(QStringLiteral("王五")), (QStringList{QStringLiteral("Bm_jz"), QStringLiteral("Eabout")}));
     }
 
     void nothingIsSavedForTheRootOrAfterADeletion()
     {
         const QString other = UserAdmin::AddUser(QStringLiteral("赵六"), QString());
-        UserAdmin::SaveRights(QStringLiteral("赵六"), {QStringLiteral("Bm_jz")});
+        UserAdmin::SaveRights(other, QStringLiteral("赵六"), {QStringLiteral("Bm_jz")});
         POWERSZ_new editor;
         auto *users = editor.findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
         auto *rights = editor.findChild<QTreeWidget *>(QStringLiteral("TreeView2"));
@@ -161,7 +338,7 @@ private slots:
 
     void clickingTheSelectedUserAgainShowsHisStoredRights()
     {
-        UserAdmin::SaveRights(QStringLiteral("王五"), {QStringLiteral("Bm_jz")});
+        UserAdmin::SaveRights(m_userId, QStringLiteral("王五"), {QStringLiteral("Bm_jz")});
         POWERSZ_new editor;
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
@@ -185,7 +362,7 @@ private slots:
 
     void aRightOutsideTheModelIsNotShown()
     {
-        UserAdmin::SaveRights(QStringLiteral("王五"), {QStringLiteral("m_wypd"), QStringLiteral("Bm_jz")});
+        UserAdmin::SaveRights(m_userId, QStringLiteral("王五"), {QStringLiteral("m_wypd"), QStringLiteral("Bm_jz")});
         POWERSZ_new editor;
         auto *users = editor.findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
         users->setCurrentItem(nodeByKey(users, QStringLiteral("k") + m_userId));
@@ -208,8 +385,8 @@ private slots:
     {
         QFETCH(QStringList, granted);
         QFETCH(QStringList, ticked);
-        UserAdmin::SaveRights(QStringLiteral("王五"), granted);
-        UserAdmin::SaveRights(QStringLiteral("超级用户"), {QStringLiteral("Eabout"), QStringLiteral("Bm_count")});
+        UserAdmin::SaveRights(m_userId, QStringLiteral("王五"), granted);
+        UserAdmin::SaveRights(QStringLiteral("1"), QStringLiteral("超级用户"), {QStringLiteral("Eabout"), QStringLiteral("Bm_count")});
         m_folder->loginAs(m_userId, QStringLiteral("王五"));
         USER_POWER view;
         QCOMPARE(view.findChild<QLineEdit *>(QStringLiteral("Txt_user"))->text(), QStringLiteral("王五"));
@@ -224,7 +401,7 @@ private slots:
         // A model row whose parent is no node: the right exists in menu_bak
         // but the tree has no node for it.
         exec(QStringLiteral("insert into menu_bak values('Zorphan','孤立','Znone','y',9)"));
-        UserAdmin::SaveRights(QStringLiteral("王五"), {QStringLiteral("Bm_jz"), QStringLiteral("Zorphan")});
+        UserAdmin::SaveRights(m_userId, QStringLiteral("王五"), {QStringLiteral("Bm_jz"), QStringLiteral("Zorphan")});
         m_folder->loginAs(m_userId, QStringLiteral("王五"));
         USER_POWER view;
         QCOMPARE(shownMessages().size(), 1);
@@ -235,7 +412,7 @@ private slots:
 
     void renamedUserSeesHisRightsUnderTheNewName()
     {
-        UserAdmin::SaveRights(QStringLiteral("王五"), {QStringLiteral("Bm_jz")});
+        UserAdmin::SaveRights(m_userId, QStringLiteral("王五"), {QStringLiteral("Bm_jz")});
         UserAdmin::RenameUser(m_userId, QStringLiteral("王五"), QStringLiteral("王小五"));
         m_folder->loginAs(m_userId, QStringLiteral("王小五"));
         USER_POWER view;

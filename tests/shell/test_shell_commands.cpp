@@ -2,6 +2,7 @@
 // backup, restore and clearing while a child window is open, 数据清空, the
 // window tabs, the exit through the skinned box, help, notepad and about.
 
+#include "LockWaits.h"
 #include "ShellFixture.h"
 #include "startup/Commands.h"
 #include "startup/ProgramIcon.h"
@@ -14,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <optional>
 
 namespace {
 const QString kNoRight = QStringLiteral("您没有这个权限！请与超级用户联系");
@@ -42,6 +44,7 @@ private slots:
     void dataClearAsksTwiceAndClearsAllUsers();
     void failedClearingChangesNothing();
     void hiddenClearingTakesOnlyCurrentUser();
+    void clearingAHeldSetAsksFirstThenWaitsOnceAndSaysSoOnce();
     void tabsFollowChildWindowsAndBringToFront();
     void exitYesClosesChildrenThenMain();
     void exitNoKeepsEverything();
@@ -289,6 +292,48 @@ void TestShellCommands::failedClearingChangesNothing()
     QCOMPARE(shownMessages()[2].title, QStringLiteral("警告！"));
     const db::Connection c = run.open();
     QCOMPARE(count(c, QStringLiteral("select count(*) from inandout")), 1);
+}
+
+// 数据清空 while another program holds the set: both questions come first,
+// under the normal pointer; the clearing then waits once under the busy
+// pointer (at most one busy timeout) and one box says it failed and why,
+// under the normal pointer again. No entry is gone.
+void TestShellCommands::clearingAHeldSetAsksFirstThenWaitsOnceAndSaysSoOnce()
+{
+    ShellRun run;
+    run.open().execute(QStringLiteral("insert into inandout(num,cw_date,je,userid) values(1,'2024-01-02',5,1)"));
+    MDIForm1 *main = startAndLogin(QStringLiteral("超级用户"), QStringLiteral("8"));
+    QVERIFY(main);
+    db::Connection other = run.open();
+    std::optional<CountedLockWaits> waits;
+    QList<bool> busyAtBox;
+    const auto answer = [&](ui::Answer a) {
+        ui::testing::queueHandler([&, a](const ui::ShownMessage &shown) {
+            busyAtBox << ui::isBusyPointer();
+            // The other program takes the set while the second question is
+            // open, after the questions' reads.
+            if (shown.buttons == ui::Buttons::OkCancel) {
+                other.execute(QStringLiteral("begin exclusive"));
+                waits.emplace();
+            }
+            return a;
+        });
+    };
+    answer(ui::Answer::Yes);
+    answer(ui::Answer::Ok);
+    answer(ui::Answer::Ok);
+    ui::testing::clearShown();
+    trigger(main, QStringLiteral("dataClear"));
+    QVERIFY(waits);
+    waits->stop();
+    other.execute(QStringLiteral("rollback"));
+    QCOMPARE(shownTexts().size(), 3);
+    QCOMPARE(shownTexts()[0], QStringLiteral("是否清空数据？"));
+    QVERIFY(shownTexts()[2].startsWith(QStringLiteral("数据清空失败！\r\n  错误原因:\r\n")));
+    QCOMPARE(busyAtBox, (QList<bool>{false, false, false}));
+    QVERIFY2(waits->waitedOnce(), qPrintable(QString::number(waits->slept)));
+    QVERIFY(!ui::isBusyPointer());
+    QCOMPARE(count(run.open(), QStringLiteral("select count(*) from inandout")), 1);
 }
 
 void TestShellCommands::hiddenClearingTakesOnlyCurrentUser()

@@ -1,6 +1,7 @@
 // The program as a whole: start-up to the login window and the main window,
 // the login's checks and messages, change of user, change of account set.
 
+#include "LockWaits.h"
 #include "ShellFixture.h"
 #include "startup/Commands.h"
 #include "startup/ZT_select.h"
@@ -40,6 +41,7 @@ private slots:
     void accountSetChoiceClosesChildrenAndForgetsLogin();
     void accountSetChoiceThenLoginEnablesMainWindow();
     void failedAttemptNeverGrantsEditor();
+    void changeOfUserOnAHeldSetWaitsOnceAndSaysSoOnce();
 };
 
 void TestShellLogin::walkFromNoIniToMainWindow()
@@ -297,6 +299,49 @@ void TestShellLogin::failedAttemptNeverGrantsEditor()
     QCOMPARE(LoginPassword, QStringLiteral("1"));
     main->findChild<QAction *>(QStringLiteral("kpower"))->trigger();
     QCOMPARE(opened, QStringList{QStringLiteral("USER_POWER")});
+}
+
+// Another program holds the set as the user asks to change user: the login
+// window's opening (the shared connection opened again, the user list read)
+// waits once, at most one busy timeout, under the busy pointer, and one box
+// says why; the window shows no name read before. The other program lets
+// go while the window shows; the user cancels and keeps his rights.
+void TestShellLogin::changeOfUserOnAHeldSetWaitsOnceAndSaysSoOnce()
+{
+    ShellRun run;
+    run.addUser(2, QStringLiteral("张三"), QStringLiteral("1"), {QStringLiteral("Bm_jz")});
+    MDIForm1 *main = startAndLogin(QStringLiteral("张三"), QStringLiteral("1"));
+    QVERIFY(main);
+    // The check behind the login ends and gives its handle back.
+    QTRY_VERIFY(db::pool::idleCount(AccountSetPath) > 0);
+    db::Connection other = run.open();
+    other.execute(QStringLiteral("begin exclusive"));
+    db::pool::closeFile(AccountSetPath);
+    CountedLockWaits waits;
+    int boxesAtOpening = -1;
+    int namesShown = -1;
+    bool busyAtOpening = true;
+    ui::testing::queueModalHandler([&](QDialog *d) {
+        boxesAtOpening = shownMessages().size();
+        namesShown = d->findChild<QComboBox *>(QStringLiteral("cmbUser"))->count();
+        busyAtOpening = ui::isBusyPointer();
+        waits.stop();
+        other.execute(QStringLiteral("rollback"));
+        QTest::mouseClick(d->findChild<QLabel *>(QStringLiteral("lbl_cancel")), Qt::LeftButton);
+    });
+    ui::testing::clearShown();
+    main->runMenuCommand(QStringLiteral("AX001exchange_user"));
+    waits.stop();
+    QCOMPARE(boxesAtOpening, 1);
+    QVERIFY2(shownTexts().first().contains(QStringLiteral("帐套正被其他程序使用")), qPrintable(shownTexts().first()));
+    QCOMPARE(namesShown, 0);
+    QVERIFY(!busyAtOpening);
+    QVERIFY2(waits.waitedOnce(), qPrintable(QString::number(waits.slept)));
+    // Once the set is free, the rights are read again without a box.
+    QCOMPARE(shownMessages().size(), 1);
+    QCOMPARE(CurrentUserName, QStringLiteral("张三"));
+    QVERIFY(main->menuItem(QStringLiteral("Bm_jz"))->isEnabled());
+    QVERIFY(!ui::isBusyPointer());
 }
 
 QTEST_MAIN(TestShellLogin)

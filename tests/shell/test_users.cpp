@@ -1,5 +1,6 @@
 // Adding, deleting and renaming users: the logic and the editor's commands.
 
+#include "LockWaits.h"
 #include "TestSupport.h"
 #include "UsersTestHelpers.h"
 
@@ -174,6 +175,34 @@ private slots:
         QVERIFY(VerifyUserPassword(hash, QString()));
     }
 
+    // An older set holds rights under 王五, a user it no longer has (another
+    // program deleted his user row and kept them). A user added as 王五
+    // through the editor starts with no rights: the editor ticks none, and
+    // the set holds none under his name; another user's rights stay.
+    void aNewUserStartsWithNoRightsWhateverTheSetHeldUnderHisName()
+    {
+        exec(QStringLiteral("insert into user_power(username1,power) values('王五','Bm_jz'),('王五','Dm_backup'),"
+                            "('王五','Eabout'),('赵六','Bm_jz')"));
+        POWERSZ_new editor;
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        ui::testing::queueModalHandler([](QDialog *d) {
+            auto *name = d->findChild<QLineEdit *>(QStringLiteral("Text1"));
+            name->setFocus();
+            typeText(name, QStringLiteral("王五"));
+            pressToolbar(d, QStringLiteral("kadd"));
+        });
+        chooseFromMenu(editor, QStringLiteral("adduser"));
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("增加完毕！")});
+        QTreeWidgetItem *node = nodeByKey(usersTree(editor), QStringLiteral("k2"));
+        QVERIFY(node);
+        clickNode(editor, node);
+        QVERIFY(editor.findChild<QGroupBox *>(QStringLiteral("Frame1"))->isEnabled());
+        QVERIFY(tickedKeys(editor.findChild<QTreeWidget *>(QStringLiteral("TreeView2"))).isEmpty());
+        QCOMPARE(count(QStringLiteral("select count(*) from user_power where username1='王五'")), 0);
+        QCOMPARE(rows(QStringLiteral("select username1,power from user_power")), QStringList{QStringLiteral("赵六|Bm_jz")});
+    }
+
     void addDialogRefusals_data()
     {
         QTest::addColumn<QString>("name");
@@ -307,7 +336,7 @@ private slots:
         QString deletedId;
         for (const QString &name : names) {
             const QString id = UserAdmin::AddUser(name, QString());
-            UserAdmin::SaveRights(name, {QStringLiteral("Bm_jz")});
+            UserAdmin::SaveRights(id, name, {QStringLiteral("Bm_jz")});
             if (name == deleted)
                 deletedId = id;
         }
@@ -387,7 +416,7 @@ private slots:
     {
         const QString id = UserAdmin::AddUser(QStringLiteral("王五"), QStringLiteral("pw"));
         UserAdmin::AddUser(QStringLiteral("Other"), QString());
-        UserAdmin::SaveRights(QStringLiteral("王五"), {QStringLiteral("Bm_jz"), QStringLiteral("Bm_count")});
+        UserAdmin::SaveRights(id, QStringLiteral("王五"), {QStringLiteral("Bm_jz"), QStringLiteral("Bm_count")});
         POWERSZ_new editor;
         usersTree(editor)->setCurrentItem(nodeByKey(usersTree(editor), QStringLiteral("k") + id));
         ui::testing::clearShown();
@@ -455,7 +484,7 @@ private slots:
     void renameToOwnNameInOtherCaseUpdatesBothTables()
     {
         const QString bob = UserAdmin::AddUser(QStringLiteral("Bob"), QString());
-        UserAdmin::SaveRights(QStringLiteral("Bob"), {QStringLiteral("Bm_jz")});
+        UserAdmin::SaveRights(bob, QStringLiteral("Bob"), {QStringLiteral("Bm_jz")});
         UserAdmin::RenameUser(bob, QStringLiteral("Bob"), QStringLiteral("BOB"));
         QCOMPARE(rows(QStringLiteral("select username1 from user1 where id=2")), QStringList{QStringLiteral("BOB")});
         QCOMPARE(rows(QStringLiteral("select username1 from user_power")), QStringList{QStringLiteral("BOB")});
@@ -552,6 +581,69 @@ private slots:
         else
             QCOMPARE(node ? node->text(0) : QString(), QStringLiteral("别人"));
         QVERIFY(!editor.findChild<QGroupBox *>(QStringLiteral("Frame1"))->isEnabled());
+    }
+
+    // Another program holds the set as the user gives a command of the
+    // editor: its questions come first; then it waits once, under the busy
+    // pointer, at most one busy timeout, says in one box what could not be
+    // done and why, and writes nothing.
+    void aCommandOnAHeldSetWaitsOnceAndSaysSoOnce_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("questions");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("增加用户") << QStringLiteral("adduser") << QStringList() << QStringLiteral("无法检查用户名！\r\n");
+        QTest::newRow("保存") << QStringLiteral("CmdSave") << QStringList() << QStringLiteral("无法保存用户的权限！\r\n");
+        QTest::newRow("删除用户") << QStringLiteral("del") << QStringList{QStringLiteral("用户'王五'将被删除！！\r\n是否继续？")}
+                              << QStringLiteral("无法读取用户的收支信息！\r\n");
+    }
+    void aCommandOnAHeldSetWaitsOnceAndSaysSoOnce()
+    {
+        QFETCH(QString, command);
+        QFETCH(QStringList, questions);
+        QFETCH(QString, failure);
+        const QString id = UserAdmin::AddUser(QStringLiteral("王五"), QString());
+        giveRows(id, QStringLiteral("王五"), true);
+        POWERSZ_new editor;
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        clickNode(editor, nodeByKey(usersTree(editor), QStringLiteral("k") + id));
+        const QStringList stored = everyUserRow();
+
+        db::Connection other = open();
+        other.execute(QStringLiteral("begin exclusive"));
+        CountedLockWaits waits;
+        QList<bool> busyAtBox;
+        for (int i = 0; i < questions.size() + 1; ++i)
+            ui::testing::queueHandler([&](const ui::ShownMessage &) {
+                busyAtBox << ui::isBusyPointer();
+                return ui::Answer::Yes;
+            });
+        ui::testing::clearShown();
+        if (command == QLatin1String("adduser")) {
+            ui::testing::queueModalHandler([](QDialog *d) {
+                auto *name = d->findChild<QLineEdit *>(QStringLiteral("Text1"));
+                name->setFocus();
+                typeText(name, QStringLiteral("李四"));
+                pressToolbar(d, QStringLiteral("kadd"));
+            });
+            chooseFromMenu(editor, command);
+        } else if (command == QLatin1String("CmdSave")) {
+            QTest::mouseClick(editor.findChild<QPushButton *>(command), Qt::LeftButton);
+        } else {
+            chooseFromMenu(editor, command);
+        }
+        waits.stop();
+        other.execute(QStringLiteral("rollback"));
+
+        QCOMPARE(shownTexts().mid(0, questions.size()), questions);
+        QCOMPARE(shownTexts().size(), questions.size() + 1);
+        QVERIFY2(shownTexts().last().startsWith(failure), qPrintable(shownTexts().last()));
+        QVERIFY2(shownTexts().last().contains(QStringLiteral("帐套正被其他程序使用")), qPrintable(shownTexts().last()));
+        QVERIFY(!busyAtBox.contains(true));
+        QVERIFY2(waits.waitedOnce(), qPrintable(QString::number(waits.slept)));
+        QVERIFY(!ui::isBusyPointer());
+        QCOMPARE(everyUserRow(), stored);
     }
 
     void userManagementShowsTheRightWindow_data()

@@ -182,9 +182,10 @@ private slots:
         dialog.findChild<QPushButton *>(QStringLiteral("Cmd_select"))->click();
         dialog.findChild<QPushButton *>(QStringLiteral("Cmd_sure"))->click();
         const QList<ui::ShownMessage> shown = shownMessages();
-        QCOMPARE(shown.size(), 3); // the question, the error's text, the failure
-        QCOMPARE(shown[1].icon, ui::Exclamation);
-        QCOMPARE(shown[2].text, QStringLiteral("帐套创建失败！"));
+        QCOMPARE(shown.size(), 2); // the question, the failure with its cause
+        QVERIFY2(shown[1].text.startsWith(QStringLiteral("帐套创建失败！\r\n")), qPrintable(shown[1].text));
+        QVERIFY(shown[1].text.size() > QStringLiteral("帐套创建失败！\r\n").size());
+        QCOMPARE(shown[1].icon, ui::Icon::Information);
         QVERIFY(QFileInfo(target).isDir());
         QCOMPARE(QDir(m_folder->path(QStringLiteral("sets"))).entryList(QDir::Files | QDir::Hidden), QStringList());
         QVERIFY(dialog.isVisible());
