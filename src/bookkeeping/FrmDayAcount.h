@@ -108,6 +108,8 @@ private:
     QString noteUnreadable() const;
     bool reloadIfSetReplaced();
     void readSetAgain();
+    bool readSetAgainFailed();
+    void readWhatWasUnread();
     // Reads the set again and says that it was replaced.
     void readSetAgainAndSay(const QString &text);
 
@@ -197,6 +199,8 @@ private:
     int m_settingDate = 0;
     int m_codeSelect = 0;
     bool m_treeClickRan = false;
+    bool m_treeUnread = false;  // the tree's last reading failed
+    bool m_banksUnread = false; // the banks' last reading failed
     bool m_bankWarningPending = false;
     bool m_listPress = false;
     bool m_listClickRan = false;
