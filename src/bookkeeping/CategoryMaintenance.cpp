@@ -352,6 +352,8 @@ CategoryChange CategoryMaintenance::AddCategory(const CategorySelection &parent,
     for (const Row &r : rows)
         change.added << NewCategoryNode{r.parentKey, nodeKey(r.id), r.name, r.tag};
     change.done = true;
+    // Written: the box waits for the user after the command.
+    command.reset();
     info(QStringLiteral("OK! "));
     return change;
 }
@@ -457,6 +459,7 @@ CategoryChange CategoryMaintenance::Rename(qlonglong parentId, qlonglong id, con
     change.renamedText = name;
     change.clearList = true;
     change.rebuildTree = investment;
+    command.reset();
     info(QStringLiteral("修改完毕！"));
     return change;
 }
@@ -564,6 +567,7 @@ CategoryChange CategoryMaintenance::Delete(const CategorySelection &s, std::opti
     change.rebuildTree = top == kInvestmentTop;
     change.runTreeClick = true;
     check->close();
+    command.reset();
     info(QStringLiteral("科目【") + kept + QStringLiteral("】成功删除!"), kHintTitle);
     return change;
 }

@@ -75,8 +75,10 @@ public:
     bool MayAddUnder(const CategorySelection &s);
     // The changes below begin command where their work on the set begins
     // (after the checks of the input, before or after a question as the
-    // work needs) and leave the last one running, so that what the caller
-    // does with the change (the tree read again) is a part of it.
+    // work needs). A change refused because the category is no longer as
+    // shown leaves it running, so that the caller's reading of the set again
+    // is a part of it; a change done ends it before its success box, which
+    // waits for the user under the normal pointer.
 
     // 确定 of the add dialog: a category named typed under parent (whose text
     // is the name the dialog shows).

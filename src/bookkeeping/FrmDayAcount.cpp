@@ -579,9 +579,7 @@ bool FrmDayAcount::reloadIfSetReplaced()
 // instead (what it read claims no longer holds).
 void FrmDayAcount::readSetAgainAndSay(const QString &text)
 {
-    const UserCommand command;
-    readSetAgain();
-    if (!command.failed())
+    if (!readSetAgainFailed())
         ui::MsgBox(text, ui::Buttons::Ok, ui::Icon::Warning);
 }
 
@@ -596,8 +594,8 @@ void FrmDayAcount::readSetAgain()
     listDay(DTPicker1->date());
 }
 
-// Reads the set again as a part of the command that runs; true when a reading
-// failed (its box has said so).
+// Reads the set again in one command (a part of the one that runs, if any);
+// true when a reading failed (its box has said so).
 bool FrmDayAcount::readSetAgainFailed()
 {
     const UserCommand command;
@@ -1544,7 +1542,7 @@ void FrmDayAcount::AddRecord()
             Txt_bz->clear();
         }
     }
-    posting::ShowOutcomeMessages(o);
+    posting::ShowOutcomeMessages(o, command);
     // The tree offered a category that is no longer in the set.
     if (o.categoriesGone)
         ShowTreeKm();
@@ -1575,7 +1573,7 @@ void FrmDayAcount::DeleteRecord()
     // again in the posting's command, which says why when it cannot read.
     if (o.entryChanged && readSetAgainFailed())
         return;
-    posting::ShowOutcomeMessages(o);
+    posting::ShowOutcomeMessages(o, command);
 }
 
 void FrmDayAcount::EditRecord()
@@ -1603,7 +1601,7 @@ void FrmDayAcount::EditRecord()
     }
     if (o.entryChanged && readSetAgainFailed())
         return;
-    posting::ShowOutcomeMessages(o);
+    posting::ShowOutcomeMessages(o, command);
     if (o.categoriesGone)
         ShowTreeKm();
 }

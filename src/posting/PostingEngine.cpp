@@ -573,14 +573,18 @@ void ShowMessages(const QList<Message> &messages)
         ui::MsgBox(m.text, ui::Buttons::Ok, m.icon, m.title);
 }
 
-void ShowOutcomeMessages(const Outcome &outcome)
+void ShowOutcomeMessages(const Outcome &outcome, std::optional<UserCommand> &command)
 {
+    const bool failureSaid = command && command->failed();
+    command.reset();
     for (qsizetype i = 0; i < outcome.messages.size(); ++i) {
         const Message &m = outcome.messages.at(i);
-        // A failed posting ends with its failure: said once for the command,
-        // none when a box of the command (the shared connection's, say) has
-        // said one already.
-        if (outcome.status == Status::Failed && i == outcome.messages.size() - 1)
+        // A failed posting ends with its failure: none when a box of the
+        // command (the shared connection's, say) has said one already.
+        const bool failure = outcome.status == Status::Failed && i == outcome.messages.size() - 1;
+        if (failure && failureSaid)
+            continue;
+        if (failure)
             ReportFailureText(m.text, m.icon, m.title);
         else
             ui::MsgBox(m.text, ui::Buttons::Ok, m.icon, m.title);

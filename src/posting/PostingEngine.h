@@ -47,9 +47,10 @@ bool AskWithMessageBox(const Question &q);
 // Shows the messages through ui::MsgBox, in order.
 void ShowMessages(const QList<Message> &messages);
 struct Outcome;
-// Shows an outcome's messages, in order: a failure's through the command
-// that runs (one failure box a command), the others as they are.
-void ShowOutcomeMessages(const Outcome &outcome);
+// Ends the posting's command (its work on the set is done), then shows the
+// outcome's messages in order under the normal pointer; a failure the
+// command has said already in a box is not said again.
+void ShowOutcomeMessages(const Outcome &outcome, std::optional<UserCommand> &command);
 
 // The texts of one record-list item: key "k" + number, the date as its text,
 // then the columns 支出/收入, 父科目, 子科目, 金额, 备注, 关联银行, 关联方向

@@ -1,6 +1,8 @@
 #include "DayWindowFixture.h"
 #include "platform/ui/BusyPointer.h"
 
+#include <QDialog>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace fixture;
@@ -29,8 +31,37 @@ class DayWindowHeldSetTest : public QObject {
         ~Sleeps() { db::testing::setLockWaitSleep({}); }
     };
 
+    // Records whether the pointer was the busy one while each box waited;
+    // answers Yes.
+    static void watchBoxes(int boxes, QList<bool> &busy)
+    {
+        for (int i = 0; i < boxes; ++i)
+            ui::testing::queueHandler([&busy](const ui::ShownMessage &) {
+                busy << ui::isBusyPointer();
+                return ui::Answer::Yes;
+            });
+    }
+
+    // Answers the next category dialog: the name typed, then its OK button;
+    // a dialog the click left open is closed.
+    static void answerCategoryDialog(const QString &name)
+    {
+        ui::testing::queueModalHandler([name](QDialog *dialog) {
+            auto *field = dialog->findChild<QLineEdit *>("Txt_km");
+            field->selectAll();
+            typeText(field, name);
+            QTest::mouseClick(dialog->findChild<QPushButton *>("CmdAdd"), Qt::LeftButton);
+            if (dialog->isVisible())
+                QTest::mouseClick(dialog->findChild<QPushButton *>("Cmd_exit"), Qt::LeftButton);
+        });
+    }
+
 private slots:
-    void init() { ui::testing::clearShown(); }
+    void init()
+    {
+        ui::testing::clearShown();
+        ui::testing::clearModalHandlers();
+    }
 
     void theOpeningOnAHeldSetWaitsOnceAndSaysItOnce_data()
     {
@@ -76,6 +107,107 @@ private slots:
         QVERIFY(d.get<QComboBox>("Cmb_yh")->count() > 0);
         if (next == QLatin1String("today"))
             QCOMPARE(d.rowCount(), 2);
+    }
+
+    // The window's commands that write and then say that they are done show
+    // their question and their success box under the normal pointer, and
+    // leave the normal pointer.
+    void aSuccessBoxShowsTheNormalPointer_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("said"); // the beginning of the last box
+        QTest::newRow("记事本 saved") << "note" << "记事本信息保存成功";
+        QTest::newRow("增加子科目") << "m_find_addkm" << "OK! ";
+        QTest::newRow("重命名当前科目") << "m_find_editkm" << "修改完毕！";
+        QTest::newRow("删除当前科目") << "m_find_deletekm" << "科目【工资】成功删除!";
+        QTest::newRow("删除记录") << "kdelete" << "已成功删除！";
+        QTest::newRow("保存修改") << "kedit" << "修改成功！";
+    }
+    void aSuccessBoxShowsTheNormalPointer()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, said);
+        DayWindow d;
+        d.add(d.entry(1, today, QStringLiteral("expense"), 30));
+        d.open();
+        const Node income = d.books->a.leaves.value(QStringLiteral("income"));
+        if (command.startsWith(QLatin1Char('k'))) {
+            d.clickRow(0);
+            d.typeAmount(QStringLiteral("31"));
+        } else {
+            d.clickNode(command == QLatin1String("m_find_addkm") ? income.parentId : income.id);
+        }
+        QList<bool> busy;
+        watchBoxes(3, busy);
+        ui::testing::clearShown();
+        if (command.startsWith(QLatin1Char('k'))) {
+            d.pressButton(qPrintable(command));
+        } else if (command == QLatin1String("note")) {
+            d.get<QPlainTextEdit>("Txt_jsb")->setPlainText(QStringLiteral("买菜"));
+            QTest::mouseClick(d.get<QLabel>("Image1"), Qt::LeftButton);
+        } else {
+            if (command != QLatin1String("m_find_deletekm"))
+                answerCategoryDialog(QStringLiteral("薪水"));
+            d.chooseFromTreeMenu(qPrintable(command));
+        }
+        QVERIFY(!shownTexts().isEmpty());
+        QVERIFY2(shownTexts().last().startsWith(said), qPrintable(shownTexts().join('|')));
+        QCOMPARE(busy.size(), shownTexts().size());
+        QVERIFY2(!busy.contains(true), qPrintable(shownTexts().value(int(busy.indexOf(true)))));
+        QVERIFY(!ui::isBusyPointer());
+    }
+
+    // A command on the category tree, a print or an export while another
+    // program holds the set: the command waits once, says in one box what it
+    // could not do and then why, and leaves the set and the tree as they were.
+    void aCommandOnAHeldSetSaysItOnce_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("said"); // the beginning of the box
+        QTest::addColumn<int>("questions"); // answered Yes before the set is read
+        QTest::newRow("增加子科目") << "m_find_addkm" << "无法增加科目！\r\n" << 0;
+        QTest::newRow("重命名当前科目") << "m_find_editkm" << "无法修改科目名称！\r\n" << 0;
+        QTest::newRow("删除当前科目") << "m_find_deletekm" << "无法删除科目！\r\n" << 0;
+        QTest::newRow("打印") << "ksubprint" << "本次任务执行失败！详细请参考：" << 0;
+        QTest::newRow("导出到EXCEL") << "ksubexcel" << "本次任务执行失败！详细请参考：" << 1;
+    }
+    void aCommandOnAHeldSetSaysItOnce()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, said);
+        QFETCH(int, questions);
+        DayWindow d;
+        d.add(d.entry(1, today, QStringLiteral("expense"), 30));
+        d.open();
+        QCOMPARE(d.rowCount(), 1);
+        const Node income = d.books->a.leaves.value(QStringLiteral("income"));
+        d.clickNode(command == QLatin1String("m_find_addkm") ? income.parentId : income.id);
+        const int nodes = d.tree()->topLevelItemCount();
+        db::Connection other;
+        other.open(d.folder->accountSetPath(), DatabasePassword());
+        other.execute(QStringLiteral("begin exclusive"));
+        ui::testing::clearShown();
+        for (int i = 0; i < questions; ++i)
+            ui::testing::queueAnswer(ui::Answer::Yes);
+        {
+            Sleeps sleeps;
+            if (command.startsWith(QLatin1String("ksub"))) {
+                d.chooseFromDropDown(qPrintable(command));
+            } else {
+                answerCategoryDialog(QStringLiteral("薪水"));
+                d.chooseFromTreeMenu(qPrintable(command));
+            }
+            QVERIFY2(sleeps.total <= db::busyTimeoutMs(), qPrintable(QString::number(sleeps.total)));
+        }
+        other.execute(QStringLiteral("rollback"));
+        QCOMPARE(shownMessages().size(), questions + 1);
+        const QString text = shownTexts().last();
+        QVERIFY2(text.startsWith(said), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("帐套正被其他程序使用，请稍后再试。")), qPrintable(text));
+        QVERIFY(!ui::isBusyPointer());
+        QCOMPARE(d.node(income.id)->text(0), QStringLiteral("工资"));
+        QCOMPARE(d.tree()->topLevelItemCount(), nodes);
+        QCOMPARE(count(d.conn, QStringLiteral("select count(*) from project_IDtable where project_name='薪水'")), 0);
     }
 };
 
