@@ -42,19 +42,6 @@ class DayWindowHeldSetTest : public QObject {
             });
     }
 
-    // Answers the next category dialog: the name typed, then its OK button;
-    // a dialog the click left open is closed.
-    static void answerCategoryDialog(const QString &name)
-    {
-        ui::testing::queueModalHandler([name](QDialog *dialog) {
-            auto *field = dialog->findChild<QLineEdit *>("Txt_km");
-            field->selectAll();
-            typeText(field, name);
-            QTest::mouseClick(dialog->findChild<QPushButton *>("CmdAdd"), Qt::LeftButton);
-            if (dialog->isVisible())
-                QTest::mouseClick(dialog->findChild<QPushButton *>("Cmd_exit"), Qt::LeftButton);
-        });
-    }
 
 private slots:
     void init()
