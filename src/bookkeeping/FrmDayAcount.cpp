@@ -579,7 +579,13 @@ bool FrmDayAcount::reloadIfSetReplaced()
 // instead (what it read claims no longer holds).
 void FrmDayAcount::readSetAgainAndSay(const QString &text)
 {
-    if (!readSetAgainFailed())
+    bool failed = false;
+    {
+        const UserCommand command;
+        readSetAgain();
+        failed = command.failed();
+    }
+    if (!failed)
         ui::MsgBox(text, ui::Buttons::Ok, ui::Icon::Warning);
 }
 
@@ -592,15 +598,6 @@ void FrmDayAcount::readSetAgain()
     ShowTreeKm();
     SetYH();
     listDay(DTPicker1->date());
-}
-
-// Reads the set again in one command (a part of the one that runs, if any);
-// true when a reading failed (its box has said so).
-bool FrmDayAcount::readSetAgainFailed()
-{
-    const UserCommand command;
-    readSetAgain();
-    return command.failed();
 }
 
 // The tree or the banks could not be read when the window last read them:
@@ -1435,7 +1432,8 @@ void FrmDayAcount::Pall()
 void FrmDayAcount::QueryByConditions()
 {
     namespace q = qvsystem_cmmseach;
-    const UserCommand command;
+    std::optional<UserCommand> command;
+    command.emplace();
     QList<RecordRow> rows;
     try {
         if (!WindowConnection)
@@ -1454,6 +1452,7 @@ void FrmDayAcount::QueryByConditions()
         source.rows = db::QueryTop(*WindowConnection, source.sql, source.params);
         source.open = true;
         if (source.rows.RecordCount() == 0) {
+            command.reset();
             ui::MsgBox(QStringLiteral("用户【") + CurrentUserName + QStringLiteral("】无任何收支信息！"), ui::Buttons::Ok,
                        ui::Icon::Information, QStringLiteral("温馨提示"));
             return;
@@ -1542,10 +1541,7 @@ void FrmDayAcount::AddRecord()
             Txt_bz->clear();
         }
     }
-    posting::ShowOutcomeMessages(o, command);
-    // The tree offered a category that is no longer in the set.
-    if (o.categoriesGone)
-        ShowTreeKm();
+    finishPosting(o, command);
 }
 
 void FrmDayAcount::DeleteRecord()
@@ -1569,11 +1565,7 @@ void FrmDayAcount::DeleteRecord()
         m_records->remove(row);
         Lvw_record->selectionModel()->clear();
     }
-    // The list showed an entry the set no longer holds as shown: read
-    // again in the posting's command, which says why when it cannot read.
-    if (o.entryChanged && readSetAgainFailed())
-        return;
-    posting::ShowOutcomeMessages(o, command);
+    finishPosting(o, command);
 }
 
 void FrmDayAcount::EditRecord()
@@ -1599,11 +1591,25 @@ void FrmDayAcount::EditRecord()
         adjustTotal(o.totalDelta, c.item.kind, c.item.leaf);
         placeChangedRecord(row, o.item);
     }
-    if (o.entryChanged && readSetAgainFailed())
-        return;
-    posting::ShowOutcomeMessages(o, command);
-    if (o.categoriesGone)
+    finishPosting(o, command);
+}
+
+// What a posting found changed under the window is read again inside the
+// posting's command: the list showed an entry the set no longer holds as
+// shown (the tree, the banks and the list), or the tree offered a category
+// that is no longer in the set (the tree). Then its boxes, after the command;
+// a reading that failed has said so in the command's one box instead.
+void FrmDayAcount::finishPosting(const posting::Outcome &o, std::optional<UserCommand> &command)
+{
+    if (o.entryChanged)
+        readSetAgain();
+    else if (o.categoriesGone)
         ShowTreeKm();
+    if ((o.entryChanged || o.categoriesGone) && command && command->failed()) {
+        command.reset();
+        return;
+    }
+    posting::ShowOutcomeMessages(o, command);
 }
 
 void FrmDayAcount::startNewEntry()
@@ -1640,6 +1646,7 @@ void FrmDayAcount::SetYH()
 
 bool FrmDayAcount::SetCategoryDefaultBank(const QString &categoryName, const QString &bankName)
 {
+    const UserCommand command;
     try {
         data().SetDefaultBankByLegacyName(categoryName, bankName);
     } catch (const std::exception &e) {

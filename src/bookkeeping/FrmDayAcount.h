@@ -108,7 +108,6 @@ private:
     QString noteUnreadable() const;
     bool reloadIfSetReplaced();
     void readSetAgain();
-    bool readSetAgainFailed();
     void readWhatWasUnread();
     // Reads the set again and says that it was replaced.
     void readSetAgainAndSay(const QString &text);
@@ -169,6 +168,7 @@ private:
     void ListPreviousDay();
     void listDay(const QDate &day);
     void AddRecord();
+    void finishPosting(const posting::Outcome &o, std::optional<UserCommand> &command);
     void DeleteRecord();
     void EditRecord();
     void startNewEntry();
