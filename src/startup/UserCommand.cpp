@@ -1,6 +1,7 @@
 #include "startup/UserCommand.h"
 
 #include "platform/ui/BusyPointer.h"
+#include "platform/ui/InputHold.h"
 #include "platform/ui/Modal.h"
 #include "startup/Connections.h"
 
@@ -114,6 +115,11 @@ void ShowBusyPointerWhileWaiting()
             g_waitFromObserver = true;
             QTimer::singleShot(0, app, [] { endObserverWait(); });
         }
+        // What the user does while a command waits is not done at once: his
+        // keys wait for the command's end (its box included), his clicks are
+        // dropped. The window system queues them meanwhile.
+        if (UserCommand::current())
+            ui::holdInput();
         if (ui::isBusyPointer())
             return;
         ui::setBusyPointer();
@@ -159,6 +165,9 @@ UserCommand::~UserCommand()
     // this command.
     db::setSharedWaitState(m_outerWaitFromObserver ? db::SharedWaitState{} : m_outerWait);
     g_waitFromObserver = false;
+    // Input made while the command waited goes on now, by the rule of every
+    // wait: its keys once the command's box has closed, its clicks never.
+    ui::releaseHeldInput();
     if (!m_pointerWasBusy)
         ShowNormalPointer();
 }
@@ -193,9 +202,8 @@ bool UserCommand::failWithText(const QString &text, ui::Icon icon, const QString
     if (c->m_failed)
         return false;
     c->m_failed = true;
-    // The box waits for the user under the normal pointer; the command's
-    // work after it (if any) puts the busy pointer up again when it waits.
-    ShowNormalPointer();
+    // The box waits for the user under the normal pointer (every box does);
+    // the command's work after it goes on under the busy one.
     ui::MsgBox(text, ui::Buttons::Ok, icon, title);
     return false;
 }

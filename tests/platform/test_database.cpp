@@ -1,5 +1,8 @@
 #include "platform/db/Database.h"
 
+#include <QDir>
+#include <QProcess>
+#include <unistd.h>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -7,9 +10,29 @@
 
 // The encrypted database layer: bound values, keyed opens, case rules, the
 // Jet-style functions and the handle pool.
+// A folder in which no file can be made, its files still writable: for a
+// user, its write permission taken away; for root, whom permissions do not
+// stop, the file system's immutable attribute.
+struct FolderLock {
+    static bool lock(const QString &folder)
+    {
+        if (::geteuid() != 0)
+            return QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        return QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), folder}) == 0;
+    }
+    static void unlock(const QString &folder)
+    {
+        if (::geteuid() != 0)
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        else
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), folder});
+    }
+};
+
 class DatabaseTest : public QObject {
     Q_OBJECT
 
+    int m_cases = 0;
     QTemporaryDir m_dir;
     const QString m_password = QStringLiteral("pw'中文;x");
 
@@ -385,6 +408,66 @@ private slots:
         db::Connection fresh;
         fresh.open(path, m_password);
         QCOMPARE(fresh.scalar(QStringLiteral("select count(*) from t")).toInt(), 2);
+    }
+
+    // What a failure says follows the engine's code: a file deleted under an
+    // open handle is said to be gone, not read-only; a folder where no
+    // journal can be made is said so, not that the file is missing; an
+    // engine text naming a Chinese table still gets its cause; only a
+    // trigger's refusal in Chinese is the set's own words.
+    void causesFollowTheEngine_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("file deleted") << QStringLiteral("deleted") << QStringLiteral("帐套文件已被移走或删除，无法写入。");
+        QTest::newRow("no journal beside the set")
+            << QStringLiteral("journal") << QStringLiteral("帐套文件所在的文件夹是只读的（或没有写入的权限），无法写入帐套。");
+        QTest::newRow("unknown table with a Chinese name")
+            << QStringLiteral("table") << QStringLiteral("帐套的数据库操作失败（帐套的结构可能与本程序不符）。");
+        QTest::newRow("a trigger's own words") << QStringLiteral("trigger") << QStringLiteral("余额行被锁定");
+        QTest::newRow("a trigger's English words")
+            << QStringLiteral("english trigger") << QStringLiteral("数据重复或不符合帐套的约束，没有写入。");
+    }
+    void causesFollowTheEngine()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, cause);
+        const QString folder = m_dir.path() + QStringLiteral("/cause-") + QString::number(++m_cases);
+        QVERIFY(QDir().mkdir(folder));
+        const QString path = newFile(folder.mid(m_dir.path().size() + 1) + QStringLiteral("/set.db"));
+        db::Connection c;
+        c.open(path, m_password);
+        c.executeScript(QStringLiteral("create trigger t1 before insert on t when new.id=1 begin select "
+                                       "raise(abort,'余额行被锁定'); end; create trigger t2 before insert on t "
+                                       "when new.id=2 begin select raise(abort,'refused'); end;"));
+        QCOMPARE(c.scalar(QStringLiteral("select count(*) from t")).toInt(), 0);
+        QString sql = QStringLiteral("insert into t(id) values(3)");
+        if (failure == QLatin1String("deleted"))
+            QVERIFY(QFile::remove(path));
+        else if (failure == QLatin1String("journal"))
+            QVERIFY(FolderLock::lock(folder));
+        else if (failure == QLatin1String("table"))
+            sql = QStringLiteral("insert into qcjz_盘点(id) values(3)");
+        else if (failure == QLatin1String("trigger"))
+            sql = QStringLiteral("insert into t(id) values(1)");
+        else
+            sql = QStringLiteral("insert into t(id) values(2)");
+        QString description, engineText;
+        try {
+            c.execute(sql);
+        } catch (const db::Error &e) {
+            description = e.description();
+            engineText = e.engineText();
+        }
+        QVERIFY2(description.startsWith(cause), qPrintable(description));
+        QVERIFY(!engineText.isEmpty());
+        QVERIFY(description.endsWith(engineText));
+        if (failure == QLatin1String("journal"))
+            FolderLock::unlock(folder);
+        if (failure == QLatin1String("table"))
+            QVERIFY(engineText.contains(QStringLiteral("qcjz_盘点")));
+        c.close();
+        db::pool::closeFile(path);
     }
 
     void bindCountMismatchIsAnError()

@@ -29,7 +29,14 @@ FileIdentity FileIdentity::of(const QString &path)
     return {quint64(st.st_dev), quint64(st.st_ino)};
 }
 
-bool isDamageCode(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
+static_assert(kReadonlyMovedCode == SQLITE_READONLY_DBMOVED);
+static_assert(kTriggerRefusalCode == SQLITE_CONSTRAINT_TRIGGER);
+
+bool isDamageCode(int code)
+{
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
 
 bool isLockCode(int code)
 {
@@ -59,6 +66,15 @@ bool isFileFailureCode(int code)
 
 QString causeText(int code, bool opening)
 {
+    // The engine's extended codes tell what its primary code does not.
+    switch (code) {
+    case kReadonlyMovedCode:
+        return QStringLiteral("帐套文件已被移走或删除，无法写入。请重新打开帐套。");
+    case kReadonlyDirectoryCode:
+        return QStringLiteral("帐套文件所在的文件夹是只读的（或没有写入的权限），无法写入帐套。");
+    default:
+        break;
+    }
     switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -102,9 +118,10 @@ Error::Error(const QString &description, int code)
 Error Error::fromEngine(int code, const QString &engineText, bool opening)
 {
     // A refusal the set itself words in Chinese (a trigger's) is its own
-    // cause.
+    // cause; any other engine text, Chinese names in it or not, follows the
+    // cause of its code.
     static const QRegularExpression chinese(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
-    const bool ownWords = !isDamageCode(code) && engineText.contains(chinese);
+    const bool ownWords = code == kTriggerRefusalCode && engineText.contains(chinese);
     Error e(ownWords ? engineText : causeText(code, opening) + QStringLiteral("\r\n") + engineText, code);
     e.m_engineText = engineText;
     return e;
@@ -297,11 +314,15 @@ QString engineText(sqlite3 *h)
 Error engineError(sqlite3 *h, int rc)
 {
     const QString text = engineText(h);
-    if (isDamageCode(rc)) {
-        const char *file = sqlite3_db_filename(h, "main");
-        if (file && *file)
-            pool::markDamaged(QString::fromUtf8(file), text);
-    }
+    const char *name = sqlite3_db_filename(h, "main");
+    const QString file = name ? QString::fromUtf8(name) : QString();
+    if (isDamageCode(rc) && !file.isEmpty())
+        pool::markDamaged(file, text);
+    // A handle that is open and cannot open a file now could not make the
+    // journal beside the set (its folder cannot be written), unless the set
+    // itself has gone.
+    if ((rc & 0xff) == SQLITE_CANTOPEN && !file.isEmpty() && QFileInfo::exists(file))
+        rc = kReadonlyDirectoryCode;
     return Error::fromEngine(rc, text);
 }
 
@@ -321,7 +342,9 @@ sqlite3 *openKeyed(const QString &path, const QString &password, bool create)
         closeHandle(h);
         throw Error::fromEngine(rc, text, true);
     }
-    sqlite3_extended_result_codes(h, 0);
+    // Extended codes: the cause of a failure follows them (a file moved
+    // away, a trigger's refusal).
+    sqlite3_extended_result_codes(h, 1);
     // Set before the key and the first read: opening while another program
     // commits waits for it like every later statement does.
     setBusyWait(h);

@@ -39,8 +39,14 @@ private:
     QString m_engineText;
 };
 
+// Extended result codes the causes follow (the engine's own values; this
+// engine's header predates the name of the last).
+constexpr int kReadonlyMovedCode = 8 | (4 << 8);     // the file was moved or deleted under an open handle
+constexpr int kReadonlyDirectoryCode = 8 | (6 << 8); // the file's folder cannot be written (no journal)
+constexpr int kTriggerRefusalCode = 19 | (7 << 8);   // a trigger refused the change (RAISE)
+
 // Why the engine could not read or write an account set, in Chinese, by its
-// result code: another program holding the set, a damaged, read-only, full
+// (extended) result code: another program holding the set, a damaged, read-only, full
 // or missing file, ... opening tells a failure to open the file (where "not
 // a database" means a wrong password as often as a damaged file) from one
 // of a statement on a file already open.

@@ -282,6 +282,7 @@ Answer MsgBoxWithDetails(const QString &text, const QString &details, Buttons bu
     m.buttons = buttons;
     m.title = title.isEmpty() ? programName() : title;
     if (g_recording) {
+        FacingUser facing;
         const BoxText shown = fitted(text, details, parent);
         m.text = shown.text;
         m.details = shown.details;

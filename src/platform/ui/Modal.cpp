@@ -1,6 +1,8 @@
 #include "platform/ui/Modal.h"
 
 #include "platform/ui/BusyPointer.h"
+#include "platform/ui/InputHold.h"
+#include "platform/ui/InputHoldDelivery.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
@@ -36,6 +38,7 @@ QList<QPointer<QObject>> g_waiting;
 void endRun()
 {
     g_running.pop_back();
+    detail::heldInputMayGo();
     if (!g_running.empty())
         return;
     const QList<QPointer<QObject>> waiting = std::exchange(g_waiting, {});
@@ -45,13 +48,16 @@ void endRun()
     }
 }
 
-// Marks one dialog's run.
+// Marks one dialog's run, which faces the user.
 class RunScope {
 public:
     explicit RunScope(QDialog *dialog) { g_running.emplace_back(dialog); }
     ~RunScope() { endRun(); }
     RunScope(const RunScope &) = delete;
     RunScope &operator=(const RunScope &) = delete;
+
+private:
+    FacingUser m_facing;
 };
 
 // Paints every window of the program shown again at once.
@@ -186,78 +192,22 @@ int execModal(QDialog *dialog)
     return result;
 }
 
-// Holds back the keys the user types during a wait and drops the rest of
-// the user's input, for every object of the application. A key that is a
-// command's shortcut reaches no key handler: its shortcut event is dropped.
-// The shortcut override a key sends first goes through, so that the focused
-// widget claims its typing keys as ever (a claimed key is no shortcut).
-class ModalWait::InputHolder : public QObject {
-public:
-    std::vector<std::unique_ptr<QEvent>> held;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::InputMethod:
-            held.emplace_back(event->clone());
-            return true;
-        case QEvent::FocusOut:
-        case QEvent::FocusIn:
-            noteFocusByClick(watched, static_cast<QFocusEvent *>(event));
-            return false;
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-            undoFocusByClick();
-            return true;
-        case QEvent::Shortcut:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::TabletPress:
-        case QEvent::TabletRelease:
-            return true;
-        default:
-            return false;
-        }
-    }
-
-private:
-    // A press sent straight to a widget gives it the focus before any
-    // filter sees the press; the press is dropped, and so is that move.
-    void noteFocusByClick(QObject *watched, const QFocusEvent *event)
-    {
-        if (event->reason() != Qt::MouseFocusReason || !watched->isWidgetType())
-            return;
-        if (event->type() == QEvent::FocusOut)
-            m_lostByClick = static_cast<QWidget *>(watched);
-        else
-            m_gainedByClick = static_cast<QWidget *>(watched);
-    }
-    void undoFocusByClick()
-    {
-        const QPointer<QWidget> lost = std::exchange(m_lostByClick, nullptr);
-        const QPointer<QWidget> gained = std::exchange(m_gainedByClick, nullptr);
-        if (lost)
-            lost->setFocus(Qt::OtherFocusReason);
-        else if (gained)
-            gained->clearFocus();
-    }
-
-    QPointer<QWidget> m_lostByClick;
-    QPointer<QWidget> m_gainedByClick;
-};
-
-ModalWait::ModalWait() : m_input(new InputHolder), m_pointerWasBusy(isBusyPointer())
+FacingUser::FacingUser() : m_pointerWasBusy(isBusyPointer())
 {
+    pauseHeldInput();
+    setNormalPointer();
+}
+
+FacingUser::~FacingUser()
+{
+    if (m_pointerWasBusy)
+        setBusyPointer();
+}
+
+ModalWait::ModalWait() : m_pointerWasBusy(isBusyPointer())
+{
+    holdInput();
     g_running.emplace_back(nullptr);
-    if (QCoreApplication *app = QCoreApplication::instance())
-        app->installEventFilter(m_input);
     setBusyPointer();
 }
 
@@ -265,19 +215,12 @@ ModalWait::~ModalWait()
 {
     // The input the window system held back while the wait's loop excluded
     // it arrives now: its keys are held with the rest, its clicks dropped.
-    QCoreApplication::processEvents();
-    std::vector<std::unique_ptr<QEvent>> held = std::move(m_input->held);
-    delete m_input;
+    // The keys held go once the caller is back in an event loop, none of
+    // them inside the call that waited.
+    releaseHeldInput();
     if (!m_pointerWasBusy)
         setNormalPointer();
     endRun();
-    // Posted, the keys are handled once the caller is back in an event loop,
-    // none of them inside the call that waited.
-    QWidget *focus = QApplication::focusWidget();
-    if (!focus || qobject_cast<QAbstractButton *>(focus))
-        return;
-    for (std::unique_ptr<QEvent> &event : held)
-        QCoreApplication::postEvent(focus, event.release());
 }
 
 bool modalRunning() { return !g_running.empty(); }

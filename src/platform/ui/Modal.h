@@ -74,6 +74,7 @@ void deleteWhenModalsEnd(QObject *object);
 // held back for the wait is taken when it ends), so a command clicked
 // meanwhile runs no second time. Keys held for a button that has the focus
 // when the wait ends are dropped too: on a button they would be a press.
+// (The holding is ui::holdInput's, the rule of every wait.)
 class ModalWait {
 public:
     ModalWait();
@@ -82,8 +83,22 @@ public:
     ModalWait &operator=(const ModalWait &) = delete;
 
 private:
-    class InputHolder;
-    InputHolder *m_input;
+    bool m_pointerWasBusy;
+};
+
+// While this lives the user is asked something (a box, a dialog): the pointer
+// is the normal one, whatever work showed the busy one, and the input held
+// for a wait before (ui::holdInput) is taken from the window system's queue
+// so that the user's answer is his own. The busy pointer comes back after,
+// where the work showed it. Every box and dialog run has one.
+class FacingUser {
+public:
+    FacingUser();
+    ~FacingUser();
+    FacingUser(const FacingUser &) = delete;
+    FacingUser &operator=(const FacingUser &) = delete;
+
+private:
     bool m_pointerWasBusy;
 };
 

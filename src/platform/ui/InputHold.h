@@ -1,0 +1,35 @@
+#pragma once
+// The user's input while the program waits: for another program's lock on a
+// file, for a program it started. One rule for every wait: what the user
+// types meanwhile is held back and goes, in order, to the widget that has the
+// focus as each key is handled (a Tab typed ahead moves the focus, and the
+// keys after it go into the next field), once the work that waited has ended
+// and every box it showed has closed; every click, wheel turn, touch and
+// shortcut made meanwhile is dropped, neither acted on at once nor
+// afterwards, so a command clicked meanwhile runs no second time. A key held
+// for a button that has the focus when its turn comes is dropped: on a button
+// it would be a press.
+//
+// The window system queues the input made while the program does not take
+// events (a statement waiting for a lock sleeps on the user-interface
+// thread); the holding takes that queue first whenever it pauses or ends, so
+// the input made during the wait is told from the input made afterwards.
+
+namespace ui {
+
+// From now on input is held. Holding already (a wait in work that waits
+// again) changes nothing.
+void holdInput();
+// Whether input is being held.
+bool holdingInput();
+// The user is asked something now (a box or a dialog of the work): the input
+// the window system queued meanwhile is held or dropped, then the user's input
+// flows again. The keys held so far wait for the end (releaseHeldInput).
+void pauseHeldInput();
+// The work that waited has ended: the input queued meanwhile is held or
+// dropped, holding stops, and the keys held go to the focused widget from the
+// event loop, one by one, once no box or dialog of the work is open. Nothing
+// to do when nothing was held.
+void releaseHeldInput();
+
+} // namespace ui

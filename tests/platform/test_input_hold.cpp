@@ -1,0 +1,182 @@
+// What the user does while the program waits: the keys go on afterwards, each
+// to the field that has the focus when its turn comes, once every box the work
+// showed has closed; the clicks are dropped. Every box shows the normal
+// pointer, whatever work showed the busy one, and the busy one comes back
+// after it.
+//
+// The window system queues the input made while the program takes no events;
+// the tests post the events, as that queue hands them on later.
+
+#include "platform/ui/BusyPointer.h"
+#include "platform/ui/InputHold.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Modal.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include "QueuedInput.h"
+
+namespace {
+
+struct Form {
+    Form()
+    {
+        auto *layout = new QVBoxLayout(&window);
+        first = new QLineEdit(&window);
+        first->setObjectName(QStringLiteral("first"));
+        second = new QLineEdit(&window);
+        second->setObjectName(QStringLiteral("second"));
+        button = new QPushButton(QStringLiteral("保存"), &window);
+        button->setObjectName(QStringLiteral("button"));
+        layout->addWidget(first);
+        layout->addWidget(second);
+        layout->addWidget(button);
+        QObject::connect(button, &QPushButton::clicked, &window, [this] { ++clicks; });
+        window.show();
+    }
+    QWidget window;
+    QLineEdit *first;
+    QLineEdit *second;
+    QPushButton *button;
+    int clicks = 0;
+};
+
+bool pointerBusy() { return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor; }
+
+} // namespace
+
+class InputHoldTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { ui::testing::startRecording(); }
+    void cleanup()
+    {
+        ui::testing::stopRecording();
+        ui::testing::clearShown();
+        ui::setNormalPointer();
+    }
+
+    // c, d, Tab, e, f typed during the wait: c and d go into the first field,
+    // the Tab moves the focus, e and f go into the second; Return, which moves
+    // nothing in a line edit, keeps the next keys where they were.
+    void heldKeysFollowTheFocusTheyMove()
+    {
+        Form f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        f.first->setFocus();
+        QTRY_VERIFY(f.first->hasFocus());
+
+        ui::holdInput();
+        queueText(f.first, QStringLiteral("cd"));
+        queueKey(f.first, Qt::Key_Tab);
+        queueText(f.first, QStringLiteral("ef"));
+        // Nothing the wait queued is acted on while the work goes on.
+        QCoreApplication::processEvents();
+        QCOMPARE(f.first->text(), QString());
+        QVERIFY(f.first->hasFocus());
+        ui::releaseHeldInput();
+        QCOMPARE(f.first->text(), QString());
+        QTRY_COMPARE(f.second->text(), QStringLiteral("ef"));
+        QCOMPARE(f.first->text(), QStringLiteral("cd"));
+        QVERIFY(f.second->hasFocus());
+        QVERIFY(!ui::holdingInput());
+
+        // Afterwards the keys go straight on.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("g"));
+        QCOMPARE(f.second->text(), QStringLiteral("efg"));
+    }
+
+    // A click made during the wait acts neither then nor after; one made
+    // after the wait acts as ever. Keys held for a button are dropped.
+    void clicksDuringTheWaitAreDropped()
+    {
+        Form f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        f.button->setFocus();
+        ui::holdInput();
+        queueClick(f.button);
+        queueKey(f.button, Qt::Key_Space, QStringLiteral(" "));
+        ui::releaseHeldInput();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(f.clicks, 0);
+
+        QTest::mouseClick(f.button, Qt::LeftButton);
+        QCOMPARE(f.clicks, 1);
+    }
+
+    // The keys of a wait wait for the box the work then shows: none of them
+    // goes into the field under the box, nor presses the box's button; they
+    // go into the field once the box has closed. The box shows the normal
+    // pointer; the work's busy pointer comes back after it.
+    void heldKeysWaitForTheBoxAndTheBoxShowsTheNormalPointer()
+    {
+        ui::testing::stopRecording();
+        Form f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        f.first->setFocus();
+        QTRY_VERIFY(f.first->hasFocus());
+
+        ui::setBusyPointer();
+        ui::holdInput();
+        queueText(f.first, QStringLiteral("12"));
+        queueKey(f.first, Qt::Key_Return, QStringLiteral("\r"));
+
+        QString underTheBox = QStringLiteral("not seen");
+        bool busyUnderTheBox = true;
+        bool boxSeen = false;
+        std::function<void()> answer;
+        answer = [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box) {
+                QTimer::singleShot(10, answer);
+                return;
+            }
+            // Let the events of the box's loop run before looking.
+            QCoreApplication::processEvents();
+            boxSeen = true;
+            underTheBox = f.first->text();
+            busyUnderTheBox = pointerBusy();
+            box->buttons().constFirst()->click();
+        };
+        QTimer::singleShot(0, answer);
+        ui::MsgBox(QStringLiteral("无法读取科目树！"), ui::Buttons::Ok, ui::Exclamation);
+        QVERIFY(boxSeen);
+        QCOMPARE(underTheBox, QString());
+        QVERIFY(!busyUnderTheBox);
+        QVERIFY(pointerBusy());
+
+        ui::releaseHeldInput();
+        ui::setNormalPointer();
+        QTRY_COMPARE(f.first->text(), QStringLiteral("12"));
+    }
+
+    // The recorded box (the tests' own) sees the normal pointer too.
+    void aRecordedBoxShowsTheNormalPointer()
+    {
+        ui::setBusyPointer();
+        bool busyWhileShown = true;
+        ui::testing::queueHandler([&](const ui::ShownMessage &) {
+            busyWhileShown = ui::isBusyPointer() || pointerBusy();
+            return ui::Answer::Ok;
+        });
+        ui::MsgBox(QStringLiteral("修改完毕！"));
+        QVERIFY(!busyWhileShown);
+        QVERIFY(ui::isBusyPointer());
+        QVERIFY(pointerBusy());
+    }
+};
+
+QTEST_MAIN(InputHoldTest)
+#include "test_input_hold.moc"

@@ -1,0 +1,196 @@
+// A user's command on the account set: its reads and writes wait for another
+// program's lock once, its first failure is said in one box under the normal
+// pointer, what the user does during its wait acts only afterwards (keys) or
+// never (clicks), and the wait of a command does not outlive it.
+
+#include "TestSupport.h"
+
+#include "platform/db/Database.h"
+#include "platform/ui/BusyPointer.h"
+#include "platform/ui/Modal.h"
+#include "startup/Connections.h"
+#include "startup/UserCommand.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include "QueuedInput.h"
+
+namespace {
+
+// The sleeps of the waits for another program's lock, counted, none taking
+// time; onFirst runs in the first, as the user's input made then.
+class CountedWaits {
+public:
+    explicit CountedWaits(std::function<void()> onFirst = {})
+    {
+        db::testing::setLockWaitSleep([this, onFirst](int ms) {
+            if (m_sleeps++ == 0 && onFirst)
+                onFirst();
+            m_slept += ms;
+        });
+    }
+    ~CountedWaits() { db::testing::setLockWaitSleep({}); }
+    int sleeps() const { return m_sleeps; }
+    int slept() const { return m_slept; }
+
+private:
+    int m_sleeps = 0;
+    int m_slept = 0;
+};
+
+struct Window {
+    Window()
+    {
+        auto *layout = new QVBoxLayout(&widget);
+        amount = new QLineEdit(&widget);
+        amount->setObjectName(QStringLiteral("Txt_money"));
+        list = new QPushButton(QStringLiteral("row"), &widget);
+        list->setObjectName(QStringLiteral("row"));
+        layout->addWidget(amount);
+        layout->addWidget(list);
+        QObject::connect(list, &QPushButton::clicked, &widget, [this] { ++rowClicks; });
+        widget.show();
+    }
+    QWidget widget;
+    QLineEdit *amount;
+    QPushButton *list;
+    int rowClicks = 0;
+};
+
+const QString kLocked = QStringLiteral("帐套正被其他程序使用，请稍后再试。");
+
+} // namespace
+
+class UserCommandTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ShowBusyPointerWhileWaiting(); }
+    void cleanup()
+    {
+        db::testing::setLockWaitSleep({});
+        ShowNormalPointer();
+        ui::testing::clearShown();
+    }
+
+    // The user clicks a row and, while the read waits for the lock, clicks
+    // into 金额 and types 3 (the click first moves the focus there itself).
+    // The read fails: one box, under the normal pointer, with nothing of the
+    // wait's input acted on yet; afterwards the 3 is in 金额, the row's click
+    // made during the wait has acted neither then nor after, and the pointer
+    // is the normal one.
+    void inputDuringAFailingWait()
+    {
+        TempProgramFolder f;
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(&w.widget));
+        w.amount->setFocus();
+        QTRY_VERIFY(w.amount->hasFocus());
+        ConnectionPtr holder = OpenConnection();
+        ConnectionPtr reader = OpenConnection();
+        holder->execute(QStringLiteral("begin exclusive"));
+
+        CountedWaits waits([&] {
+            queueClick(w.list);
+            queueKey(w.amount, Qt::Key_3, QStringLiteral("3"));
+        });
+        QString amountUnderBox = QStringLiteral("not seen");
+        bool busyUnderBox = true;
+        int rowClicksUnderBox = -1;
+        ui::testing::queueHandler([&](const ui::ShownMessage &) {
+            amountUnderBox = w.amount->text();
+            busyUnderBox = ui::isBusyPointer();
+            rowClicksUnderBox = w.rowClicks;
+            return ui::Answer::Ok;
+        });
+        {
+            UserCommand command;
+            try {
+                reader->scalar(QStringLiteral("select count(*) from user1"));
+                reader->scalar(QStringLiteral("select count(*) from usernote"));
+            } catch (const db::Error &e) {
+                command.fail(QStringLiteral("无法读取2026-09-20的记事本信息！"), e);
+            }
+            // The command's second read meets the lock again: no more wait,
+            // no second box.
+            try {
+                reader->scalar(QStringLiteral("select count(*) from qcjz"));
+            } catch (const db::Error &e) {
+                command.fail(QStringLiteral("无法读取银行帐户！"), e);
+            }
+            QVERIFY(command.failed());
+        }
+        holder->execute(QStringLiteral("rollback"));
+
+        const QList<ui::ShownMessage> shown = shownMessages();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown[0].text.startsWith(QStringLiteral("无法读取2026-09-20的记事本信息！\r\n") + kLocked));
+        QCOMPARE(waits.slept(), db::busyTimeoutMs());
+        QCOMPARE(amountUnderBox, QString());
+        QVERIFY(!busyUnderBox);
+        QCOMPARE(rowClicksUnderBox, 0);
+
+        QTRY_COMPARE(w.amount->text(), QStringLiteral("3"));
+        QCoreApplication::processEvents();
+        QCOMPARE(w.rowClicks, 0);
+        QVERIFY(!ui::isBusyPointer());
+        QCOMPARE(shownMessages().size(), 1);
+    }
+
+    // A command the user gives in a dialog that another command opened waits
+    // on its own, and the outer command's wait is put back as it was: after
+    // both, work outside any command waits the whole timeout again rather
+    // than failing at once.
+    void aNestedCommandPutsTheOuterWaitBack()
+    {
+        TempProgramFolder f;
+        ConnectionPtr holder = OpenConnection();
+        ConnectionPtr reader = OpenConnection();
+        holder->execute(QStringLiteral("begin exclusive"));
+        CountedWaits waits;
+        const auto lockedRead = [&] {
+            try {
+                reader->scalar(QStringLiteral("select count(*) from user1"));
+                return false;
+            } catch (const db::Error &) {
+                return true;
+            }
+        };
+        int sleptInDialog = -1;
+        {
+            UserCommand outer;
+            QVERIFY(lockedRead());
+            QCOMPARE(waits.slept(), db::busyTimeoutMs());
+            ui::testing::queueModalHandler([&](QDialog *) {
+                const int before = waits.slept();
+                UserCommand inner;
+                QVERIFY(lockedRead());
+                sleptInDialog = waits.slept() - before;
+            });
+            ui::ModalDialog<QDialog> dialog;
+            ui::runModal(dialog);
+            // Back in the outer command: its wait is spent.
+            const int before = waits.slept();
+            QVERIFY(lockedRead());
+            QCOMPARE(waits.slept(), before);
+        }
+        QCOMPARE(sleptInDialog, db::busyTimeoutMs());
+        QVERIFY(!db::sharedWaitActive());
+        QCoreApplication::processEvents();
+        const int before = waits.slept();
+        QVERIFY(lockedRead());
+        QCOMPARE(waits.slept() - before, db::busyTimeoutMs());
+        holder->execute(QStringLiteral("rollback"));
+        QCoreApplication::processEvents();
+    }
+};
+
+QTEST_MAIN(UserCommandTest)
+#include "test_user_command.moc"
