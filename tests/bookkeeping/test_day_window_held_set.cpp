@@ -1,9 +1,12 @@
 #include "DayWindowFixture.h"
 #include "platform/ui/BusyPointer.h"
+#include "startup/Connections.h"
 
 #include <QDialog>
 #include <QPushButton>
 #include <QtTest>
+
+#include "QueuedInput.h"
 
 using namespace fixture;
 
@@ -195,6 +198,81 @@ private slots:
         QCOMPARE(d.node(income.id)->text(0), QStringLiteral("工资"));
         QCOMPARE(d.tree()->topLevelItemCount(), nodes);
         QCOMPARE(count(d.conn, QStringLiteral("select count(*) from project_IDtable where project_name='薪水'")), 0);
+    }
+
+    // Several entries listed; another program holds the set. The user clicks
+    // a row that is not chosen and, while its read waits, clicks into 金额
+    // and types 3 (as the window system queues input the program does not
+    // take while it waits). The read fails: one box, under the normal
+    // pointer, and one wait. The click into 金额 is dropped, so the row's
+    // click acts once and the list keeps the focus it took: the 3 goes to the
+    // list after the box, not into 金额, and no second read or box follows.
+    void inputDuringAFailingRowReadIsHeld()
+    {
+        ShowBusyPointerWhileWaiting();
+        DayWindow d;
+        d.add(d.entry(1, today, QStringLiteral("expense"), 30));
+        d.add(d.entry(2, today, QStringLiteral("income"), 40));
+        d.add(d.entry(3, today, QStringLiteral("expense"), 50));
+        d.open();
+        QVERIFY(QTest::qWaitForWindowActive(d.w.get()));
+        QCOMPARE(d.rowCount(), 3);
+        QCOMPARE(d.selectedRows(), QList<int>{0});
+        auto *amount = d.get<QLineEdit>("Txt_je");
+        const QString chosenAmount = d.row(2).text(4);
+        QVERIFY(chosenAmount != amount->text());
+
+        // Every key the list is given, as it is given.
+        struct KeysSeen : QObject {
+            QStringList texts;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::KeyPress)
+                    texts << static_cast<QKeyEvent *>(e)->text();
+                return false;
+            }
+        } listKeys;
+        d.list()->installEventFilter(&listKeys);
+
+        db::Connection other;
+        other.open(d.folder->accountSetPath(), DatabasePassword());
+        other.execute(QStringLiteral("begin exclusive"));
+        int sleeps = 0;
+        int slept = 0;
+        db::testing::setLockWaitSleep([&](int ms) {
+            if (sleeps++ == 0) {
+                queueClick(amount);
+                queueKey(amount, Qt::Key_3, QStringLiteral("3"));
+            }
+            slept += ms;
+        });
+        bool busyUnderBox = true;
+        QString amountUnderBox;
+        ui::testing::queueHandler([&](const ui::ShownMessage &) {
+            busyUnderBox = ui::isBusyPointer();
+            amountUnderBox = amount->text();
+            return ui::Answer::Ok;
+        });
+        ui::testing::clearShown();
+        d.clickRow(2);
+        QTRY_COMPARE(listKeys.texts, QStringList{QStringLiteral("3")});
+        QCoreApplication::processEvents();
+        db::testing::setLockWaitSleep({});
+        other.execute(QStringLiteral("rollback"));
+
+        QCOMPARE(shownMessages().size(), 1);
+        QVERIFY2(shownTexts().first().startsWith(QStringLiteral("无法读取%1的记事本信息！\r\n帐套正被其他程序使用")
+                                                     .arg(today.toString(QStringLiteral("yyyy-MM-dd")))),
+                 qPrintable(shownTexts().first()));
+        QVERIFY(!busyUnderBox);
+        QCOMPARE(slept, db::busyTimeoutMs());
+        // The row's own click loaded it once; the click into 金额 did nothing.
+        QCOMPARE(amountUnderBox, chosenAmount);
+        QCOMPARE(d.selectedRows(), QList<int>{2});
+        QCOMPARE(amount->text(), chosenAmount);
+        QVERIFY(d.list()->hasFocus());
+        QVERIFY(!amount->hasFocus());
+        QVERIFY(!ui::isBusyPointer());
     }
 };
 
