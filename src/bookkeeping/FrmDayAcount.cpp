@@ -1242,6 +1242,9 @@ bool FrmDayAcount::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == DTPicker1 && press) {
         hideCalculator(false);
     } else if (watched == Chk_yh && press) {
+        // The banks the window could not read are read for the link.
+        if (m_treeUnread || m_banksUnread)
+            readWhatWasUnread();
         // Before the click toggles the box. Without a category below the top
         // level the warning waits until the button is released: a box opened
         // inside the press would take the release and the box would never

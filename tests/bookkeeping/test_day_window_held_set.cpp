@@ -58,6 +58,7 @@ private slots:
         QTest::addColumn<QString>("next"); // the user's next command
         QTest::newRow("a click into the empty tree") << "tree";
         QTest::newRow("今天 of 查询帐簿") << "today";
+        QTest::newRow("a click on 关联到银行") << "link";
     }
     void theOpeningOnAHeldSetWaitsOnceAndSaysItOnce()
     {
@@ -87,10 +88,17 @@ private slots:
 
         other.execute(QStringLiteral("rollback"));
         ui::testing::clearShown();
-        if (next == QLatin1String("tree"))
+        if (next == QLatin1String("tree")) {
             QTest::mouseClick(d.tree()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-        else
+        } else if (next == QLatin1String("link")) {
+            auto *link = d.get<QCheckBox>("Chk_yh");
+            QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(5, link->height() / 2));
+            // No category is chosen below a top one: the link says so.
+            QCOMPARE(shownTexts(), QStringList{QStringLiteral("请您选择与银行建立关联的科目！")});
+            ui::testing::clearShown();
+        } else {
             d.chooseFromDropDown("m_today");
+        }
         QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
         QVERIFY(d.tree()->topLevelItemCount() > 0);
         QVERIFY(d.node(d.books->a.leaves.value(QStringLiteral("expense")).id));
