@@ -350,22 +350,26 @@ BankOutcome BalanceEngine::AddBank(const BankFields &input) const
     return o;
 }
 
-BankOutcome BalanceEngine::DeleteBank(const BankFields &input, const AskFunction &ask) const
+BankCheck BalanceEngine::CheckBankDeletion(const BankFields &input) const
 {
     const BankFields f = trimmed(input);
     if (const std::optional<Message> refusal = RefusedBankInput(BankOperation::Delete, f))
-        return refused<BankOutcome>(*refusal);
-    const qlonglong id = f.selectedId.toLongLong();
+        return {refused<BankOutcome>(*refusal), std::nullopt};
     try {
-        if (bankInUse(m_conn, id, m_user))
-            return refused<BankOutcome>(bankInUseMessage(f.selectedName));
+        if (bankInUse(m_conn, f.selectedId.toLongLong(), m_user))
+            return {refused<BankOutcome>(bankInUseMessage(f.selectedName)), std::nullopt};
     } catch (const db::Error &e) {
-        return failed(FailureText(kCannotDeleteBank, e));
+        return {failed(FailureText(kCannotDeleteBank, e)), std::nullopt};
     }
-    if (!ask({QStringLiteral("银行【") + f.selectedName + QStringLiteral("】将被删除! ") + kBreak + kBreak
-                  + QStringLiteral("是否继续？"),
-              ui::Icon::Question, QString()}))
-        return BankOutcome{};
+    return {std::nullopt, Question{QStringLiteral("银行【") + f.selectedName + QStringLiteral("】将被删除! ") + kBreak
+                                       + kBreak + QStringLiteral("是否继续？"),
+                                   ui::Icon::Question, QString()}};
+}
+
+BankOutcome BalanceEngine::WriteBankDeletion(const BankFields &input) const
+{
+    const BankFields f = trimmed(input);
+    const qlonglong id = f.selectedId.toLongLong();
     BankOutcome o;
     const bool ok = inTransaction(
         [&](db::Connection &c) {
@@ -393,11 +397,43 @@ BankOutcome BalanceEngine::DeleteBank(const BankFields &input, const AskFunction
     return o;
 }
 
-BankOutcome BalanceEngine::ChangeBank(const BankFields &input, const AskFunction &ask) const
+BankCheck BalanceEngine::CheckBankChange(const BankFields &input) const
 {
     const BankFields f = trimmed(input);
     if (const std::optional<Message> refusal = RefusedBankInput(BankOperation::Change, f))
-        return refused<BankOutcome>(*refusal);
+        return {refused<BankOutcome>(*refusal), std::nullopt};
+    // Account number and remark only: nothing to judge or ask first.
+    if (f.name == f.selectedName)
+        return {};
+    const qlonglong id = f.selectedId.toLongLong();
+    try {
+        if (countAbove0(QStringLiteral("select count(*) as sl from myyh where mc=? and userId=?"), {f.name, m_user}))
+            return {refused<BankOutcome>(info(QStringLiteral("您好! 银行【") + f.name + QStringLiteral("】已经存在！"))),
+                    std::nullopt};
+        if (countAbove0(QStringLiteral("select count(*) as sl from project_IDtable where project_name=? and parentid<>4 "
+                                       "and userId=?"),
+                        {f.name, m_user}))
+            return {refused<BankOutcome>(info(QStringLiteral("您好！本次修改不成功！") + kBreak + QStringLiteral("原因：")
+                                              + kBreak + QStringLiteral("存在与银行【") + f.name
+                                              + QStringLiteral("】名称相同的收支科目！请您检查。"))),
+                    std::nullopt};
+        if (countAbove0(QStringLiteral("select count(*) as sl from qcjz where id<>? and project=? and userId=?"),
+                        {id, f.name, m_user}))
+            return {refused<BankOutcome>(info(QStringLiteral("您好! 本次修改不成功！") + kBreak + QStringLiteral("原因：")
+                                              + kBreak + QStringLiteral("【") + f.name
+                                              + QStringLiteral("】为系统保留科目，您不可以将其设置为银行！"))),
+                    std::nullopt};
+    } catch (const db::Error &e) {
+        return {failed(FailureText(kCannotRenameBank, e)), std::nullopt};
+    }
+    return {std::nullopt, Question{QStringLiteral("【") + f.selectedName + QStringLiteral("】将被修改成【") + f.name
+                                       + QStringLiteral("】") + kBreak + QStringLiteral("是否继续？"),
+                                   ui::Icon::Question, QString()}};
+}
+
+BankOutcome BalanceEngine::WriteBankChange(const BankFields &input) const
+{
+    const BankFields f = trimmed(input);
     BankOutcome o;
     const qlonglong id = f.selectedId.toLongLong();
     o.id = f.selectedId;
@@ -417,27 +453,6 @@ BankOutcome BalanceEngine::ChangeBank(const BankFields &input, const AskFunction
             o.status = Status::Ok;
         return o;
     }
-    try {
-        if (countAbove0(QStringLiteral("select count(*) as sl from myyh where mc=? and userId=?"), {f.name, m_user}))
-            return refused<BankOutcome>(info(QStringLiteral("您好! 银行【") + f.name + QStringLiteral("】已经存在！")));
-        if (countAbove0(QStringLiteral("select count(*) as sl from project_IDtable where project_name=? and parentid<>4 "
-                                       "and userId=?"),
-                        {f.name, m_user}))
-            return refused<BankOutcome>(info(QStringLiteral("您好！本次修改不成功！") + kBreak + QStringLiteral("原因：") + kBreak
-                                             + QStringLiteral("存在与银行【") + f.name
-                                             + QStringLiteral("】名称相同的收支科目！请您检查。")));
-        if (countAbove0(QStringLiteral("select count(*) as sl from qcjz where id<>? and project=? and userId=?"),
-                        {id, f.name, m_user}))
-            return refused<BankOutcome>(info(QStringLiteral("您好! 本次修改不成功！") + kBreak + QStringLiteral("原因：") + kBreak
-                                             + QStringLiteral("【") + f.name
-                                             + QStringLiteral("】为系统保留科目，您不可以将其设置为银行！")));
-    } catch (const db::Error &e) {
-        return failed(FailureText(kCannotRenameBank, e));
-    }
-    if (!ask({QStringLiteral("【") + f.selectedName + QStringLiteral("】将被修改成【") + f.name + QStringLiteral("】") + kBreak
-                  + QStringLiteral("是否继续？"),
-              ui::Icon::Question, QString()}))
-        return BankOutcome{};
     const bool ok = inTransaction(
         [&](db::Connection &c) {
             requireBankAsShown(c, id, m_user, f.selectedName);
@@ -458,6 +473,30 @@ BankOutcome BalanceEngine::ChangeBank(const BankFields &input, const AskFunction
     o.refreshDayAccount = true;
     o.messages << info(QStringLiteral("修改完毕！"));
     return o;
+}
+
+namespace {
+// A bank operation that asks between its checks and its write.
+template <typename Check, typename Write>
+BankOutcome askedBetween(Check check, const AskFunction &ask, Write write)
+{
+    const BankCheck c = check();
+    if (c.end)
+        return *c.end;
+    if (c.question && !ask(*c.question))
+        return BankOutcome{};
+    return write();
+}
+} // namespace
+
+BankOutcome BalanceEngine::DeleteBank(const BankFields &fields, const AskFunction &ask) const
+{
+    return askedBetween([&] { return CheckBankDeletion(fields); }, ask, [&] { return WriteBankDeletion(fields); });
+}
+
+BankOutcome BalanceEngine::ChangeBank(const BankFields &fields, const AskFunction &ask) const
+{
+    return askedBetween([&] { return CheckBankChange(fields); }, ask, [&] { return WriteBankChange(fields); });
 }
 
 } // namespace balances

@@ -88,6 +88,14 @@ struct BankOutcome {
     bool setReplaced = false;
 };
 
+// What a bank's change or deletion finds on the set before the user is
+// asked: the outcome it ends with (a refusal, or a failure to read), or the
+// question to ask before the write (none: nothing to ask).
+struct BankCheck {
+    std::optional<BankOutcome> end;
+    std::optional<Question> question;
+};
+
 // The refusal of an amount change while opening and running balance differ.
 QString OpeningLockedText();
 
@@ -130,8 +138,16 @@ public:
     OpeningOutcome SaveOpeningAmount(const OpeningSave &save) const;
 
     BankOutcome AddBank(const BankFields &fields) const;
+    // Each of the two: its checks on the set, its question, its write.
     BankOutcome ChangeBank(const BankFields &fields, const AskFunction &ask) const;
     BankOutcome DeleteBank(const BankFields &fields, const AskFunction &ask) const;
+    // The same in steps, for a window that asks between them under the
+    // normal pointer: what the set holds judged first (no writing), then,
+    // after a Yes, the write, which judges it again in its transaction.
+    BankCheck CheckBankChange(const BankFields &fields) const;
+    BankOutcome WriteBankChange(const BankFields &fields) const;
+    BankCheck CheckBankDeletion(const BankFields &fields) const;
+    BankOutcome WriteBankDeletion(const BankFields &fields) const;
 
 private:
     bool countAbove0(const QString &sql, const QVariantList &params) const;

@@ -57,6 +57,13 @@ bool ReopenOwnConnection(ConnectionPtr &conn)
     }
 }
 
+db::Connection &SharedConnectionReopened()
+{
+    if ((!SharedConnection || !SharedConnection->isOpen()) && !ReopenSharedConnection())
+        throw db::Error(QStringLiteral("无法打开帐套文件！"));
+    return *SharedConnection;
+}
+
 bool SayFailedOutcome(UserCommand &command, posting::Status status, const QList<posting::Message> &messages)
 {
     if (status != posting::Status::Failed)

@@ -33,6 +33,11 @@ bool ReopenOwnConnection(ConnectionPtr &conn);
 // The same, throwing db::Error: for a window that opens its connection to
 // read a list, whose failure to read says it.
 void OpenOwnConnection(ConnectionPtr &conn);
+// The shared connection, opened again when an earlier failure left it
+// closed. When it cannot be opened, the opening has said why, with its true
+// cause, through the running command's one box, and db::Error is thrown to
+// end the command's work.
+db::Connection &SharedConnectionReopened();
 // An engine's outcome that failed is the command's one failure: its box is
 // said now, before the lists are read again, so that a list that cannot be
 // read after it shows no second box. True when it failed; the messages of

@@ -423,31 +423,35 @@ void F_jz::saveOpeningAmount()
     // What the user typed is judged before anything is read or waited for.
     if (const std::optional<posting::Message> refusal = balances::RefusedOpeningInput(save))
         return posting::ShowMessages({*refusal});
-    UserCommand command;
-    if (!OwnConnection && !ReopenWindowConnection())
-        return;
-    const balances::OpeningOutcome o =
-        balances::BalanceEngine(*OwnConnection, CurrentUserId.toLongLong()).SaveOpeningAmount(save);
-    const bool failed = balances::SayFailedOutcome(command, o.status, o.messages);
-    if (o.setReplaced) {
-        readListsAgain(command);
-    } else {
-        // Whatever the outcome, every row and the totals show what the set
-        // holds now: the saved row as the list reads it back ("1000.01" for
-        // 1000.005), and after a refusal every row another program moved, not
-        // only the one refused. The fields follow the row when the save went
-        // to the set (saved, or refused on the stored figures, so the reason
-        // is in sight); a text refused before that stays as typed.
-        // A save that failed has said why in its box already: a list that
-        // cannot be read after it (the set still held by another program)
-        // shows no rows, without a second box for the same press.
-        const bool fieldsFollowRow = o.status == posting::Status::Ok || o.storedDiffers;
-        showBalancesAsStored(command, KeyOf(item), save.name, fieldsFollowRow);
-        if (o.status == posting::Status::Ok) {
-            if (QTreeWidgetItem *saved = balances::SelectedItem(Lvw_record))
-                saved->setForeground(3, controls::oleColorToQColor(kSavedRemarkColour));
+    balances::OpeningOutcome o;
+    bool failed = false;
+    {
+        UserCommand command;
+        if (!OwnConnection && !ReopenWindowConnection())
+            return;
+        o = balances::BalanceEngine(*OwnConnection, CurrentUserId.toLongLong()).SaveOpeningAmount(save);
+        failed = balances::SayFailedOutcome(command, o.status, o.messages);
+        if (o.setReplaced) {
+            readListsAgain(command);
+        } else {
+            // Whatever the outcome, every row and the totals show what the set
+            // holds now: the saved row as the list reads it back ("1000.01" for
+            // 1000.005), and after a refusal every row another program moved, not
+            // only the one refused. The fields follow the row when the save went
+            // to the set (saved, or refused on the stored figures, so the reason
+            // is in sight); a text refused before that stays as typed.
+            // A save that failed has said why in its box already: a list that
+            // cannot be read after it (the set still held by another program)
+            // shows no rows, without a second box for the same press.
+            const bool fieldsFollowRow = o.status == posting::Status::Ok || o.storedDiffers;
+            showBalancesAsStored(command, KeyOf(item), save.name, fieldsFollowRow);
+            if (o.status == posting::Status::Ok) {
+                if (QTreeWidgetItem *saved = balances::SelectedItem(Lvw_record))
+                    saved->setForeground(3, controls::oleColorToQColor(kSavedRemarkColour));
+            }
         }
     }
+    // The outcome is told once the work is done, under the normal pointer.
     if (!failed)
         posting::ShowMessages(o.messages);
 }
@@ -505,41 +509,67 @@ void F_jz::showBalancesAfterBankChange(UserCommand &command, const QString &bank
 
 // The hidden 删除: a balance row that is no base category and has no entries.
 // No other row becomes selected in its place (nor copied into the fields).
+// What the set holds is judged first (a command of its own), the question is
+// asked under the normal pointer, and the delete judges it again itself.
 void F_jz::deleteBalanceRow()
 {
     QTreeWidgetItem *item = balances::SelectedItem(Lvw_record);
     if (!item || !OwnConnection)
         return;
     const QString name = item->text(0).trimmed();
-    const QString user = CurrentUserId;
-    UserCommand command;
-    try {
-        if (OwnConnection->scalar(QStringLiteral("select count(*) from qcjz_base where project=?"), {name}).toInt() > 0) {
-            const QString base = QStringList{QStringLiteral("银行存款"), QStringLiteral("现金"), QStringLiteral("应收帐款"),
-                                             QStringLiteral("应付帐款"), QStringLiteral("投资"), QStringLiteral("投资收益")}
-                                     .join(QStringLiteral("\r\n"));
-            ui::MsgBox(base + QStringLiteral("\r\n\r\n以上为系统基本科目，不可删除！"), ui::Buttons::Ok, ui::Exclamation,
-                       QString(), this);
+    const qlonglong user = CurrentUserId.toLongLong();
+    const QString inBase = QStringLiteral("select count(*) from qcjz_base where project=?");
+    const QString inUse = QStringLiteral("select count(*) from inandout where inorout=? and userId=?");
+    bool base = false;
+    bool used = false;
+    {
+        UserCommand command;
+        try {
+            base = OwnConnection->scalar(inBase, {name}).toInt() > 0;
+            used = !base && OwnConnection->scalar(inUse, {name, user}).toInt() > 0;
+        } catch (const db::Error &e) {
+            command.fail(QStringLiteral("无法删除科目！"), e);
             return;
         }
-        if (OwnConnection
-                ->scalar(QStringLiteral("select count(*) from inandout where inorout=? and userId=?"),
-                         {name, user.toLongLong()})
-                .toInt()
-            > 0) {
-            ui::MsgBox(QStringLiteral("您好！科目【") + name + QStringLiteral("】已经发生收支业务！您不可直接删除该科目！"),
-                       ui::Buttons::Ok, ui::Icon::Information, QString(), this);
-            return;
-        }
-        if (ui::MsgBox(QStringLiteral("科目【") + name + QStringLiteral("】将被移除！是否继续？"), ui::Buttons::YesNo,
-                       ui::Icon::Question, QString(), this)
-            != ui::Answer::Yes)
-            return;
-        OwnConnection->execute(QStringLiteral("delete from qcjz where project=? and userId=?"), {name, user.toLongLong()});
-        ui::DeleteRowChoosingNone(item);
-    } catch (const db::Error &e) {
-        command.fail(QStringLiteral("无法删除科目！"), e);
     }
+    const auto refuseUsed = [&] {
+        ui::MsgBox(QStringLiteral("您好！科目【") + name + QStringLiteral("】已经发生收支业务！您不可直接删除该科目！"),
+                   ui::Buttons::Ok, ui::Icon::Information, QString(), this);
+    };
+    if (base) {
+        const QString names = QStringList{QStringLiteral("银行存款"), QStringLiteral("现金"), QStringLiteral("应收帐款"),
+                                          QStringLiteral("应付帐款"), QStringLiteral("投资"), QStringLiteral("投资收益")}
+                                  .join(QStringLiteral("\r\n"));
+        ui::MsgBox(names + QStringLiteral("\r\n\r\n以上为系统基本科目，不可删除！"), ui::Buttons::Ok, ui::Exclamation,
+                   QString(), this);
+        return;
+    }
+    if (used)
+        return refuseUsed();
+    if (ui::MsgBox(QStringLiteral("科目【") + name + QStringLiteral("】将被移除！是否继续？"), ui::Buttons::YesNo,
+                   ui::Icon::Question, QString(), this)
+        != ui::Answer::Yes)
+        return;
+    bool usedMeanwhile = false;
+    {
+        UserCommand command;
+        try {
+            // Judged again by the statement itself: another program may have
+            // posted to the row while the question was open.
+            const int deleted = OwnConnection->execute(
+                QStringLiteral("delete from qcjz where project=? and userId=? and not exists (select 1 from inandout "
+                               "where inorout=? and userId=?) and not exists (select 1 from qcjz_base where project=?)"),
+                {name, user, name, user, name});
+            usedMeanwhile = deleted == 0 && OwnConnection->scalar(inUse, {name, user}).toInt() > 0;
+            if (!usedMeanwhile)
+                ui::DeleteRowChoosingNone(item);
+        } catch (const db::Error &e) {
+            command.fail(QStringLiteral("无法删除科目！"), e);
+            return;
+        }
+    }
+    if (usedMeanwhile)
+        refuseUsed();
 }
 
 void F_jz::Lvw_yh_Click(QTreeWidgetItem *item)
@@ -566,82 +596,110 @@ balances::BankFields F_jz::bankFields() const
     return f;
 }
 
-void F_jz::Cmd_add_Click()
+// A bank command: what the user typed is judged first; a change or deletion
+// then makes its checks and asks its question (bankChecksPass); the write is
+// one command, whose outcome the lists follow; its messages (a refusal,
+// "修改完毕！") are shown once the work is done, under the normal pointer.
+void F_jz::runBankCommand(balances::BankOperation operation, const BankCheckStep &check, const BankWriteStep &write,
+                          const std::function<void(UserCommand &, const balances::BankOutcome &)> &showDone)
 {
     const balances::BankFields fields = bankFields();
-    if (const auto refusal = balances::RefusedBankInput(balances::BankOperation::Add, fields))
+    if (const auto refusal = balances::RefusedBankInput(operation, fields))
         return posting::ShowMessages({*refusal});
-    UserCommand command;
-    if (!OwnConnection)
-        return void(ReopenWindowConnection());
-    const balances::BankOutcome o = balances::BalanceEngine(*OwnConnection, CurrentUserId.toLongLong()).AddBank(fields);
-    if (balances::SayFailedOutcome(command, o.status, o.messages))
+    if (check && !bankChecksPass([&](const balances::BalanceEngine &e) { return check(e, fields); }))
         return;
-    if (o.status == posting::Status::Ok) {
-        addBankRow(Lvw_yh, {o.name, o.accountNumber, o.remark}, QStringLiteral("k") + o.id);
-        showBankTexts();
-        Txt_mc->setEditText(QString());
-        Txt_zh->clear();
-        Txt_yhbz->clear();
-        showBalancesAfterBankChange(command, o.id, o.name);
-        refreshAfterBankChange(command);
+    balances::BankOutcome o;
+    {
+        UserCommand command;
+        if (!OwnConnection)
+            return void(ReopenWindowConnection());
+        o = write(balances::BalanceEngine(*OwnConnection, CurrentUserId.toLongLong()), fields);
+        if (balances::SayFailedOutcome(command, o.status, o.messages))
+            return;
+        if (o.status == posting::Status::Ok)
+            showDone(command, o);
+        if (o.setReplaced)
+            readListsAgain(command);
     }
     posting::ShowMessages(o.messages);
+}
+
+void F_jz::Cmd_add_Click()
+{
+    runBankCommand(
+        balances::BankOperation::Add, {},
+        [](const balances::BalanceEngine &e, const balances::BankFields &f) { return e.AddBank(f); },
+        [this](UserCommand &command, const balances::BankOutcome &o) {
+            addBankRow(Lvw_yh, {o.name, o.accountNumber, o.remark}, QStringLiteral("k") + o.id);
+            showBankTexts();
+            Txt_mc->setEditText(QString());
+            Txt_zh->clear();
+            Txt_yhbz->clear();
+            showBalancesAfterBankChange(command, o.id, o.name);
+            refreshAfterBankChange(command);
+        });
+}
+
+// The checks a bank's change or deletion makes on the set before its
+// question, as a command of their own (the busy pointer, one wait, one box
+// of a failure); then the question, under the normal pointer. True when the
+// write may follow; false when the click ends here: refused (its box shown),
+// failed (said), answered No, or the window's connection opened again.
+bool F_jz::bankChecksPass(const std::function<balances::BankCheck(const balances::BalanceEngine &)> &check)
+{
+    balances::BankCheck found;
+    {
+        UserCommand command;
+        if (!OwnConnection) {
+            ReopenWindowConnection();
+            return false;
+        }
+        found = check(balances::BalanceEngine(*OwnConnection, CurrentUserId.toLongLong()));
+        if (found.end && balances::SayFailedOutcome(command, found.end->status, found.end->messages))
+            return false;
+    }
+    if (found.end) {
+        posting::ShowMessages(found.end->messages);
+        return false;
+    }
+    return !found.question || posting::AskWithMessageBox(*found.question);
 }
 
 void F_jz::Cmd_delete_Click()
 {
-    const balances::BankFields fields = bankFields();
-    if (const auto refusal = balances::RefusedBankInput(balances::BankOperation::Delete, fields))
-        return posting::ShowMessages({*refusal});
-    UserCommand command;
-    if (!OwnConnection)
-        return void(ReopenWindowConnection());
-    const balances::BankOutcome o = balances::BalanceEngine(*OwnConnection, CurrentUserId.toLongLong())
-                                        .DeleteBank(fields, posting::AskWithMessageBox);
-    if (balances::SayFailedOutcome(command, o.status, o.messages))
-        return;
-    if (o.status == posting::Status::Ok) {
-        // The bank's row goes and no other bank becomes selected in its
-        // place: the next 删除 or 保存修改 asks the user to choose one. The
-        // fields keep what they show.
-        ui::DeleteRowChoosingNone(balances::SelectedItem(Lvw_yh));
-        showBalancesAfterBankChange(command, o.id, o.name);
-        refreshAfterBankChange(command);
-    }
-    if (o.setReplaced)
-        readListsAgain(command);
-    posting::ShowMessages(o.messages);
+    runBankCommand(
+        balances::BankOperation::Delete,
+        [](const balances::BalanceEngine &e, const balances::BankFields &f) { return e.CheckBankDeletion(f); },
+        [](const balances::BalanceEngine &e, const balances::BankFields &f) { return e.WriteBankDeletion(f); },
+        [this](UserCommand &command, const balances::BankOutcome &o) {
+            // The bank's row goes and no other bank becomes selected in its
+            // place: the next 删除 or 保存修改 asks the user to choose one.
+            // The fields keep what they show.
+            ui::DeleteRowChoosingNone(balances::SelectedItem(Lvw_yh));
+            showBalancesAfterBankChange(command, o.id, o.name);
+            refreshAfterBankChange(command);
+        });
 }
 
 void F_jz::Cmd_edit_Click()
 {
-    const balances::BankFields fields = bankFields();
-    if (const auto refusal = balances::RefusedBankInput(balances::BankOperation::Change, fields))
-        return posting::ShowMessages({*refusal});
-    UserCommand command;
-    if (!OwnConnection)
-        return void(ReopenWindowConnection());
-    const balances::BankOutcome o = balances::BalanceEngine(*OwnConnection, CurrentUserId.toLongLong())
-                                        .ChangeBank(fields, posting::AskWithMessageBox);
-    if (balances::SayFailedOutcome(command, o.status, o.messages))
-        return;
-    if (o.status == posting::Status::Ok) {
-        if (QTreeWidgetItem *bank = balances::SelectedItem(Lvw_yh)) {
-            bank->setText(0, o.name);
-            bank->setText(1, o.accountNumber);
-            bank->setText(2, o.remark);
-            showBankTexts();
-        }
-        if (o.refreshDayAccount) {
-            showBalancesAfterBankChange(command, o.id, o.name);
-            ReopenWindowConnection();
-            refreshAfterBankChange(command);
-        }
-    }
-    if (o.setReplaced)
-        readListsAgain(command);
-    posting::ShowMessages(o.messages);
+    runBankCommand(
+        balances::BankOperation::Change,
+        [](const balances::BalanceEngine &e, const balances::BankFields &f) { return e.CheckBankChange(f); },
+        [](const balances::BalanceEngine &e, const balances::BankFields &f) { return e.WriteBankChange(f); },
+        [this](UserCommand &command, const balances::BankOutcome &o) {
+            if (QTreeWidgetItem *bank = balances::SelectedItem(Lvw_yh)) {
+                bank->setText(0, o.name);
+                bank->setText(1, o.accountNumber);
+                bank->setText(2, o.remark);
+                showBankTexts();
+            }
+            if (o.refreshDayAccount) {
+                showBalancesAfterBankChange(command, o.id, o.name);
+                ReopenWindowConnection();
+                refreshAfterBankChange(command);
+            }
+        });
 }
 
 void F_jz::done(int result)

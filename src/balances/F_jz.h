@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class UserCommand;
 class QComboBox;
 class QGroupBox;
@@ -67,6 +69,13 @@ private:
     void txt_qcje_KeyPress(short &keyAscii);
     void saveOpeningAmount();
     void deleteBalanceRow();
+    bool bankChecksPass(const std::function<balances::BankCheck(const balances::BalanceEngine &)> &check);
+    using BankCheckStep =
+        std::function<balances::BankCheck(const balances::BalanceEngine &, const balances::BankFields &)>;
+    using BankWriteStep =
+        std::function<balances::BankOutcome(const balances::BalanceEngine &, const balances::BankFields &)>;
+    void runBankCommand(balances::BankOperation operation, const BankCheckStep &check, const BankWriteStep &write,
+                        const std::function<void(UserCommand &, const balances::BankOutcome &)> &showDone);
     void refreshAfterBankChange(UserCommand &command);
     void loadLists();
     void readListsAgain(UserCommand &command);

@@ -94,9 +94,7 @@ void F_jz_pd::Form_Load()
 // The user's rows as the set holds them now (throws db::Error).
 QList<balances::FundRow> F_jz_pd::loadRows() const
 {
-    if (!SharedConnection)
-        throw db::Error(QStringLiteral("共享连接未打开。"));
-    return balances::LoadFundRows(*SharedConnection, CurrentUserId.toLongLong());
+    return balances::LoadFundRows(balances::SharedConnectionReopened(), CurrentUserId.toLongLong());
 }
 
 void F_jz_pd::showRows(const QList<balances::FundRow> &rows)
@@ -207,27 +205,34 @@ void F_jz_pd::save()
     // The counts as typed are judged before the set is opened or waited for.
     if (const std::optional<posting::Message> refusal = balances::RefusedFundCounts(rows))
         return posting::ShowMessages({*refusal});
-    UserCommand command;
-    // A set this program cannot open now (another program holding it) has
-    // been said in the command's box: the check stops there, with nothing
-    // written and the grid as typed.
-    if (!ReopenSharedConnection())
-        return;
-    const balances::FundCheckOutcome o = balances::SaveFundCheck(rows, CurrentUserId.toLongLong(), at);
-    const bool failed = balances::SayFailedOutcome(command, o.status, o.messages);
-    if (o.status == posting::Status::Ok) {
-        // The other windows read the committed balances; the grid shows them.
-        ReopenSharedConnection();
-        Txt_write->hide();
-        Form_Load();
-    } else if (!showRowsAsStored(command, rows)) {
-        // The balances another program moved show as the set holds them; the
-        // counted amounts stay as typed, to be checked against them.
-        for (const balances::MovedBook &m : o.movedBooks) {
-            if (QTableWidgetItem *book = MSFlexGrid1->item(m.row, 2))
-                book->setText(m.book);
+    balances::FundCheckOutcome o;
+    bool failed = false;
+    {
+        UserCommand command;
+        // A set this program cannot open now (another program holding it)
+        // has been said in the command's box: the check stops there, with
+        // nothing written and the grid as typed.
+        if (!ReopenSharedConnection())
+            return;
+        o = balances::SaveFundCheck(rows, CurrentUserId.toLongLong(), at);
+        failed = balances::SayFailedOutcome(command, o.status, o.messages);
+        if (o.status == posting::Status::Ok) {
+            // The other windows read the committed balances; the grid shows
+            // them.
+            ReopenSharedConnection();
+            Txt_write->hide();
+            Form_Load();
+        } else if (!showRowsAsStored(command, rows)) {
+            // The balances another program moved show as the set holds them;
+            // the counted amounts stay as typed, to be checked against them.
+            for (const balances::MovedBook &m : o.movedBooks) {
+                if (QTableWidgetItem *book = MSFlexGrid1->item(m.row, 2))
+                    book->setText(m.book);
+            }
         }
     }
+    // "盘点完毕!" (or the refusal) once the work is done, under the normal
+    // pointer.
     if (!failed)
         posting::ShowMessages(o.messages);
 }

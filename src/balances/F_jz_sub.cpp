@@ -208,14 +208,19 @@ void F_jz_sub::Toolbar2_ButtonClick(const QString &key)
 void F_jz_sub::exportToExcel()
 {
     // The rows the grid shows, in their order.
-    ShowBusyPointer();
     const balances::DetailRows &detail = m_rows->detail();
     balances::DetailWorkbookRows source(detail);
     // The third column (金额) holds the amounts.
     const workbook::ColumnKinds kinds = {workbook::ColumnKind::General, workbook::ColumnKind::General,
                                          workbook::ColumnKind::Amount};
-    ExportRowsToExcel(detail.columns, source, detail.rows.size(), QString(), kinds);
-    ShowNormalPointer();
+    // The workbook is written under the busy pointer; what the desktop's
+    // program does with it is told after, under the normal pointer.
+    ExcelExportResult written;
+    {
+        UserCommand command;
+        written = WriteRowsToExcel(detail.columns, source, detail.rows.size(), QString(), kinds);
+    }
+    FinishExcelExport(written);
 }
 
 void F_jz_sub::done(int result)

@@ -71,9 +71,7 @@ void pdmx::ShowHistory()
     const balances::HistoryQuery q =
         balances::BuildHistoryQuery(CurrentUserId.toLongLong(), DTp_from->date(), DTP_to->date());
     try {
-        if (!SharedConnection)
-            throw db::Error(QStringLiteral("共享连接未打开。"));
-        balances::FillGrid(DataGrid1, SharedConnection->query(q.sql, q.params));
+        balances::FillGrid(DataGrid1, balances::SharedConnectionReopened().query(q.sql, q.params));
     } catch (const db::Error &e) {
         balances::ShowGridHeadings(DataGrid1, q.headings);
         command.fail(QStringLiteral("无法读取盘点历史！"), e);

@@ -47,23 +47,20 @@ void runInTransaction(const QList<Statement> &statements)
     }
 }
 
-// An add: refused when exists() answers true, else the insert.
+// An add: refused when exists() answers true, else the insert. A command of
+// its own (or part of the caller's): the busy pointer, one wait, one box.
 Cls_return addChecked(const std::function<bool(db::Connection &)> &exists, const QString &refusal,
                       const Statement &insert)
 {
-    ShowBusyPointer();
+    UserCommand command;
     try {
         db::Connection &conn = legacy::OpenShared();
-        if (exists(conn)) {
-            ShowNormalPointer();
+        if (exists(conn))
             return failed(refusal);
-        }
         conn.execute(insert.sql, insert.params);
     } catch (const db::Error &e) {
-        ShowNormalPointer();
         return failed(e.description());
     }
-    ShowNormalPointer();
     return succeeded();
 }
 
@@ -73,29 +70,27 @@ Cls_return editChecked(const QString &oldKey, const QString &newKey,
                        const std::function<bool(db::Connection &)> &exists, const QString &refusal,
                        const QList<Statement> &statements, bool transaction)
 {
-    ShowBusyPointer();
+    UserCommand command;
     try {
         db::Connection &conn = legacy::OpenShared();
-        if (newKey.trimmed() != oldKey.trimmed() && exists(conn)) {
-            ShowNormalPointer();
+        if (newKey.trimmed() != oldKey.trimmed() && exists(conn))
             return failed(refusal);
-        }
         if (transaction)
             runInTransaction(statements);
         else
             for (const Statement &s : statements)
                 conn.execute(s.sql, s.params);
     } catch (const db::Error &e) {
-        ShowNormalPointer();
         return failed(e.description());
     }
-    ShowNormalPointer();
     return succeeded();
 }
 
-// One statement on the shared connection, the pointer left alone.
+// One statement on the shared connection, a command of its own (or part of
+// the caller's).
 Cls_return runOne(const Statement &statement)
 {
+    UserCommand command;
     try {
         legacy::OpenShared().execute(statement.sql, statement.params);
     } catch (const db::Error &e) {
@@ -145,7 +140,7 @@ bool RecordExists(const QString &table, const QString &column, const QString &va
         }
         return conn.scalar(sql, params).toLongLong() > 0;
     } catch (const db::Error &e) {
-        ui::MsgBox(FailureText(QStringLiteral("无法检查数据是否重复！"), e), ui::Buttons::Ok, ui::Icon::Warning);
+        ReportFailure(QStringLiteral("无法检查数据是否重复！"), e, ui::Icon::Warning);
         throw;
     }
 }
@@ -304,6 +299,7 @@ Cls_return CLS_gys::Delete(const QString &Vbh)
         {"select count(*) from KhWtYj_table where khbh=?",
          QStringLiteral("】已经向本单位提出某些问题或建议！您不可以直接删除它")},
     };
+    UserCommand command;
     try {
         db::Connection &conn = legacy::OpenShared();
         for (const Use &u : uses) {
@@ -345,20 +341,14 @@ Cls_return CLS_gys::AddGysCp(const QString &Vgysbh, const QString &Vth)
 
 Cls_return CLS_gys::RemoveGysCp(const QVariant &Vgysbh, const QString &Vth)
 {
-    ShowBusyPointer();
-    const Cls_return r = runOne({QStringLiteral("delete from g_cp where gysbh=? and th=?"), {Vgysbh.toString(), Vth}});
-    ShowNormalPointer();
-    return r;
+    return runOne({QStringLiteral("delete from g_cp where gysbh=? and th=?"), {Vgysbh.toString(), Vth}});
 }
 
 Cls_return CLS_gys::Edit_ysyf(const QString &Vbh, double Vyszk_qc, double Vyfzk_qc, double Vyszk_jc,
                               double Vyfzk_jc, double VyFzk_qc_qt, double VySzk_qc_qt)
 {
-    ShowBusyPointer();
-    const Cls_return r = runOne(
+    return runOne(
         {QStringLiteral("update ZnEqp_CumstomMx set ySzk_qc=?, yFzk_qc=?, ySzk_Jc=?, yFzk_Jc=?, yfzk_qc_qt=?, "
                         "yfzk_jc_qt=?, ySzk_qc_qt=?, ySzk_jc_qt=? where bh=?"),
          {Vyszk_qc, Vyfzk_qc, Vyszk_jc, Vyfzk_jc, VyFzk_qc_qt, VyFzk_qc_qt, VySzk_qc_qt, VySzk_qc_qt, Vbh}});
-    ShowNormalPointer();
-    return r;
 }

@@ -27,6 +27,7 @@ void Cls_init::sysColse()
         SystemConnection->close();
         SystemConnection.reset();
     } catch (const db::Error &e) {
-        ui::MsgBox(FailureText(QStringLiteral("无法关闭帐套！"), e), ui::Buttons::Ok, ui::Icon::Warning);
+        // Through the running command, if any: once for it.
+        ReportFailure(QStringLiteral("无法关闭帐套！"), e, ui::Icon::Warning);
     }
 }

@@ -38,6 +38,29 @@ constexpr int kSelectedImageRole = Qt::UserRole + 2;
 constexpr int kRootImage = 7;
 constexpr int kSelectedImage = 8;
 
+// The work of a click that asks between its reads and its writes: a command
+// while it reads or writes (the busy pointer, one wait, one box of a
+// failure), none while a question waits for the user (the normal pointer).
+class CommandAroundQuestions {
+public:
+    CommandAroundQuestions() { m_command.emplace(); }
+    // Asks with the command ended; a Yes begins the command of the writes.
+    bool ask(const std::function<bool()> &question)
+    {
+        m_command.reset();
+        const bool yes = question();
+        if (yes)
+            m_command.emplace();
+        return yes;
+    }
+    // Ends the command: what is shown after it is shown under the normal
+    // pointer.
+    void end() { m_command.reset(); }
+
+private:
+    std::optional<UserCommand> m_command;
+};
+
 const QString kRootKey = QStringLiteral("k0");
 const QString kBr = QStringLiteral("\r\n");
 
@@ -296,7 +319,7 @@ QTreeWidgetItem *F_kmsz::nodeByKey(const QString &key) const { return m_keys.val
 
 void F_kmsz::Form_Load()
 {
-    ShowBusyPointer();
+    UserCommand command;
     Tvw_km->clear();
     m_keys.clear();
     try {
@@ -307,11 +330,8 @@ void F_kmsz::Form_Load()
         m_keys.value(kRootKey)->setExpanded(true);
         LoadBankList();
     } catch (const db::Error &e) {
-        ShowNormalPointer();
-        ui::MsgBox(FailureText(QStringLiteral("无法读取科目树！"), e), ui::Buttons::Ok, ui::Icon::Warning, QString(), this);
-        return;
+        command.fail(QStringLiteral("无法读取科目树！"), e, ui::Icon::Warning);
     }
-    ShowNormalPointer();
 }
 
 void F_kmsz::LoadBankList() { Cmb_yh->addItems(m_engine.banks(legacy::OpenShared())); }
@@ -356,7 +376,7 @@ void F_kmsz::Tvw_km_Click()
         return;
     const QString name = item->text(0).trimmed();
     QString bank;
-    if (!GetCategoryBank(name, &bank))
+    if (GetCategoryBank(name, &bank) != BankLink::Linked)
         return;
     const int index = Cmb_yh->findText(bank, Qt::MatchExactly);
     if (index < 0) {
@@ -371,23 +391,24 @@ void F_kmsz::Tvw_km_Click()
     PresetBankDirection();
 }
 
-bool F_kmsz::GetCategoryBank(const QString &name, QString *bank)
+F_kmsz::BankLink F_kmsz::GetCategoryBank(const QString &name, QString *bank)
 {
+    UserCommand command;
     try {
-        return m_engine.GetCategoryBank(legacy::OpenShared(), name, bank);
+        return m_engine.GetCategoryBank(legacy::OpenShared(), name, bank) ? BankLink::Linked : BankLink::None;
     } catch (const db::Error &e) {
-        ui::MsgBox(FailureText(QStringLiteral("无法读取科目的默认银行！"), e), ui::Buttons::Ok, ui::Icon::Warning, QString(), this);
-        return false;
+        command.fail(QStringLiteral("无法读取科目的默认银行！"), e, ui::Icon::Warning);
+        return BankLink::Unread;
     }
 }
 
 bool F_kmsz::SetCategoryBank(const QString &name, const QString &bank)
 {
+    UserCommand command;
     try {
         return m_engine.SetCategoryBank(legacy::OpenShared(), name, bank);
     } catch (const db::Error &e) {
-        ui::MsgBox(FailureText(QStringLiteral("无法保存科目的默认银行！"), e), ui::Buttons::Ok, ui::Icon::Warning, QString(), this);
-        return false;
+        return command.fail(QStringLiteral("无法保存科目的默认银行！"), e, ui::Icon::Warning);
     }
 }
 
@@ -399,7 +420,12 @@ void F_kmsz::Cmd_glyh_Click()
     const QString n = item->text(0).trimmed();
     const QString b = Cmb_yh->currentText();
     QString o;
-    const bool hasBank = GetCategoryBank(n, &o);
+    // A link that could not be read has said why; nothing is asked on a
+    // guess.
+    const BankLink link = GetCategoryBank(n, &o);
+    if (link == BankLink::Unread)
+        return;
+    const bool hasBank = link == BankLink::Linked;
     QString d;
     if (Opt_put->isChecked() || Opt_get->isChecked())
         d = kBr + QStringLiteral("当发生与科目【") + n + QStringLiteral("】相关的记帐信息时将导致【") + b
@@ -436,8 +462,9 @@ void F_kmsz::Cmd_glyh_Click()
             return;
         }
     }
-    ReopenSharedConnection();
-    SetCategoryBank(n, Chk_yh->isChecked() ? b.trimmed() : QString());
+    UserCommand command;
+    if (ReopenSharedConnection())
+        SetCategoryBank(n, Chk_yh->isChecked() ? b.trimmed() : QString());
 }
 
 void F_kmsz::setChkYh(bool checked)
@@ -534,9 +561,9 @@ bool F_kmsz::ask(const Notice &n)
 
 void F_kmsz::commandError(const db::Error &e)
 {
-    const QString text =
-        legacy::IsUniquenessViolation(e) ? QStringLiteral("父科目与子科目重复！") : e.description();
-    ui::MsgBox(text, ui::Buttons::Ok, ui::Icon::Warning, QString(), this);
+    // Through the running command: once for it.
+    ReportFailureText(legacy::IsUniquenessViolation(e) ? QStringLiteral("父科目与子科目重复！") : e.description(),
+                      ui::Icon::Warning);
 }
 
 void F_kmsz::Toolbar1_ButtonClick(const QString &key)
@@ -564,43 +591,52 @@ void F_kmsz::addCategory()
         Txt_max_msg_month->setText(a.monthMaxMsg);
         Txt_min_msg_month->setText(a.monthMinMsg);
     };
-    try {
-        const legacy::CategoryNode parent = selectedNode();
-        const legacy::AddOutcome out = m_engine.add(legacy::OpenShared(), parent, Txt_km->text(), a);
-        showMonthlyMessages();
-        if (out.notice)
-            showNotice(*out.notice);
-        if (out.added)
-            Tvw_km->setCurrentItem(addNode(Tvw_km, parent.key, out.key, out.text, out.level));
-    } catch (const db::Error &e) {
-        showMonthlyMessages();
-        commandError(e);
+    legacy::AddOutcome out;
+    {
+        UserCommand command;
+        try {
+            const legacy::CategoryNode parent = selectedNode();
+            out = m_engine.add(legacy::OpenShared(), parent, Txt_km->text(), a);
+            showMonthlyMessages();
+            if (out.added)
+                Tvw_km->setCurrentItem(addNode(Tvw_km, parent.key, out.key, out.text, out.level));
+        } catch (const db::Error &e) {
+            showMonthlyMessages();
+            return commandError(e);
+        }
     }
+    if (out.notice)
+        showNotice(*out.notice);
 }
 
 void F_kmsz::editCategory()
 {
+    QTreeWidgetItem *item = Tvw_km->currentItem();
+    legacy::RenameOutcome out;
+    CommandAroundQuestions work;
     try {
-        QTreeWidgetItem *item = Tvw_km->currentItem();
-        const legacy::RenameOutcome out = m_engine.rename(legacy::OpenShared(), selectedNode(), Txt_km->text(),
-                                                          alerts(), [this](const Notice &n) { return ask(n); });
+        out = m_engine.rename(legacy::OpenShared(), selectedNode(), Txt_km->text(), alerts(),
+                              [&](const Notice &n) { return work.ask([&] { return ask(n); }); });
         // The node takes the new name only once the rename is committed.
         if (out.renamed && item)
             item->setText(0, out.newText);
-        if (out.notice)
-            showNotice(*out.notice);
     } catch (const db::Error &e) {
-        commandError(e);
+        return commandError(e);
     }
+    work.end();
+    if (out.notice)
+        showNotice(*out.notice);
 }
 
 void F_kmsz::deleteCategory()
 {
     const legacy::CategoryNode node = selectedNode();
+    QTreeWidgetItem *item = Tvw_km->currentItem();
+    legacy::DeleteOutcome out;
+    CommandAroundQuestions work;
     try {
-        QTreeWidgetItem *item = Tvw_km->currentItem();
-        const legacy::DeleteOutcome out =
-            m_engine.remove(legacy::OpenShared(), node, [this](const Notice &n) { return ask(n); });
+        out = m_engine.remove(legacy::OpenShared(), node,
+                              [&](const Notice &n) { return work.ask([&] { return ask(n); }); });
         if (out.clearName)
             ClearCategoryName();
         if (out.deleted && item) {
@@ -609,12 +645,13 @@ void F_kmsz::deleteCategory()
             // the next command asks the user to choose one.
             ui::DeleteRowChoosingNone(item);
         }
-        if (out.notice)
-            showNotice(*out.notice);
     } catch (const db::Error &e) {
         // The name box is emptied before anything is read from the database.
         if (node.selected && !node.hasChildren)
             ClearCategoryName();
-        commandError(e);
+        return commandError(e);
     }
+    work.end();
+    if (out.notice)
+        showNotice(*out.notice);
 }

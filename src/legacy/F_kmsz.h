@@ -53,7 +53,10 @@ private:
     void layoutBankFrame(QGroupBox *nameFrame, QGroupBox *bankFrame);
     void Form_Load();
     void LoadBankList();
-    bool GetCategoryBank(const QString &name, QString *bank);
+    // Whether the category has a default bank, or its link could not be read
+    // (the command has said why).
+    enum class BankLink { None, Linked, Unread };
+    BankLink GetCategoryBank(const QString &name, QString *bank);
     bool SetCategoryBank(const QString &name, const QString &bank);
     void PresetBankDirection();
     // Sets Chk_yh from code; its Click follows, as a click would.

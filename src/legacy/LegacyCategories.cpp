@@ -60,8 +60,12 @@ Notice existsNotice(const QString &typed)
 
 db::Connection &OpenShared()
 {
-    if (!SharedConnection || !SharedConnection->isOpen())
-        throw db::Error(QStringLiteral("对象关闭时，不允许操作。"));
+    // A connection lost to an earlier failure (the set's file could not be
+    // opened again, say) is opened again now. When that fails too, the
+    // opening has told why, with its true cause, through the running
+    // command's one box; what is thrown only ends the operation.
+    if ((!SharedConnection || !SharedConnection->isOpen()) && !ReopenSharedConnection())
+        throw db::Error(QStringLiteral("无法打开帐套文件！"));
     return *SharedConnection;
 }
 
@@ -180,14 +184,12 @@ std::optional<Notice> LegacyCategories::CanEditCategory(db::Connection &conn, co
     const QString x = node.level >= 2 ? node.parentText.trimmed() : node.text;
     static const QStringList allowed = {QStringLiteral("投资"), QStringLiteral("投资收益"), QStringLiteral("应收帐款"),
                                         QStringLiteral("应付帐款")};
-    try {
-        const qlonglong count =
-            conn.scalar(QStringLiteral("select count(*) from qcjz_base where project=?"), {x}).toLongLong();
-        if (count > 0 && !allowed.contains(x))
-            return warning(systemCategoryMessage());
-    } catch (const db::Error &e) {
-        return warning(e.description());
-    }
+    // A read that fails is the command's failure (its one box), not a
+    // refusal of the node.
+    const qlonglong count =
+        conn.scalar(QStringLiteral("select count(*) from qcjz_base where project=?"), {x}).toLongLong();
+    if (count > 0 && !allowed.contains(x))
+        return warning(systemCategoryMessage());
     return std::nullopt;
 }
 
@@ -359,12 +361,11 @@ RenameOutcome LegacyCategories::rename(db::Connection &conn, const CategoryNode 
     sql += QStringLiteral(" where sub_project=? and userId=?");
     p << o << m_user;
 
-    ShowBusyPointer();
+    // The caller's command holds the busy pointer, the wait and the box.
     ConnectionPtr tx;
     OpenTransactionConnection(tx);
     if (!tx) {
         // The open has shown its own message; nothing was written.
-        ShowNormalPointer();
         return out;
     }
     try {
@@ -385,12 +386,10 @@ RenameOutcome LegacyCategories::rename(db::Connection &conn, const CategoryNode 
             }
         }
         tx.reset();
-        ShowNormalPointer();
         out.notice = warning(QStringLiteral("修改失败！") + kBr + QStringLiteral("错误信息：") + kBr + e.description());
         return out;
     }
     tx.reset();
-    ShowNormalPointer();
     out.renamed = true;
     out.newText = n;
     out.notice = info(QStringLiteral("修改完毕！"), QStringLiteral("温馨提示"));
@@ -423,8 +422,10 @@ DeleteOutcome LegacyCategories::remove(db::Connection &conn, const CategoryNode 
     const qlonglong used =
         conn.scalar(QStringLiteral("select count(*) from inandout where sub_project=? and userId=?"), {l, m_user})
             .toLongLong();
+    const Notice usedNotice =
+        info(QStringLiteral("科目【") + l + QStringLiteral("】已经发生相关记帐信息，您不可以删除该科目！"));
     if (used > 0) {
-        out.notice = info(QStringLiteral("科目【") + l + QStringLiteral("】已经发生相关记帐信息，您不可以删除该科目！"));
+        out.notice = usedNotice;
         return out;
     }
     const Notice question{QStringLiteral("科目【") + l + QStringLiteral("】将被删除！") + kBr + kBr
@@ -432,8 +433,19 @@ DeleteOutcome LegacyCategories::remove(db::Connection &conn, const CategoryNode 
                           ui::Icon::Question, QStringLiteral("温馨提示")};
     if (!confirm(question))
         return out;
-    conn.execute(QStringLiteral("delete from project_IDtable where father_project=? and sub_project=? and userId=?"),
-                 {node.parentText, l, m_user});
+    // Judged again by the statement itself: another program may have posted
+    // to the category while the question was open.
+    const int deleted = conn.execute(
+        QStringLiteral("delete from project_IDtable where father_project=? and sub_project=? and userId=? and not "
+                       "exists (select 1 from inandout where sub_project=? and userId=?)"),
+        {node.parentText, l, m_user, l, m_user});
+    if (deleted == 0
+        && conn.scalar(QStringLiteral("select count(*) from inandout where sub_project=? and userId=?"), {l, m_user})
+                   .toLongLong()
+               > 0) {
+        out.notice = usedNotice;
+        return out;
+    }
     out.deleted = true;
     out.notice = info(QStringLiteral("科目【") + l + QStringLiteral("】成功删除！"), QStringLiteral("温馨提示"));
     return out;

@@ -28,8 +28,10 @@ struct Notice {
 // Asks a Yes/No question; true for Yes.
 using Confirm = std::function<bool(const Notice &)>;
 
-// The shared connection when it is open; otherwise throws db::Error, so an
-// operation without a connection fails like any other database error.
+// The shared connection, opened again when an earlier failure left it
+// closed. When it cannot be opened, the opening has said why (ReportFailure:
+// through the running command's one box) and db::Error is thrown, so the
+// operation fails like any other database error.
 db::Connection &OpenShared();
 
 // Whether a database error is a violation of a uniqueness rule (a key that
@@ -105,7 +107,8 @@ public:
     // Stores the default bank of the category of that name; true once stored.
     bool SetCategoryBank(db::Connection &conn, const QString &name, const QString &bank) const;
 
-    // The shared guard of the commands: no notice when the node may be acted on.
+    // The shared guard of the commands: no notice when the node may be acted
+    // on. Throws db::Error when the set cannot be read.
     std::optional<Notice> CanEditCategory(db::Connection &conn, const CategoryNode &node) const;
 
     // "确定增加" below parent. The empty monthly messages of alerts are filled

@@ -14,7 +14,11 @@
 // - its first failure is said in one box, in Chinese: what could not be done
 //   (the caller's words) and why (FailureText). Later failures of the same
 //   command, and those that procedures it calls report (ReportFailure:
-//   reopening the shared connection, say), show no second box.
+//   reopening the shared connection, say), show no second box. The box, as
+//   every box, shows the normal pointer;
+// - once it waits for another program's lock, what the user does meanwhile
+//   is held (ui::holdInput): the keys go on once the command has ended, its
+//   box included, the clicks are dropped.
 // A command made while another runs at the same dialog level is part of it.
 // A command made inside a dialog that another command's work opened is a
 // command of its own.

@@ -180,19 +180,10 @@ void F_count_all::kexcel()
     if (ui::MsgBox(QStringLiteral("当前查询信息将被导出到EXCEL中!\r\n\r\n是否继续？"), ui::Buttons::YesNo,
                    ui::Icon::Question) != ui::Answer::Yes)
         return;
-    ShowBusyPointer();
     ExportRowsToExcel({QStringLiteral("科目"), QStringLiteral("金额")}, ListRows(), QString(), {1});
-    ShowNormalPointer();
 }
 
-void F_count_all::kPrint()
-{
-    ShowBusyPointer();
-    const QList<QStringList> rows = ListRows();
-    ShowNormalPointer();
-    ShowCategoryReport(rows, m_last.from, m_last.to, this);
-    ShowNormalPointer();
-}
+void F_count_all::kPrint() { ShowCategoryReport(ListRows(), m_last.from, m_last.to, this); }
 
 void F_count_all::resizeEvent(QResizeEvent *event)
 {

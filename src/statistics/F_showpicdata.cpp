@@ -357,7 +357,7 @@ void F_showpicdata::readChartData()
     }
 }
 
-void F_showpicdata::fillChart()
+void F_showpicdata::emptyChart()
 {
     QChart *chart = MSChart1->chart();
     qDeleteAll(m_pieLabels);
@@ -367,8 +367,18 @@ void F_showpicdata::fillChart()
         chart->removeAxis(axis);
         delete axis;
     }
-    const int from = m_first;
+}
+
+void F_showpicdata::fillChart()
+{
+    emptyChart();
     m_shown = monthsInView();
+    // No figures (none computed, or the computation failed): no series, no
+    // axis, no month label; nothing of figures before stays in sight.
+    if (m_months.isEmpty())
+        return;
+    QChart *chart = MSChart1->chart();
+    const int from = m_first;
     const int to = qMin(int(m_months.size()), m_first + m_shown);
     const QStringList labels = m_months.mid(from, qMax(0, to - from));
 
@@ -498,7 +508,6 @@ void F_showpicdata::placePieLabels()
 
 void F_showpicdata::MonthSumToExcel()
 {
-    ShowBusyPointer();
     QStringList headers;
     QList<QStringList> rows;
     ListContents(Lvw1, headers, rows);
@@ -508,7 +517,6 @@ void F_showpicdata::MonthSumToExcel()
     for (int c = 1; c < headers.size(); ++c)
         amounts << c;
     ExportRowsToExcel(headers, rows, title, amounts);
-    ShowNormalPointer();
 }
 
 void F_showpicdata::resizeEvent(QResizeEvent *event)

@@ -78,6 +78,8 @@ protected:
 private:
     void showHeaders(const QStringList &headers);
     void readChartData();
+    // Takes every series, axis and pie label off the chart.
+    void emptyChart();
     void fillChart();
     void clampScroll();
     void placePieLabels();

@@ -330,7 +330,6 @@ void F_tj::Lvw_record_DblClick()
 
 void F_tj::ExportDaysToExcel()
 {
-    ShowBusyPointer();
     QStringList headers;
     QList<QStringList> rows;
     ListContents(Lvw_record, headers, rows);
@@ -342,7 +341,6 @@ void F_tj::ExportDaysToExcel()
             amounts << c;
     }
     ExportRowsToExcel(headers, rows, title, amounts);
-    ShowNormalPointer();
 }
 
 void F_tj::PlaceSplitter(float &position)

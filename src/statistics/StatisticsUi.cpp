@@ -8,7 +8,9 @@
 #include "platform/report/Report.h"
 #include "startup/ExcelExport.h"
 #include "startup/ReportPreparation.h"
+#include "startup/Connections.h"
 #include "startup/LoginState.h"
+#include "startup/UserCommand.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -149,8 +151,13 @@ void WidenColumnsToTexts(QAbstractItemView *view, const QList<int> &userTextColu
 
 db::Connection &SharedConnectionOrThrow()
 {
-    if (!SharedConnection || !SharedConnection->isOpen())
-        throw db::Error(QStringLiteral("对象关闭时，不允许操作。"));
+    // A connection lost to an earlier failure (the set's file could not be
+    // opened again, say) is opened again now. When that fails too, the
+    // opening has told why, with its true cause, in the running command's
+    // one box; what is thrown only ends the command's work (its box is
+    // said).
+    if ((!SharedConnection || !SharedConnection->isOpen()) && !ReopenSharedConnection())
+        throw db::Error(QStringLiteral("无法打开帐套文件！"));
     return *SharedConnection;
 }
 
@@ -189,7 +196,15 @@ void ExportRowsToExcel(const QStringList &headers, const QList<QStringList> &row
         records << record;
     }
     const db::Recordset recordset(headers, records);
-    ExportRecordsetToExcel(recordset, title, kinds);
+    // The command's work is writing the workbook, under the busy pointer;
+    // whether the desktop's program opens it is told after the work, under
+    // the normal pointer, and is no failure of the set.
+    ExcelExportResult written;
+    {
+        UserCommand command;
+        written = WriteRecordsetToExcel(recordset, title, kinds);
+    }
+    FinishExcelExport(written);
 }
 
 namespace {

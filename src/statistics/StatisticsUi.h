@@ -52,7 +52,9 @@ QTreeWidget *MakeReportList(QWidget *parent, const QString &name);
 // long lists stay quick.
 void WidenColumnsToTexts(QAbstractItemView *view, const QList<int> &userTextColumns = {}, int maxUserTextWidth = 0);
 
-// The shared connection; throws db::Error when it is closed.
+// The shared connection, opened again when an earlier failure left it
+// closed. Called inside a UserCommand: when it cannot be opened, the
+// command's one box has said why (ReportFailure) and db::Error is thrown.
 db::Connection &SharedConnectionOrThrow();
 // The logged-in user's id as a number (0 when none).
 qlonglong CurrentUserNumber();

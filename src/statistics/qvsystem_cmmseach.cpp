@@ -47,14 +47,14 @@ f_find *findForm()
     return s.findForm.data();
 }
 
-// A statement the set could not answer for a cause of the set's own (another
-// program holds it; the file is damaged, missing or unreadable), as opposed
-// to one the engine refused (a value that breaks it, a field it does not
-// know), which the engine gives no cause of its own.
+// A statement the set could not answer for a cause of the file's own
+// (another program holds it; it is damaged, missing or unreadable), as
+// opposed to one the engine refused (a value that breaks it, a field it does
+// not know).
 bool failedForTheSet(const std::exception &e)
 {
     const auto *error = dynamic_cast<const db::Error *>(&e);
-    return error && error->code() != 0 && db::causeText(error->code()) != db::causeText(0);
+    return error && db::isFileFailureCode(error->code());
 }
 
 } // namespace

@@ -126,3 +126,15 @@ inline void typeText(QWidget *w, const QString &text)
         QApplication::sendEvent(w, &release);
     }
 }
+
+// Types a bank's name into the opening window's name box over what it
+// holds, as the user does.
+template <typename Window>
+void typeBankName(Window &w, const QString &name)
+{
+    QTest::mouseClick(w.Txt_mc, Qt::LeftButton, {}, QPoint(10, w.Txt_mc->height() / 2));
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY(focused == w.Txt_mc || focused == w.Txt_mc->lineEdit());
+    QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier);
+    typeText(focused, name);
+}

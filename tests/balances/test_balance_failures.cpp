@@ -57,13 +57,19 @@ class CountedWaits {
 public:
     CountedWaits()
     {
-        db::testing::setLockWaitSleep([this](int) { ++m_sleeps; });
+        db::testing::setLockWaitSleep([this](int ms) {
+            ++m_sleeps;
+            m_slept += ms;
+        });
     }
     ~CountedWaits() { db::testing::setLockWaitSleep({}); }
     int sleeps() const { return m_sleeps; }
+    // The time the waits took together.
+    int slept() const { return m_slept; }
 
 private:
     int m_sleeps = 0;
+    int m_slept = 0;
 };
 
 // Types into the fund-check grid's cell of 现金 in the counted column.
@@ -236,6 +242,8 @@ private slots:
         QTest::newRow("资金盘点, opened") << "F_jz_pd" << QStringLiteral("无法读取科目余额！");
         QTest::newRow("明细, 刷新") << "F_jz_sub" << QStringLiteral("无法查询明细！");
         QTest::newRow("盘点历史, 刷新") << "pdmx" << QStringLiteral("无法读取盘点历史！");
+        QTest::newRow("明细, opened") << "F_jz_sub opened" << QStringLiteral("无法查询明细！");
+        QTest::newRow("盘点历史, opened") << "pdmx opened" << QStringLiteral("无法读取盘点历史！");
     }
     void aListThatCannotBeReadShowsItsHeadingsAlone()
     {
@@ -259,22 +267,28 @@ private slots:
         std::function<QStringList()> shownHeadings;
         std::function<void()> press;
         QStringList expectedHeadings = kBalanceHeadings;
-        if (window == QLatin1String("F_jz_sub")) {
+        // The detail and the history, which read when shown and at 刷新.
+        const auto makeDetail = [&] {
             auto *detail = new F_jz_sub;
             w.reset(detail);
             detail->proId = QStringLiteral("0");
             detail->Pproject_f_jz_sub = QStringLiteral("现金");
             rows = [detail] { return detail->DataGrid1->model()->rowCount(); };
             shownHeadings = [detail] { return headings(detail->DataGrid1); };
-            press = [detail] { pressToolbar(detail->Toolbar2, QStringLiteral("kfind")); };
             expectedHeadings = {"发生日期", "科目", "金额", "备注", "系统说明"};
-        } else if (window == QLatin1String("pdmx")) {
+            return detail->Toolbar2;
+        };
+        const auto makeHistory = [&] {
             auto *history = new pdmx;
             w.reset(history);
             rows = [history] { return history->DataGrid1->rowCount(); };
             shownHeadings = [history] { return headings(history->DataGrid1); };
-            press = [history] { pressToolbar(history->Toolbar2, QStringLiteral("kfind")); };
             expectedHeadings = {"科目", "帐簿余额", "实际余额", "盘盈", "盘亏", "盘点日期", "备注"};
+            return history->Toolbar2;
+        };
+        if (window == QLatin1String("F_jz_sub") || window == QLatin1String("pdmx")) {
+            QToolBar *bar = window == QLatin1String("pdmx") ? makeHistory() : makeDetail();
+            press = [bar] { pressToolbar(bar, QStringLiteral("kfind")); };
         }
         if (w) {
             w->show();
@@ -287,7 +301,12 @@ private slots:
         pressWhileAnotherProgramHoldsTheSet(run, false, [&] {
             if (press)
                 return press();
-            if (window == QLatin1String("F_jz")) {
+            if (window == QLatin1String("F_jz_sub opened")) {
+                makeDetail();
+                w->show();
+            } else if (window == QLatin1String("pdmx opened")) {
+                makeHistory();
+            } else if (window == QLatin1String("F_jz")) {
                 auto *opening = new F_jz;
                 w.reset(opening);
                 rows = [opening] { return opening->Lvw_record->topLevelItemCount() + opening->Lvw_yh->topLevelItemCount(); };
@@ -310,7 +329,7 @@ private slots:
         QVERIFY2(shownTexts().first().startsWith(what + QStringLiteral("\r\n") + lockCause() + QStringLiteral("\r\n")),
                  qPrintable(shownTexts().first()));
         // The reads of one command wait for the lock once.
-        QVERIFY(waits.sleeps() > 0);
+        QCOMPARE(waits.slept(), db::busyTimeoutMs());
         QCOMPARE(rows(), 0);
         QCOMPARE(shownHeadings(), expectedHeadings);
     }

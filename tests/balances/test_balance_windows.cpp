@@ -104,16 +104,6 @@ qint64 cellCents(const QString &cell)
     return digits.toLongLong();
 }
 
-// Clicks into the bank name, selects its text and types name over it.
-void typeBankName(F_jz &w, const QString &name)
-{
-    QTest::mouseClick(w.Txt_mc, Qt::LeftButton, {}, QPoint(10, w.Txt_mc->height() / 2));
-    QWidget *focused = QApplication::focusWidget();
-    QVERIFY(focused == w.Txt_mc || focused == w.Txt_mc->lineEdit());
-    QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier);
-    typeText(focused, name);
-}
-
 // What a balance list has chosen: its current row and its selected rows,
 // by name ("-" for none).
 QString listChoice(QTreeWidget *list)

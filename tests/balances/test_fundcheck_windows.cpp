@@ -8,10 +8,12 @@
 #include "balances/pdmx.h"
 #include "OutputFiles.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/ui/BusyPointer.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/workbook/Workbook.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <QAction>
 #include <QDateEdit>
@@ -384,13 +386,51 @@ private slots:
         QVERIFY(shownTexts().isEmpty());
     }
 
-    void historyErrorShowsItsDescription()
+    // The shared connection gone (an earlier failure closed it): the
+    // history and the fund check open it again as they open; with the set's
+    // file gone too, each says so in one box with the file's own cause.
+    void withoutTheSharedConnectionTheWindowsOpenItAgain_data()
     {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("fileGone");
+        for (const char *window : {"pdmx", "F_jz_pd"}) {
+            QTest::addRow("%s, file there", window) << window << false;
+            QTest::addRow("%s, file gone", window) << window << true;
+        }
+    }
+    void withoutTheSharedConnectionTheWindowsOpenItAgain()
+    {
+        QFETCH(QString, window);
+        QFETCH(bool, fileGone);
         BalanceWindowRun run;
-        SharedConnection.reset(); // nothing to query on
-        pdmx w;
-        QCOMPARE(shownTexts().size(), 1);
-        QCOMPARE(int(shownMessages().first().icon), int(ui::Exclamation));
+        run.open().execute("insert into qcjz_盘点(project,qcje,jcje,jcje_new,bz,userid,rq_time,new_bz) "
+                           "values('现金',0,10.4,10,'',2,?,'a')",
+                           {QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + "  10:00:00"});
+        SharedConnection.reset();
+        if (fileGone) {
+            db::pool::closeFile(run.folder.accountSetPath());
+            QVERIFY(QFile::remove(run.folder.accountSetPath()));
+        }
+        std::unique_ptr<QWidget> w;
+        std::function<int()> rows;
+        if (window == QLatin1String("pdmx")) {
+            auto *history = new pdmx;
+            w.reset(history);
+            rows = [history] { return history->DataGrid1->rowCount(); };
+        } else {
+            auto *check = new F_jz_pd;
+            w.reset(check);
+            rows = [check] { return check->MSFlexGrid1->rowCount(); };
+        }
+        if (!fileGone) {
+            QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+            QVERIFY(rows() > 0);
+            return;
+        }
+        QVERIFY2(shownTexts().size() == 1, qPrintable(shownTexts().join(QStringLiteral(" | "))));
+        QVERIFY2(shownTexts()[0].contains(db::causeText(14 /* SQLITE_CANTOPEN */, true)), qPrintable(shownTexts()[0]));
+        QCOMPARE(rows(), 0);
+        QVERIFY(!ui::isBusyPointer());
     }
 
     void detailListsTheRowsOfTheRangeAndRefreshes()

@@ -9,6 +9,7 @@
 #include "startup/DatabasePassword.h"
 #include "startup/LoginState.h"
 
+#include <QFile>
 #include <QVariant>
 
 namespace legacyfixture {
@@ -38,6 +39,16 @@ public:
     void bank(int user, const QString &name)
     {
         conn.execute(QStringLiteral("insert into myyh(id,mc,userid) values(?,?,?)"), {++m_num, name, user});
+    }
+    // The shared connection gone (an earlier failure closed it), and with
+    // fileGone the set's file too, as when it was moved or deleted.
+    void loseSharedConnection(bool fileGone)
+    {
+        SharedConnection.reset();
+        if (!fileGone)
+            return;
+        db::pool::closeFile(folder.accountSetPath());
+        QFile::remove(folder.accountSetPath());
     }
     qlonglong count(const QString &sql, const QVariantList &params = {})
     {

@@ -593,6 +593,79 @@ private slots:
         QVERIFY(!ui::isBusyPointer());
     }
 
+    // The questions of 保存修改, 删除科目 and 更新关联银行 come before the
+    // command's writing, their outcome after it: every box waits under the
+    // normal pointer.
+    void boxesShowTheNormalPointer_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("保存修改") << "kedit"
+                              << QStringList{"科目【餐饮】将被修改为【饮食】！\r\n是否继续？ [normal]", "修改完毕！ [normal]"};
+        QTest::newRow("删除科目") << "kdelete"
+                              << QStringList{"科目【肉包】将被删除！\r\n\r\n是否继续？ [normal]",
+                                             "科目【肉包】成功删除！ [normal]"};
+        QTest::newRow("更新关联银行")
+            << "Cmd_glyh" << QStringList{"科目【交通】已经关联到银行【建设银行】!\r\n您要取消两者之间的关联吗？ [normal]"};
+    }
+    void boxesShowTheNormalPointer()
+    {
+        QFETCH(QString, command);
+        QFETCH(QStringList, boxes);
+        legacyfixture::Trees f;
+        bankTrees(f);
+        Window w(f);
+        QStringList seen;
+        for (int i = 0; i < boxes.size(); ++i)
+            ui::testing::queueHandler([&](const ui::ShownMessage &m) {
+                const bool busy = ui::isBusyPointer() || QApplication::overrideCursor();
+                seen << m.text + (busy ? QStringLiteral(" [busy]") : QStringLiteral(" [normal]"));
+                return m.buttons == ui::Buttons::YesNo ? ui::Answer::Yes : ui::Answer::Ok;
+            });
+        if (command == QLatin1String("kedit")) {
+            w.click(QStringLiteral("k日常餐饮"));
+            w.edit("Txt_km")->setText(QStringLiteral("饮食"));
+            w.command("kedit");
+            QCOMPARE(w.dlg->nodeByKey(QStringLiteral("k日常餐饮"))->text(0), QStringLiteral("饮食"));
+        } else if (command == QLatin1String("kdelete")) {
+            w.click(QStringLiteral("k包子肉包"));
+            w.command("kdelete");
+            QCOMPARE(f.count(QStringLiteral("select count(*) from project_IDtable where sub_project='肉包'")), 0);
+        } else {
+            w.click(QStringLiteral("k支出交通"));
+            w.clickCheck("Chk_yh");
+            QTest::mouseClick(child<QWidget>(w.dlg, "Cmd_glyh"), Qt::LeftButton);
+            QCOMPARE(glyh(f, QStringLiteral("交通")), QString());
+        }
+        QCOMPARE(seen, boxes);
+        QVERIFY(!ui::isBusyPointer());
+    }
+
+    // Opened while another program holds the set: the tree and the bank list
+    // are read by one command, which waits for the lock once and says why
+    // in one box.
+    void openedOnAHeldSetWaitsOnceAndSaysWhyOnce()
+    {
+        legacyfixture::Trees f;
+        bankTrees(f);
+        db::Connection other;
+        other.open(f.folder.accountSetPath(), DatabasePassword());
+        other.execute(QStringLiteral("begin exclusive"));
+        int slept = 0;
+        db::testing::setLockWaitSleep([&](int ms) { slept += ms; });
+        ui::testing::clearShown();
+        {
+            F_kmsz dlg;
+            db::testing::setLockWaitSleep({});
+            other.execute(QStringLiteral("rollback"));
+            QVERIFY2(shownTexts().size() == 1, qPrintable(shownTexts().join(QStringLiteral(" | "))));
+            QVERIFY2(shownTexts()[0].startsWith(QStringLiteral("无法读取科目树！\r\n") + db::causeText(5 /* SQLITE_BUSY */)),
+                     qPrintable(shownTexts()[0]));
+            QCOMPARE(slept, db::busyTimeoutMs());
+            QVERIFY(!ui::isBusyPointer());
+        }
+    }
+
     void theMainWindowRunsTheDialogAfterAReopen()
     {
         legacyfixture::Trees f;

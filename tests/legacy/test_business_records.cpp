@@ -139,33 +139,59 @@ private slots:
         QVERIFY(keys(f, k).isEmpty());
     }
 
-    void withoutASharedConnectionOperationsFail_data() { classes(); }
-    void withoutASharedConnectionOperationsFail()
+    // Without the shared connection (an earlier failure closed it), an
+    // operation opens it again and works.
+    void withoutASharedConnectionOperationsOpenItAgain_data() { classes(); }
+    void withoutASharedConnectionOperationsOpenItAgain()
     {
         QFETCH(QString, cls);
         legacyfixture::Trees f;
-        SharedConnection.reset();
         const Keyed k = keyed(cls);
-        for (const Cls_return &r : {k.add("A1"), k.edit("A1", "B1"), k.remove("A1")}) {
-            QVERIFY(!r.IfSuccess);
-            QCOMPARE(r.ErrString, QStringLiteral("对象关闭时，不允许操作。"));
-        }
+        f.loseSharedConnection(false);
+        Cls_return r = k.add("A1");
+        QVERIFY2(r.IfSuccess, qPrintable(r.ErrString));
+        QVERIFY(keys(f, k).contains("A1"));
+        f.loseSharedConnection(false);
+        r = k.edit("A1", "B1");
+        QVERIFY2(r.IfSuccess, qPrintable(r.ErrString));
+        QVERIFY(keys(f, k).contains("B1"));
+        f.loseSharedConnection(false);
+        r = k.remove("B1");
+        QVERIFY2(r.IfSuccess, qPrintable(r.ErrString));
+        QVERIFY(!keys(f, k).contains("B1"));
+        QVERIFY(shownMessages().isEmpty());
         QVERIFY(!ui::isBusyPointer());
     }
 
-    void suppliersWithoutASharedConnectionFail()
+    // ... and when the set's file is gone too, each operation fails with
+    // one box that gives the file's own cause, not that of a closed
+    // connection.
+    void withoutTheSetsFileOperationsSayWhy()
     {
         legacyfixture::Trees f;
-        SharedConnection.reset();
+        f.loseSharedConnection(true);
         CLS_gys g;
-        const QList<Cls_return> results = {result(g.add("G1", GysRecord())), g.Edit("G1", "G2", GysRecord()),
-                                           g.Delete("G1"), g.AddGysCp("S", "T"), g.RemoveGysCp("S", "T"),
-                                           g.Edit_ysyf("G1", 1, 2, 3, 4, 5, 6)};
-        for (const Cls_return &r : results) {
+        const QList<std::function<Cls_return()>> operations = {
+            [] { return cls_product().add("P1", "名", "个"); },
+            [] { return cls_department().Edit("1", "2", "部", ""); },
+            [] { return TX_cls().Delete("类"); },
+            [&g] { return result(g.add("G1", GysRecord())); },
+            [&g] { return g.Edit("G1", "G2", GysRecord()); },
+            [&g] { return g.Delete("G1"); },
+            [&g] { return g.AddGysCp("S", "T"); },
+            [&g] { return g.RemoveGysCp("S", "T"); },
+            [&g] { return g.Edit_ysyf("G1", 1, 2, 3, 4, 5, 6); },
+        };
+        for (const auto &operation : operations) {
+            ui::testing::clearShown();
+            const Cls_return r = operation();
             QVERIFY(!r.IfSuccess);
-            QCOMPARE(r.ErrString, QStringLiteral("对象关闭时，不允许操作。"));
+            QVERIFY2(shownTexts().size() == 1, qPrintable(shownTexts().join(QStringLiteral(" | "))));
+            QVERIFY2(shownTexts()[0].contains(db::causeText(14 /* SQLITE_CANTOPEN */, true)),
+                     qPrintable(shownTexts()[0]));
+            QVERIFY(!shownTexts()[0].contains(QStringLiteral("对象关闭")));
+            QVERIFY(!ui::isBusyPointer());
         }
-        QVERIFY(!ui::isBusyPointer());
     }
 
     void categoryAddRefusesAnUpperCategoryName()

@@ -475,11 +475,19 @@ private slots:
         }
     }
 
-    void withoutASharedConnectionTheCommandsFail()
+    // Without the shared connection (an earlier failure closed it), the
+    // commands open it again; when the set's file is gone too, they fail
+    // after one box with the file's own cause.
+    void withoutASharedConnectionTheCommandsOpenItAgain()
     {
         legacyfixture::Trees f;
-        SharedConnection.reset();
+        f.loseSharedConnection(false);
+        QVERIFY(legacy::OpenShared().isOpen());
+        QVERIFY(shownTexts().isEmpty());
+        f.loseSharedConnection(true);
         QVERIFY_THROWS_EXCEPTION(db::Error, legacy::OpenShared());
+        QCOMPARE(shownTexts().size(), 1);
+        QVERIFY2(shownTexts()[0].contains(db::causeText(14 /* SQLITE_CANTOPEN */, true)), qPrintable(shownTexts()[0]));
     }
 
     void onlyAKeyThatExistsCountsAsAUniquenessViolation()

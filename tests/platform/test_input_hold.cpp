@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDate>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -24,7 +25,9 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "DateTyping.h"
 #include "QueuedInput.h"
+#include "platform/ui/DatePicker.h"
 
 namespace {
 
@@ -50,6 +53,21 @@ struct Form {
     QPushButton *button;
     int clicks = 0;
 };
+
+// Presses the first button of the next box to show, once it has shown; what
+// is seen then is looked at first.
+void answerNextBox(std::function<void()> look)
+{
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box) {
+        QTimer::singleShot(10, [look] { answerNextBox(look); });
+        return;
+    }
+    // The events of the box's loop run before the look.
+    QCoreApplication::processEvents();
+    look();
+    box->buttons().constFirst()->click();
+}
 
 bool pointerBusy() { return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor; }
 
@@ -136,21 +154,13 @@ private slots:
         QString underTheBox = QStringLiteral("not seen");
         bool busyUnderTheBox = true;
         bool boxSeen = false;
-        std::function<void()> answer;
-        answer = [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box) {
-                QTimer::singleShot(10, answer);
-                return;
-            }
-            // Let the events of the box's loop run before looking.
-            QCoreApplication::processEvents();
-            boxSeen = true;
-            underTheBox = f.first->text();
-            busyUnderTheBox = pointerBusy();
-            box->buttons().constFirst()->click();
-        };
-        QTimer::singleShot(0, answer);
+        QTimer::singleShot(0, [&] {
+            answerNextBox([&] {
+                boxSeen = true;
+                underTheBox = f.first->text();
+                busyUnderTheBox = pointerBusy();
+            });
+        });
         ui::MsgBox(QStringLiteral("无法读取科目树！"), ui::Buttons::Ok, ui::Exclamation);
         QVERIFY(boxSeen);
         QCOMPARE(underTheBox, QString());
@@ -160,6 +170,41 @@ private slots:
         ui::releaseHeldInput();
         ui::setNormalPointer();
         QTRY_COMPARE(f.first->text(), QStringLiteral("12"));
+    }
+
+    // The user types the day 1 and then 5 into a date field; the 1 makes a
+    // date, whose list waits for another program and then fails with a box,
+    // while the 5 is typed. The 5 goes on with the same typing after the
+    // box: the 15th, never the 5th.
+    void aDateTypedOnAcrossTheBoxOfItsWait()
+    {
+        ui::testing::stopRecording();
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *picker = new ui::DatePicker(&window);
+        picker->setObjectName(QStringLiteral("DTPicker1"));
+        picker->setDate(QDate(2026, 9, 9));
+        layout->addWidget(picker);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        datetyping::clickPart(picker, 2);
+        QList<QDate> listed;
+        bool boxShown = false;
+        QObject::connect(picker, &QDateEdit::dateChanged, &window, [&](QDate d) {
+            listed << d;
+            if (listed.size() != 1)
+                return;
+            // The list's read waits; the 5 is typed meanwhile. Then its box.
+            ui::holdInput();
+            queueKey(QApplication::focusWidget(), Qt::Key_5, QStringLiteral("5"));
+            QTimer::singleShot(0, &window, [&] { answerNextBox([&] { boxShown = true; }); });
+            ui::MsgBox(QStringLiteral("无法读取2026-09-01的收支记录！"), ui::Buttons::Ok, ui::Exclamation);
+            ui::releaseHeldInput();
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_1, Qt::NoModifier);
+        QVERIFY(boxShown);
+        QTRY_COMPARE(picker->date(), QDate(2026, 9, 15));
+        QCOMPARE(listed, (QList<QDate>{QDate(2026, 9, 1), QDate(2026, 9, 15)}));
     }
 
     // The recorded box (the tests' own) sees the normal pointer too.

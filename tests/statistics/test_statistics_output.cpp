@@ -236,6 +236,51 @@ private slots:
         QVERIFY(amountsOrBlanks(s, 14, 2, 13) > 0);
         QVERIFY(s.header.endsWith(QStringLiteral("记账年份：从 2023 到 2023")));
     }
+
+    // A workbook written that no program of the desktop opens: the box that
+    // gives its path waits for 确定 under the normal pointer (the writing is
+    // done), and nothing is said of a failure.
+    void theBoxOfAnUnopenedWorkbookShowsTheNormalPointer_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("by category") << "Bm_count" << "F_count_all" << "kexcel";
+        QTest::newRow("daily") << "Bm_everyday" << "F_tj" << "Kexcel";
+        QTest::newRow("monthly") << "Bm_chart" << "F_showpicdata" << "ToExcel";
+    }
+    void theBoxOfAnUnopenedWorkbookShowsTheNormalPointer()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, name);
+        QFETCH(QString, key);
+        m_run->main->runMenuCommand(command);
+        QWidget *w = m_run->main->childWindow(name);
+        if (name == QLatin1String("F_showpicdata"))
+            setPeriod(w, QStringLiteral("DTP_from"), QStringLiteral("DTP_to"), QDate(2023, 1, 1), QDate(2023, 1, 1));
+        else
+            setPeriod(w, QStringLiteral("DTp_from"), QStringLiteral("DTP_to"), kFrom, kTo);
+        press(w, QStringLiteral("kfind"));
+        ui::testing::clearShown();
+        desktop::testing::setAnswer(false);
+        QStringList pointers;
+        const auto recordPointer = [&](const ui::ShownMessage &m) {
+            const bool busy = ui::isBusyPointer() || QApplication::overrideCursor();
+            pointers << (busy ? QStringLiteral("busy") : QStringLiteral("normal"));
+            return m.buttons == ui::Buttons::YesNo ? ui::Answer::Yes : ui::Answer::Ok;
+        };
+        const int boxes = name == QLatin1String("F_count_all") ? 2 : 1; // the question first
+        for (int i = 0; i < boxes; ++i)
+            ui::testing::queueHandler(recordPointer);
+        clickTool(w, key);
+        QCOMPARE(shownMessages().size(), boxes);
+        const ui::ShownMessage &box = shownMessages().last();
+        QVERIFY2(box.text.startsWith(QStringLiteral("你好，EXCEL文件已生成：")), qPrintable(box.text));
+        QVERIFY2(box.text.endsWith(QStringLiteral("但没有找到可以打开它的程序。")), qPrintable(box.text));
+        QCOMPARE(pointers, QStringList(boxes, QStringLiteral("normal")));
+        QVERIFY(!onlyWorkbook().isEmpty());
+        QVERIFY(!ui::isBusyPointer());
+    }
 };
 
 QTEST_MAIN(StatisticsOutputTest)

@@ -6,10 +6,12 @@
 #include "CutCells.h"
 #include "StatisticsWindowFixture.h"
 
+#include <QFile>
 #include <QFrame>
 #include <QMouseEvent>
 
 #include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPieSlice>
@@ -480,16 +482,82 @@ private slots:
         QVERIFY(!ui::isBusyPointer());
     }
 
-    void closedSharedConnectionIsReported()
+    // The shared connection closed by an earlier failure: a computation
+    // opens it again. When the set's file is gone too, the one box says so,
+    // with the file's own cause (not that of a closed connection), also for
+    // a window opened then.
+    void aClosedSharedConnectionIsOpenedAgain_data()
     {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<bool>("fileGone");
+        QTest::addColumn<bool>("opening");
+        const QList<QStringList> windows = {{"Bm_count", "F_count_all", "ListView1"},
+                                            {"Bm_everyday", "F_tj", "Lvw_record"},
+                                            {"Bm_chart", "F_showpicdata", "Lvw1"}};
+        for (const QStringList &w : windows) {
+            QTest::addRow("%s, file there", qPrintable(w[1])) << w[0] << w[1] << w[2] << false << false;
+            QTest::addRow("%s, file gone, 刷新", qPrintable(w[1])) << w[0] << w[1] << w[2] << true << false;
+            QTest::addRow("%s, file gone, opened", qPrintable(w[1])) << w[0] << w[1] << w[2] << true << true;
+        }
+    }
+    void aClosedSharedConnectionIsOpenedAgain()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, name);
+        QFETCH(QString, list);
+        QFETCH(bool, fileGone);
+        QFETCH(bool, opening);
         Run run;
-        auto *w = run.open<F_count_all>(QStringLiteral("Bm_count"), QStringLiteral("F_count_all"));
+        QWidget *w = nullptr;
+        const auto computeNovember = [&] {
+            if (name == QLatin1String("F_showpicdata"))
+                setPeriod(w, QStringLiteral("DTP_from"), QStringLiteral("DTP_to"), QDate(2023, 1, 1), QDate(2023, 1, 1));
+            else
+                setPeriod(w, QStringLiteral("DTp_from"), QStringLiteral("DTP_to"), kFrom, kTo);
+            clickTool(w, QStringLiteral("kfind"));
+        };
+        if (!opening) {
+            run.main->runMenuCommand(command);
+            w = run.main->childWindow(name);
+        }
         SharedConnection->close();
-        clickTool(w, QStringLiteral("kfind"));
-        QCOMPARE(shownMessages().size(), 1);
-        QVERIFY(shownMessages()[0].text.startsWith(QStringLiteral("无法统计各科目的收支！\r\n")));
-        QCOMPARE(shownMessages()[0].icon, ui::Exclamation);
-        QCOMPARE(w->findChild<QTreeWidget *>(QStringLiteral("ListView1"))->topLevelItemCount(), 0);
+        if (fileGone) {
+            const QString path = run.shell.folder.accountSetPath();
+            db::pool::closeFile(path);
+            QVERIFY(QFile::remove(path));
+        }
+        ui::testing::clearShown();
+        std::unique_ptr<QWidget> opened;
+        if (opening) {
+            // The window's own opening (the main window's menu reopens the
+            // connection before it, on its own).
+            if (name == QLatin1String("F_count_all"))
+                opened = std::make_unique<F_count_all>();
+            else if (name == QLatin1String("F_tj"))
+                opened = std::make_unique<F_tj>();
+            else
+                opened = std::make_unique<F_showpicdata>();
+            w = opened.get();
+        } else {
+            computeNovember();
+        }
+        QVERIFY(w);
+        auto *l = w->findChild<QTreeWidget *>(list);
+        if (!fileGone) {
+            QVERIFY2(shownMessages().isEmpty(), qPrintable(::shownTexts().join('|')));
+            QVERIFY(l->topLevelItemCount() > 1);
+            return;
+        }
+        QVERIFY2(shownMessages().size() == 1, qPrintable(::shownTexts().join(QStringLiteral(" | "))));
+        const QString text = shownMessages()[0].text;
+        QVERIFY2(text.contains(db::causeText(14 /* SQLITE_CANTOPEN */, true))
+                     || text.contains(db::causeText(14 /* SQLITE_CANTOPEN */)),
+                 qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("对象关闭")), qPrintable(text));
+        QCOMPARE(l->topLevelItemCount(), 0);
+        QVERIFY(!ui::isBusyPointer());
     }
 
     void dailyListAndPane()
@@ -790,6 +858,67 @@ private slots:
         QCOMPARE(chart->series().size(), 12);
         QCOMPARE(chart->series()[0]->name(), QStringLiteral("支出"));
         QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+    }
+
+    // A computation of other years that fails: while its box is up, the
+    // chart shows nothing of the years before (no series, no axis, no month
+    // label), in every type of chart, and no text of them stays drawn in the
+    // chart's scene under the box.
+    void aFailedComputationEmptiesTheChartBeforeItsBox_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::newRow("bars") << "Opt_1";
+        QTest::newRow("steps") << "Option2";
+        QTest::newRow("lines") << "Option3";
+        QTest::newRow("pies") << "Option4";
+    }
+    void aFailedComputationEmptiesTheChartBeforeItsBox()
+    {
+        QFETCH(QString, option);
+        Run run;
+        F_showpicdata *w = openMonthly(run, 2023, 2023);
+        QTest::mouseClick(w->findChild<QRadioButton *>(option), Qt::LeftButton);
+        QChart *chart = monthlyChart(w);
+        QVERIFY(chartValues(chart) > 0);
+        setPeriod(w, QStringLiteral("DTP_from"), QStringLiteral("DTP_to"), QDate(2024, 1, 1), QDate(2024, 1, 1));
+        ui::testing::clearShown();
+        bool boxShown = false;
+        int series = -1;
+        QStringList axisTexts;
+        QStringList drawnOfBefore;
+        ui::testing::queueHandler([&](const ui::ShownMessage &) {
+            boxShown = true;
+            series = int(chart->series().size());
+            for (QAbstractAxis *axis : chart->axes()) {
+                if (auto *months = qobject_cast<QBarCategoryAxis *>(axis))
+                    axisTexts << months->categories();
+                else if (axis->isVisible())
+                    axisTexts << axis->metaObject()->className();
+            }
+            for (QGraphicsItem *item : chart->scene()->items()) {
+                if (!item->isVisible())
+                    continue;
+                QString text;
+                if (auto *simple = dynamic_cast<QGraphicsSimpleTextItem *>(item))
+                    text = simple->text();
+                else if (auto *rich = dynamic_cast<QGraphicsTextItem *>(item))
+                    text = rich->toPlainText();
+                if (text.contains(QStringLiteral("2023")))
+                    drawnOfBefore << text;
+            }
+            return ui::Answer::Ok;
+        });
+        {
+            HeldSet otherProgram(run);
+            clickTool(w, QStringLiteral("kfind"));
+        }
+        QVERIFY(boxShown);
+        QCOMPARE(shownMessages().size(), 1);
+        QVERIFY2(shownMessages()[0].text.startsWith(heldBox(QStringLiteral("无法统计每月的收支！"))),
+                 qPrintable(shownMessages()[0].text));
+        QCOMPARE(series, 0);
+        QVERIFY2(axisTexts.isEmpty(), qPrintable(axisTexts.join('|')));
+        QVERIFY2(drawnOfBefore.isEmpty(), qPrintable(drawnOfBefore.join('|')));
     }
 
     void yearRefusals_data()

@@ -1,6 +1,8 @@
 #include "platform/ui/DatePicker.h"
 
+#include "platform/ui/InputHold.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Modal.h"
 
 #include <QAction>
 #include <QApplication>
@@ -523,7 +525,12 @@ void DatePicker::focusOutEvent(QFocusEvent *event)
         : whole                     ? kWholeText
         : e->hasSelectedText()      ? m_rules.layout().partAt(e->selectionStart())
                                     : -1;
-    endTyping(false);
+    // A box the window shows for what the typing set going (a list that
+    // could not be read) takes the focus while the user types on: the keys
+    // he typed meanwhile come back to the field held, and go on with the
+    // same typing, so that 1 and 5 make the 15th.
+    if (!(event->reason() == Qt::ActiveWindowFocusReason && ui::modalRunning() && ui::heldInputWaiting()))
+        endTyping(false);
     QDateEdit::focusOutEvent(event);
 }
 
@@ -539,7 +546,7 @@ void DatePicker::focusInEvent(QFocusEvent *event)
     QDateEdit::focusInEvent(event);
     const Qt::FocusReason reason = event->reason();
     if (!ownsTyping() || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
-        || reason == Qt::MouseFocusReason)
+        || reason == Qt::MouseFocusReason || m_rules.typing())
         return;
     if (m_partLeft == kWholeText)
         lineEdit()->selectAll();

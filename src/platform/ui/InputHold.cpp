@@ -209,6 +209,12 @@ bool holdingInput()
     return h && h->active;
 }
 
+bool heldInputWaiting()
+{
+    Holder *h = holder();
+    return h && !h->keys.empty();
+}
+
 void pauseHeldInput()
 {
     Holder *h = holder();

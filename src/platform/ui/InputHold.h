@@ -22,6 +22,8 @@ namespace ui {
 void holdInput();
 // Whether input is being held.
 bool holdingInput();
+// Whether keys the user typed during a wait are held, to be handed on.
+bool heldInputWaiting();
 // The user is asked something now (a box or a dialog of the work): the input
 // the window system queued meanwhile is held or dropped, then the user's input
 // flows again. The keys held so far wait for the end (releaseHeldInput).
