@@ -88,7 +88,9 @@ void FrmDayAcount_sub::CmdAdd_Click()
         Lbl_father->setText(m_parentText());
     bookkeeping::CategorySelection parent = m_parent;
     parent.text = Lbl_father->text();
-    const bookkeeping::CategoryChange change = m_engine.AddCategory(parent, Txt_km->text());
+    // The window applies the change inside the command that made it.
+    std::optional<UserCommand> command;
+    const bookkeeping::CategoryChange change = m_engine.AddCategory(parent, Txt_km->text(), command);
     // The parent is no longer the one shown: the window reads the set again
     // and the dialog closes.
     if (change.categoryChanged) {
@@ -127,10 +129,11 @@ FrmDayAcount_edit::FrmDayAcount_edit(bookkeeping::CategoryMaintenance &engine,
 
 void FrmDayAcount_edit::CmdAdd_Click()
 {
+    std::optional<UserCommand> command;
     const bookkeeping::CategoryChange change =
         m_engine.Rename(Lbl_father->property("Tag").toString().trimmed().toLongLong(),
                         Txt_km->property("Tag").toString().trimmed().toLongLong(), Lbl_father->text(),
-                        Txt_km->text());
+                        Txt_km->text(), command);
     if (!change.done && !change.categoryChanged)
         return;
     if (m_apply)

@@ -134,6 +134,25 @@ CategoryMaintenance::CategoryMaintenance(db::Connection &windowConn, db::Connect
 {
 }
 
+CategoryChange CategoryMaintenance::AddCategory(const CategorySelection &parent, const QString &typed)
+{
+    std::optional<UserCommand> command;
+    return AddCategory(parent, typed, command);
+}
+
+CategoryChange CategoryMaintenance::Rename(qlonglong parentId, qlonglong id, const QString &currentName,
+                                           const QString &typed)
+{
+    std::optional<UserCommand> command;
+    return Rename(parentId, id, currentName, typed, command);
+}
+
+CategoryChange CategoryMaintenance::Delete(const CategorySelection &s)
+{
+    std::optional<UserCommand> command;
+    return Delete(s, command);
+}
+
 // ---------------------------------------------------------------- guards
 
 bool CategoryMaintenance::CanAddSubCategory(const CategorySelection &s)
@@ -155,7 +174,7 @@ bool CategoryMaintenance::CanAddSubCategory(const CategorySelection &s)
             return false;
         }
     } catch (const std::exception &e) {
-        exclaim(FailureText(QStringLiteral("无法增加科目！"), e));
+        ReportFailure(QStringLiteral("无法增加科目！"), e, ui::Exclamation);
         return false;
     }
     return true;
@@ -212,7 +231,7 @@ bool CategoryMaintenance::MayAddUnder(const CategorySelection &s)
             return false;
         }
     } catch (const std::exception &e) {
-        exclaim(FailureText(QStringLiteral("无法增加科目！"), e));
+        ReportFailure(QStringLiteral("无法增加科目！"), e, ui::Exclamation);
         return false;
     }
     if (isSecondLevelKind(s.topTag)) {
@@ -227,7 +246,8 @@ bool CategoryMaintenance::MayAddUnder(const CategorySelection &s)
     return true;
 }
 
-CategoryChange CategoryMaintenance::AddCategory(const CategorySelection &parent, const QString &typed)
+CategoryChange CategoryMaintenance::AddCategory(const CategorySelection &parent, const QString &typed,
+                                                std::optional<UserCommand> &command)
 {
     CategoryChange change;
     const QString name = typed.trimmed();
@@ -237,6 +257,8 @@ CategoryChange CategoryMaintenance::AddCategory(const CategorySelection &parent,
     }
     if (GridHelper()->inValideProject(name))
         return change;
+    // The name judged: from the sibling test to the commit, one command.
+    command.emplace();
     try {
         const QVariant hit = m_shared.scalar(
             QStringLiteral("select 1 from project_IDtable where parentid=? and project_name=? and userid=? limit 1"),
@@ -246,7 +268,7 @@ CategoryChange CategoryMaintenance::AddCategory(const CategorySelection &parent,
             return change;
         }
     } catch (const std::exception &e) {
-        exclaim(FailureText(QStringLiteral("无法增加科目！"), e));
+        command->fail(QStringLiteral("无法增加科目！"), e, ui::Exclamation);
         return change;
     }
 
@@ -269,7 +291,8 @@ CategoryChange CategoryMaintenance::AddCategory(const CategorySelection &parent,
     QString idError;
     const QStringList ids = NextTableIds(QStringLiteral("project_IDtable"), count, &idError);
     if (ids.size() != count) {
-        exclaim(failed + (idError.isEmpty() ? QStringLiteral("无法取得新科目的编号。") : idError));
+        command->failWithText(failed + (idError.isEmpty() ? QStringLiteral("无法取得新科目的编号。") : idError),
+                              ui::Exclamation);
         return change;
     }
 
@@ -323,12 +346,14 @@ CategoryChange CategoryMaintenance::AddCategory(const CategorySelection &parent,
         return change;
     } catch (const std::exception &e) {
         rollback(conn);
-        exclaim(failed + FailureDescription(e));
+        command->failWithText(failed + FailureDescription(e), ui::Exclamation);
         return change;
     }
     for (const Row &r : rows)
         change.added << NewCategoryNode{r.parentKey, nodeKey(r.id), r.name, r.tag};
     change.done = true;
+    // Written: the box waits for the user after the command.
+    command.reset();
     info(QStringLiteral("OK! "));
     return change;
 }
@@ -367,7 +392,7 @@ bool CategoryMaintenance::MayRename(const CategorySelection &s)
 }
 
 CategoryChange CategoryMaintenance::Rename(qlonglong parentId, qlonglong id, const QString &currentName,
-                                           const QString &typed)
+                                           const QString &typed, std::optional<UserCommand> &command)
 {
     CategoryChange change;
     const QString name = typed.trimmed();
@@ -378,6 +403,9 @@ CategoryChange CategoryMaintenance::Rename(qlonglong parentId, qlonglong id, con
     if (GridHelper()->inValideProject(name))
         return change;
     if (name != currentName.trimmed()) {
+        // The sibling test reads the set; the question waits for the user
+        // after it, outside any command.
+        command.emplace();
         try {
             // The category itself is no sibling: a change of letter case alone passes.
             const qlonglong count =
@@ -391,21 +419,20 @@ CategoryChange CategoryMaintenance::Rename(qlonglong parentId, qlonglong id, con
                 return change;
             }
         } catch (const std::exception &e) {
-            exclaim(FailureText(QStringLiteral("无法修改科目名称！"), e));
+            command->fail(QStringLiteral("无法修改科目名称！"), e, ui::Exclamation);
             return change;
         }
+        command.reset();
         if (ui::MsgBox(QStringLiteral("科目【") + currentName + QStringLiteral("】将被修改为【") + name +
                            QStringLiteral("】！") + kBreak + QStringLiteral("是否继续？"),
                        ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
             return change;
     }
-    ShowBusyPointer();
+    command.emplace();
     ConnectionPtr conn;
-    OpenTransactionConnection(conn);
-    if (!conn) {
-        ShowNormalPointer();
+    OpenTransactionConnection(conn); // says its own failure through the command
+    if (!conn)
         return change;
-    }
     const bool investment = parentId == kInvestmentId;
     try {
         conn->beginTrans();
@@ -420,26 +447,26 @@ CategoryChange CategoryMaintenance::Rename(qlonglong parentId, qlonglong id, con
         conn->close();
     } catch (const NotAsShown &) {
         rollback(conn);
-        ShowNormalPointer();
         return categoryChangedChange();
     } catch (const std::exception &e) {
         rollback(conn);
-        ShowNormalPointer();
-        info(QStringLiteral("修改失败！") + kBreak + QStringLiteral("错误信息：") + kBreak + FailureDescription(e));
+        command->failWithText(QStringLiteral("修改失败！") + kBreak + QStringLiteral("错误信息：") + kBreak +
+                                  FailureDescription(e),
+                              ui::Icon::Information);
         return change;
     }
     change.done = true;
     change.renamedText = name;
     change.clearList = true;
     change.rebuildTree = investment;
-    ShowNormalPointer();
+    command.reset();
     info(QStringLiteral("修改完毕！"));
     return change;
 }
 
 // ---------------------------------------------------------------- delete
 
-CategoryChange CategoryMaintenance::Delete(const CategorySelection &s)
+CategoryChange CategoryMaintenance::Delete(const CategorySelection &s, std::optional<UserCommand> &command)
 {
     CategoryChange change;
     if (!s.selected) {
@@ -460,49 +487,47 @@ CategoryChange CategoryMaintenance::Delete(const CategorySelection &s)
         exclaim(SystemCategoryNotice());
         return change;
     }
-    ShowBusyPointer();
+    // The in-use test reads the set; the question waits for the user after
+    // it, outside any command.
+    command.emplace();
     // The check connection stays open from the in-use test to the end.
     ConnectionPtr check;
     try {
         check = OpenClientConnection();
         if (inUse(*check, s.id)) {
-            ShowNormalPointer();
+            command.reset();
             info(noDeleteInUse(s.text), kHintTitle);
             return change;
         }
     } catch (const std::exception &e) {
-        ShowNormalPointer();
-        exclaim(FailureText(QStringLiteral("无法删除科目！"), e));
+        command->fail(QStringLiteral("无法删除科目！"), e, ui::Exclamation);
         return change;
     }
+    command.reset();
     const bool secondLevelTop = s.topText == kReceivable || s.topText == kPayable ||
                                 s.topText == kInvestmentTop || s.topText == kBankTop;
     if (!secondLevelTop) {
         if (s.topText == kInvestmentIncomeTop) {
-            ShowNormalPointer();
             info(QStringLiteral("[投资收益]来源于[投资]科目,不可以删除!"), kWarnTitle);
             return change;
         }
         if (s.hasChildren) {
-            ShowNormalPointer();
             exclaim(QStringLiteral("您只能从最底层删除科目！"));
             return change;
         }
     } else if (!isSecondLevelOwner(s)) {
-        ShowNormalPointer();
         info(QStringLiteral("不能删除系统自动生成的科目!"), kWarnTitle);
         return change;
     }
     const QString kept = s.text;
-    if (!CanDeleteCategory(s)) {
-        ShowNormalPointer();
+    if (!CanDeleteCategory(s))
         return change;
-    }
     if (ui::MsgBox(QStringLiteral("科目【") + kept + QStringLiteral("】将被删除！\r\n\r\n是否继续？"), ui::Buttons::YesNo,
-                   ui::Icon::Question, kHintTitle) != ui::Answer::Yes) {
-        ShowNormalPointer();
+                   ui::Icon::Question, kHintTitle) != ui::Answer::Yes)
         return change;
-    }
+    // Answered: the transaction and what the window does after it are one
+    // command.
+    command.emplace();
     ConnectionPtr conn;
     try {
         conn = OpenConnection();
@@ -526,18 +551,15 @@ CategoryChange CategoryMaintenance::Delete(const CategorySelection &s)
     } catch (const NotAsShown &) {
         rollback(conn);
         check->close();
-        ShowNormalPointer();
         return categoryChangedChange();
     } catch (const InUseNow &) {
         rollback(conn);
         check->close();
-        ShowNormalPointer();
         info(noDeleteInUse(kept), kHintTitle);
         return change;
     } catch (const std::exception &e) {
         rollback(conn);
-        ShowNormalPointer();
-        info(FailureText(QStringLiteral("无法删除科目！"), e), kWarnTitle);
+        command->fail(QStringLiteral("无法删除科目！"), e, ui::Icon::Information, kWarnTitle);
         return change;
     }
     change.done = true;
@@ -545,7 +567,7 @@ CategoryChange CategoryMaintenance::Delete(const CategorySelection &s)
     change.rebuildTree = top == kInvestmentTop;
     change.runTreeClick = true;
     check->close();
-    ShowNormalPointer();
+    command.reset();
     info(QStringLiteral("科目【") + kept + QStringLiteral("】成功删除!"), kHintTitle);
     return change;
 }

@@ -6,10 +6,12 @@
 // writes, and the tree changes only after its commit.
 
 #include "platform/db/Database.h"
+#include "startup/UserCommand.h"
 
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace bookkeeping {
 
@@ -63,23 +65,38 @@ public:
     // sibling tests; both stay the caller's.
     CategoryMaintenance(db::Connection &windowConn, db::Connection &sharedConn, qlonglong userId);
 
-    // The guards; each shows its own message when it refuses.
+    // The guards; each shows its own message when it refuses, a failure to
+    // read the set through the command that runs.
     bool CanAddSubCategory(const CategorySelection &s);
     static bool CanDeleteCategory(const CategorySelection &s);
     static bool IsNotBankDepositKind(const CategorySelection &s);
 
     // 增加子科目 up to its dialog: true when the dialog may open.
     bool MayAddUnder(const CategorySelection &s);
+    // The changes below begin command where their work on the set begins
+    // (after the checks of the input, before or after a question as the
+    // work needs). A change refused because the category is no longer as
+    // shown leaves it running, so that the caller's reading of the set again
+    // is a part of it; a change done ends it before its success box, which
+    // waits for the user under the normal pointer.
+
     // 确定 of the add dialog: a category named typed under parent (whose text
     // is the name the dialog shows).
-    CategoryChange AddCategory(const CategorySelection &parent, const QString &typed);
+    CategoryChange AddCategory(const CategorySelection &parent, const QString &typed,
+                               std::optional<UserCommand> &command);
 
     // 重命名当前科目 up to its dialog: true when the dialog may open.
     static bool MayRename(const CategorySelection &s);
     // 保存修改: the category id under parentId, now named currentName.
-    CategoryChange Rename(qlonglong parentId, qlonglong id, const QString &currentName, const QString &typed);
+    CategoryChange Rename(qlonglong parentId, qlonglong id, const QString &currentName, const QString &typed,
+                          std::optional<UserCommand> &command);
 
     // 删除当前科目, its question included.
+    CategoryChange Delete(const CategorySelection &s, std::optional<UserCommand> &command);
+
+    // The same, each a command of its own.
+    CategoryChange AddCategory(const CategorySelection &parent, const QString &typed);
+    CategoryChange Rename(qlonglong parentId, qlonglong id, const QString &currentName, const QString &typed);
     CategoryChange Delete(const CategorySelection &s);
 
 private:

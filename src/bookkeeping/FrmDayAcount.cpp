@@ -483,7 +483,7 @@ void FrmDayAcount::buildControls()
         try {
             NumericKeyFilter(key, text, caret, posting::kAmountLength, posting::kAmountDecimals);
         } catch (const std::exception &e) {
-            ui::MsgBox(FailureDescription(e), ui::Buttons::Ok, ui::Exclamation);
+            ReportFailureText(FailureDescription(e), ui::Exclamation);
         }
     });
     // A pasted amount enters whole or not at all: "1,000.50" is refused
@@ -575,28 +575,51 @@ bool FrmDayAcount::reloadIfSetReplaced()
     return true;
 }
 
+// Reads the set again and says why; a reading that failed has said that
+// instead (what it read claims no longer holds).
 void FrmDayAcount::readSetAgainAndSay(const QString &text)
 {
-    readSetAgain();
-    ui::MsgBox(text, ui::Buttons::Ok, ui::Icon::Warning);
+    bool failed = false;
+    {
+        const UserCommand command;
+        readSetAgain();
+        failed = command.failed();
+    }
+    if (!failed)
+        ui::MsgBox(text, ui::Buttons::Ok, ui::Icon::Warning);
 }
 
+// One command: the tree, the banks and the day's list wait once together for
+// another program's lock, and the first that cannot be read says so in the
+// one box; what could not be read shows empty, and the next command reads it.
 void FrmDayAcount::readSetAgain()
 {
+    const UserCommand command;
     ShowTreeKm();
     SetYH();
     listDay(DTPicker1->date());
 }
 
+// The tree or the banks could not be read when the window last read them:
+// a later command reads them with what it reads itself.
+void FrmDayAcount::readWhatWasUnread()
+{
+    const UserCommand command;
+    if (m_treeUnread)
+        ShowTreeKm();
+    if (m_banksUnread)
+        SetYH();
+}
+
 void FrmDayAcount::Form_Load()
 {
     m_setReplacements = AccountSetReplacements();
-    ShowBusyPointer();
+    // The opening is one command: one wait, at most one box.
+    const UserCommand command;
     try {
         WindowConnection = OpenClientConnection();
     } catch (const std::exception &e) {
         showFailure(QStringLiteral("无法打开帐套文件！"), e);
-        ShowBusyPointer();
     }
     ShowTreeKm();
     setPickerDate(QDate::currentDate());
@@ -604,12 +627,10 @@ void FrmDayAcount::Form_Load()
     LoadTodayList();
     layoutTwips();
     SetYH();
-    ShowBusyPointer();
     // The first entry is loaded into the panel.
     if (m_records->rowCount() > 0)
         selectRecordByCode(0);
     Lvw_record_Click();
-    ShowNormalPointer();
 }
 
 void FrmDayAcount::layoutTwips()
@@ -672,13 +693,22 @@ QTreeWidgetItem *FrmDayAcount::addTreeNode(QTreeWidget *tree, QTreeWidgetItem *p
 
 void FrmDayAcount::ShowTreeKm()
 {
+    const UserCommand command;
     QList<bookkeeping::CategoryNode> nodes;
     try {
         nodes = data().CategoryTree();
     } catch (const std::exception &e) {
+        // No tree of before: the next command reads it again.
+        m_treeUnread = true;
+        {
+            Quiet quiet(m_codeSelect);
+            Tvw_km->clear();
+        }
+        Tvw_current_km->clear();
         showFailure(QStringLiteral("无法读取科目树！"), e, ui::Exclamation);
         return;
     }
+    m_treeUnread = false;
     Quiet quiet(m_codeSelect);
     Tvw_km->clear();
     QList<QTreeWidgetItem *> chain; // the last node added at each level
@@ -836,9 +866,10 @@ void FrmDayAcount::setPickerDate(const QDate &d)
 
 void FrmDayAcount::DTPicker1_Change()
 {
-    ShowBusyPointer();
+    const UserCommand command;
     Txt_bz->clear();
     showWeekday();
+    readWhatWasUnread();
     QList<RecordRow> rows;
     try {
         rows = data().DayRecords(DTPicker1->date());
@@ -848,7 +879,6 @@ void FrmDayAcount::DTPicker1_Change()
     }
     m_sumMode = SumMode::Plain;
     FillRecordList(std::move(rows));
-    ShowNormalPointer();
 }
 
 void FrmDayAcount::Chk_yh_Click(bool checked)
@@ -909,15 +939,17 @@ void FrmDayAcount::loadNote()
 
 void FrmDayAcount::Image1_Click()
 {
-    ShowBusyPointer();
-    try {
-        data().SaveNote(DTPicker1->date(), Txt_jsb->toPlainText());
-    } catch (const std::exception &e) {
-        showFailure(QStringLiteral("无法保存记事本信息！"), e);
-        return;
+    {
+        UserCommand command;
+        try {
+            data().SaveNote(DTPicker1->date(), Txt_jsb->toPlainText());
+        } catch (const std::exception &e) {
+            command.fail(QStringLiteral("无法保存记事本信息！"), e, ui::Icon::Warning);
+            return;
+        }
     }
+    // The command has ended: the box shows under the normal pointer.
     ui::MsgBox(QStringLiteral("记事本信息保存成功"), ui::Buttons::Ok, ui::Icon::Information);
-    ShowNormalPointer();
 }
 
 // ---------------------------------------------------------------- list
@@ -988,18 +1020,13 @@ void FrmDayAcount::showListTotal()
 // A listing could not read the set (another program holds it locked, the set
 // is damaged): the list shows none of the rows listed before, the total is
 // that of no rows in the listing's own form, and the box says what could not
-// be read (what: "科目【工资】", " 2026-12-16 ", ...). A damaged set says so
-// first, as every box of a damaged set does.
+// be read (what: "科目【工资】", " 2026-12-16 ", ...), then why.
 void FrmDayAcount::listUnreadable(const QString &what, SumMode mode, const std::exception &e)
 {
     m_sumMode = mode;
     clearRecordList();
     const QString listing = QStringLiteral("无法读取%1的收支记录，列表中没有列出任何记录。").arg(what);
-    const auto *error = dynamic_cast<const db::Error *>(&e);
-    if (error && db::isDamageCode(error->code()))
-        ReportFailureText(FailureDescription(e) + kBreak + kBreak + listing, ui::Icon::Warning);
-    else
-        ReportFailure(listing + kBreak + QStringLiteral("错误信息："), e, ui::Icon::Warning);
+    ReportFailure(listing + kBreak + QStringLiteral("错误信息："), e, ui::Icon::Warning);
 }
 
 // The day the date field shows could not be read: besides the list and its
@@ -1076,12 +1103,10 @@ void FrmDayAcount::adjustTotal(double delta, const QString &kind, const QString 
 
 void FrmDayAcount::ListCategoryRecords()
 {
-    ShowBusyPointer();
     QTreeWidgetItem *node = Tvw_km->currentItem();
-    if (!node || !node->isSelected()) {
-        ShowNormalPointer();
+    if (!node || !node->isSelected())
         return;
-    }
+    const UserCommand command;
     QList<RecordRow> rows;
     try {
         const qlonglong id = node->data(0, kKeyRole).toString().mid(1).toLongLong();
@@ -1099,7 +1124,6 @@ void FrmDayAcount::ListCategoryRecords()
     keepSorted();
     m_sumMode = SumMode::Category;
     showListTotal();
-    ShowNormalPointer();
 }
 
 void FrmDayAcount::Lvw_record_Click()
@@ -1180,6 +1204,9 @@ bool FrmDayAcount::eventFilter(QObject *watched, QEvent *event)
 
     if (watched == Tvw_km->viewport()) {
         if (press) {
+            // A tree or banks the window could not read are read now.
+            if (m_treeUnread || m_banksUnread)
+                readWhatWasUnread();
             Tvw_km_MouseDown(me->button());
             if (me->button() == Qt::RightButton)
                 return true; // the category commands act on the node selected before
@@ -1215,6 +1242,9 @@ bool FrmDayAcount::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == DTPicker1 && press) {
         hideCalculator(false);
     } else if (watched == Chk_yh && press) {
+        // The banks the window could not read are read for the link.
+        if (m_treeUnread || m_banksUnread)
+            readWhatWasUnread();
         // Before the click toggles the box. Without a category below the top
         // level the warning waits until the button is released: a box opened
         // inside the press would take the release and the box would never
@@ -1274,7 +1304,6 @@ void FrmDayAcount::applySplitter(double p)
 
 void FrmDayAcount::Toolbar1_ButtonClick(QAction *button)
 {
-    ShowNormalPointer();
     hideCalculator(true);
     const QString key = button->objectName();
     try {
@@ -1354,30 +1383,25 @@ void FrmDayAcount::menuItemClick(QAction *item)
 
 void FrmDayAcount::QueryCategoryFromButton()
 {
-    if (pathCount() > 1) {
-        ShowBusyPointer();
+    if (pathCount() > 1)
         ListCategoryRecords();
-        ShowNormalPointer();
-    } else {
+    else
         ui::MsgBox(kNoCategory, ui::Buttons::Ok, ui::Exclamation);
-    }
 }
 
 void FrmDayAcount::QueryCurrentCategory()
 {
-    if (pathCount() >= 1) {
-        Lvw_record->setCursor(Qt::WaitCursor);
+    if (pathCount() >= 1)
         ListCategoryRecords();
-        Lvw_record->setCursor(Qt::ArrowCursor);
-    } else {
+    else
         ui::MsgBox(kNoCategory, ui::Buttons::Ok, ui::Exclamation);
-    }
 }
 
 void FrmDayAcount::listDay(const QDate &day)
 {
-    ShowBusyPointer();
+    const UserCommand command;
     setPickerDate(day);
+    readWhatWasUnread();
     QList<RecordRow> rows;
     try {
         rows = data().DayRecords(day);
@@ -1387,7 +1411,6 @@ void FrmDayAcount::listDay(const QDate &day)
     }
     FillRecordList(std::move(rows));
     ShowNetTotal();
-    ShowNormalPointer();
 }
 
 void FrmDayAcount::ListNextDay() { listDay(DTPicker1->date().addDays(1)); }
@@ -1396,7 +1419,8 @@ void FrmDayAcount::ListPreviousDay() { listDay(DTPicker1->date().addDays(-1)); }
 
 void FrmDayAcount::Pall()
 {
-    ShowBusyPointer();
+    const UserCommand command;
+    readWhatWasUnread();
     QList<RecordRow> rows;
     try {
         rows = data().AllRecords();
@@ -1406,12 +1430,13 @@ void FrmDayAcount::Pall()
     }
     FillRecordList(std::move(rows));
     ShowNetTotal();
-    ShowNormalPointer();
 }
 
 void FrmDayAcount::QueryByConditions()
 {
     namespace q = qvsystem_cmmseach;
+    std::optional<UserCommand> command;
+    command.emplace();
     QList<RecordRow> rows;
     try {
         if (!WindowConnection)
@@ -1430,11 +1455,11 @@ void FrmDayAcount::QueryByConditions()
         source.rows = db::QueryTop(*WindowConnection, source.sql, source.params);
         source.open = true;
         if (source.rows.RecordCount() == 0) {
+            command.reset();
             ui::MsgBox(QStringLiteral("用户【") + CurrentUserName + QStringLiteral("】无任何收支信息！"), ui::Buttons::Ok,
                        ui::Icon::Information, QStringLiteral("温馨提示"));
             return;
         }
-        ShowBusyPointer();
         q::QueryRowSet fields;
         fields.sql = QStringLiteral("select top 100 a.num as 编号,a.cw_date as 记录日期,a.inorout as 收入或支出,"
                                     "c.project_name  as 父科目,b.project_name  as 子科目 ,a.je as 金额,a.bz as 备注,"
@@ -1451,10 +1476,8 @@ void FrmDayAcount::QueryByConditions()
         q::SetQueryConnection(WindowConnection.get());
         q::RunCombinedQuery();
         const std::optional<q::QueryRowSet> result = q::QueryResult();
-        if (!result || !result->open) {
-            ShowNormalPointer();
+        if (!result || !result->open)
             return;
-        }
         rows = bookkeeping::RecordRowsFromDisplayColumns(result->rows);
     } catch (const std::exception &e) {
         listUnreadable(QStringLiteral("组合查询"), SumMode::Plain, e);
@@ -1465,7 +1488,6 @@ void FrmDayAcount::QueryByConditions()
     Txt_je->clear();
     FillRecordList(std::move(rows));
     ShowNetTotal();
-    ShowNormalPointer();
 }
 
 void FrmDayAcount::AddRecord()
@@ -1498,7 +1520,9 @@ void FrmDayAcount::AddRecord()
     e.bankId = Cmb_yh->currentIndex() >= 0 ? Cmb_yh->currentData().toLongLong() : -1;
     e.deposit = Opt_put->isChecked();
 
-    const posting::Outcome o = postingEngine(WindowConnection).AddEntry(e, posting::AskWithMessageBox);
+    // The posting's command goes on while its outcome is applied.
+    std::optional<UserCommand> command;
+    const posting::Outcome o = postingEngine(WindowConnection).AddEntry(e, posting::AskWithMessageBox, command);
     if (o.status == posting::Status::Ok) {
         {
             // The list is painted once, when the new entry shows selected:
@@ -1520,10 +1544,7 @@ void FrmDayAcount::AddRecord()
             Txt_bz->clear();
         }
     }
-    posting::ShowMessages(o.messages);
-    // The tree offered a category that is no longer in the set.
-    if (o.categoriesGone)
-        ShowTreeKm();
+    finishPosting(o, command);
 }
 
 void FrmDayAcount::DeleteRecord()
@@ -1537,7 +1558,8 @@ void FrmDayAcount::DeleteRecord()
     r.item = m_records->texts(row);
     if (row >= 0)
         r.listedAmount = m_records->record(row).amount;
-    const posting::Outcome o = postingEngine(WindowConnection).DeleteEntry(r, posting::AskWithMessageBox);
+    std::optional<UserCommand> command;
+    const posting::Outcome o = postingEngine(WindowConnection).DeleteEntry(r, posting::AskWithMessageBox, command);
     if (!o.recordDetails.isEmpty())
         RecordDetails = o.recordDetails;
     if (o.status == posting::Status::Ok && row >= 0) {
@@ -1546,10 +1568,7 @@ void FrmDayAcount::DeleteRecord()
         m_records->remove(row);
         Lvw_record->selectionModel()->clear();
     }
-    // The list showed an entry the set no longer holds as shown.
-    if (o.entryChanged)
-        readSetAgain();
-    posting::ShowMessages(o.messages);
+    finishPosting(o, command);
 }
 
 void FrmDayAcount::EditRecord()
@@ -1569,16 +1588,31 @@ void FrmDayAcount::EditRecord()
     c.bankName = Cmb_yh->currentText();
     c.bankId = Cmb_yh->currentIndex() >= 0 ? Cmb_yh->currentData().toLongLong() : -1;
     c.deposit = Opt_put->isChecked();
-    const posting::Outcome o = postingEngine(WindowConnection).ChangeEntry(c, posting::AskWithMessageBox);
+    std::optional<UserCommand> command;
+    const posting::Outcome o = postingEngine(WindowConnection).ChangeEntry(c, posting::AskWithMessageBox, command);
     if (o.status == posting::Status::Ok && row >= 0) {
         adjustTotal(o.totalDelta, c.item.kind, c.item.leaf);
         placeChangedRecord(row, o.item);
     }
+    finishPosting(o, command);
+}
+
+// What a posting found changed under the window is read again inside the
+// posting's command: the list showed an entry the set no longer holds as
+// shown (the tree, the banks and the list), or the tree offered a category
+// that is no longer in the set (the tree). Then its boxes, after the command;
+// a reading that failed has said so in the command's one box instead.
+void FrmDayAcount::finishPosting(const posting::Outcome &o, std::optional<UserCommand> &command)
+{
     if (o.entryChanged)
         readSetAgain();
-    posting::ShowMessages(o.messages);
-    if (o.categoriesGone)
+    else if (o.categoriesGone)
         ShowTreeKm();
+    if ((o.entryChanged || o.categoriesGone) && command && command->failed()) {
+        command.reset();
+        return;
+    }
+    posting::ShowOutcomeMessages(o, command);
 }
 
 void FrmDayAcount::startNewEntry()
@@ -1599,11 +1633,15 @@ void FrmDayAcount::closeWindow()
 
 void FrmDayAcount::SetYH()
 {
+    const UserCommand command;
     Cmb_yh->clear();
+    m_banksUnread = false;
     try {
         for (const bookkeeping::BankItem &b : data().Banks())
             Cmb_yh->addItem(b.name, b.id);
     } catch (const std::exception &e) {
+        Cmb_yh->clear();
+        m_banksUnread = true;
         showFailure(QStringLiteral("无法读取银行帐户！"), e);
     }
     Cmb_yh->setCurrentIndex(-1);
@@ -1611,6 +1649,7 @@ void FrmDayAcount::SetYH()
 
 bool FrmDayAcount::SetCategoryDefaultBank(const QString &categoryName, const QString &bankName)
 {
+    const UserCommand command;
     try {
         data().SetDefaultBankByLegacyName(categoryName, bankName);
     } catch (const std::exception &e) {

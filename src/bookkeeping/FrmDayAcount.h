@@ -108,6 +108,7 @@ private:
     QString noteUnreadable() const;
     bool reloadIfSetReplaced();
     void readSetAgain();
+    void readWhatWasUnread();
     // Reads the set again and says that it was replaced.
     void readSetAgainAndSay(const QString &text);
 
@@ -167,6 +168,7 @@ private:
     void ListPreviousDay();
     void listDay(const QDate &day);
     void AddRecord();
+    void finishPosting(const posting::Outcome &o, std::optional<UserCommand> &command);
     void DeleteRecord();
     void EditRecord();
     void startNewEntry();
@@ -197,6 +199,8 @@ private:
     int m_settingDate = 0;
     int m_codeSelect = 0;
     bool m_treeClickRan = false;
+    bool m_treeUnread = false;  // the tree's last reading failed
+    bool m_banksUnread = false; // the banks' last reading failed
     bool m_bankWarningPending = false;
     bool m_listPress = false;
     bool m_listClickRan = false;

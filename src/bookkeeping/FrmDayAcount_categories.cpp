@@ -74,13 +74,20 @@ std::optional<CategoryConnections> categoryConnections(ConnectionPtr &windowConn
 
 void FrmDayAcount::AddCategoryCommand()
 {
-    const auto conns = categoryConnections(WindowConnection);
-    if (!conns)
-        return;
-    bookkeeping::CategoryMaintenance engine(*conns->window, *conns->shared, CurrentUserId.trimmed().toLongLong());
+    std::optional<CategoryConnections> conns;
     const bookkeeping::CategorySelection s = categorySelection();
-    if (!engine.MayAddUnder(s))
-        return;
+    {
+        // The checks read the set: one command up to the dialog, whose
+        // 确定 is a command of its own.
+        const UserCommand command;
+        conns = categoryConnections(WindowConnection);
+        if (!conns)
+            return;
+        if (!bookkeeping::CategoryMaintenance(*conns->window, *conns->shared, CurrentUserId.trimmed().toLongLong())
+                 .MayAddUnder(s))
+            return;
+    }
+    bookkeeping::CategoryMaintenance engine(*conns->window, *conns->shared, CurrentUserId.trimmed().toLongLong());
     ui::ModalDialog<FrmDayAcount_sub> dialog(
         engine, s,
         [this] {
@@ -96,7 +103,11 @@ void FrmDayAcount::RenameCategoryCommand()
     const bookkeeping::CategorySelection s = categorySelection();
     if (!bookkeeping::CategoryMaintenance::MayRename(s))
         return;
-    const auto conns = categoryConnections(WindowConnection);
+    std::optional<CategoryConnections> conns;
+    {
+        const UserCommand command;
+        conns = categoryConnections(WindowConnection);
+    }
     if (!conns)
         return;
     bookkeeping::CategoryMaintenance engine(*conns->window, *conns->shared, CurrentUserId.trimmed().toLongLong());
@@ -108,12 +119,19 @@ void FrmDayAcount::RenameCategoryCommand()
 
 void FrmDayAcount::DeleteCategoryCommand()
 {
-    const auto conns = categoryConnections(WindowConnection);
+    std::optional<CategoryConnections> conns;
+    {
+        const UserCommand command;
+        conns = categoryConnections(WindowConnection);
+    }
     if (!conns)
         return;
     bookkeeping::CategoryMaintenance engine(*conns->window, *conns->shared, CurrentUserId.trimmed().toLongLong());
     const bookkeeping::CategorySelection s = categorySelection();
-    applyCategoryChange(engine.Delete(s), s.key);
+    // The tree changes inside the command of the delete.
+    std::optional<UserCommand> command;
+    const bookkeeping::CategoryChange change = engine.Delete(s, command);
+    applyCategoryChange(change, s.key);
 }
 
 void FrmDayAcount::applyCategoryChange(const bookkeeping::CategoryChange &change, const QString &selectedKey)

@@ -30,11 +30,25 @@ const workbook::ColumnKinds kExportKinds = {
 const QString kInsertSql = QStringLiteral("insert into inandout_excel(cw_date,inorout,father_project,sub_project,"
                                           "je,bz,glyh,glyh_dir) values(?,?,?,?,?,?,?,?)");
 
+// Says the failure of a print or an export: once for the command that runs.
 void showTaskFailure(const QString &description)
 {
-    ShowNormalPointer();
-    ui::MsgBox(QStringLiteral("本次任务执行失败！详细请参考：") + description, ui::Buttons::Ok, ui::Exclamation,
-               ui::programName());
+    ReportFailureText(QStringLiteral("本次任务执行失败！详细请参考：") + description, ui::Exclamation,
+                      ui::programName());
+}
+
+// Reads the set for a print or an export as one command, which says its
+// failure. Returns whether it read.
+bool readAsCommand(const std::function<void()> &read)
+{
+    const UserCommand command;
+    try {
+        read();
+        return true;
+    } catch (const std::exception &e) {
+        showTaskFailure(FailureDescription(e));
+        return false;
+    }
 }
 
 } // namespace
@@ -147,16 +161,14 @@ ExcelExportResult WriteRecordListWorkbook(db::Connection &connection, const Reco
 
 void PrintRecordList(db::Connection &connection, const RecordListModel &list, QWidget *parent)
 {
-    ShowBusyPointer();
-    try {
-        auto r = PrepareRecordListReport(connection, list);
-        ShowNormalPointer();
-        QString why;
-        if (!report::preview(*r, parent, &why))
-            showTaskFailure(why);
-    } catch (const std::exception &e) {
-        showTaskFailure(FailureDescription(e));
-    }
+    // The reading of the set is the command; the preview is the user's own
+    // dialog after it.
+    std::unique_ptr<report::Report> r;
+    if (!readAsCommand([&] { r = PrepareRecordListReport(connection, list); }))
+        return;
+    QString why;
+    if (!report::preview(*r, parent, &why))
+        showTaskFailure(why);
 }
 
 void ExportRecordListToExcel(db::Connection &connection, const RecordListModel &list)
@@ -165,14 +177,10 @@ void ExportRecordListToExcel(db::Connection &connection, const RecordListModel &
                    ui::Icon::Question, ui::programName())
         != ui::Answer::Yes)
         return;
-    ShowBusyPointer();
-    try {
-        ExcelExportResult result = WriteRecordListWorkbook(connection, list);
-        ShowNormalPointer();
-        FinishExcelExport(result);
-    } catch (const std::exception &e) {
-        showTaskFailure(FailureDescription(e));
-    }
+    ExcelExportResult result;
+    if (!readAsCommand([&] { result = WriteRecordListWorkbook(connection, list); }))
+        return;
+    FinishExcelExport(result);
 }
 
 } // namespace bookkeeping

@@ -155,7 +155,8 @@ QVariant categoryField(db::Connection &conn, qlonglong id, qlonglong user, const
 }
 
 // Reads the entries (not counter-entries) stored under a number for their
-// owner, inside the transaction; throws when there is none. The set does not
+// owner, inside the transaction; none when another program has deleted the
+// entry since the window listed it. The set does not
 // keep numbers unique: an older writer, or a set merged by hand, can hold
 // two entries under one number. A category row that is gone falls back to
 // what the list showed.
@@ -165,8 +166,6 @@ QList<StoredEntry> readStoredEntries(db::Connection &conn, qlonglong num, qlongl
         QStringLiteral("select rowid,cw_date,inorout,parentid,subid,je,bz,glyh,glyh_dir from inandout "
                        "where num=? and userId=? and glJLID is null order by rowid"),
         {num, user});
-    if (rs.RecordCount() == 0)
-        throw db::Error(QStringLiteral("该记帐信息已经不存在（可能已被删除），没有进行任何修改！"));
     QList<StoredEntry> entries;
     for (const auto &row : rs.rows()) {
         StoredEntry e;
@@ -354,8 +353,9 @@ bool counterTiesTo(db::Connection &conn, qlonglong user, const db::Recordset &co
 // the number is its own. Under a number that names several, a counter-entry
 // is the confirmed entry's when it ties to it (counterTiesTo) and to no other
 // one; a tie to both, or a linked entry without a tie while a counter-entry
-// ties to none, cannot be told apart. Throws db::Error when the number names
-// no entry.
+// ties to none, cannot be told apart. A number that names no entry any more
+// (another program deleted it) is an entry changed under the window, as an
+// entry stored otherwise than shown is.
 Stale confirmedEntry(db::Connection &conn, qlonglong user, qlonglong num, const ListItemTexts &item,
                      const std::optional<double> &listedAmount, bool categoryMustStand, Confirmed *out)
 {
@@ -573,6 +573,24 @@ void ShowMessages(const QList<Message> &messages)
         ui::MsgBox(m.text, ui::Buttons::Ok, m.icon, m.title);
 }
 
+void ShowOutcomeMessages(const Outcome &outcome, std::optional<UserCommand> &command)
+{
+    const bool failureSaid = command && command->failed();
+    command.reset();
+    for (qsizetype i = 0; i < outcome.messages.size(); ++i) {
+        const Message &m = outcome.messages.at(i);
+        // A failed posting ends with its failure: none when a box of the
+        // command (the shared connection's, say) has said one already.
+        const bool failure = outcome.status == Status::Failed && i == outcome.messages.size() - 1;
+        if (failure && failureSaid)
+            continue;
+        if (failure)
+            ReportFailureText(m.text, m.icon, m.title);
+        else
+            ui::MsgBox(m.text, ui::Buttons::Ok, m.icon, m.title);
+    }
+}
+
 QString BankSubCategoryId(db::Connection &conn, qlonglong bankId, const QString &word)
 {
     // A bank's id is drawn from the one id space of categories and banks, so
@@ -617,6 +635,12 @@ PostingEngine::PostingEngine() : PostingEngine(CurrentUserId) {}
 
 Outcome PostingEngine::AddEntry(const NewEntry &e, const AskFunction &ask) const
 {
+    std::optional<UserCommand> command;
+    return AddEntry(e, ask, command);
+}
+
+Outcome PostingEngine::AddEntry(const NewEntry &e, const AskFunction &ask, std::optional<UserCommand> &command) const
+{
     // Input checks, in their order; the first that fails ends the save.
     if (const auto refusal = amountRefusal(e.amountText))
         return refused(*refusal);
@@ -650,7 +674,7 @@ Outcome PostingEngine::AddEntry(const NewEntry &e, const AskFunction &ask) const
 
     // From the first read of the set to the end of the posting: the busy
     // pointer, and one wait for another program holding the set.
-    const UserCommand command;
+    command.emplace();
     if (categoryPathGoneBeforehand(m_conn, m_user, e.kind, e.leafId, e.parentId)) {
         Outcome gone = refused(categoryGone(e.leafText));
         gone.categoriesGone = true;
@@ -730,6 +754,12 @@ Outcome PostingEngine::AddEntry(const NewEntry &e, const AskFunction &ask) const
 
 Outcome PostingEngine::DeleteEntry(const EntryRemoval &r, const AskFunction &ask) const
 {
+    std::optional<UserCommand> command;
+    return DeleteEntry(r, ask, command);
+}
+
+Outcome PostingEngine::DeleteEntry(const EntryRemoval &r, const AskFunction &ask, std::optional<UserCommand> &command) const
+{
     if (!r.listHasItems)
         return Outcome{};
     if (!r.itemSelected)
@@ -749,7 +779,7 @@ Outcome PostingEngine::DeleteEntry(const EntryRemoval &r, const AskFunction &ask
 
     // From the first read of the set to the end of the posting: the busy
     // pointer, and one wait for another program holding the set.
-    const UserCommand command;
+    command.emplace();
     Stale stale = Stale::No;
     const bool committed = runTransaction(
         m_conn,
@@ -798,6 +828,12 @@ Outcome PostingEngine::DeleteEntry(const EntryRemoval &r, const AskFunction &ask
 
 Outcome PostingEngine::ChangeEntry(const EntryChange &c, const AskFunction &ask) const
 {
+    std::optional<UserCommand> command;
+    return ChangeEntry(c, ask, command);
+}
+
+Outcome PostingEngine::ChangeEntry(const EntryChange &c, const AskFunction &ask, std::optional<UserCommand> &command) const
+{
     if (!c.listHasItems)
         return Outcome{};
     if (!c.itemSelected)
@@ -829,7 +865,7 @@ Outcome PostingEngine::ChangeEntry(const EntryChange &c, const AskFunction &ask)
         return Outcome{};
     // From the first read of the set to the end of the posting: the busy
     // pointer, and one wait for another program holding the set.
-    const UserCommand command;
+    command.emplace();
     if (m_reopenShared && !ReopenSharedConnection())
         return failedAndSaid();
     // The list's kind and sub-category choose the change; one that no rule
@@ -860,8 +896,8 @@ Outcome PostingEngine::ChangeEntry(const EntryChange &c, const AskFunction &ask)
         if (const Stale why = onConnection(m_conn, staleChange); why != Stale::No)
             return refuse(why);
     } catch (const db::Error &) {
-        // A missing entry or a failed read: left to the transaction, which
-        // reads again and reports it.
+        // A failed read: left to the transaction, which reads again and
+        // reports it.
     }
     // The number of a counter-entry that the change may write, drawn before
     // the transaction whether or not it is needed.

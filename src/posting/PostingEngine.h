@@ -11,6 +11,7 @@
 
 #include "platform/ui/MessageBox.h"
 #include "posting/PostingRules.h"
+#include "startup/UserCommand.h"
 
 #include <QDate>
 #include <QList>
@@ -45,6 +46,11 @@ using AskFunction = std::function<bool(const Question &)>;
 bool AskWithMessageBox(const Question &q);
 // Shows the messages through ui::MsgBox, in order.
 void ShowMessages(const QList<Message> &messages);
+struct Outcome;
+// Ends the posting's command (its work on the set is done), then shows the
+// outcome's messages in order under the normal pointer; a failure the
+// command has said already in a box is not said again.
+void ShowOutcomeMessages(const Outcome &outcome, std::optional<UserCommand> &command);
 
 // The texts of one record-list item: key "k" + number, the date as its text,
 // then the columns 支出/收入, 父科目, 子科目, 金额, 备注, 关联银行, 关联方向
@@ -151,6 +157,15 @@ public:
     Outcome AddEntry(const NewEntry &entry, const AskFunction &ask) const;
     Outcome DeleteEntry(const EntryRemoval &removal, const AskFunction &ask) const;
     Outcome ChangeEntry(const EntryChange &change, const AskFunction &ask) const;
+    // The same as a part of the user's command: the engine begins command
+    // where its work on the set begins (after the checks and the questions)
+    // and leaves it running, so that what the caller does with the outcome
+    // (the list read again, the boxes) shares its wait and its one failure
+    // box. Left empty when the posting stopped before reading the set.
+    Outcome AddEntry(const NewEntry &entry, const AskFunction &ask, std::optional<UserCommand> &command) const;
+    Outcome DeleteEntry(const EntryRemoval &removal, const AskFunction &ask,
+                        std::optional<UserCommand> &command) const;
+    Outcome ChangeEntry(const EntryChange &change, const AskFunction &ask, std::optional<UserCommand> &command) const;
 
     // Whether the engine reopens the shared connection around saving and
     // changing (the windows rely on it; benchmarks may turn it off).

@@ -12,12 +12,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionToolButton>
 #include <QTest>
@@ -39,6 +41,18 @@ inline void typeText(QWidget *w, const QString &text)
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
         QApplication::sendEvent(w, &release);
     }
+}
+
+// Answers the next category dialog (增加子科目, 重命名当前科目): the name typed
+// over the one it shows, then its OK button.
+inline void answerCategoryDialog(const QString &name)
+{
+    ui::testing::queueModalHandler([name](QDialog *dialog) {
+        auto *field = dialog->findChild<QLineEdit *>("Txt_km");
+        field->selectAll();
+        typeText(field, name);
+        QTest::mouseClick(dialog->findChild<QPushButton *>("CmdAdd"), Qt::LeftButton);
+    });
 }
 
 // The first value of a statement as a number.

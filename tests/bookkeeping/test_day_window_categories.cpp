@@ -43,17 +43,6 @@ class DayWindowCategoriesTest : public QObject {
         return n;
     }
 
-    // Answers the next rename dialog: the name typed over the one it shows,
-    // then 保存修改.
-    static void typeNewName(const QString &name)
-    {
-        ui::testing::queueModalHandler([name](QDialog *dialog) {
-            auto *field = dialog->findChild<QLineEdit *>("Txt_km");
-            field->selectAll();
-            typeText(field, name);
-            QTest::mouseClick(dialog->findChild<QPushButton *>("CmdAdd"), Qt::LeftButton);
-        });
-    }
 private slots:
     void init()
     {
@@ -97,7 +86,7 @@ private slots:
         ui::testing::clearShown();
 
         ui::testing::queueAnswer(ui::Answer::Yes);
-        typeNewName(name);
+        answerCategoryDialog(name);
         d.chooseFromTreeMenu("m_find_editkm");
         QCOMPARE(shownTexts().last(), QStringLiteral("修改完毕！"));
         QCOMPARE(d.conn.scalar("select project_name from project_IDtable where sub_id=? and userid=2", {id}).toString(),
@@ -194,7 +183,7 @@ private slots:
             ui::testing::queueAnswer(ui::Answer::No);
         else if (answer == "yes")
             ui::testing::queueAnswer(ui::Answer::Yes);
-        typeNewName(name);
+        answerCategoryDialog(name);
         d.chooseFromTreeMenu("m_find_editkm");
         QVERIFY(!shownTexts().isEmpty());
         QVERIFY2(shownTexts().last().startsWith(said), qPrintable(shownTexts().last()));

@@ -160,9 +160,62 @@ private slots:
         QCOMPARE(count(d.conn, QStringLiteral("select count(*) from inandout")), 0);
     }
 
+    // Another program deleted the chosen entry (a plain delete of its rows)
+    // after the window listed it: 删除记录 and 保存修改, once confirmed, are
+    // refused as for an entry changed there, in one box; nothing is written,
+    // and the window lists the set as it now is, so the row is gone and a
+    // second press has no entry to act on.
+    void anEntryAnotherProgramDeletedIsRefusedAndTheListReadAgain_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("second"); // what a second press says
+        QTest::newRow("删除记录") << "kdelete" << QStringLiteral("请您 选择要删除的记帐信息！");
+        QTest::newRow("保存修改") << "kedit" << QStringLiteral("请您选择您要修改的记帐信息");
+    }
+    void anEntryAnotherProgramDeletedIsRefusedAndTheListReadAgain()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, second);
+        DayWindow d;
+        const QDate today = QDate::currentDate();
+        d.add(d.entry(41, today, QStringLiteral("expense"), 12.5));
+        d.add(d.entry(42, today, QStringLiteral("income"), 30));
+        d.open();
+        QCOMPARE(d.rowCount(), 2);
+        const int chosen = int(d.listed().indexOf(41));
+        QVERIFY(chosen >= 0);
+        d.clickRow(chosen);
+        QCOMPARE(d.row(chosen).text(4), QStringLiteral("12.50"));
+        {
+            db::Connection other;
+            other.open(d.folder->accountSetPath(), DatabasePassword());
+            other.execute(QStringLiteral("delete from inandout where num=41 or glJLID=41"));
+        }
+        const QStringList before = everyRow(d.conn);
+        d.typeAmount(QStringLiteral("60"));
+        ui::testing::clearShown();
+        ui::testing::queueAnswer(ui::Answer::Yes);
+        d.pressButton(qPrintable(button));
+        // The question, then the refusal alone.
+        QCOMPARE(shownTexts().size(), 2);
+        QCOMPARE(shownMessages().first().buttons, ui::Buttons::YesNo);
+        QCOMPARE(shownTexts().last(), posting::EntryChangedText());
+        QCOMPARE(int(shownMessages().last().icon), int(ui::Icon::Warning));
+        QCOMPARE(everyRow(d.conn), before);
+        QCOMPARE(d.listed(), QList<qlonglong>{42});
+        QVERIFY(d.selectedRows().isEmpty());
+
+        ui::testing::clearShown();
+        ui::testing::queueAnswer(ui::Answer::Yes);
+        d.pressButton(qPrintable(button));
+        QCOMPARE(shownTexts(), QStringList{second});
+        QCOMPARE(everyRow(d.conn), before);
+    }
+
     // The set is damaged under the window: the day's list that reaches the
-    // damaged pages says so in Chinese before the engine's words, never in
-    // the engine's words alone; a posting then writes nothing to the file.
+    // damaged pages says what it could not read, then in Chinese that the set
+    // is damaged, before the engine's words, never in the engine's words
+    // alone; a posting then writes nothing to the file.
     void aListReachingADamagedPageSaysItInChinese()
     {
         DayWindow d;
@@ -174,8 +227,11 @@ private slots:
         ui::testing::clearShown();
         d.get<QDateEdit>("DTPicker1")->setDate(QDate(2024, 3, 15));
         QVERIFY(!shownTexts().isEmpty());
-        for (const QString &text : shownTexts())
-            QVERIFY2(text.startsWith(kDamaged), qPrintable(text));
+        QCOMPARE(shownTexts().size(), 1);
+        const QString text = shownTexts().first();
+        QVERIFY2(text.startsWith(QStringLiteral("无法读取 2024-03-15 的收支记录")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("\r\n") + kDamaged), qPrintable(text));
+        QVERIFY2(text.indexOf(kDamaged) < text.indexOf(QStringLiteral("malformed")), qPrintable(text));
 
         d.pressButton("kclear");
         d.clickNode(d.books->a.leaves.value(QStringLiteral("expense")).id);

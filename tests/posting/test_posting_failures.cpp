@@ -1,6 +1,6 @@
 // Failures: whatever goes wrong inside the transaction rolls everything back
 // with the failure box; an entry removed behind the engine's back is not
-// reversed; a missing counter gives the failure before the transaction.
+// reversed but refused as an entry changed there; a missing counter gives the failure before the transaction.
 
 #include "PostingFixture.h"
 #include "UserTwoSet.h"
@@ -34,6 +34,25 @@ private:
         QCOMPARE(balances(m_read, 2), before);
         QCOMPARE(entryRows(m_read, 2), rows);
         // No lock is left behind: another connection writes at once.
+        QVERIFY(!m_read.inTransaction());
+        m_read.execute(QStringLiteral("update Aid set maxid=maxid where tablename='user1'"));
+    }
+
+    // The entry the list showed is no longer stored for the user: refused
+    // as an entry another program changed, nothing written, the window told
+    // to read its tree and list again.
+    void checkRefusedAsChanged(const posting::Outcome &o, const QMap<qlonglong, double> &before,
+                               const QStringList &rows)
+    {
+        QCOMPARE(int(o.status), int(Status::Refused));
+        QVERIFY(o.entryChanged);
+        QCOMPARE(o.messages.size(), 1);
+        QCOMPARE(o.messages.last().text, posting::EntryChangedText());
+        QCOMPARE(int(o.messages.last().icon), int(ui::Icon::Warning));
+        QCOMPARE(o.totalDelta, 0.0);
+        QVERIFY(!o.removeItem);
+        QCOMPARE(balances(m_read, 2), before);
+        QCOMPARE(entryRows(m_read, 2), rows);
         QVERIFY(!m_read.inTransaction());
         m_read.execute(QStringLiteral("update Aid set maxid=maxid where tablename='user1'"));
     }
@@ -154,10 +173,7 @@ private slots:
         } else {
             o = m_engine.DeleteEntry({true, true, item}, yes);
         }
-        checkRolledBack(o, before, rows);
-        QVERIFY(o.messages.last().text.contains(QStringLiteral("已经不存在")));
-        QCOMPARE(o.totalDelta, 0.0);
-        QVERIFY(!o.removeItem);
+        checkRefusedAsChanged(o, before, rows);
     }
 
     // A counter-entry's number is never taken as an entry's.
@@ -167,7 +183,7 @@ private slots:
         const auto before = balances(m_read, 2);
         const QStringList rows = entryRows(m_read, 2);
         item.key = QStringLiteral("k%1").arg(item.key.mid(1).toLongLong() + 1);
-        checkRolledBack(m_engine.DeleteEntry({true, true, item}, yes), before, rows);
+        checkRefusedAsChanged(m_engine.DeleteEntry({true, true, item}, yes), before, rows);
     }
 
     // Another user's entry cannot be deleted or changed through its number.
@@ -178,7 +194,7 @@ private slots:
         const QStringList rows = entryRows(m_read, 2);
         posting::PostingEngine stranger(QStringLiteral("9"));
         const posting::Outcome o = stranger.DeleteEntry({true, true, item}, yes);
-        checkRolledBack(o, before, rows);
+        checkRefusedAsChanged(o, before, rows);
     }
 
     // No counter row for entry numbers: the failure comes before the
