@@ -1,14 +1,13 @@
 #include "legacy/Legacy.h"
 
 #include "legacy/F_kmsz.h"
-#include "platform/ui/Modal.h"
 #include "shell/MDIForm1.h"
 #include "startup/Commands.h"
+#include "startup/DialogOpening.h"
 
 void RegisterLegacy()
 {
-    RegisterCommand(QStringLiteral("F_kmsz"), [] {
-        ui::ModalDialog<F_kmsz> dialog(MDIForm1::existing());
-        ui::runModal(dialog);
-    });
+    // The shared connection is opened again as the window opens, both one
+    // command; a set that cannot be opened opens no window.
+    RegisterCommand(QStringLiteral("F_kmsz"), [] { RunDialogOnReopenedSet<F_kmsz>(MDIForm1::existing()); });
 }

@@ -489,18 +489,10 @@ QStringList MDIForm1::unwiredCommands() const
 
 void MDIForm1::invokeHandler(const QString &name, const QString &caption) { RunCommand(name, caption); }
 
-void MDIForm1::runDialogOnReopenedSet(const QString &name, const QString &caption)
-{
-    // A set that cannot be opened has said so in its one box: the dialog,
-    // which would only say it again, does not open.
-    if (!ReopenSharedConnection())
-        return;
-    RunCommand(name, caption);
-}
-
 void MDIForm1::Bm_inorout_project_Click()
 {
-    runDialogOnReopenedSet(QStringLiteral("F_kmsz"), QStringLiteral("科目设置"));
+    // The window opens the shared connection again as it opens.
+    invokeHandler(QStringLiteral("F_kmsz"), QStringLiteral("科目设置"));
 }
 
 void MDIForm1::runMenuCommand(const QString &name)
@@ -656,12 +648,10 @@ bool MDIForm1::refuseWhileChildOpen(const QString &refused)
 void MDIForm1::exchangeUser(bool reopen)
 {
     const QPointer<MDIForm1> self(this);
-    RunDialogOpenedAsOneCommand<pass>(
-        [reopen] {
-            if (reopen)
-                ReopenSharedConnection();
-        },
-        this);
+    // A set that cannot be opened again has been said in the opening's one
+    // box: no login with an empty list of users, and no menus read again.
+    if (!RunDialogOpenedAsOneCommand<pass>([reopen] { return !reopen || ReopenSharedConnection(); }, this))
+        return;
     if (self)
         Menu_Ini();
 }
@@ -931,10 +921,12 @@ int MDIForm1::picInWidth() const { return PicIN->width(); }
 
 void MDIForm1::m_wypd_Click()
 {
-    runDialogOnReopenedSet(QStringLiteral("F_jz_pd"), QStringLiteral("资金盘点"));
+    // The window opens the shared connection again as it opens.
+    invokeHandler(QStringLiteral("F_jz_pd"), QStringLiteral("资金盘点"));
 }
 
 void MDIForm1::m_pdsl_Click()
 {
-    runDialogOnReopenedSet(QStringLiteral("pdmx"), QStringLiteral("资金盘点历史"));
+    // The window opens the shared connection again as it opens.
+    invokeHandler(QStringLiteral("pdmx"), QStringLiteral("资金盘点历史"));
 }

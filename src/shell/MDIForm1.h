@@ -137,7 +137,6 @@ private:
     // Opens the shared connection again, then runs the command of a dialog
     // that reads the set as it opens; nothing more when the set could not
     // be opened.
-    void runDialogOnReopenedSet(const QString &name, const QString &caption);
     // Runs a clearing of entries as one command; a failure is said in its
     // box (with the title given). True when the entries were cleared.
     bool runClearing(const std::function<bool(QString *error)> &clear, const QString &failureTitle);

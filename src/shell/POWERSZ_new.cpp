@@ -327,24 +327,29 @@ void POWERSZ_new::del_Click()
                    ui::Buttons::YesNo, ui::Icon::Warning, QStringLiteral("警告！"), this)
         != ui::Answer::Yes)
         return;
-    // The deletion is one command from here: a user with entries is asked
-    // twice more, each time after a fresh count, then his rows go.
-    UserCommand command;
+    // A user with entries is asked twice more, each question after a fresh
+    // count; each count is a short command of its own, so no question is
+    // asked while a command runs.
     const auto confirmedWithEntries = [&](const QString &warning) {
-        return UserAdmin::EntryCount(SharedReadConnection(), id) == 0
+        int entries = 0;
+        {
+            UserCommand counting;
+            try {
+                entries = UserAdmin::EntryCount(SharedReadConnection(), id);
+            } catch (const db::Error &e) {
+                return counting.fail(QStringLiteral("无法读取用户的收支信息！"), e, ui::Icon::Warning);
+            }
+        }
+        return entries == 0
                || ui::MsgBox(QStringLiteral("用户【") + name + warning + QStringLiteral("\r\n\r\n您确实要删除该用户吗！？"),
                              ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("温馨提示"), this)
                       == ui::Answer::Yes;
     };
-    try {
-        if (!confirmedWithEntries(QStringLiteral(
-                "】已经记录过一定 数量的收支信息！！！删除该用户后其相关的收支信息也会被删除！！！"))
-            || !confirmedWithEntries(QStringLiteral("】删除后,其相关的收支信息也会被删除！！！而且不可恢复！！！")))
-            return;
-    } catch (const db::Error &e) {
-        command.fail(QStringLiteral("无法读取用户的收支信息！"), e, ui::Icon::Warning);
+    if (!confirmedWithEntries(
+            QStringLiteral("】已经记录过一定 数量的收支信息！！！删除该用户后其相关的收支信息也会被删除！！！"))
+        || !confirmedWithEntries(QStringLiteral("】删除后,其相关的收支信息也会被删除！！！而且不可恢复！！！")))
         return;
-    }
+    UserCommand command;
     if (!runUserChange(command, kChangeFailed, ui::Icon::Information, [&] { UserAdmin::DeleteUser(id, name); }))
         return;
     // No node becomes the selection in the user's place (neither a
@@ -403,8 +408,11 @@ bool POWERSZ_new::runUserChange(UserCommand &command, const QString &failed, ui:
     try {
         change();
     } catch (const UserNotAsShown &e) {
+        // The refusal is the command's one box; a failure of the reading
+        // after it shows none, so it cannot take the refusal's place.
+        command.failWithText(e.description(), ui::Icon::Warning);
         readUsersAgain();
-        return command.failWithText(e.description(), ui::Icon::Warning);
+        return false;
     } catch (const db::Error &e) {
         return command.fail(failed, e, icon);
     }

@@ -9,16 +9,6 @@
 #include "startup/DialogOpening.h"
 #include "startup/LoginState.h"
 
-namespace {
-// The dialog after the shared connection has been opened again, both as the
-// one command of the dialog's opening.
-template <typename Dialog>
-void runReopened(QWidget *parent)
-{
-    RunDialogOpenedAsOneCommand<Dialog>([] { ReopenSharedConnection(); }, parent);
-}
-} // namespace
-
 void ShowUserManagement(QWidget *parent)
 {
     if (MayEditUsers())
@@ -27,8 +17,8 @@ void ShowUserManagement(QWidget *parent)
         ShowOwnRights(parent);
 }
 
-void ShowChangePassword(QWidget *parent) { runReopened<passxg>(parent); }
+void ShowChangePassword(QWidget *parent) { RunDialogOnReopenedSet<passxg>(parent); }
 
-void ShowUserEditor(QWidget *parent) { runReopened<POWERSZ_new>(parent); }
+void ShowUserEditor(QWidget *parent) { RunDialogOnReopenedSet<POWERSZ_new>(parent); }
 
-void ShowOwnRights(QWidget *parent) { runReopened<USER_POWER>(parent); }
+void ShowOwnRights(QWidget *parent) { RunDialogOnReopenedSet<USER_POWER>(parent); }

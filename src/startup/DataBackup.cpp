@@ -87,6 +87,9 @@ void DataBackup::done(int result)
     // Every close puts the shared connection back on the current account set.
     if (!m_unloaded) {
         m_unloaded = true;
+        // A command of its own: one wait for another program's lock and
+        // at most one box, under the busy pointer.
+        const UserCommand reopening;
         ReopenSharedConnection();
     }
     QDialog::done(result);

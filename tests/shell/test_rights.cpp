@@ -262,7 +262,8 @@ private slots:
         waits.stop();
         other.execute(QStringLiteral("rollback"));
 
-        QVERIFY(opened);
+        // Opened from the menu, a set that cannot be opened opens no window.
+        QCOMPARE(opened, !fromMenu);
         QCOMPARE(shownMessages().size(), 1);
         QVERIFY2(shownTexts().first().startsWith(what), qPrintable(shownTexts().first()));
         QVERIFY2(shownTexts().first().contains(QStringLiteral("帐套正被其他程序使用")), qPrintable(shownTexts().first()));

@@ -53,6 +53,8 @@ private slots:
     void helpNotepadAndAbout();
     void userEditorOnlyForSuperOrCode_data();
     void userEditorOnlyForSuperOrCode();
+    void userDialogsOnAHeldSetSayItOnceAndDoNotOpen_data();
+    void userDialogsOnAHeldSetSayItOnceAndDoNotOpen();
 };
 
 void TestShellCommands::toolbarRefusesWithoutRight_data()
@@ -537,6 +539,45 @@ void TestShellCommands::userEditorOnlyForSuperOrCode()
     trigger(main, QStringLiteral("AX003userqx"));
     trigger(main, QStringLiteral("kpower"));
     QCOMPARE(ran, (QStringList{opened, opened}));
+}
+
+// 用户管理, 更换用户 and 修改密码 open the set again as their dialog opens.
+// While another program holds the set, the opening waits once (at most one
+// busy timeout, under the busy pointer), one box says the set cannot be
+// opened, and no dialog opens: no login with an empty list and no second
+// wait when it is cancelled.
+void TestShellCommands::userDialogsOnAHeldSetSayItOnceAndDoNotOpen_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::newRow("用户管理") << QStringLiteral("AX003userqx");
+    QTest::newRow("更换用户") << QStringLiteral("AX001exchange_user");
+    QTest::newRow("修改密码") << QStringLiteral("AX002modify_password");
+}
+
+void TestShellCommands::userDialogsOnAHeldSetSayItOnceAndDoNotOpen()
+{
+    QFETCH(QString, item);
+    ShellRun run;
+    MDIForm1 *main = startAndLogin(QStringLiteral("超级用户"), QStringLiteral("8"));
+    QVERIFY(main);
+    // The check behind the login ends and gives its handle back; then no
+    // idle handle of the set is left, so the opening meets the lock.
+    QTRY_VERIFY(db::pool::idleCount(AccountSetPath) > 0);
+    db::Connection other = run.open();
+    other.execute(QStringLiteral("begin exclusive"));
+    db::pool::closeFile(AccountSetPath);
+    CountedLockWaits waits;
+    ui::testing::clearShown();
+    ui::testing::modalsRun().clear();
+    trigger(main, item);
+    waits.stop();
+    other.execute(QStringLiteral("rollback"));
+    QCOMPARE(shownTexts().size(), 1);
+    QVERIFY2(shownTexts()[0].startsWith(QStringLiteral("无法打开帐套文件！")), qPrintable(shownTexts()[0]));
+    QVERIFY(ui::testing::modalsRun().isEmpty());
+    QVERIFY2(waits.waitedOnce(), qPrintable(QString::number(waits.slept)));
+    QVERIFY(!ui::isBusyPointer());
+    QCOMPARE(MDIForm1::existing(), main);
 }
 
 QTEST_MAIN(TestShellCommands)

@@ -301,11 +301,11 @@ void TestShellLogin::failedAttemptNeverGrantsEditor()
     QCOMPARE(opened, QStringList{QStringLiteral("USER_POWER")});
 }
 
-// Another program holds the set as the user asks to change user: the login
-// window's opening (the shared connection opened again, the user list read)
-// waits once, at most one busy timeout, under the busy pointer, and one box
-// says why; the window shows no name read before. The other program lets
-// go while the window shows; the user cancels and keeps his rights.
+// Another program holds the set as the user asks to change user: the
+// opening of the set waits once, at most one busy timeout, under the busy
+// pointer, and one box says why; no login window opens with an empty list
+// and the menus are not read again (no second wait, no second box). The
+// user keeps his rights.
 void TestShellLogin::changeOfUserOnAHeldSetWaitsOnceAndSaysSoOnce()
 {
     ShellRun run;
@@ -318,27 +318,15 @@ void TestShellLogin::changeOfUserOnAHeldSetWaitsOnceAndSaysSoOnce()
     other.execute(QStringLiteral("begin exclusive"));
     db::pool::closeFile(AccountSetPath);
     CountedLockWaits waits;
-    int boxesAtOpening = -1;
-    int namesShown = -1;
-    bool busyAtOpening = true;
-    ui::testing::queueModalHandler([&](QDialog *d) {
-        boxesAtOpening = shownMessages().size();
-        namesShown = d->findChild<QComboBox *>(QStringLiteral("cmbUser"))->count();
-        busyAtOpening = ui::isBusyPointer();
-        waits.stop();
-        other.execute(QStringLiteral("rollback"));
-        QTest::mouseClick(d->findChild<QLabel *>(QStringLiteral("lbl_cancel")), Qt::LeftButton);
-    });
     ui::testing::clearShown();
+    ui::testing::modalsRun().clear();
     main->runMenuCommand(QStringLiteral("AX001exchange_user"));
     waits.stop();
-    QCOMPARE(boxesAtOpening, 1);
-    QVERIFY2(shownTexts().first().contains(QStringLiteral("帐套正被其他程序使用")), qPrintable(shownTexts().first()));
-    QCOMPARE(namesShown, 0);
-    QVERIFY(!busyAtOpening);
-    QVERIFY2(waits.waitedOnce(), qPrintable(QString::number(waits.slept)));
-    // Once the set is free, the rights are read again without a box.
+    other.execute(QStringLiteral("rollback"));
     QCOMPARE(shownMessages().size(), 1);
+    QVERIFY2(shownTexts().first().contains(QStringLiteral("帐套正被其他程序使用")), qPrintable(shownTexts().first()));
+    QVERIFY(ui::testing::modalsRun().isEmpty());
+    QVERIFY2(waits.waitedOnce(), qPrintable(QString::number(waits.slept)));
     QCOMPARE(CurrentUserName, QStringLiteral("张三"));
     QVERIFY(main->menuItem(QStringLiteral("Bm_jz"))->isEnabled());
     QVERIFY(!ui::isBusyPointer());

@@ -12,12 +12,14 @@
 #include "shell/UserCommands.h"
 #include "shell/passadd.h"
 #include "startup/AccountSet.h"
+#include "startup/UserCommand.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QtTest>
+#include <optional>
 
 using namespace userstest;
 
@@ -545,14 +547,20 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("change");
+        // The reading after the refusal fails too (a table of the rights
+        // tree gone): the refusal is still the one box.
+        QTest::addColumn<bool>("readingFails");
         for (const QString command : {"del", "m_editName"})
             for (const QString change : {"another user", "gone"})
-                QTest::newRow(qPrintable(command + ": " + change)) << command << change;
+                for (const bool readingFails : {false, true})
+                    QTest::newRow(qPrintable(command + ": " + change + (readingFails ? ", reading fails" : "")))
+                        << command << change << readingFails;
     }
     void theEditorReadsItsUsersAgainWhenOneIsNotAsShown()
     {
         QFETCH(QString, command);
         QFETCH(QString, change);
+        QFETCH(bool, readingFails);
         const QString id = UserAdmin::AddUser(QStringLiteral("王五"), QString());
         giveRows(id, QStringLiteral("王五"), false);
         POWERSZ_new editor;
@@ -561,6 +569,8 @@ private slots:
         QStringList changed;
         ui::testing::queueHandler([&](const ui::ShownMessage &) {
             changeUserRow(id, change);
+            if (readingFails)
+                exec(QStringLiteral("drop table menu_bak"));
             changed = everyUserRow();
             return ui::Answer::Yes;
         });
@@ -576,7 +586,9 @@ private slots:
         QCOMPARE(shownMessages().last().text, QStringLiteral("该用户已被其他程序修改或删除，用户列表已重新读取，请核对后重新操作！"));
         QCOMPARE(shownMessages().last().icon, ui::Icon::Warning);
         QTreeWidgetItem *node = nodeByKey(usersTree(editor), QStringLiteral("k") + id);
-        if (change == "gone")
+        if (readingFails)
+            QCOMPARE(usersTree(editor)->topLevelItemCount(), 0);
+        else if (change == "gone")
             QVERIFY(!node);
         else
             QCOMPARE(node ? node->text(0) : QString(), QStringLiteral("别人"));
@@ -642,6 +654,49 @@ private slots:
         QVERIFY2(shownTexts().last().contains(QStringLiteral("帐套正被其他程序使用")), qPrintable(shownTexts().last()));
         QVERIFY(!busyAtBox.contains(true));
         QVERIFY2(waits.waitedOnce(), qPrintable(QString::number(waits.slept)));
+        QVERIFY(!ui::isBusyPointer());
+        QCOMPARE(everyUserRow(), stored);
+    }
+
+    // 删除用户 of a user with entries: each count is a command of its own
+    // that has ended before its question is asked; the deletion is a
+    // command made after the last answer. The other program takes the set
+    // while the last question is open: the deletion waits once, says so in
+    // one box and deletes nothing.
+    void deleteAsksOutsideAnyCommandThenWaitsOnce()
+    {
+        const QString id = UserAdmin::AddUser(QStringLiteral("王五"), QString());
+        giveRows(id, QStringLiteral("王五"), true);
+        POWERSZ_new editor;
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        clickNode(editor, nodeByKey(usersTree(editor), QStringLiteral("k") + id));
+        const QStringList stored = everyUserRow();
+
+        db::Connection other = open();
+        std::optional<CountedLockWaits> waits;
+        QList<bool> commandAtBox;
+        for (int i = 0; i < 4; ++i)
+            ui::testing::queueHandler([&, i](const ui::ShownMessage &) {
+                commandAtBox << (UserCommand::current() != nullptr);
+                if (i == 2) {
+                    other.execute(QStringLiteral("begin exclusive"));
+                    waits.emplace();
+                }
+                return ui::Answer::Yes;
+            });
+        ui::testing::clearShown();
+        chooseFromMenu(editor, QStringLiteral("del"));
+        QVERIFY(waits);
+        waits->stop();
+        other.execute(QStringLiteral("rollback"));
+
+        QCOMPARE(shownTexts().size(), 4);
+        QCOMPARE(commandAtBox.mid(0, 3), (QList<bool>{false, false, false}));
+        QVERIFY2(shownTexts().last().startsWith(QStringLiteral("本次任务操作失败！错误信息：")),
+                 qPrintable(shownTexts().last()));
+        QVERIFY2(shownTexts().last().contains(QStringLiteral("帐套正被其他程序使用")), qPrintable(shownTexts().last()));
+        QVERIFY2(waits->waitedOnce(), qPrintable(QString::number(waits->slept)));
         QVERIFY(!ui::isBusyPointer());
         QCOMPARE(everyUserRow(), stored);
     }
