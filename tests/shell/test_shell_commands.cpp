@@ -577,7 +577,10 @@ void TestShellCommands::userDialogsOnAHeldSetSayItOnceAndDoNotOpen()
     QVERIFY(ui::testing::modalsRun().isEmpty());
     QVERIFY2(waits.waitedOnce(), qPrintable(QString::number(waits.slept)));
     QVERIFY(!ui::isBusyPointer());
+    // The user keeps his login and his rights.
     QCOMPARE(MDIForm1::existing(), main);
+    QCOMPARE(CurrentUserName, QStringLiteral("超级用户"));
+    QVERIFY(main->menuItem(QStringLiteral("Bm_jz"))->isEnabled());
 }
 
 QTEST_MAIN(TestShellCommands)

@@ -41,7 +41,6 @@ private slots:
     void accountSetChoiceClosesChildrenAndForgetsLogin();
     void accountSetChoiceThenLoginEnablesMainWindow();
     void failedAttemptNeverGrantsEditor();
-    void changeOfUserOnAHeldSetWaitsOnceAndSaysSoOnce();
 };
 
 void TestShellLogin::walkFromNoIniToMainWindow()
@@ -299,37 +298,6 @@ void TestShellLogin::failedAttemptNeverGrantsEditor()
     QCOMPARE(LoginPassword, QStringLiteral("1"));
     main->findChild<QAction *>(QStringLiteral("kpower"))->trigger();
     QCOMPARE(opened, QStringList{QStringLiteral("USER_POWER")});
-}
-
-// Another program holds the set as the user asks to change user: the
-// opening of the set waits once, at most one busy timeout, under the busy
-// pointer, and one box says why; no login window opens with an empty list
-// and the menus are not read again (no second wait, no second box). The
-// user keeps his rights.
-void TestShellLogin::changeOfUserOnAHeldSetWaitsOnceAndSaysSoOnce()
-{
-    ShellRun run;
-    run.addUser(2, QStringLiteral("张三"), QStringLiteral("1"), {QStringLiteral("Bm_jz")});
-    MDIForm1 *main = startAndLogin(QStringLiteral("张三"), QStringLiteral("1"));
-    QVERIFY(main);
-    // The check behind the login ends and gives its handle back.
-    QTRY_VERIFY(db::pool::idleCount(AccountSetPath) > 0);
-    db::Connection other = run.open();
-    other.execute(QStringLiteral("begin exclusive"));
-    db::pool::closeFile(AccountSetPath);
-    CountedLockWaits waits;
-    ui::testing::clearShown();
-    ui::testing::modalsRun().clear();
-    main->runMenuCommand(QStringLiteral("AX001exchange_user"));
-    waits.stop();
-    other.execute(QStringLiteral("rollback"));
-    QCOMPARE(shownMessages().size(), 1);
-    QVERIFY2(shownTexts().first().contains(QStringLiteral("帐套正被其他程序使用")), qPrintable(shownTexts().first()));
-    QVERIFY(ui::testing::modalsRun().isEmpty());
-    QVERIFY2(waits.waitedOnce(), qPrintable(QString::number(waits.slept)));
-    QCOMPARE(CurrentUserName, QStringLiteral("张三"));
-    QVERIFY(main->menuItem(QStringLiteral("Bm_jz"))->isEnabled());
-    QVERIFY(!ui::isBusyPointer());
 }
 
 QTEST_MAIN(TestShellLogin)
