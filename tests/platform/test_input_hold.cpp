@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QDate>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -205,6 +206,76 @@ private slots:
         QVERIFY(boxShown);
         QTRY_COMPARE(picker->date(), QDate(2026, 9, 15));
         QCOMPARE(listed, (QList<QDate>{QDate(2026, 9, 1), QDate(2026, 9, 15)}));
+    }
+
+    // Keys typed while a dialog was being opened (its reads waiting) go into
+    // the dialog's field once it shows, never into the window under it.
+    void keysTypedWhileADialogOpensGoIntoIt()
+    {
+        ui::testing::stopRecording();
+        Form f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        f.first->setFocus();
+        QTRY_VERIFY(f.first->hasFocus());
+        ui::holdInput();
+        queueText(f.first, QStringLiteral("ab"));
+        ui::releaseHeldInput();
+
+        ui::ModalDialog<QDialog> dialog(&f.window);
+        auto *field = new QLineEdit(dialog);
+        field->setObjectName(QStringLiteral("Txt_password"));
+        (new QVBoxLayout(dialog))->addWidget(field);
+        QString inTheDialog;
+        std::function<void()> look;
+        int tries = 0;
+        look = [&] {
+            if ((field->text().isEmpty() && ++tries < 200) || !dialog->isVisible()) {
+                QTimer::singleShot(10, look);
+                return;
+            }
+            inTheDialog = field->text();
+            dialog->accept();
+        };
+        QTimer::singleShot(0, look);
+        ui::runModal(dialog);
+        QCOMPARE(inTheDialog, QStringLiteral("ab"));
+        QCoreApplication::processEvents();
+        QCOMPARE(f.first->text(), QString());
+    }
+
+    // Keys held when no field has the focus afterwards are dropped: they do
+    // not wait for whatever field the user clicks later.
+    void heldKeysWithNoFieldToGoToAreDropped()
+    {
+        Form f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        f.first->setFocus();
+        QTRY_VERIFY(f.first->hasFocus());
+        ui::holdInput();
+        queueText(f.first, QStringLiteral("x"));
+        f.first->clearFocus();
+        ui::releaseHeldInput();
+        QCoreApplication::processEvents();
+        QCOMPARE(f.first->text(), QString());
+        QTest::mouseClick(f.second, Qt::LeftButton);
+        QTest::keyClicks(f.second, QStringLiteral("y"));
+        QCOMPARE(f.second->text(), QStringLiteral("y"));
+        QCOMPARE(f.first->text(), QString());
+    }
+
+    // The work that showed the busy pointer ended while its box was up (the
+    // pointer put back to normal under it): the box does not bring the busy
+    // pointer back.
+    void aBoxBringsBackOnlyABusyPointerStillWanted()
+    {
+        ui::setBusyPointer();
+        ui::testing::queueHandler([](const ui::ShownMessage &) {
+            ui::setNormalPointer(); // the wait that showed it has ended
+            return ui::Answer::Ok;
+        });
+        ui::MsgBox(QStringLiteral("无法读取科目树！"));
+        QVERIFY(!ui::isBusyPointer());
+        QVERIFY(!pointerBusy());
     }
 
     // The recorded box (the tests' own) sees the normal pointer too.

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cstdint>
@@ -319,10 +320,13 @@ Error engineError(sqlite3 *h, int rc)
     if (isDamageCode(rc) && !file.isEmpty())
         pool::markDamaged(file, text);
     // A handle that is open and cannot open a file now could not make the
-    // journal beside the set (its folder cannot be written), unless the set
-    // itself has gone.
-    if ((rc & 0xff) == SQLITE_CANTOPEN && !file.isEmpty() && QFileInfo::exists(file))
-        rc = kReadonlyDirectoryCode;
+    // journal beside the set: said so when no file can be made in the set's
+    // folder (it is read-only, or its rights forbid it).
+    if ((rc & 0xff) == SQLITE_CANTOPEN && !file.isEmpty() && QFileInfo::exists(file)) {
+        QTemporaryFile probe(QFileInfo(file).absolutePath() + QStringLiteral("/.zf-write-probe-XXXXXX"));
+        if (!probe.open())
+            rc = kReadonlyDirectoryCode;
+    }
     return Error::fromEngine(rc, text);
 }
 

@@ -34,8 +34,17 @@ public:
     // dialog opened deeper has closed.
     int level = 0;
     std::deque<std::unique_ptr<QEvent>> keys;
-    // The window the user was working in when the holding began.
+    // The window the user was working in when the holding began, or the
+    // dialog that work opened, whose fields the keys wait for.
     QPointer<QWidget> window;
+    bool forDialog = false;
+
+    void drop()
+    {
+        keys.clear();
+        forDialog = false;
+        uninstallIfIdle();
+    }
 
     void install()
     {
@@ -80,14 +89,31 @@ public:
             return;
         m_delivering = true;
         while (!active && !keys.empty() && modalDepth() <= level) {
-            // A window a box gave the focus back to may be activated only a
-            // moment later (by the window manager): the keys go to the field
-            // the window has the focus in meanwhile.
             QWidget *focus = QApplication::focusWidget();
-            if (!focus && window)
+            if (forDialog) {
+                // Typed for a dialog being opened: they go into its fields
+                // once it is shown with one focused, never into the window
+                // under it.
+                if (!window) {
+                    drop();
+                    break;
+                }
+                if (!focus || focus->window() != window)
+                    focus = window->isVisible() ? window->focusWidget() : nullptr;
+                if (!focus)
+                    break;
+            } else if (!focus && window) {
+                // A window a box gave the focus back to may be activated
+                // only a moment later (by the window manager): the keys go
+                // to the field the window has the focus in meanwhile.
                 focus = window->focusWidget();
-            if (!focus)
+            }
+            if (!focus) {
+                // No field to type into: the keys are not kept for
+                // whatever the user clicks later.
+                drop();
                 break;
+            }
             std::unique_ptr<QEvent> event = std::move(keys.front());
             keys.pop_front();
             if (!qobject_cast<QAbstractButton *>(focus)) {
@@ -197,6 +223,7 @@ void holdInput()
     if (h->keys.empty()) {
         h->level = modalDepth();
         h->window = QApplication::activeWindow();
+        h->forDialog = false;
     }
     h->level = qMin(h->level, modalDepth());
     h->active = true;
@@ -239,8 +266,24 @@ namespace detail {
 void heldInputMayGo()
 {
     Holder *h = holder();
-    if (h && !h->active)
-        h->scheduleDelivery();
+    if (!h || h->active)
+        return;
+    // A dialog the keys were typed for has closed before they could go.
+    if (h->forDialog && (!h->window || !h->window->isVisible()) && modalDepth() < h->level) {
+        h->drop();
+        return;
+    }
+    h->scheduleDelivery();
+}
+
+void heldInputGoesTo(QWidget *dialog)
+{
+    Holder *h = holder();
+    if (!h || h->active || h->keys.empty() || h->level != modalDepth())
+        return;
+    h->window = dialog;
+    h->forDialog = true;
+    h->level = modalDepth() + 1;
 }
 } // namespace detail
 

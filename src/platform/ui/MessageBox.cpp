@@ -343,22 +343,42 @@ int beeps() { return g_beeps; }
 
 namespace {
 bool g_busy = false;
-}
+int g_pointerChanges = 0;
 
-void setBusyPointer()
+void showBusy()
 {
     if (!g_busy && qobject_cast<QApplication *>(QCoreApplication::instance()))
         QApplication::setOverrideCursor(Qt::WaitCursor);
     g_busy = true;
 }
 
-void setNormalPointer()
+void showNormal()
 {
     if (g_busy && qobject_cast<QApplication *>(QCoreApplication::instance()))
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
     g_busy = false;
 }
+} // namespace
+
+void setBusyPointer()
+{
+    ++g_pointerChanges;
+    showBusy();
+}
+
+void setNormalPointer()
+{
+    ++g_pointerChanges;
+    showNormal();
+}
+
+namespace detail {
+void normalPointerForBox() { showNormal(); }
+void busyPointerAfterBox() { showBusy(); }
+} // namespace detail
+
+int pointerChanges() { return g_pointerChanges; }
 
 bool isBusyPointer() { return g_busy; }
 

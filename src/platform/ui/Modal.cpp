@@ -158,6 +158,9 @@ int runModal(QDialog *dialog)
 {
     if (!dialog)
         return QDialog::Rejected;
+    // What the user typed while the dialog was being opened (its reads
+    // waiting for another program) is typed into the dialog.
+    detail::heldInputGoesTo(dialog);
     if (!g_handlers.empty() || testing::isRecording()) {
         g_run << dialog->objectName();
         if (g_handlers.empty())
@@ -195,13 +198,14 @@ int execModal(QDialog *dialog)
 FacingUser::FacingUser() : m_pointerWasBusy(isBusyPointer())
 {
     pauseHeldInput();
-    setNormalPointer();
+    detail::normalPointerForBox();
+    m_pointerChanges = pointerChanges();
 }
 
 FacingUser::~FacingUser()
 {
-    if (m_pointerWasBusy)
-        setBusyPointer();
+    if (m_pointerWasBusy && pointerChanges() == m_pointerChanges)
+        detail::busyPointerAfterBox();
 }
 
 ModalWait::ModalWait() : m_pointerWasBusy(isBusyPointer())

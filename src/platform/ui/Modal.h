@@ -100,6 +100,7 @@ public:
 
 private:
     bool m_pointerWasBusy;
+    int m_pointerChanges = 0;
 };
 
 // A dialog made on the heap for one run, deleted with this holder. When its
