@@ -127,6 +127,42 @@ bool bankInUse(db::Connection &c, qlonglong id, qlonglong user)
                .toLongLong() > 0;
 }
 
+bool countAbove0(db::Connection &c, const QString &sql, const db::Params &params)
+{
+    return c.scalar(sql, params).toLongLong() > 0;
+}
+
+// Why a new bank may not take the name, judged on what c reads.
+std::optional<Message> additionRefusal(db::Connection &c, qlonglong user, const QString &name)
+{
+    if (countAbove0(c, QStringLiteral("select count(*) as sl from myyh where mc=? and userId=?"), {name, user}))
+        return info(QStringLiteral("您好! 银行【") + name + QStringLiteral("】已经存在！"));
+    if (countAbove0(c, QStringLiteral("select count(*) as sl from qcjz where project=? and userId=?"), {name, user}))
+        return info(QStringLiteral("您好! 【") + name + QStringLiteral("】为系统保留科目，您不可以将其设置为银行！"));
+    if (countAbove0(c, QStringLiteral("select count(*) as sl from project_IDtable where project_name=? and userId=?"),
+                    {name, user}))
+        return info(QStringLiteral("您好！增加失败！") + kBreak + QStringLiteral("原因：") + kBreak
+                    + QStringLiteral("存在与银行【") + name + QStringLiteral("】名称相同的收支科目！请您检查。"));
+    return std::nullopt;
+}
+
+// Why bank id may not be renamed to name, judged on what c reads.
+std::optional<Message> renameRefusal(db::Connection &c, qlonglong user, qlonglong id, const QString &name)
+{
+    if (countAbove0(c, QStringLiteral("select count(*) as sl from myyh where mc=? and userId=?"), {name, user}))
+        return info(QStringLiteral("您好! 银行【") + name + QStringLiteral("】已经存在！"));
+    if (countAbove0(c, QStringLiteral("select count(*) as sl from project_IDtable where project_name=? and parentid<>4 "
+                                      "and userId=?"),
+                    {name, user}))
+        return info(QStringLiteral("您好！本次修改不成功！") + kBreak + QStringLiteral("原因：") + kBreak
+                    + QStringLiteral("存在与银行【") + name + QStringLiteral("】名称相同的收支科目！请您检查。"));
+    if (countAbove0(c, QStringLiteral("select count(*) as sl from qcjz where id<>? and project=? and userId=?"),
+                    {id, name, user}))
+        return info(QStringLiteral("您好! 本次修改不成功！") + kBreak + QStringLiteral("原因：") + kBreak
+                    + QStringLiteral("【") + name + QStringLiteral("】为系统保留科目，您不可以将其设置为银行！"));
+    return std::nullopt;
+}
+
 Message bankInUseMessage(const QString &name)
 {
     return info(QStringLiteral("您好! 银行【") + name + QStringLiteral("】已经发生存取款业务！您不可直接删除该银行！"));
@@ -234,11 +270,6 @@ std::optional<Message> RefusedBankInput(BankOperation operation, const BankField
 
 BalanceEngine::BalanceEngine(db::Connection &conn, qlonglong user) : m_conn(conn), m_user(user) {}
 
-bool BalanceEngine::countAbove0(const QString &sql, const QVariantList &params) const
-{
-    return m_conn.scalar(sql, params).toLongLong() > 0;
-}
-
 OpeningOutcome BalanceEngine::SaveOpeningAmount(const OpeningSave &save) const
 {
     if (const std::optional<Message> refusal = RefusedOpeningInput(save))
@@ -301,16 +332,8 @@ BankOutcome BalanceEngine::AddBank(const BankFields &input) const
     BankOutcome o;
     QStringList ids;
     try {
-        if (countAbove0(QStringLiteral("select count(*) as sl from myyh where mc=? and userId=?"), {f.name, m_user}))
-            return refused<BankOutcome>(info(QStringLiteral("您好! 银行【") + f.name + QStringLiteral("】已经存在！")));
-        if (countAbove0(QStringLiteral("select count(*) as sl from qcjz where project=? and userId=?"), {f.name, m_user}))
-            return refused<BankOutcome>(info(QStringLiteral("您好! 【") + f.name
-                                             + QStringLiteral("】为系统保留科目，您不可以将其设置为银行！")));
-        if (countAbove0(QStringLiteral("select count(*) as sl from project_IDtable where project_name=? and userId=?"),
-                        {f.name, m_user}))
-            return refused<BankOutcome>(info(QStringLiteral("您好！增加失败！") + kBreak + QStringLiteral("原因：") + kBreak
-                                             + QStringLiteral("存在与银行【") + f.name
-                                             + QStringLiteral("】名称相同的收支科目！请您检查。")));
+        if (const std::optional<Message> refusal = additionRefusal(m_conn, m_user, f.name))
+            return refused<BankOutcome>(*refusal);
     } catch (const db::Error &e) {
         return failed(FailureText(kCannotAddBank, e));
     }
@@ -327,6 +350,10 @@ BankOutcome BalanceEngine::AddBank(const BankFields &input) const
     const qlonglong id = ids[0].toLongLong();
     const bool ok = inTransaction(
         [&](db::Connection &c) {
+            // Judged again under the write lock: another program may have
+            // added the name since the checks above.
+            if (const std::optional<Message> refusal = additionRefusal(c, m_user, f.name))
+                throw RefusedInside{*refusal};
             c.execute(QStringLiteral("insert into myyh(id,mc,zh,bz,userid) values(?,?,?,?,?)"),
                       {id, f.name, f.accountNumber, f.remark, m_user});
             c.execute(QStringLiteral("insert into qcjz(id,project,userid) values(?,?,?)"), {id, f.name, m_user});
@@ -407,22 +434,8 @@ BankCheck BalanceEngine::CheckBankChange(const BankFields &input) const
         return {};
     const qlonglong id = f.selectedId.toLongLong();
     try {
-        if (countAbove0(QStringLiteral("select count(*) as sl from myyh where mc=? and userId=?"), {f.name, m_user}))
-            return {refused<BankOutcome>(info(QStringLiteral("您好! 银行【") + f.name + QStringLiteral("】已经存在！"))),
-                    std::nullopt};
-        if (countAbove0(QStringLiteral("select count(*) as sl from project_IDtable where project_name=? and parentid<>4 "
-                                       "and userId=?"),
-                        {f.name, m_user}))
-            return {refused<BankOutcome>(info(QStringLiteral("您好！本次修改不成功！") + kBreak + QStringLiteral("原因：")
-                                              + kBreak + QStringLiteral("存在与银行【") + f.name
-                                              + QStringLiteral("】名称相同的收支科目！请您检查。"))),
-                    std::nullopt};
-        if (countAbove0(QStringLiteral("select count(*) as sl from qcjz where id<>? and project=? and userId=?"),
-                        {id, f.name, m_user}))
-            return {refused<BankOutcome>(info(QStringLiteral("您好! 本次修改不成功！") + kBreak + QStringLiteral("原因：")
-                                              + kBreak + QStringLiteral("【") + f.name
-                                              + QStringLiteral("】为系统保留科目，您不可以将其设置为银行！"))),
-                    std::nullopt};
+        if (const std::optional<Message> refusal = renameRefusal(m_conn, m_user, id, f.name))
+            return {refused<BankOutcome>(*refusal), std::nullopt};
     } catch (const db::Error &e) {
         return {failed(FailureText(kCannotRenameBank, e)), std::nullopt};
     }
@@ -456,6 +469,10 @@ BankOutcome BalanceEngine::WriteBankChange(const BankFields &input) const
     const bool ok = inTransaction(
         [&](db::Connection &c) {
             requireBankAsShown(c, id, m_user, f.selectedName);
+            // Judged again under the write lock: another program may have
+            // taken the new name while the question was open.
+            if (const std::optional<Message> refusal = renameRefusal(c, m_user, id, f.name))
+                throw RefusedInside{*refusal};
             c.execute(QStringLiteral("update myyh set mc=?, zh=?, bz=? where id=? and userId=?"),
                       {f.name, f.accountNumber, f.remark, id, m_user});
             c.execute(QStringLiteral("update qcjz set project=? where id=? and userId=?"), {f.name, id, m_user});

@@ -150,7 +150,6 @@ public:
     BankOutcome WriteBankDeletion(const BankFields &fields) const;
 
 private:
-    bool countAbove0(const QString &sql, const QVariantList &params) const;
     db::Connection &m_conn;
     qlonglong m_user;
 };

@@ -550,19 +550,32 @@ void F_jz::deleteBalanceRow()
                    ui::Icon::Question, QString(), this)
         != ui::Answer::Yes)
         return;
+    const qlonglong id = KeyOf(item).mid(1).toLongLong();
     bool usedMeanwhile = false;
+    QString notAsShown;
     {
         UserCommand command;
         try {
             // Judged again by the statement itself: another program may have
-            // posted to the row while the question was open.
+            // posted to the row, renamed it or deleted it while the question
+            // was open.
             const int deleted = OwnConnection->execute(
-                QStringLiteral("delete from qcjz where project=? and userId=? and not exists (select 1 from inandout "
-                               "where inorout=? and userId=?) and not exists (select 1 from qcjz_base where project=?)"),
-                {name, user, name, user, name});
+                QStringLiteral("delete from qcjz where id=? and project=? and userId=? and not exists (select 1 from "
+                               "inandout where inorout=? and userId=?) and not exists (select 1 from qcjz_base where "
+                               "project=?)"),
+                {id, name, user, name, user, name});
             usedMeanwhile = deleted == 0 && OwnConnection->scalar(inUse, {name, user}).toInt() > 0;
-            if (!usedMeanwhile)
+            if (deleted == 0 && !usedMeanwhile) {
+                // The row is no longer stored as the list showed it: what
+                // its id carries now is said, and the lists are read again.
+                const QVariant now = OwnConnection->scalar(
+                    QStringLiteral("select trim(project) from qcjz where id=? and userId=?"), {id, user});
+                notAsShown = balances::RowNotAsShownText(QStringLiteral("科目"), name,
+                                                         now.isValid() && !now.isNull() ? now.toString() : QString());
+                readListsAgain(command);
+            } else if (!usedMeanwhile) {
                 ui::DeleteRowChoosingNone(item);
+            }
         } catch (const db::Error &e) {
             command.fail(QStringLiteral("无法删除科目！"), e);
             return;
@@ -570,6 +583,8 @@ void F_jz::deleteBalanceRow()
     }
     if (usedMeanwhile)
         refuseUsed();
+    else if (!notAsShown.isEmpty())
+        ui::MsgBox(notAsShown, ui::Buttons::Ok, ui::Icon::Warning, QString(), this);
 }
 
 void F_jz::Lvw_yh_Click(QTreeWidgetItem *item)

@@ -320,18 +320,23 @@ QTreeWidgetItem *F_kmsz::nodeByKey(const QString &key) const { return m_keys.val
 void F_kmsz::Form_Load()
 {
     UserCommand command;
-    Tvw_km->clear();
-    m_keys.clear();
     try {
-        addNode(Tvw_km, QString(), kRootKey, QStringLiteral("科目"), kRootImage);
-        m_engine.loadTree(SharedConnectionOpened(), [this](const legacy::LoadedNode &n) {
-            addNode(Tvw_km, n.parentKey, n.key, n.text, n.level);
-        });
-        m_keys.value(kRootKey)->setExpanded(true);
+        loadTree();
         LoadBankList();
     } catch (const db::Error &e) {
         command.fail(QStringLiteral("无法读取科目树！"), e, ui::Icon::Warning);
     }
+}
+
+void F_kmsz::loadTree()
+{
+    Tvw_km->clear();
+    m_keys.clear();
+    addNode(Tvw_km, QString(), kRootKey, QStringLiteral("科目"), kRootImage);
+    m_engine.loadTree(SharedConnectionOpened(), [this](const legacy::LoadedNode &n) {
+        addNode(Tvw_km, n.parentKey, n.key, n.text, n.level);
+    });
+    m_keys.value(kRootKey)->setExpanded(true);
 }
 
 void F_kmsz::LoadBankList() { Cmb_yh->addItems(m_engine.banks(SharedConnectionOpened())); }
@@ -645,6 +650,8 @@ void F_kmsz::deleteCategory()
             // the next command asks the user to choose one.
             ui::DeleteRowChoosingNone(item);
         }
+        if (out.treeChanged)
+            loadTree();
     } catch (const db::Error &e) {
         // The name box is emptied before anything is read from the database.
         if (node.selected && !node.hasChildren)

@@ -52,6 +52,8 @@ private:
     void buildControls();
     void layoutBankFrame(QGroupBox *nameFrame, QGroupBox *bankFrame);
     void Form_Load();
+    // Reads the category tree again from the set; no node is chosen after.
+    void loadTree();
     void LoadBankList();
     // Whether the category has a default bank, or its link could not be read
     // (the command has said why).

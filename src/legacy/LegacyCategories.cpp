@@ -428,11 +428,18 @@ DeleteOutcome LegacyCategories::remove(db::Connection &conn, const CategoryNode 
         QStringLiteral("delete from project_IDtable where father_project=? and sub_project=? and userId=? and not "
                        "exists (select 1 from inandout where sub_project=? and userId=?)"),
         {node.parentText, l, m_user, l, m_user});
-    if (deleted == 0
-        && conn.scalar(QStringLiteral("select count(*) from inandout where sub_project=? and userId=?"), {l, m_user})
-                   .toLongLong()
-               > 0) {
-        out.notice = usedNotice;
+    if (deleted == 0) {
+        if (conn.scalar(QStringLiteral("select count(*) from inandout where sub_project=? and userId=?"), {l, m_user})
+                .toLongLong()
+            > 0) {
+            out.notice = usedNotice;
+            return out;
+        }
+        // No row under that parent and name: another program renamed or
+        // moved the category while the question was open.
+        out.notice = warning(QStringLiteral("科目【") + l
+                             + QStringLiteral("】已被其他程序修改或删除，科目树已重新读取，请核对后重新操作！"));
+        out.treeChanged = true;
         return out;
     }
     out.deleted = true;

@@ -86,6 +86,7 @@ struct DeleteOutcome {
     std::optional<Notice> notice;
     bool clearName = false; // the name box is emptied
     bool deleted = false;
+    bool treeChanged = false; // nothing deleted: the set no longer holds the node as shown
 };
 
 class LegacyCategories {

@@ -619,6 +619,60 @@ private slots:
         QCOMPARE(tableRows(m_db, "select glyh from inandout where userid=3"), QStringList{old});
     }
 
+    // Another program takes the name while the rename's question is open
+    // (or, for an add, just before its write): the write judges the name
+    // again on what the set holds and refuses with the words of the check
+    // before the question; nothing is written.
+    void aNameTakenMeanwhileIsRefusedInsideTheWrite_data()
+    {
+        QTest::addColumn<bool>("change");
+        QTest::addColumn<QString>("taking");
+        QTest::addColumn<QString>("text");
+        const QString bank = "insert into myyh(id,mc,userid) values(950,'新银行',2)";
+        const QString category = "insert into project_IDtable(parentid,sub_id,project_name,userid) values(1,951,'新银行',2)";
+        const QString reserved = "insert into qcjz(id,project,userid) values(952,'新银行',2)";
+        QTest::newRow("rename: a bank") << true << bank << "您好! 银行【新银行】已经存在！";
+        QTest::newRow("rename: a category")
+            << true << category << "您好！本次修改不成功！\r\n原因：\r\n存在与银行【新银行】名称相同的收支科目！请您检查。";
+        QTest::newRow("rename: a balance row")
+            << true << reserved << "您好! 本次修改不成功！\r\n原因：\r\n【新银行】为系统保留科目，您不可以将其设置为银行！";
+        QTest::newRow("add: a bank") << false << bank << "您好! 银行【新银行】已经存在！";
+        QTest::newRow("add: a balance row") << false << reserved
+                                            << "您好! 【新银行】为系统保留科目，您不可以将其设置为银行！";
+        QTest::newRow("add: a category")
+            << false << category << "您好！增加失败！\r\n原因：\r\n存在与银行【新银行】名称相同的收支科目！请您检查。";
+    }
+    void aNameTakenMeanwhileIsRefusedInsideTheWrite()
+    {
+        QFETCH(bool, change);
+        QFETCH(QString, taking);
+        QFETCH(QString, text);
+        QStringList taken;
+        const auto take = [&] {
+            m_db.execute(taking);
+            taken = snapshot(m_db);
+        };
+        balances::BalanceEngine engine(m_db, 2);
+        balances::BankOutcome o;
+        if (change) {
+            o = engine.ChangeBank(fieldsFor(m_u2.banks[1], QStringLiteral("新银行")), [&](const posting::Question &) {
+                take();
+                return true;
+            });
+        } else {
+            balances::testing::beforeTransaction(take);
+            o = engine.AddBank({QStringLiteral("新银行"), {}, {}, false, {}, {}});
+        }
+        QVERIFY(!taken.isEmpty());
+        QCOMPARE(int(o.status), int(Status::Refused));
+        QCOMPARE(o.messages.size(), 1);
+        QCOMPARE(o.messages[0].text, text);
+        QCOMPARE(int(o.messages[0].icon), int(ui::Icon::Information));
+        QVERIFY(!o.refreshDayAccount);
+        QVERIFY(!o.setReplaced);
+        QCOMPARE(snapshot(m_db), taken); // the id counter included
+    }
+
     void renameAnsweredNoWritesNothing()
     {
         const QStringList before = snapshot(m_db);

@@ -1386,6 +1386,47 @@ private slots:
         QCOMPARE(c.scalar("select count(*) from qcjz where userid=3 and id=802").toInt(), 1);
     }
 
+    // Another program renames or deletes the row while the hidden 删除's
+    // question is open: nothing is deleted, the window says what it found
+    // (no silent success) and shows the list as the set holds it.
+    void hiddenDeleteOfARowChangedMeanwhile_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("storedName");
+        QTest::newRow("renamed") << "update qcjz set project='别的科目' where id=802 and userid=2" << "别的科目";
+        QTest::newRow("gone") << "delete from qcjz where id=802 and userid=2" << "";
+    }
+    void hiddenDeleteOfARowChangedMeanwhile()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, storedName);
+        BalanceWindowRun run;
+        {
+            db::Connection c = run.open();
+            c.execute("insert into qcjz(id,project,userid) values(802,'空科目',2),(802,'空科目',3)");
+        }
+        F_jz w;
+        w.show();
+        clickRow(w.Lvw_record, rowNamed(w.Lvw_record, "空科目"));
+        QStringList changed;
+        ui::testing::queueHandler([&](const ui::ShownMessage &) {
+            db::Connection c = run.open();
+            c.execute(change);
+            changed = QStringList{c.scalar("select count(*) from qcjz").toString()};
+            return ui::Answer::Yes;
+        });
+        w.Toolbar1_ButtonClick(QStringLiteral("kdelete"));
+        QCOMPARE(shownTexts(), (QStringList{"科目【空科目】将被移除！是否继续？",
+                                            balances::RowNotAsShownText("科目", "空科目", storedName)}));
+        QCOMPARE(shownMessages()[1].icon, ui::Icon::Warning);
+        QVERIFY(!rowNamed(w.Lvw_record, "空科目"));
+        QCOMPARE(rowNamed(w.Lvw_record, "别的科目") != nullptr, !storedName.isEmpty());
+        QCOMPARE(listChoice(w.Lvw_record), chosen(QString()));
+        db::Connection c = run.open();
+        QCOMPARE(QStringList{c.scalar("select count(*) from qcjz").toString()}, changed);
+        QCOMPARE(c.scalar("select count(*) from qcjz where userid=3 and id=802").toInt(), 1);
+    }
+
     void detailFromTheOpeningWindow()
     {
         BalanceWindowRun run;

@@ -641,6 +641,43 @@ private slots:
         QVERIFY(!ui::isBusyPointer());
     }
 
+    // Another program renames or moves the category while the delete's
+    // question is open: nothing is deleted, the window says so instead of a
+    // success and shows the tree as the set holds it, with no node chosen.
+    void aCategoryChangedMeanwhileIsNotReportedDeleted_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("nowKey");
+        QTest::newRow("renamed") << "update project_IDtable set sub_project='菜包' where sub_project='肉包'"
+                                 << "k包子菜包";
+        QTest::newRow("moved") << "update project_IDtable set father_project='日常' where sub_project='肉包'"
+                               << "k日常肉包";
+    }
+    void aCategoryChangedMeanwhileIsNotReportedDeleted()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, nowKey);
+        legacyfixture::Trees f;
+        bankTrees(f);
+        Window w(f);
+        w.click(QStringLiteral("k包子肉包"));
+        ui::testing::queueHandler([&](const ui::ShownMessage &) {
+            f.conn.execute(change);
+            return ui::Answer::Yes;
+        });
+        const qlonglong rows = f.count(QStringLiteral("select count(*) from project_IDtable"));
+        w.command("kdelete");
+        QCOMPARE(shownTexts(),
+                 QStringList({"科目【肉包】将被删除！\r\n\r\n是否继续？",
+                              "科目【肉包】已被其他程序修改或删除，科目树已重新读取，请核对后重新操作！"}));
+        QCOMPARE(shownMessages()[1].icon, ui::Icon::Warning);
+        QCOMPARE(f.count(QStringLiteral("select count(*) from project_IDtable")), rows);
+        QVERIFY(!w.dlg->nodeByKey(QStringLiteral("k包子肉包")));
+        QVERIFY(w.dlg->nodeByKey(nowKey));
+        QVERIFY(!child<QTreeWidget>(w.dlg, "Tvw_km")->currentItem());
+        QVERIFY(!ui::isBusyPointer());
+    }
+
     // Opened while another program holds the set: the tree and the bank list
     // are read by one command, which waits for the lock once and says why
     // in one box.
