@@ -274,7 +274,7 @@ private slots:
             ui::testing::queueHandler(recordPointer);
         clickTool(w, key);
         QCOMPARE(shownMessages().size(), boxes);
-        const ui::ShownMessage &box = shownMessages().last();
+        const ui::ShownMessage box = shownMessages().last();
         QVERIFY2(box.text.startsWith(QStringLiteral("你好，EXCEL文件已生成：")), qPrintable(box.text));
         QVERIFY2(box.text.endsWith(QStringLiteral("但没有找到可以打开它的程序。")), qPrintable(box.text));
         QCOMPARE(pointers, QStringList(boxes, QStringLiteral("normal")));
