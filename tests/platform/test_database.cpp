@@ -444,8 +444,8 @@ private slots:
         QString sql = QStringLiteral("insert into t(id) values(3)");
         if (failure == QLatin1String("deleted"))
             QVERIFY(QFile::remove(path));
-        else if (failure == QLatin1String("journal"))
-            QVERIFY(FolderLock::lock(folder));
+        else if (failure == QLatin1String("journal") && !FolderLock::lock(folder))
+            QSKIP("This file system cannot make a folder unwritable for this user.");
         else if (failure == QLatin1String("table"))
             sql = QStringLiteral("insert into qcjz_盘点(id) values(3)");
         else if (failure == QLatin1String("trigger"))
@@ -459,11 +459,11 @@ private slots:
             description = e.description();
             engineText = e.engineText();
         }
+        if (failure == QLatin1String("journal"))
+            FolderLock::unlock(folder);
         QVERIFY2(description.startsWith(cause), qPrintable(description));
         QVERIFY(!engineText.isEmpty());
         QVERIFY(description.endsWith(engineText));
-        if (failure == QLatin1String("journal"))
-            FolderLock::unlock(folder);
         if (failure == QLatin1String("table"))
             QVERIFY(engineText.contains(QStringLiteral("qcjz_盘点")));
         c.close();
