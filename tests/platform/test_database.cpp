@@ -444,9 +444,10 @@ private slots:
         QString sql = QStringLiteral("insert into t(id) values(3)");
         if (failure == QLatin1String("deleted"))
             QVERIFY(QFile::remove(path));
-        else if (failure == QLatin1String("journal") && !FolderLock::lock(folder))
-            QSKIP("This file system cannot make a folder unwritable for this user.");
-        else if (failure == QLatin1String("table"))
+        else if (failure == QLatin1String("journal")) {
+            if (!FolderLock::lock(folder))
+                QSKIP("This file system cannot make a folder unwritable for this user.");
+        } else if (failure == QLatin1String("table"))
             sql = QStringLiteral("insert into qcjz_盘点(id) values(3)");
         else if (failure == QLatin1String("trigger"))
             sql = QStringLiteral("insert into t(id) values(1)");
