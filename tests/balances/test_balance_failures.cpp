@@ -5,6 +5,7 @@
 // is refused with what was found.
 
 #include "BalanceWindowFixture.h"
+#include "LockWaits.h"
 #include "balances/BalanceEngine.h"
 #include "balances/BalanceListView.h"
 #include "balances/F_jz.h"
@@ -52,25 +53,6 @@ QStringList headings(QTreeWidget *list)
 const QStringList kBalanceHeadings = {QStringLiteral("科目"), QStringLiteral("期初金额"), QStringLiteral("结存金额"),
                                       QStringLiteral("备注")};
 
-// Counts the waits for another program's lock; none takes any time.
-class CountedWaits {
-public:
-    CountedWaits()
-    {
-        db::testing::setLockWaitSleep([this](int ms) {
-            ++m_sleeps;
-            m_slept += ms;
-        });
-    }
-    ~CountedWaits() { db::testing::setLockWaitSleep({}); }
-    int sleeps() const { return m_sleeps; }
-    // The time the waits took together.
-    int slept() const { return m_slept; }
-
-private:
-    int m_sleeps = 0;
-    int m_slept = 0;
-};
 
 // Types into the fund-check grid's cell of 现金 in the counted column.
 void openCountOfCash(F_jz_pd &w)
@@ -188,10 +170,10 @@ private slots:
         }
         if (QTest::currentTestFailed())
             return;
-        CountedWaits waits;
+        CountedLockWaits waits;
         pressWhileAnotherProgramHoldsTheSet(run, noIdleHandle, press);
         QCOMPARE(shownTexts(), QStringList{refusal});
-        QCOMPARE(waits.sleeps(), 0);
+        QCOMPARE(waits.sleeps, 0);
         QCOMPARE(stored(), before);
     }
 
@@ -297,7 +279,7 @@ private slots:
             QCOMPARE(shownHeadings(), expectedHeadings);
             QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
         }
-        CountedWaits waits;
+        CountedLockWaits waits;
         pressWhileAnotherProgramHoldsTheSet(run, false, [&] {
             if (press)
                 return press();
@@ -329,7 +311,7 @@ private slots:
         QVERIFY2(shownTexts().first().startsWith(what + QStringLiteral("\r\n") + lockCause() + QStringLiteral("\r\n")),
                  qPrintable(shownTexts().first()));
         // The reads of one command wait for the lock once.
-        QCOMPARE(waits.slept(), db::busyTimeoutMs());
+        QCOMPARE(waits.slept, db::busyTimeoutMs());
         QCOMPARE(rows(), 0);
         QCOMPARE(shownHeadings(), expectedHeadings);
     }

@@ -20,30 +20,10 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "LockWaits.h"
 #include "QueuedInput.h"
 
 namespace {
-
-// The sleeps of the waits for another program's lock, counted, none taking
-// time; onFirst runs in the first, as the user's input made then.
-class CountedWaits {
-public:
-    explicit CountedWaits(std::function<void()> onFirst = {})
-    {
-        db::testing::setLockWaitSleep([this, onFirst](int ms) {
-            if (m_sleeps++ == 0 && onFirst)
-                onFirst();
-            m_slept += ms;
-        });
-    }
-    ~CountedWaits() { db::testing::setLockWaitSleep({}); }
-    int sleeps() const { return m_sleeps; }
-    int slept() const { return m_slept; }
-
-private:
-    int m_sleeps = 0;
-    int m_slept = 0;
-};
 
 struct Window {
     Window()
@@ -97,7 +77,7 @@ private slots:
         ConnectionPtr reader = OpenConnection();
         holder->execute(QStringLiteral("begin exclusive"));
 
-        CountedWaits waits([&] {
+        CountedLockWaits waits([&] {
             queueClick(w.list);
             queueKey(w.amount, Qt::Key_3, QStringLiteral("3"));
         });
@@ -132,7 +112,7 @@ private slots:
         const QList<ui::ShownMessage> shown = shownMessages();
         QCOMPARE(shown.size(), 1);
         QVERIFY(shown[0].text.startsWith(QStringLiteral("无法读取2026-09-20的记事本信息！\r\n") + kLocked));
-        QCOMPARE(waits.slept(), db::busyTimeoutMs());
+        QCOMPARE(waits.slept, db::busyTimeoutMs());
         QCOMPARE(amountUnderBox, QString());
         QVERIFY(!busyUnderBox);
         QCOMPARE(rowClicksUnderBox, 0);
@@ -154,7 +134,7 @@ private slots:
         ConnectionPtr holder = OpenConnection();
         ConnectionPtr reader = OpenConnection();
         holder->execute(QStringLiteral("begin exclusive"));
-        CountedWaits waits;
+        CountedLockWaits waits;
         const auto lockedRead = [&] {
             try {
                 reader->scalar(QStringLiteral("select count(*) from user1"));
@@ -167,26 +147,26 @@ private slots:
         {
             UserCommand outer;
             QVERIFY(lockedRead());
-            QCOMPARE(waits.slept(), db::busyTimeoutMs());
+            QCOMPARE(waits.slept, db::busyTimeoutMs());
             ui::testing::queueModalHandler([&](QDialog *) {
-                const int before = waits.slept();
+                const int before = waits.slept;
                 UserCommand inner;
                 QVERIFY(lockedRead());
-                sleptInDialog = waits.slept() - before;
+                sleptInDialog = waits.slept - before;
             });
             ui::ModalDialog<QDialog> dialog;
             ui::runModal(dialog);
             // Back in the outer command: its wait is spent.
-            const int before = waits.slept();
+            const int before = waits.slept;
             QVERIFY(lockedRead());
-            QCOMPARE(waits.slept(), before);
+            QCOMPARE(waits.slept, before);
         }
         QCOMPARE(sleptInDialog, db::busyTimeoutMs());
         QVERIFY(!db::sharedWaitActive());
         QCoreApplication::processEvents();
-        const int before = waits.slept();
+        const int before = waits.slept;
         QVERIFY(lockedRead());
-        QCOMPARE(waits.slept() - before, db::busyTimeoutMs());
+        QCOMPARE(waits.slept - before, db::busyTimeoutMs());
         holder->execute(QStringLiteral("rollback"));
         QCoreApplication::processEvents();
     }
