@@ -1,11 +1,14 @@
 #include "DayWindowFixture.h"
 #include "platform/ui/BusyPointer.h"
+#include "platform/ui/InputHold.h"
 #include "startup/Connections.h"
 
 #include <QDialog>
 #include <QPushButton>
 #include <QtTest>
 
+#include "DateTyping.h"
+#include "LockWaits.h"
 #include "QueuedInput.h"
 
 using namespace fixture;
@@ -210,18 +213,19 @@ private slots:
 
     // Several entries listed; another program holds the set. The user clicks
     // a row that is not chosen and, while its read waits, clicks into 金额
-    // and types 3 (as the window system queues input the program does not
+    // and types 2 (as the window system queues input the program does not
     // take while it waits). The read fails: one box, under the normal
     // pointer, and one wait. The click into 金额 is dropped, so the row's
-    // click acts once and the list keeps the focus it took: the 3 goes to the
-    // list after the box, not into 金额, and no second read or box follows.
+    // click acts once and the list keeps the focus it took; the 2, held for
+    // the list, is dropped after the box: it neither enters 金额 nor chooses
+    // the list's row that begins with it, which would be read again.
     void inputDuringAFailingRowReadIsHeld()
     {
         ShowBusyPointerWhileWaiting();
         DayWindow d;
-        d.add(d.entry(1, today, QStringLiteral("expense"), 30));
-        d.add(d.entry(2, today, QStringLiteral("income"), 40));
-        d.add(d.entry(3, today, QStringLiteral("expense"), 50));
+        d.add(d.entry(1, today, QStringLiteral("expense"), 100));
+        d.add(d.entry(2, today, QStringLiteral("income"), 200));
+        d.add(d.entry(3, today, QStringLiteral("expense"), 300));
         d.open();
         QVERIFY(QTest::qWaitForWindowActive(d.w.get()));
         QCOMPARE(d.rowCount(), 3);
@@ -250,7 +254,7 @@ private slots:
         db::testing::setLockWaitSleep([&](int ms) {
             if (sleeps++ == 0) {
                 queueClick(amount);
-                queueKey(amount, Qt::Key_3, QStringLiteral("3"));
+                queueKey(amount, Qt::Key_2, QStringLiteral("2"));
             }
             slept += ms;
         });
@@ -263,8 +267,10 @@ private slots:
         });
         ui::testing::clearShown();
         d.clickRow(2);
-        QTRY_COMPARE(listKeys.texts, QStringList{QStringLiteral("3")});
+        QVERIFY(ui::heldInputWaiting());
+        QTRY_VERIFY(!ui::heldInputWaiting());
         QCoreApplication::processEvents();
+        QCOMPARE(listKeys.texts, QStringList());
         db::testing::setLockWaitSleep({});
         other.execute(QStringLiteral("rollback"));
 
@@ -280,6 +286,54 @@ private slots:
         QCOMPARE(amount->text(), chosenAmount);
         QVERIFY(d.list()->hasFocus());
         QVERIFY(!amount->hasFocus());
+        QVERIFY(!ui::isBusyPointer());
+    }
+
+    // Another program holds the set as the user steps 记账's date (a click
+    // on its day, then Up); while the day's list waits, the user turns the
+    // wheel over the date. The wheel turn is dropped: the one box names the
+    // day the field shows, and the date stays there, at once and after.
+    void aWheelTurnedWhileTheDayWaitsIsDropped()
+    {
+        ShowBusyPointerWhileWaiting();
+        DayWindow d;
+        d.add(d.entry(1, today, QStringLiteral("expense"), 100));
+        d.open();
+        QVERIFY(QTest::qWaitForWindowActive(d.w.get()));
+        auto *picker = d.get<QDateEdit>("DTPicker1");
+        datetyping::clickPart(picker, 2);
+        QTRY_VERIFY(picker->hasFocus());
+        const QDate before = picker->date();
+        QList<QDate> changes;
+        QObject::connect(picker, &QDateEdit::dateChanged, d.w.get(), [&changes](QDate day) { changes << day; });
+
+        db::Connection other;
+        other.open(d.folder->accountSetPath(), DatabasePassword());
+        other.execute(QStringLiteral("begin exclusive"));
+        CountedLockWaits waits([picker] { queueWheelUp(picker); });
+        QDate shownUnderBox;
+        ui::testing::queueHandler([&](const ui::ShownMessage &) {
+            shownUnderBox = picker->date();
+            return ui::Answer::Ok;
+        });
+        ui::testing::clearShown();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        waits.stop();
+        other.execute(QStringLiteral("rollback"));
+
+        // The Up alone moved the date.
+        QCOMPARE(changes.size(), 1);
+        const QDate stepped = changes.first();
+        QVERIFY(stepped != before);
+        QVERIFY2(waits.waitedOnce(), qPrintable(QString::number(waits.slept)));
+        QCOMPARE(shownMessages().size(), 1);
+        const QString text = shownTexts().first();
+        QVERIFY2(text.contains(QStringLiteral("帐套正被其他程序使用")), qPrintable(text));
+        QVERIFY2(text.contains(stepped.toString(QStringLiteral("yyyy-MM-dd"))), qPrintable(text));
+        QCOMPARE(shownUnderBox, stepped);
+        QCOMPARE(picker->date(), stepped);
         QVERIFY(!ui::isBusyPointer());
     }
 };

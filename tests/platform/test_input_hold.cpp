@@ -13,19 +13,28 @@
 #include "platform/ui/Modal.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCursor>
+#include <QDateEdit>
 #include <QDialog>
 #include <QDate>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QAbstractButton>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTextEdit>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "BoxAnswers.h"
 #include "DateTyping.h"
 #include "QueuedInput.h"
 #include "platform/ui/DatePicker.h"
@@ -69,6 +78,80 @@ void answerNextBox(std::function<void()> look)
     look();
     box->buttons().constFirst()->click();
 }
+
+// The widget of a kind, as a window has it; kind is the name of its row
+// below. Lists and trees hold rows that begin with 1 and 2.
+QWidget *widgetOfKind(const QString &kind, QWidget *parent)
+{
+    if (kind == QLatin1String("a line edit"))
+        return new QLineEdit(parent);
+    if (kind == QLatin1String("a text edit"))
+        return new QTextEdit(parent);
+    if (kind == QLatin1String("a plain text edit"))
+        return new QPlainTextEdit(parent);
+    if (kind == QLatin1String("a spin box"))
+        return new QSpinBox(parent);
+    if (kind == QLatin1String("a date field"))
+        return new QDateEdit(QDate(2026, 9, 9), parent);
+    if (kind == QLatin1String("a button"))
+        return new QPushButton(QStringLiteral("保存"), parent);
+    if (kind == QLatin1String("a check box"))
+        return new QCheckBox(QStringLiteral("关联到银行"), parent);
+    if (kind.endsWith(QLatin1String("combo box"))) {
+        auto *combo = new QComboBox(parent);
+        combo->addItems({QStringLiteral("1 工资"), QStringLiteral("2 奖金")});
+        combo->setEditable(kind == QLatin1String("an editable combo box"));
+        return combo;
+    }
+    if (kind == QLatin1String("a list")) {
+        auto *list = new QListWidget(parent);
+        list->addItems({QStringLiteral("1 工资"), QStringLiteral("2 奖金")});
+        list->setCurrentRow(0);
+        return list;
+    }
+    auto *tree = new QTreeWidget(parent);
+    tree->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("1 工资")}));
+    tree->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("2 奖金")}));
+    tree->setCurrentItem(tree->topLevelItem(0));
+    return tree;
+}
+
+// What a widget shows and holds: its text, its row chosen, its check.
+QString stateOf(QWidget *w)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        return e->text();
+    if (auto *e = qobject_cast<QTextEdit *>(w))
+        return e->toPlainText();
+    if (auto *e = qobject_cast<QPlainTextEdit *>(w))
+        return e->toPlainText();
+    if (auto *e = qobject_cast<QAbstractSpinBox *>(w))
+        return e->text();
+    if (auto *c = qobject_cast<QComboBox *>(w))
+        return QStringLiteral("%1 %2").arg(c->currentIndex()).arg(c->currentText());
+    if (auto *c = qobject_cast<QCheckBox *>(w))
+        return c->isChecked() ? QStringLiteral("checked") : QStringLiteral("unchecked");
+    if (auto *v = qobject_cast<QAbstractItemView *>(w))
+        return QString::number(v->currentIndex().row());
+    return QString();
+}
+
+// Counts the key presses a widget, or a widget inside it, is given.
+struct KeysGiven : QObject {
+    explicit KeysGiven(QWidget *w)
+    {
+        w->installEventFilter(this);
+        for (QWidget *inside : w->findChildren<QWidget *>())
+            inside->installEventFilter(this);
+    }
+    int presses = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyPress)
+            ++presses;
+        return false;
+    }
+};
 
 bool pointerBusy() { return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor; }
 
@@ -137,10 +220,20 @@ private slots:
 
     // The keys of a wait wait for the box the work then shows: none of them
     // goes into the field under the box, nor presses the box's button; they
-    // go into the field once the box has closed. The box shows the normal
+    // go into the field once the box has closed. The box takes the user's
+    // answer made as the user makes it (a click on 确定, Return, or Space on
+    // the focused 确定), which goes into no field. The box shows the normal
     // pointer; the work's busy pointer comes back after it.
+    void heldKeysWaitForTheBoxAndTheBoxShowsTheNormalPointer_data()
+    {
+        QTest::addColumn<UserAnswer>("how");
+        QTest::newRow("a click on 确定") << UserAnswer::Click;
+        QTest::newRow("Return") << UserAnswer::Return;
+        QTest::newRow("Space") << UserAnswer::Space;
+    }
     void heldKeysWaitForTheBoxAndTheBoxShowsTheNormalPointer()
     {
+        QFETCH(UserAnswer, how);
         ui::testing::stopRecording();
         Form f;
         QVERIFY(QTest::qWaitForWindowActive(&f.window));
@@ -154,23 +247,25 @@ private slots:
 
         QString underTheBox = QStringLiteral("not seen");
         bool busyUnderTheBox = true;
-        bool boxSeen = false;
-        QTimer::singleShot(0, [&] {
-            answerNextBox([&] {
-                boxSeen = true;
-                underTheBox = f.first->text();
-                busyUnderTheBox = pointerBusy();
-            });
+        BoxAnswered answered;
+        answerNextBoxAs(how, QStringLiteral("确定"), &answered, [&] {
+            underTheBox = f.first->text();
+            busyUnderTheBox = pointerBusy();
         });
-        ui::MsgBox(QStringLiteral("无法读取科目树！"), ui::Buttons::Ok, ui::Exclamation);
-        QVERIFY(boxSeen);
+        const ui::Answer given =
+            ui::MsgBox(QStringLiteral("无法读取科目树！是否再试？"), ui::Buttons::OkCancel, ui::Icon::Question);
+        QVERIFY(answered.seen);
+        QVERIFY(answered.closed);
+        QCOMPARE(given, ui::Answer::Ok);
         QCOMPARE(underTheBox, QString());
         QVERIFY(!busyUnderTheBox);
         QVERIFY(pointerBusy());
 
         ui::releaseHeldInput();
         ui::setNormalPointer();
-        QTRY_COMPARE(f.first->text(), QStringLiteral("12"));
+        QTRY_VERIFY(!ui::heldInputWaiting());
+        QCoreApplication::processEvents();
+        QCOMPARE(f.first->text(), QStringLiteral("12"));
     }
 
     // The user types the day 1 and then 5 into a date field; the 1 makes a
@@ -261,6 +356,57 @@ private slots:
         QTest::keyClicks(f.second, QStringLiteral("y"));
         QCOMPARE(f.second->text(), QStringLiteral("y"));
         QCOMPARE(f.first->text(), QString());
+    }
+
+    // Keys held while the focus is on a widget that takes no text are
+    // dropped when their turn comes: on a list or a tree the 2 would choose
+    // the row that begins with it, on a button or a check box the Space
+    // would press it. A text field of any kind takes them.
+    void heldKeysGoOnlyToAFieldThatTakesText_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("takesText");
+        for (const char *kind : {"a line edit", "a text edit", "a plain text edit", "a spin box", "a date field",
+                                 "an editable combo box"})
+            QTest::newRow(kind) << QString::fromUtf8(kind) << true;
+        for (const char *kind : {"a list", "a tree", "a button", "a check box", "a combo box"})
+            QTest::newRow(kind) << QString::fromUtf8(kind) << false;
+    }
+    void heldKeysGoOnlyToAFieldThatTakesText()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, takesText);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        QWidget *widget = widgetOfKind(kind, &window);
+        layout->addWidget(widget);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        widget->setFocus();
+        QTRY_VERIFY(widget->hasFocus());
+        const QString before = stateOf(widget);
+        KeysGiven given(widget);
+
+        ui::holdInput();
+        queueKey(QApplication::focusWidget(), Qt::Key_2, QStringLiteral("2"));
+        queueKey(QApplication::focusWidget(), Qt::Key_Space, QStringLiteral(" "));
+        QCoreApplication::processEvents();
+        QCOMPARE(given.presses, 0);
+        ui::releaseHeldInput();
+        QTRY_VERIFY(!ui::heldInputWaiting());
+        QCoreApplication::processEvents();
+
+        QVERIFY(widget->hasFocus());
+        if (takesText) {
+            QCOMPARE(given.presses, 2);
+            QVERIFY2(stateOf(widget) != before, qPrintable(stateOf(widget)));
+        } else {
+            QCOMPARE(given.presses, 0);
+            QCOMPARE(stateOf(widget), before);
+        }
+        // Keys typed afterwards go straight to the widget.
+        QTest::keyClick(widget, Qt::Key_Down);
+        QVERIFY(given.presses > (takesText ? 2 : 0));
     }
 
     // The work that showed the busy pointer ended while its box was up (the

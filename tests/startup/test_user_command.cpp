@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "BoxAnswers.h"
 #include "LockWaits.h"
 #include "QueuedInput.h"
 
@@ -45,6 +46,15 @@ struct Window {
 };
 
 const QString kLocked = QStringLiteral("帐套正被其他程序使用，请稍后再试。");
+
+// Another program's lock on the set (holder's), and this program's
+// connection that meets it (reader).
+struct SetHeld {
+    ConnectionPtr holder = OpenConnection();
+    ConnectionPtr reader = OpenConnection();
+    SetHeld() { holder->execute(QStringLiteral("begin exclusive")); }
+    void end() { holder->execute(QStringLiteral("rollback")); }
+};
 
 } // namespace
 
@@ -73,9 +83,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&w.widget));
         w.amount->setFocus();
         QTRY_VERIFY(w.amount->hasFocus());
-        ConnectionPtr holder = OpenConnection();
-        ConnectionPtr reader = OpenConnection();
-        holder->execute(QStringLiteral("begin exclusive"));
+        SetHeld set;
+        const ConnectionPtr &reader = set.reader;
 
         CountedLockWaits waits([&] {
             queueClick(w.list);
@@ -107,7 +116,7 @@ private slots:
             }
             QVERIFY(command.failed());
         }
-        holder->execute(QStringLiteral("rollback"));
+        set.end();
 
         const QList<ui::ShownMessage> shown = shownMessages();
         QCOMPARE(shown.size(), 1);
@@ -131,9 +140,8 @@ private slots:
     void aNestedCommandPutsTheOuterWaitBack()
     {
         TempProgramFolder f;
-        ConnectionPtr holder = OpenConnection();
-        ConnectionPtr reader = OpenConnection();
-        holder->execute(QStringLiteral("begin exclusive"));
+        SetHeld set;
+        const ConnectionPtr &reader = set.reader;
         CountedLockWaits waits;
         const auto lockedRead = [&] {
             try {
@@ -167,8 +175,52 @@ private slots:
         const int before = waits.slept;
         QVERIFY(lockedRead());
         QCOMPARE(waits.slept - before, db::busyTimeoutMs());
-        holder->execute(QStringLiteral("rollback"));
+        set.end();
         QCoreApplication::processEvents();
+    }
+
+    // The command's failure box, shown as the user sees it, takes his
+    // answer made as he makes it (Return, or a click on 确定), though input
+    // was held while the command waited; the key he typed during the wait
+    // goes into 金额 afterwards, and the answer into no field.
+    void theFailureBoxTakesTheUsersAnswer_data()
+    {
+        QTest::addColumn<UserAnswer>("how");
+        QTest::newRow("Return") << UserAnswer::Return;
+        QTest::newRow("a click on 确定") << UserAnswer::Click;
+    }
+    void theFailureBoxTakesTheUsersAnswer()
+    {
+        QFETCH(UserAnswer, how);
+        TempProgramFolder f;
+        ui::testing::stopRecording();
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(&w.widget));
+        w.amount->setFocus();
+        QTRY_VERIFY(w.amount->hasFocus());
+        SetHeld set;
+        const ConnectionPtr &reader = set.reader;
+        CountedLockWaits waits([&] { queueKey(w.amount, Qt::Key_3, QStringLiteral("3")); });
+
+        BoxAnswered answered;
+        answerNextBoxAs(how, QStringLiteral("确定"), &answered);
+        {
+            UserCommand command;
+            try {
+                reader->scalar(QStringLiteral("select count(*) from user1"));
+            } catch (const db::Error &e) {
+                command.fail(QStringLiteral("无法读取用户信息！"), e);
+            }
+        }
+        waits.stop();
+        set.end();
+        QVERIFY(answered.seen);
+        QVERIFY(answered.closed);
+        QCOMPARE(waits.slept, db::busyTimeoutMs());
+        QTRY_COMPARE(w.amount->text(), QStringLiteral("3"));
+        QCoreApplication::processEvents();
+        QCOMPARE(w.amount->text(), QStringLiteral("3"));
+        QCOMPARE(w.rowClicks, 0);
     }
 };
 

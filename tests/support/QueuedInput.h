@@ -4,9 +4,11 @@
 // thread): posted, it is handed on only when the program next takes events.
 
 #include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QWidget>
 
 inline void queueKey(QWidget *to, Qt::Key key, const QString &text = QString())
@@ -30,4 +32,21 @@ inline void queueClick(QWidget *on)
                                                     Qt::LeftButton, Qt::NoModifier));
     QCoreApplication::postEvent(on, new QMouseEvent(QEvent::MouseButtonRelease, local, global, Qt::LeftButton,
                                                     Qt::NoButton, Qt::NoModifier));
+}
+
+// Text an input method commits (Chinese characters chosen from its list).
+inline void queueCommit(QWidget *to, const QString &text)
+{
+    auto *commit = new QInputMethodEvent;
+    commit->setCommitString(text);
+    QCoreApplication::postEvent(to, commit);
+}
+
+// The wheel turned one notch up (away from the user) over the middle of the
+// widget.
+inline void queueWheelUp(QWidget *over)
+{
+    const QPointF local = QRectF(over->rect()).center();
+    QCoreApplication::postEvent(over, new QWheelEvent(local, over->mapToGlobal(local), QPoint(), QPoint(0, 120),
+                                                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false));
 }

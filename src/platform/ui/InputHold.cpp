@@ -3,12 +3,16 @@
 #include "platform/ui/InputHoldDelivery.h"
 #include "platform/ui/Modal.h"
 
-#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextEdit>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -22,6 +26,19 @@ namespace {
 bool isKey(QEvent::Type type)
 {
     return type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::InputMethod;
+}
+
+// Whether the widget takes typed text: a line, a box of text, a spin or date
+// field, an editable combo. A key typed ahead for any other widget would act
+// there on what the user has not seen: press a button or a check box, choose
+// the row of a list or a tree that begins with it.
+bool takesText(const QWidget *w)
+{
+    if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QTextEdit *>(w)
+        || qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w))
+        return true;
+    const auto *combo = qobject_cast<const QComboBox *>(w);
+    return combo && combo->isEditable();
 }
 
 // Sits in front of every object of the application while input is held, and
@@ -116,7 +133,8 @@ public:
             }
             std::unique_ptr<QEvent> event = std::move(keys.front());
             keys.pop_front();
-            if (!qobject_cast<QAbstractButton *>(focus)) {
+            // A key held for a widget that takes no text is dropped.
+            if (takesText(focus)) {
                 m_sending = event.get();
                 QCoreApplication::sendEvent(focus, event.get());
                 m_sending = nullptr;
@@ -130,6 +148,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event == m_sending || QThread::currentThread() != thread())
+            return false;
+        // What the program sends while it handles a held key (the Tab an
+        // Enter becomes, an input method's text passed on) is no key the
+        // user typed: it takes effect at once, in its place. The user's own
+        // keys come from the window system, spontaneous, or posted to the
+        // event loop, never sent from inside the held key's handling.
+        if (m_sending && !active && !event->spontaneous())
             return false;
         if (!active) {
             // Keys held still wait: a key typed now goes behind them, unless
@@ -195,7 +220,7 @@ private:
     }
 
     bool m_installed = false;
-    const QEvent *m_sending = nullptr; // the held key being handed on
+    const QEvent *m_sending = nullptr; // the held key being handled
     bool m_scheduled = false;
     bool m_delivering = false;
     QPointer<QWidget> m_lostByClick;

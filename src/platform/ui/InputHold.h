@@ -7,8 +7,11 @@
 // and every box it showed has closed; every click, wheel turn, touch and
 // shortcut made meanwhile is dropped, neither acted on at once nor
 // afterwards, so a command clicked meanwhile runs no second time. A key held
-// for a button that has the focus when its turn comes is dropped: on a button
-// it would be a press.
+// for a widget that takes no text (a button, a check box, a list, a tree) is
+// dropped when that widget has the focus as its turn comes: there it would
+// press or choose something. Only what the user typed is held: what the
+// program sends while it handles a held key (an Enter turned into a Tab)
+// takes effect at once, in its place.
 //
 // The window system queues the input made while the program does not take
 // events (a statement waiting for a lock sleeps on the user-interface

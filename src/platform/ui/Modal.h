@@ -72,8 +72,8 @@ void deleteWhenModalsEnd(QObject *object);
 // that is a command's shortcut, and every click, wheel turn and touch, is
 // dropped, neither acted on at once nor afterwards (input the window system
 // held back for the wait is taken when it ends), so a command clicked
-// meanwhile runs no second time. Keys held for a button that has the focus
-// when the wait ends are dropped too: on a button they would be a press.
+// meanwhile runs no second time. Keys held for a widget that takes no text
+// (a button, a list) are dropped too: there they would press or choose.
 // (The holding is ui::holdInput's, the rule of every wait.)
 class ModalWait {
 public:
