@@ -5,9 +5,9 @@
 #include "platform/db/Database.h"
 #include "platform/ui/ItemViewFocus.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/Modal.h"
 #include "shell/KeyToolbar.h"
 #include "startup/Connections.h"
+#include "startup/DialogOpening.h"
 #include "startup/KeyFilters.h"
 #include "startup/UserCommand.h"
 #include "startup/yanlanFrm.h"
@@ -220,10 +220,17 @@ void ShowDetailOfSelectedRow(QTreeWidget *list, QWidget *parent)
     const QString id = ItemKey(item).mid(1);
     if (id == kTotalsId)
         return;
-    ui::ModalDialog<F_jz_sub> detail(parent);
-    detail->proId = id;
-    detail->Pproject_f_jz_sub = item->text(0);
-    ui::runModal(detail);
+    // The row's entries are read as the window opens, one command: a window
+    // whose entries cannot be read is not shown.
+    const QString name = item->text(0);
+    RunDialogLoadedAsOneCommand<F_jz_sub>(
+        {},
+        [&](F_jz_sub &detail) {
+            detail.proId = id;
+            detail.Pproject_f_jz_sub = name;
+            detail.Form_Load();
+        },
+        parent);
 }
 
 void ShowGridHeadings(QTableWidget *grid, const QStringList &headings)

@@ -4,7 +4,6 @@
 #include "balances/F_jz_pd.h"
 #include "balances/F_jz_same_sub.h"
 #include "balances/pdmx.h"
-#include "platform/ui/Modal.h"
 #include "shell/MDIForm1.h"
 #include "startup/Commands.h"
 #include "startup/DialogOpening.h"
@@ -18,15 +17,16 @@ QWidget *windowParent()
     return parent ? parent : QApplication::activeWindow();
 }
 
+// The window made with its lists read, one command; a window whose lists
+// cannot be read is not shown.
 template <typename Window>
 void showModal()
 {
-    ui::ModalDialog<Window> window(windowParent());
-    ui::runModal(window);
+    RunDialogOpenedAsOneCommand<Window>({}, windowParent());
 }
 
-// The shared connection opened again and the window made, one command; a
-// set that cannot be opened opens no window.
+// The same after the shared connection has been opened again: a set that
+// cannot be opened opens no window either.
 template <typename Window>
 void showOnReopenedSet()
 {

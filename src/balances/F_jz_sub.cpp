@@ -82,14 +82,13 @@ F_jz_sub::~F_jz_sub() = default;
 void F_jz_sub::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!m_loaded) {
-        m_loaded = true;
+    if (!m_loaded)
         Form_Load();
-    }
 }
 
 void F_jz_sub::Form_Load()
 {
+    m_loaded = true;
     Lbl_KM->setText(Pproject_f_jz_sub);
     const QDate today = QDate::currentDate();
     DTP_from->setDate(QDate(today.year(), today.month(), 1));

@@ -24,10 +24,14 @@ public:
     explicit F_jz_sub(QWidget *parent = nullptr);
     ~F_jz_sub() override;
 
-    // Set by the caller before the window is shown: the row's id (its key
+    // Set by the caller before the window is loaded: the row's id (its key
     // without "k") and name.
     QString proId;
     QString Pproject_f_jz_sub;
+
+    // Loads the window: this month's entries of the row. A window shown
+    // without it loads as it is shown.
+    void Form_Load();
 
     // Lists the entries of the row between DTP_from and DTP_to.
     void ShowDetailList();
@@ -50,7 +54,6 @@ protected:
     void done(int result) override;
 
 private:
-    void Form_Load();
     void exportToExcel();
     bool m_loaded = false;
     bool m_unloaded = false;

@@ -17,6 +17,7 @@
 #include "shell/ClickLabel.h"
 #include "startup/Commands.h"
 #include "startup/Connections.h"
+#include "startup/DialogOpening.h"
 #include "startup/KeyFilters.h"
 #include "startup/ProgramIcon.h"
 #include "startup/UserCommand.h"
@@ -1435,49 +1436,63 @@ void FrmDayAcount::Pall()
 void FrmDayAcount::QueryByConditions()
 {
     namespace q = qvsystem_cmmseach;
-    std::optional<UserCommand> command;
-    command.emplace();
+    const qlonglong user = CurrentUserId.trimmed().toLongLong();
+    const db::Params users{user, user, user};
+    q::QueryRowSet source;
+    source.sql = QStringLiteral("select top 100 a.num,a.cw_date,a.inorout,c.project_name as parentProject,b.project_name  ,"
+                                "a.je,a.bz,a.glyh,a.glyh_dir,a.userid,a.subid\r\n"
+                                "from inandout as a ,project_idtable as b ,project_idtable as  c\r\n"
+                                "where a.subid=b.sub_id and a.parentid=c.sub_id and b.userid=? and c.userid=?  and "
+                                "a.userId=?   ") +
+                 ListFilter + QStringLiteral(" order by a.cw_date desc");
+    source.params = users;
+    q::QueryRowSet fields;
+    fields.sql = QStringLiteral("select top 100 a.num as 编号,a.cw_date as 记录日期,a.inorout as 收入或支出,"
+                                "c.project_name  as 父科目,b.project_name  as 子科目 ,a.je as 金额,a.bz as 备注,"
+                                "a.glyh as 关联银行,a.glyh_dir as 关联方向,a.userid,a.subid\r\n"
+                                "from inandout as a ,project_idtable as b ,project_idtable as  c\r\n"
+                                "where a.subid=b.sub_id and a.parentid=c.sub_id and  b.userid=? and c.userid=? "
+                                "and a.userId=?   ") +
+                 ListFilter + QStringLiteral(" order by a.cw_date desc");
+    fields.params = users;
+    // The two reads that feed the dialog are its opening's command, ended
+    // before the dialog takes input. A set that cannot be read says so once
+    // and shows no dialog; no query was made, so the list, its total and the
+    // fields stay as they were.
+    const bool read = OpenedAsOneCommand([&] {
+        try {
+            if (!WindowConnection)
+                WindowConnection = OpenClientConnection();
+            source.rows = db::QueryTop(*WindowConnection, source.sql, source.params);
+            source.open = true;
+            if (source.rows.RecordCount() == 0)
+                return true;
+            fields.rows = db::QueryTop(*WindowConnection, fields.sql, fields.params);
+            fields.open = true;
+            return true;
+        } catch (const std::exception &e) {
+            ReportFailure(QStringLiteral("无法读取组合查询的收支记录！"), e, ui::Icon::Warning);
+            return false;
+        }
+    });
+    if (!read)
+        return;
+    if (source.rows.RecordCount() == 0) {
+        ui::MsgBox(QStringLiteral("用户【") + CurrentUserName + QStringLiteral("】无任何收支信息！"), ui::Buttons::Ok,
+                   ui::Icon::Information, QStringLiteral("温馨提示"));
+        return;
+    }
+    q::SetQuerySource(source);
+    q::SetQueryFieldSource(fields);
+    q::SetQueryConnection(WindowConnection.get());
+    // The dialog's own query is a command of its own; the list is filled
+    // once the dialog has returned.
+    q::RunCombinedQuery();
+    const std::optional<q::QueryRowSet> result = q::QueryResult();
+    if (!result || !result->open)
+        return;
     QList<RecordRow> rows;
     try {
-        if (!WindowConnection)
-            WindowConnection = OpenClientConnection();
-        const qlonglong user = CurrentUserId.trimmed().toLongLong();
-        const db::Params users{user, user, user};
-        q::QueryRowSet source;
-        source.sql = QStringLiteral(
-                         "select top 100 a.num,a.cw_date,a.inorout,c.project_name as parentProject,b.project_name  ,"
-                         "a.je,a.bz,a.glyh,a.glyh_dir,a.userid,a.subid\r\n"
-                         "from inandout as a ,project_idtable as b ,project_idtable as  c\r\n"
-                         "where a.subid=b.sub_id and a.parentid=c.sub_id and b.userid=? and c.userid=?  and "
-                         "a.userId=?   ") +
-                     ListFilter + QStringLiteral(" order by a.cw_date desc");
-        source.params = users;
-        source.rows = db::QueryTop(*WindowConnection, source.sql, source.params);
-        source.open = true;
-        if (source.rows.RecordCount() == 0) {
-            command.reset();
-            ui::MsgBox(QStringLiteral("用户【") + CurrentUserName + QStringLiteral("】无任何收支信息！"), ui::Buttons::Ok,
-                       ui::Icon::Information, QStringLiteral("温馨提示"));
-            return;
-        }
-        q::QueryRowSet fields;
-        fields.sql = QStringLiteral("select top 100 a.num as 编号,a.cw_date as 记录日期,a.inorout as 收入或支出,"
-                                    "c.project_name  as 父科目,b.project_name  as 子科目 ,a.je as 金额,a.bz as 备注,"
-                                    "a.glyh as 关联银行,a.glyh_dir as 关联方向,a.userid,a.subid\r\n"
-                                    "from inandout as a ,project_idtable as b ,project_idtable as  c\r\n"
-                                    "where a.subid=b.sub_id and a.parentid=c.sub_id and  b.userid=? and c.userid=? "
-                                    "and a.userId=?   ") +
-                     ListFilter + QStringLiteral(" order by a.cw_date desc");
-        fields.params = users;
-        fields.rows = db::QueryTop(*WindowConnection, fields.sql, fields.params);
-        fields.open = true;
-        q::SetQuerySource(source);
-        q::SetQueryFieldSource(fields);
-        q::SetQueryConnection(WindowConnection.get());
-        q::RunCombinedQuery();
-        const std::optional<q::QueryRowSet> result = q::QueryResult();
-        if (!result || !result->open)
-            return;
         rows = bookkeeping::RecordRowsFromDisplayColumns(result->rows);
     } catch (const std::exception &e) {
         listUnreadable(QStringLiteral("组合查询"), SumMode::Plain, e);

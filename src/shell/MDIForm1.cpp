@@ -502,8 +502,10 @@ void MDIForm1::runMenuCommand(const QString &name)
     if (name == QLatin1String("AX001exchange_user")) {
         exchangeUser(true);
     } else if (name == QLatin1String("AMENU_set")) {
-        ui::ModalDialog<F_menu_reset> dialog(menuControls(), this);
-        ui::runModal(dialog);
+        // The menus rebuilt and read as the window opens, one command: a
+        // window whose menus could not be rebuilt is not shown (its 确定
+        // would end the program for nothing).
+        RunDialogOpenedAsOneCommand<F_menu_reset>({}, menuControls(), this);
     } else if (name == QLatin1String("AX002modify_password")) {
         // The handler opens the shared connection again as its dialog opens.
         invokeHandler(name, caption);

@@ -3,9 +3,9 @@
 #include "platform/db/Database.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/Modal.h"
 #include "startup/UserChange.h"
 #include "startup/Connections.h"
+#include "startup/DialogOpening.h"
 #include "startup/LoginState.h"
 #include "startup/UserCommand.h"
 #include "statistics/Cents.h"
@@ -160,8 +160,10 @@ void F_count_all::ListView1_DblClick()
         return;
     }
     const qlonglong id = item->data(0, KeyRole).toString().mid(1).toLongLong();
-    ui::ModalDialog<F_count_all_sub> detail(m_last.userId, m_last.userName, id, m_last.from, m_last.to, this);
-    ui::runModal(detail);
+    // The category's entries are read as the window opens, one command: a
+    // window whose entries cannot be read is not shown.
+    RunDialogOpenedAsOneCommand<F_count_all_sub>({}, m_last.userId, m_last.userName, id, m_last.from, m_last.to,
+                                                 this);
 }
 
 QList<QStringList> F_count_all::ListRows() const

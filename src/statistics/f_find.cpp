@@ -130,7 +130,7 @@ std::optional<f_find::Command> f_find::getbackcomm(const QString &strsql, db::Co
     return Command{strsql, CONN};
 }
 
-void f_find::Form_Load()
+bool f_find::Form_Load()
 {
     try {
         if (!findform_caption.trimmed().isEmpty())
@@ -167,9 +167,11 @@ void f_find::Form_Load()
         // Each run starts at the field list, not where the last run ended.
         Comfields->setFocus();
         ui::setNormalPointer();
+        return true;
     } catch (const std::exception &e) {
         ui::setNormalPointer();
-        showError(e, ui::Icon::Critical);
+        ReportFailureText(FailureDescription(e), ui::Icon::Critical);
+        return false;
     }
 }
 

@@ -40,8 +40,10 @@ public:
     static std::optional<Command> getbackcomm(const QString &strsql, db::Connection *CONN);
 
     // Loads the dialog for a run: the fields of the field source, the lists
-    // of the first field, no condition.
-    void Form_Load();
+    // of the first field, no condition. False when it could not: the
+    // failure is said (through the command running, the dialog's opening),
+    // and the dialog is not to be shown.
+    bool Form_Load();
     // After a refused statement: the options disabled and cleared, 组合查询
     // disabled and unticked.
     void resetCombineControls();

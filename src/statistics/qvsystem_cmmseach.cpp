@@ -1,8 +1,8 @@
 #include "statistics/qvsystem_cmmseach.h"
 
 #include "platform/db/TopRows.h"
-#include "platform/ui/Modal.h"
 #include "platform/ui/MessageBox.h"
+#include "startup/DialogOpening.h"
 #include "startup/UserCommand.h"
 #include "statistics/f_find.h"
 
@@ -192,14 +192,21 @@ std::optional<QueryRowSet> ShowFindDialog(const QueryRowSet &querySource, const 
                                           db::Connection *conn)
 {
     f_find *form = findForm();
-    form->frmrec = fieldSource;
-    form->frmconn = conn;
-    form->init_recordset = querySource;
-    form->findform_caption = QueryCaption();
-    form->IsAccess = true;
     form->query_rec_source.reset();
-    form->Form_Load();
-    ui::runModal(form);
+    // The dialog's loading is its opening's command, ended before the dialog
+    // takes input; a dialog that could not be loaded is not shown.
+    if (!RunOpenedDialog([&]() -> QDialog * {
+            form->frmrec = fieldSource;
+            form->frmconn = conn;
+            form->init_recordset = querySource;
+            form->findform_caption = QueryCaption();
+            form->IsAccess = true;
+            if (form->Form_Load())
+                return form;
+            form->IsAccess = false;
+            return nullptr;
+        }))
+        return std::nullopt;
     return form->query_rec_source;
 }
 

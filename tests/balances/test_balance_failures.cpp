@@ -8,6 +8,7 @@
 #include "LockWaits.h"
 #include "balances/BalanceEngine.h"
 #include "balances/BalanceListView.h"
+#include "balances/Balances.h"
 #include "balances/F_jz.h"
 #include "balances/F_jz_pd.h"
 #include "balances/F_jz_same_sub.h"
@@ -15,6 +16,7 @@
 #include "balances/pdmx.h"
 #include "posting/PostingEngine.h"
 #include "startup/AccountSetFiles.h"
+#include "startup/Commands.h"
 
 #include <QAction>
 #include <QFile>
@@ -30,6 +32,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 // The cause a box gives for a set another program holds.
@@ -53,6 +56,20 @@ QStringList headings(QTreeWidget *list)
 const QStringList kBalanceHeadings = {QStringLiteral("科目"), QStringLiteral("期初金额"), QStringLiteral("结存金额"),
                                       QStringLiteral("备注")};
 
+
+// An expense of today for the detail lists, and a check of 现金 today for
+// the history.
+void addTodaysExpenseAndCheck(const BalanceWindowRun &run)
+{
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    db::Connection c = run.open();
+    c.execute("insert into inandout(num,cw_date,inorout,parentid,subid,je,bz,userid,systembz,glyh) values"
+              "(901,?,'支出',?,?,12.5,'午饭',2,'','')",
+              {today, run.u2.leaves[QStringLiteral("expense")].parentId, run.u2.leaves[QStringLiteral("expense")].id});
+    c.execute("insert into qcjz_盘点(project,qcje,jcje,jcje_new,bz,userid,rq_time,new_bz) values"
+              "('现金',0,10.4,10,'',2,?,'a')",
+              {today + QStringLiteral("  10:00:00")});
+}
 
 // Types into the fund-check grid's cell of 现金 in the counted column.
 void openCountOfCash(F_jz_pd &w)
@@ -232,17 +249,7 @@ private slots:
         QFETCH(QString, window);
         QFETCH(QString, what);
         BalanceWindowRun run;
-        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-        {
-            db::Connection c = run.open();
-            c.execute("insert into inandout(num,cw_date,inorout,parentid,subid,je,bz,userid,systembz,glyh) values"
-                      "(901,?,'支出',?,?,12.5,'午饭',2,'','')",
-                      {today, run.u2.leaves[QStringLiteral("expense")].parentId,
-                       run.u2.leaves[QStringLiteral("expense")].id});
-            c.execute("insert into qcjz_盘点(project,qcje,jcje,jcje_new,bz,userid,rq_time,new_bz) values"
-                      "('现金',0,10.4,10,'',2,?,'a')",
-                      {today + QStringLiteral("  10:00:00")});
-        }
+        addTodaysExpenseAndCheck(run);
         std::unique_ptr<QWidget> w;
         // What the window shows: its rows and its headings.
         std::function<int()> rows;
@@ -314,6 +321,99 @@ private slots:
         QCOMPARE(waits.slept, db::busyTimeoutMs());
         QCOMPARE(rows(), 0);
         QCOMPARE(shownHeadings(), expectedHeadings);
+    }
+
+    // The balance windows opened by their commands (期初建帐, 科目余额, 资金盘点,
+    // 盘点历史) and 明细 opened from 科目余额 while another program holds the
+    // set: the opening's reads wait once and one box says what could not be
+    // read and why; the window is not shown (a list without rows would only
+    // wait and say it again), and the window under it stays as it was. Once
+    // the set is free the command opens its window with its rows.
+    void aWindowWhoseOpeningCannotReadTheSetIsNotShown_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("what");
+        QTest::newRow("期初建帐") << "Bm_qcjz" << "F_jz" << balances::CannotReadBalancesText();
+        QTest::newRow("科目余额") << "F_jz_same_sub" << "F_jz_same_sub" << balances::CannotReadBalancesText();
+        QTest::newRow("资金盘点") << "F_jz_pd" << "F_jz_pd" << balances::CannotReadBalancesText();
+        QTest::newRow("盘点历史") << "pdmx" << "pdmx" << QStringLiteral("无法读取盘点历史！");
+        QTest::newRow("科目余额's 明细") << "明细" << "F_jz_sub" << QStringLiteral("无法查询明细！");
+    }
+    void aWindowWhoseOpeningCannotReadTheSetIsNotShown()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, window);
+        QFETCH(QString, what);
+        BalanceWindowRun run;
+        RegisterBalances();
+        addTodaysExpenseAndCheck(run);
+        // 明细 is opened from the list of 科目余额 with 现金 chosen, while the
+        // other program holds the set.
+        const bool detail = command == QStringLiteral("明细");
+        QStringList listBefore, listAfter;
+        std::optional<CountedLockWaits> waits;
+        // Gives the command; opened is the handler of the window it opens.
+        const auto give = [&](bool held, const ui::testing::ModalHandler &opened) {
+            const auto press = [&](const std::function<void()> &click) {
+                if (!held) {
+                    click();
+                    return;
+                }
+                pressWhileAnotherProgramHoldsTheSet(run, false, [&] {
+                    waits.emplace();
+                    click();
+                    waits->stop();
+                });
+            };
+            if (!detail) {
+                if (opened)
+                    ui::testing::queueModalHandler(opened);
+                press([&] { RunCommand(command); });
+                return;
+            }
+            ui::testing::queueModalHandler([&, opened](QDialog *d) {
+                auto *list = d->findChild<QTreeWidget *>(QStringLiteral("Lvw_record"));
+                auto *bar = d->findChild<QToolBar *>(QStringLiteral("Toolbar1"));
+                clickRow(list, rowNamed(list, QStringLiteral("现金")));
+                listBefore = listRows(list);
+                if (opened)
+                    ui::testing::queueModalHandler(opened);
+                press([&] { pressToolbar(bar, QStringLiteral("kmx")); });
+                listAfter = listRows(list);
+                QVERIFY(balances::SelectedItem(list));
+            });
+            RunCommand(QStringLiteral("F_jz_same_sub"));
+        };
+
+        give(true, {});
+        QVERIFY(waits);
+        QVERIFY2(shownTexts().size() == 1, qPrintable(shownTexts().join(QStringLiteral(" | "))));
+        QVERIFY2(shownTexts().first().startsWith(what + QStringLiteral("\r\n") + lockCause() + QStringLiteral("\r\n")),
+                 qPrintable(shownTexts().first()));
+        QVERIFY2(waits->waitedOnce(), qPrintable(QString::number(waits->slept)));
+        QCOMPARE(ui::testing::modalsRun(), detail ? QStringList{QStringLiteral("F_jz_same_sub")} : QStringList());
+        QVERIFY(!ui::isBusyPointer());
+        if (detail) {
+            QVERIFY(!listBefore.isEmpty());
+            QCOMPARE(listAfter, listBefore);
+        }
+
+        // The set free, the window opens with its rows.
+        ui::testing::clearShown();
+        ui::testing::modalsRun().clear();
+        int rows = -1;
+        give(false, [&](QDialog *d) {
+            QCOMPARE(d->objectName(), window);
+            rows = 0;
+            for (QTreeWidget *list : d->findChildren<QTreeWidget *>())
+                rows += list->topLevelItemCount();
+            for (QTableView *grid : d->findChildren<QTableView *>())
+                rows += grid->model() ? grid->model()->rowCount() : 0;
+        });
+        QVERIFY(ui::testing::modalsRun().contains(window));
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join(QStringLiteral(" | "))));
+        QVERIFY(rows > 0);
     }
 
     // Between the list's reading and the save, another program renames or

@@ -1,11 +1,17 @@
 #include "DayWindowFixture.h"
+#include "LockWaits.h"
+#include "QueuedInput.h"
+#include "platform/ui/BusyPointer.h"
+#include "startup/Connections.h"
 #include "posting/PostingRules.h"
 #include "statistics/f_find.h"
 #include "statistics/qvsystem_cmmseach.h"
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QPointer>
 #include <QtTest>
+#include <optional>
 
 using namespace fixture;
 
@@ -129,6 +135,112 @@ private slots:
         QCOMPARE(shownMessages()[0].icon, ui::Icon::Information);
         QVERIFY(ui::testing::modalsRun().isEmpty());
         QCOMPARE(d.listed(), before);
+    }
+
+    // 按组合条件 while another program holds the set: the reads that feed
+    // the dialog wait once, one box says what could not be read and why, and
+    // no dialog opens. No query was made: the list, its total, 金额 and 备注
+    // stay as they were.
+    void anOpeningOnAHeldSetShowsNoDialogAndKeepsTheWindow()
+    {
+        DayWindow d;
+        addEntries(d);
+        d.open();
+        bool ran = false;
+        answer(QStringLiteral("收入或支出"), QStringLiteral("等于"), QStringLiteral("支出"), &ran);
+        d.chooseFromDropDown("m_tj");
+        QVERIFY(ran);
+        QCOMPARE(d.listed(), (QList<qlonglong>{3, 1}));
+        const QString sum = d.sum();
+        d.typeAmount(QStringLiteral("12"));
+        d.get<QPlainTextEdit>("Txt_bz")->setPlainText(QStringLiteral("备注"));
+
+        db::Connection other;
+        other.open(d.folder->accountSetPath(), DatabasePassword());
+        other.execute(QStringLiteral("begin exclusive"));
+        ui::testing::clearShown();
+        ui::testing::modalsRun().clear();
+        ran = false;
+        answer(QString(), QString(), QString(), &ran);
+        {
+            CountedLockWaits waits;
+            d.chooseFromDropDown("m_tj");
+            QVERIFY2(waits.waitedOnce(), qPrintable(QString::number(waits.slept)));
+        }
+        other.execute(QStringLiteral("rollback"));
+        QCOMPARE(shownTexts().size(), 1);
+        QVERIFY2(shownTexts().first().startsWith(QStringLiteral("无法读取组合查询的收支记录！\r\n帐套正被其他程序使用")),
+                 qPrintable(shownTexts().first()));
+        QVERIFY(!ran);
+        QVERIFY(ui::testing::modalsRun().isEmpty());
+        ui::testing::clearModalHandlers();
+        QCOMPARE(d.listed(), (QList<qlonglong>{3, 1}));
+        QCOMPARE(d.sum(), sum);
+        QCOMPARE(d.get<QLineEdit>("Txt_je")->text(), QStringLiteral("12"));
+        QCOMPARE(d.get<QPlainTextEdit>("Txt_bz")->toPlainText(), QStringLiteral("备注"));
+        QVERIFY(!ui::isBusyPointer());
+    }
+
+    // The user has the caret in 金额 and gives 按组合条件; another program
+    // holds the set for part of the dialog's opening. A 7 typed while the
+    // opening waits goes into the dialog once it shows, not into 金额 after
+    // it has closed: the opening's command has ended before the dialog
+    // takes input. Its one wait says nothing; 取消查询 leaves 金额 as it was.
+    void keysTypedWhileTheDialogOpensGoIntoIt()
+    {
+        ShowBusyPointerWhileWaiting();
+        DayWindow d;
+        addEntries(d);
+        d.open();
+        QVERIFY(QTest::qWaitForWindowActive(d.w.get()));
+        auto *amount = d.get<QLineEdit>("Txt_je");
+        QTest::mouseClick(amount, Qt::LeftButton);
+        QTRY_VERIFY(amount->hasFocus());
+        const QString amountBefore = amount->text();
+
+        // The widgets the 7 is handed to, by the window they are in.
+        struct KeysSeen : QObject {
+            QList<QPointer<QWidget>> windows;
+            bool eventFilter(QObject *o, QEvent *e) override
+            {
+                if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->text() == QLatin1String("7")
+                    && o->isWidgetType())
+                    windows << static_cast<QWidget *>(o)->window();
+                return false;
+            }
+        } seen;
+        qApp->installEventFilter(&seen);
+
+        db::Connection other;
+        other.open(d.folder->accountSetPath(), DatabasePassword());
+        other.execute(QStringLiteral("begin exclusive"));
+        std::optional<CountedLockWaits> waits;
+        waits.emplace([&] {
+            queueKey(amount, Qt::Key_7, QStringLiteral("7"));
+            other.execute(QStringLiteral("rollback")); // the set is free after this wait
+        });
+        bool inTheDialog = false;
+        ui::testing::queueModalHandler([&](QDialog *dialog) {
+            QCOMPARE(dialog->objectName(), QStringLiteral("f_find"));
+            QVERIFY(!ui::isBusyPointer());
+            QTRY_VERIFY(seen.windows.contains(dialog));
+            inTheDialog = true;
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("cancel")), Qt::LeftButton);
+        });
+        ui::testing::clearShown();
+        ui::testing::modalsRun().clear();
+        d.chooseFromDropDown("m_tj");
+        QCoreApplication::processEvents();
+        waits->stop();
+        qApp->removeEventFilter(&seen);
+
+        QVERIFY(inTheDialog);
+        QCOMPARE(ui::testing::modalsRun(), QStringList{QStringLiteral("f_find")});
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+        QVERIFY2(waits->waitedOnce(), qPrintable(QString::number(waits->slept)));
+        QCOMPARE(amount->text(), amountBefore);
+        QVERIFY(!seen.windows.contains(d.w.get()));
+        QVERIFY(!ui::isBusyPointer());
     }
 
     void aRunAfterTheWindowClosedWarns()

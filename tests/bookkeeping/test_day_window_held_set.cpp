@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QtTest>
+#include <optional>
+#include <tuple>
 
 #include "DateTyping.h"
 #include "LockWaits.h"
@@ -334,6 +336,91 @@ private slots:
         QVERIFY2(text.contains(stepped.toString(QStringLiteral("yyyy-MM-dd"))), qPrintable(text));
         QCOMPARE(shownUnderBox, stepped);
         QCOMPARE(picker->date(), stepped);
+        QVERIFY(!ui::isBusyPointer());
+    }
+
+    // The user lists another day (下一天, 前一天 or 今天 of the drop-down of
+    // 查询帐簿, or 次日, 前日 or 今日 of the list's menu) while another program
+    // holds the set, and clicks 删除记录 while the listing waits. The listing
+    // is one command: the click made during its wait is dropped, never
+    // acting on the list that appears afterwards. The set held throughout,
+    // the listing fails after one wait with one box; let go during the
+    // wait, the day's rows show and nothing is said. Either way no entry is
+    // deleted and no question asked.
+    void aClickDuringADaysListingIsDropped_data()
+    {
+        QTest::addColumn<QString>("way"); // "dropdown" or "list"
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("days");     // the day listed, from today
+        QTest::addColumn<bool>("letGo");   // the other program lets go during the wait
+        const QList<std::tuple<const char *, const char *, const char *, int>> items = {
+            {"下一天", "dropdown", "m_next", 1},  {"前一天", "dropdown", "m_pre", -1}, {"今天", "dropdown", "m_today", 0},
+            {"次日", "list", "m_find_next", 1}, {"前日", "list", "m_find_pre", -1}, {"今日", "list", "m_find_today", 0}};
+        for (const auto &[caption, way, item, days] : items) {
+            QTest::addRow("%s, held", caption) << QString::fromLatin1(way) << QString::fromLatin1(item) << days << false;
+            QTest::addRow("%s, let go", caption) << QString::fromLatin1(way) << QString::fromLatin1(item) << days << true;
+        }
+    }
+    void aClickDuringADaysListingIsDropped()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, item);
+        QFETCH(int, days);
+        QFETCH(bool, letGo);
+        ShowBusyPointerWhileWaiting();
+        DayWindow d;
+        d.add(d.entry(1, today, QStringLiteral("expense"), 30));
+        d.add(d.entry(2, today.addDays(-1), QStringLiteral("income"), 40));
+        d.add(d.entry(3, today.addDays(1), QStringLiteral("expense"), 50));
+        d.open();
+        QVERIFY(QTest::qWaitForWindowActive(d.w.get()));
+        QCOMPARE(d.rowCount(), 1);
+        // A row chosen: a deletion would have a row to act on.
+        d.clickRow(0);
+        QCOMPARE(d.selectedRows(), QList<int>{0});
+        const qlonglong entries = count(d.conn, QStringLiteral("select count(*) from inandout"));
+        QWidget *deleteButton = d.get<QToolBar>("Toolbar1")->widgetForAction(d.action("kdelete"));
+        QVERIFY(deleteButton);
+
+        db::Connection other;
+        other.open(d.folder->accountSetPath(), DatabasePassword());
+        other.execute(QStringLiteral("begin exclusive"));
+        std::optional<CountedLockWaits> waits;
+        waits.emplace([&] {
+            queueClick(deleteButton);
+            if (letGo)
+                other.execute(QStringLiteral("rollback"));
+        });
+        // The failure's box, when one is due; a question, should one come, is
+        // answered with its first button, Yes.
+        QList<bool> busy;
+        watchBoxes(letGo ? 0 : 1, busy);
+        ui::testing::clearShown();
+        if (way == QLatin1String("dropdown"))
+            d.chooseFromDropDown(qPrintable(item));
+        else
+            d.chooseFromListMenu(0, qPrintable(item));
+        QCoreApplication::processEvents();
+        waits->stop();
+        if (other.inTransaction())
+            other.execute(QStringLiteral("rollback"));
+        // Whatever the click left to do has had its turn.
+        QCoreApplication::processEvents();
+
+        QVERIFY2(waits->waitedOnce(), qPrintable(QString::number(waits->slept)));
+        QCOMPARE(count(d.conn, QStringLiteral("select count(*) from inandout")), entries);
+        QCOMPARE(d.get<QDateEdit>("DTPicker1")->date(), today.addDays(days));
+        if (letGo) {
+            QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+            QCOMPARE(d.rowCount(), 1);
+        } else {
+            QCOMPARE(shownTexts().size(), 1);
+            QVERIFY2(shownTexts().first().startsWith(
+                         QStringLiteral("无法读取 %1 的收支记录").arg(today.addDays(days).toString(QStringLiteral("yyyy-MM-dd")))),
+                     qPrintable(shownTexts().first()));
+            QCOMPARE(d.rowCount(), 0);
+        }
+        QVERIFY(!busy.contains(true));
         QVERIFY(!ui::isBusyPointer());
     }
 };

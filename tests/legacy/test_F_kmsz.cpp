@@ -680,26 +680,52 @@ private slots:
 
     // Opened while another program holds the set: the tree and the bank list
     // are read by one command, which waits for the lock once and says why
-    // in one box.
+    // in one box. Opened by the main window's command (the set opened again
+    // on the handle the pool kept, then the dialog's reads), the dialog is
+    // not shown: its tree would be empty.
+    void openedOnAHeldSetWaitsOnceAndSaysWhyOnce_data()
+    {
+        QTest::addColumn<bool>("fromMainWindow");
+        QTest::newRow("made on its own") << false;
+        QTest::newRow("科目设置 of the main window") << true;
+    }
     void openedOnAHeldSetWaitsOnceAndSaysWhyOnce()
     {
+        QFETCH(bool, fromMainWindow);
         legacyfixture::Trees f;
         bankTrees(f);
+        if (fromMainWindow) {
+            ClearCommands();
+            RegisterLegacy();
+        }
         db::Connection other;
         other.open(f.folder.accountSetPath(), DatabasePassword());
         other.execute(QStringLiteral("begin exclusive"));
         int slept = 0;
         db::testing::setLockWaitSleep([&](int ms) { slept += ms; });
         ui::testing::clearShown();
-        {
+        ui::testing::modalsRun().clear();
+        bool shown = false;
+        if (fromMainWindow) {
+            ui::testing::queueModalHandler([&](QDialog *) { shown = true; });
+            MDIForm1::instance()->Bm_inorout_project_Click();
+            QCOMPARE(ui::testing::pendingModalHandlers(), 1);
+            ui::testing::clearModalHandlers();
+        } else {
             F_kmsz dlg;
-            db::testing::setLockWaitSleep({});
-            other.execute(QStringLiteral("rollback"));
-            QVERIFY2(shownTexts().size() == 1, qPrintable(shownTexts().join(QStringLiteral(" | "))));
-            QVERIFY2(shownTexts()[0].startsWith(QStringLiteral("无法读取科目树！\r\n") + db::causeText(5 /* SQLITE_BUSY */)),
-                     qPrintable(shownTexts()[0]));
-            QCOMPARE(slept, db::busyTimeoutMs());
-            QVERIFY(!ui::isBusyPointer());
+        }
+        db::testing::setLockWaitSleep({});
+        other.execute(QStringLiteral("rollback"));
+        QVERIFY2(shownTexts().size() == 1, qPrintable(shownTexts().join(QStringLiteral(" | "))));
+        QVERIFY2(shownTexts()[0].startsWith(QStringLiteral("无法读取科目树！\r\n") + db::causeText(5 /* SQLITE_BUSY */)),
+                 qPrintable(shownTexts()[0]));
+        QCOMPARE(slept, db::busyTimeoutMs());
+        QVERIFY(!ui::isBusyPointer());
+        QVERIFY(!shown);
+        QVERIFY(ui::testing::modalsRun().isEmpty());
+        if (fromMainWindow) {
+            delete MDIForm1::existing();
+            ClearCommands();
         }
     }
 

@@ -202,36 +202,45 @@ private slots:
     // Another program holds the set while the user opens the users and
     // rights editor, or his own rights: the opening waits once (all its
     // reads share one busy timeout), says why in one box and shows its
-    // trees without a node read before or in part.
+    // trees without a node read before or in part. Opened from the menu, the
+    // window is not shown at all: neither when the set cannot be opened
+    // again, nor when its handle stayed open and the window's own reads
+    // failed.
     void openingOnAHeldSetWaitsOnceAndSaysSoOnce_data()
     {
         QTest::addColumn<QString>("window");
-        QTest::addColumn<bool>("fromMenu"); // opened by the main window's command, or made on its own
+        QTest::addColumn<QString>("how"); // "menu, set not opened", "menu, its reads" or "alone"
         QTest::addColumn<QString>("what");
         const QString cannotOpen = QStringLiteral("无法打开帐套文件！\r\n");
-        QTest::newRow("users and rights") << QStringLiteral("POWERSZ_new") << true << cannotOpen;
-        QTest::newRow("own rights") << QStringLiteral("USER_POWER") << true << cannotOpen;
-        QTest::newRow("users and rights, its reads alone")
-            << QStringLiteral("POWERSZ_new") << false << QStringLiteral("无法读取用户列表！\r\n");
-        QTest::newRow("own rights, its reads alone")
-            << QStringLiteral("USER_POWER") << false << QStringLiteral("无法读取菜单权限！\r\n");
+        const QString noUsers = QStringLiteral("无法读取用户列表！\r\n");
+        const QString noMenus = QStringLiteral("无法读取菜单权限！\r\n");
+        QTest::newRow("users and rights") << QStringLiteral("POWERSZ_new") << "menu, set not opened" << cannotOpen;
+        QTest::newRow("own rights") << QStringLiteral("USER_POWER") << "menu, set not opened" << cannotOpen;
+        QTest::newRow("users and rights, from the menu, its reads")
+            << QStringLiteral("POWERSZ_new") << "menu, its reads" << noUsers;
+        QTest::newRow("own rights, from the menu, its reads")
+            << QStringLiteral("USER_POWER") << "menu, its reads" << noMenus;
+        QTest::newRow("users and rights, its reads alone") << QStringLiteral("POWERSZ_new") << "alone" << noUsers;
+        QTest::newRow("own rights, its reads alone") << QStringLiteral("USER_POWER") << "alone" << noMenus;
     }
     void openingOnAHeldSetWaitsOnceAndSaysSoOnce()
     {
         QFETCH(QString, window);
-        QFETCH(bool, fromMenu);
+        QFETCH(QString, how);
         QFETCH(QString, what);
+        const bool fromMenu = how.startsWith(QLatin1String("menu"));
         UserAdmin::SaveRights(m_userId, QStringLiteral("王五"), {QStringLiteral("Bm_jz")});
         if (window == QLatin1String("USER_POWER"))
             m_folder->loginAs(m_userId, QStringLiteral("王五"));
         // The window's shared connection is open already when it is made on
-        // its own: only its reads meet the lock. Opened from the menu, the
-        // connection is opened afresh with no idle handle of the set in the
-        // pool: the opening meets the lock first.
+        // its own, and its handle stays in the pool when it is opened from
+        // the menu for its reads: only the window's reads meet the lock.
+        // Otherwise the connection is opened afresh with no idle handle of
+        // the set in the pool: the opening meets the lock first.
         SharedReadConnection();
         db::Connection other = open();
         other.execute(QStringLiteral("begin exclusive"));
-        if (fromMenu) {
+        if (how == QLatin1String("menu, set not opened")) {
             SharedConnection.reset();
             db::pool::closeFile(AccountSetPath);
         }
@@ -262,7 +271,7 @@ private slots:
         waits.stop();
         other.execute(QStringLiteral("rollback"));
 
-        // Opened from the menu, a set that cannot be opened opens no window.
+        // Opened from the menu, a window whose opening failed is not shown.
         QCOMPARE(opened, !fromMenu);
         QCOMPARE(shownMessages().size(), 1);
         QVERIFY2(shownTexts().first().startsWith(what), qPrintable(shownTexts().first()));
@@ -270,6 +279,19 @@ private slots:
         QVERIFY2(waits.waitedOnce(), qPrintable(QString::number(waits.slept)));
         QCOMPARE(shownNodes, QStringList());
         QVERIFY(!ui::isBusyPointer());
+        if (!fromMenu)
+            return;
+        // Asked again once the set is free, the window opens with its trees.
+        ui::testing::clearShown();
+        ui::testing::modalsRun().clear();
+        ui::testing::queueModalHandler(look);
+        if (window == QLatin1String("POWERSZ_new"))
+            ShowUserEditor(nullptr);
+        else
+            ShowOwnRights(nullptr);
+        QVERIFY(opened);
+        QVERIFY(!shownNodes.isEmpty());
+        QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
     }
 
     // The user clicks 王五 while another program holds the set: one box after

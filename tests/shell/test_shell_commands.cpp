@@ -541,46 +541,94 @@ void TestShellCommands::userEditorOnlyForSuperOrCode()
     QCOMPARE(ran, (QStringList{opened, opened}));
 }
 
-// 用户管理, 更换用户 and 修改密码 open the set again as their dialog opens.
-// While another program holds the set, the opening waits once (at most one
-// busy timeout, under the busy pointer), one box says the set cannot be
-// opened, and no dialog opens: no login with an empty list and no second
-// wait when it is cancelled.
+// 用户管理, 更换用户 (menu or toolbar), 修改密码 and 菜单设置 while another
+// program holds the set. Their opening (the set opened again, the dialog's
+// own reads as it is made) is one command: it waits once (at most one busy
+// timeout, under the busy pointer), one box says what could not be done, and
+// no dialog opens, whether the set could not be opened again (no idle handle
+// of it is left) or the handle stayed open and the dialog's reads failed: no
+// login with an empty list of users, no trees without nodes, no menu tree
+// whose 确定 ends the program. The user keeps his login and his rights, the
+// program goes on, and once the set is free the same command opens its
+// dialog.
 void TestShellCommands::userDialogsOnAHeldSetSayItOnceAndDoNotOpen_data()
 {
-    QTest::addColumn<QString>("item");
-    QTest::newRow("用户管理") << QStringLiteral("AX003userqx");
-    QTest::newRow("更换用户") << QStringLiteral("AX001exchange_user");
-    QTest::newRow("修改密码") << QStringLiteral("AX002modify_password");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("item");      // a menu item, or "toolbar:" and a toolbar key
+    QTest::addColumn<bool>("handleKept");   // the set's handle stays in the pool
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("said");      // the beginning of the box
+    const QString super = QStringLiteral("超级用户");
+    const QString cannotOpen = QStringLiteral("无法打开帐套文件！\r\n");
+    const QString noUsers = QStringLiteral("无法读取用户列表！\r\n");
+    const QString noMenus = QStringLiteral("无法重建菜单！\r\n");
+    QTest::newRow("用户管理, set not opened") << super << "AX003userqx" << false << "POWERSZ_new" << cannotOpen;
+    QTest::newRow("更换用户, set not opened") << super << "AX001exchange_user" << false << "pass" << cannotOpen;
+    QTest::newRow("修改密码, set not opened") << super << "AX002modify_password" << false << "passxg" << cannotOpen;
+    QTest::newRow("用户管理, its reads") << super << "AX003userqx" << true << "POWERSZ_new" << noUsers;
+    QTest::newRow("更换用户, its reads") << super << "AX001exchange_user" << true << "pass" << noUsers;
+    QTest::newRow("toolbar 切换用户, its reads") << super << "toolbar:kuser" << true << "pass" << noUsers;
+    QTest::newRow("菜单设置, set not opened") << "DODezi" << "AMENU_set" << false << "F_menu_reset" << noMenus;
+    QTest::newRow("菜单设置, its reads") << "DODezi" << "AMENU_set" << true << "F_menu_reset" << noMenus;
 }
 
 void TestShellCommands::userDialogsOnAHeldSetSayItOnceAndDoNotOpen()
 {
+    QFETCH(QString, user);
     QFETCH(QString, item);
+    QFETCH(bool, handleKept);
+    QFETCH(QString, dialog);
+    QFETCH(QString, said);
     ShellRun run;
-    MDIForm1 *main = startAndLogin(QStringLiteral("超级用户"), QStringLiteral("8"));
+    if (user != QStringLiteral("超级用户"))
+        run.addUser(2, user, QStringLiteral("1"), {item});
+    MDIForm1 *main = startAndLogin(user, user == QStringLiteral("超级用户") ? QStringLiteral("8") : QStringLiteral("1"));
     QVERIFY(main);
-    // The check behind the login ends and gives its handle back; then no
-    // idle handle of the set is left, so the opening meets the lock.
+    const auto give = [&] {
+        if (item.startsWith(QLatin1String("toolbar:")))
+            clickToolbar(main, item.mid(8));
+        else
+            trigger(main, item);
+    };
+    const bool rights = main->menuItem(QStringLiteral("Bm_jz"))->isEnabled();
+    // The check behind the login ends and gives its handle back; without it
+    // no idle handle of the set is left, so the opening meets the lock.
     QTRY_VERIFY(db::pool::idleCount(AccountSetPath) > 0);
     db::Connection other = run.open();
     other.execute(QStringLiteral("begin exclusive"));
-    db::pool::closeFile(AccountSetPath);
+    if (!handleKept)
+        db::pool::closeFile(AccountSetPath);
     CountedLockWaits waits;
     ui::testing::clearShown();
     ui::testing::modalsRun().clear();
-    trigger(main, item);
+    give();
     waits.stop();
     other.execute(QStringLiteral("rollback"));
     QCOMPARE(shownTexts().size(), 1);
-    QVERIFY2(shownTexts()[0].startsWith(QStringLiteral("无法打开帐套文件！")), qPrintable(shownTexts()[0]));
+    QVERIFY2(shownTexts()[0].startsWith(said), qPrintable(shownTexts()[0]));
+    QVERIFY2(shownTexts()[0].contains(QStringLiteral("帐套正被其他程序使用")), qPrintable(shownTexts()[0]));
     QVERIFY(ui::testing::modalsRun().isEmpty());
     QVERIFY2(waits.waitedOnce(), qPrintable(QString::number(waits.slept)));
     QVERIFY(!ui::isBusyPointer());
-    // The user keeps his login and his rights.
+    // The user keeps his login and his rights; the program goes on.
     QCOMPARE(MDIForm1::existing(), main);
-    QCOMPARE(CurrentUserName, QStringLiteral("超级用户"));
-    QVERIFY(main->menuItem(QStringLiteral("Bm_jz"))->isEnabled());
+    QVERIFY(!ProgramEndRequested());
+    QCOMPARE(CurrentUserName, user);
+    QCOMPARE(main->menuItem(QStringLiteral("Bm_jz"))->isEnabled(), rights);
+
+    // The set free, the same command opens its dialog, its lists read.
+    ui::testing::clearShown();
+    int users = -1;
+    ui::testing::queueModalHandler([&](QDialog *d) {
+        if (auto *list = d->findChild<QComboBox *>(QStringLiteral("cmbUser")))
+            users = list->count();
+    });
+    give();
+    QCOMPARE(ui::testing::modalsRun(), QStringList{dialog});
+    QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join('|')));
+    if (dialog == QLatin1String("pass"))
+        QVERIFY(users > 0);
+    QVERIFY(!ProgramEndRequested());
 }
 
 QTEST_MAIN(TestShellCommands)

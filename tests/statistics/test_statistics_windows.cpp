@@ -430,8 +430,10 @@ private slots:
     }
 
     // The entries behind a figure, asked for while another program holds
-    // the set: one box says what could not be done and why; no entry of
-    // before shows.
+    // the set: the window 详细 reads them as it opens; one box says what
+    // could not be done and why, and the window is not shown (an empty grid
+    // would stand for entries not read). The summary under it stays as it
+    // was. Asked again once the set is free, the window shows the entries.
     void aCategorysEntriesOnAHeldSet()
     {
         Run run;
@@ -439,26 +441,42 @@ private slots:
         auto *list = w->findChild<QTreeWidget *>(QStringLiteral("ListView1"));
         QTreeWidgetItem *breakfast = rowWithKey(list, QStringLiteral("k%1").arg(run.books->w.breakfast.id));
         QVERIFY(breakfast);
+        QStringList summary;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            summary << list->topLevelItem(i)->text(0) + QLatin1Char('|') + list->topLevelItem(i)->text(1);
         int rows = -1;
         QStringList gridHeadings;
-        ui::testing::queueModalHandler([&](QDialog *d) {
+        const auto look = [&](QDialog *d) {
             auto *g = d->findChild<QTableWidget *>(QStringLiteral("DataGrid1"));
             rows = g->rowCount();
             for (int c = 0; c < g->columnCount(); ++c)
                 gridHeadings << g->horizontalHeaderItem(c)->text();
-        });
+        };
+        ui::testing::queueModalHandler(look);
         ui::testing::clearShown();
+        ui::testing::modalsRun().clear();
         {
             HeldSet otherProgram(run);
             doubleClickRow(list, breakfast);
         }
-        QCOMPARE(ui::testing::pendingModalHandlers(), 0);
-        QCOMPARE(rows, 0);
-        QCOMPARE(gridHeadings, (QStringList{"发生日期", "科目", "金额", "备注", "系统说明"}));
+        QCOMPARE(ui::testing::pendingModalHandlers(), 1);
+        QVERIFY(ui::testing::modalsRun().isEmpty());
         QCOMPARE(shownMessages().size(), 1);
         QVERIFY2(shownMessages()[0].text.startsWith(heldBox(QStringLiteral("无法查询该科目的收支记录！"))),
                  qPrintable(shownMessages()[0].text));
         QVERIFY(!ui::isBusyPointer());
+        QStringList summaryAfter;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            summaryAfter << list->topLevelItem(i)->text(0) + QLatin1Char('|') + list->topLevelItem(i)->text(1);
+        QCOMPARE(summaryAfter, summary);
+
+        ui::testing::clearShown();
+        doubleClickRow(list, rowWithKey(list, QStringLiteral("k%1").arg(run.books->w.breakfast.id)));
+        QCOMPARE(ui::testing::pendingModalHandlers(), 0);
+        QCOMPARE(ui::testing::modalsRun(), QStringList{QStringLiteral("F_count_all_sub")});
+        QVERIFY(rows > 0);
+        QCOMPARE(gridHeadings, (QStringList{"发生日期", "科目", "金额", "备注", "系统说明"}));
+        QVERIFY(shownMessages().isEmpty());
     }
 
     void aDaysEntriesOnAHeldSet()
