@@ -303,6 +303,20 @@ void F_jz::readListsAgain(UserCommand &command)
     refreshAfterBankChange(command);
 }
 
+// A command refused because a row the lists showed is stored otherwise now:
+// the lists are read again, then the refusal (the last of messages, after
+// any notice before it) is the command's one box, also when the reading
+// failed.
+void F_jz::refuseAfterReadingListsAgain(UserCommand &command, const QList<posting::Message> &messages)
+{
+    for (qsizetype i = 0; i + 1 < messages.size(); ++i)
+        ui::MsgBox(messages[i].text, ui::Buttons::Ok, messages[i].icon, messages[i].title, this);
+    if (messages.isEmpty())
+        return readListsAgain(command);
+    const posting::Message &refusal = messages.constLast();
+    RefuseAfterReadingAgain(refusal.text, refusal.icon, refusal.title, [&] { readListsAgain(command); }, this);
+}
+
 // Lists that could not be read show no rows under their headings, not the
 // figures of before, and the command says why (once).
 void F_jz::showListsUnread(UserCommand &command, const std::exception &e)
@@ -431,24 +445,24 @@ void F_jz::saveOpeningAmount()
             return;
         o = balances::BalanceEngine(*OwnConnection, CurrentUserId.toLongLong()).SaveOpeningAmount(save);
         failed = balances::SayFailedOutcome(command, o.status, o.messages);
-        if (o.setReplaced) {
-            readListsAgain(command);
-        } else {
-            // Whatever the outcome, every row and the totals show what the set
-            // holds now: the saved row as the list reads it back ("1000.01" for
-            // 1000.005), and after a refusal every row another program moved, not
-            // only the one refused. The fields follow the row when the save went
-            // to the set (saved, or refused on the stored figures, so the reason
-            // is in sight); a text refused before that stays as typed.
-            // A save that failed has said why in its box already: a list that
-            // cannot be read after it (the set still held by another program)
-            // shows no rows, without a second box for the same press.
-            const bool fieldsFollowRow = o.status == posting::Status::Ok || o.storedDiffers;
-            showBalancesAsStored(command, KeyOf(item), save.name, fieldsFollowRow);
-            if (o.status == posting::Status::Ok) {
-                if (QTreeWidgetItem *saved = balances::SelectedItem(Lvw_record))
-                    saved->setForeground(3, controls::oleColorToQColor(kSavedRemarkColour));
-            }
+        // A row not as shown: its refusal is said, after the lists are read
+        // again, as the command's one box.
+        if (o.setReplaced)
+            return refuseAfterReadingListsAgain(command, o.messages);
+        // Whatever the outcome, every row and the totals show what the set
+        // holds now: the saved row as the list reads it back ("1000.01" for
+        // 1000.005), and after a refusal every row another program moved, not
+        // only the one refused. The fields follow the row when the save went
+        // to the set (saved, or refused on the stored figures, so the reason
+        // is in sight); a text refused before that stays as typed.
+        // A save that failed has said why in its box already: a list that
+        // cannot be read after it (the set still held by another program)
+        // shows no rows, without a second box for the same press.
+        const bool fieldsFollowRow = o.status == posting::Status::Ok || o.storedDiffers;
+        showBalancesAsStored(command, KeyOf(item), save.name, fieldsFollowRow);
+        if (o.status == posting::Status::Ok) {
+            if (QTreeWidgetItem *saved = balances::SelectedItem(Lvw_record))
+                saved->setForeground(3, controls::oleColorToQColor(kSavedRemarkColour));
         }
     }
     // The outcome is told once the work is done, under the normal pointer.
@@ -552,9 +566,9 @@ void F_jz::deleteBalanceRow()
         return;
     const qlonglong id = KeyOf(item).mid(1).toLongLong();
     bool usedMeanwhile = false;
-    QString notAsShown;
     {
         UserCommand command;
+        QString notAsShown;
         try {
             // Judged again by the statement itself: another program may have
             // posted to the row, renamed it or deleted it while the question
@@ -567,12 +581,11 @@ void F_jz::deleteBalanceRow()
             usedMeanwhile = deleted == 0 && OwnConnection->scalar(inUse, {name, user}).toInt() > 0;
             if (deleted == 0 && !usedMeanwhile) {
                 // The row is no longer stored as the list showed it: what
-                // its id carries now is said, and the lists are read again.
+                // its id carries now is said.
                 const QVariant now = OwnConnection->scalar(
                     QStringLiteral("select trim(project) from qcjz where id=? and userId=?"), {id, user});
                 notAsShown = balances::RowNotAsShownText(QStringLiteral("科目"), name,
                                                          now.isValid() && !now.isNull() ? now.toString() : QString());
-                readListsAgain(command);
             } else if (!usedMeanwhile) {
                 ui::DeleteRowChoosingNone(item);
             }
@@ -580,11 +593,12 @@ void F_jz::deleteBalanceRow()
             command.fail(QStringLiteral("无法删除科目！"), e);
             return;
         }
+        // The lists are read again, then the refusal is the command's one box.
+        if (!notAsShown.isEmpty())
+            return refuseAfterReadingListsAgain(command, {{notAsShown, ui::Icon::Warning, QString()}});
     }
     if (usedMeanwhile)
         refuseUsed();
-    else if (!notAsShown.isEmpty())
-        ui::MsgBox(notAsShown, ui::Buttons::Ok, ui::Icon::Warning, QString(), this);
 }
 
 void F_jz::Lvw_yh_Click(QTreeWidgetItem *item)
@@ -634,7 +648,7 @@ void F_jz::runBankCommand(balances::BankOperation operation, const BankCheckStep
         if (o.status == posting::Status::Ok)
             showDone(command, o);
         if (o.setReplaced)
-            readListsAgain(command);
+            return refuseAfterReadingListsAgain(command, o.messages);
     }
     posting::ShowMessages(o.messages);
 }

@@ -79,6 +79,7 @@ private:
     void refreshAfterBankChange(UserCommand &command);
     void loadLists();
     void readListsAgain(UserCommand &command);
+    void refuseAfterReadingListsAgain(UserCommand &command, const QList<posting::Message> &messages);
     void showListsUnread(UserCommand &command, const std::exception &e);
     void showBalancesUnread();
     void showBalancesAsStored(UserCommand &command, const QString &key, const QString &name, bool fieldsFollowRow);

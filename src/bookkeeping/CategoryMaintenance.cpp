@@ -91,6 +91,44 @@ void requireAsShown(db::Connection &conn, qlonglong user, qlonglong id, qlonglon
 // to the category since.
 struct InUseNow {};
 
+// Thrown inside a transaction when a name check that passed before fails
+// under the write lock: another program has given the name to a sibling
+// since.
+struct NameTakenNow {};
+
+// Whether a category of the user other than exceptId already bears name
+// under parentId; with twin (an investment: its twin under 投资收益 bears
+// its name) also whether a child of 投资收益 other than exceptId's twin does.
+bool siblingNamed(db::Connection &conn, qlonglong user, qlonglong parentId, const QString &name, qlonglong exceptId,
+                  bool twin)
+{
+    const QVariant hit = conn.scalar(QStringLiteral("select 1 from project_IDtable where parentid=? and "
+                                                    "project_name=? and userid=? and sub_id<>? limit 1"),
+                                     {parentId, name, user, exceptId});
+    if (hit.isValid() && !hit.isNull())
+        return true;
+    if (!twin)
+        return false;
+    const QVariant twinHit = conn.scalar(QStringLiteral("select 1 from project_IDtable where parentid=? and "
+                                                        "project_name=? and userid=? and ifnull(tag,'')<>? limit 1"),
+                                         {kInvestmentIncomeId, name, user, QString::number(exceptId)});
+    return twinHit.isValid() && !twinHit.isNull();
+}
+
+// The refusals of a name a sibling bears.
+QString siblingOfAddedText(const QString &typed)
+{
+    return QStringLiteral("抱歉！【") + typed + QStringLiteral("】科目在同一级别下已经存在!请您使用其他名称!");
+}
+
+QString siblingOfRenamedText(const QString &typed)
+{
+    return QStringLiteral("抱歉！【") + typed + QStringLiteral("】科目已经存在!请您使用其他名称!");
+}
+
+// No category bears this id: the sibling test of a new category excepts none.
+constexpr qlonglong kNoCategory = -1;
+
 QString inUseText(const QString &name, const QString &refused)
 {
     return QStringLiteral("科目【") + name + QStringLiteral("】已经被日常收支信息使用,或被其他用户使用，") + refused;
@@ -257,21 +295,6 @@ CategoryChange CategoryMaintenance::AddCategory(const CategorySelection &parent,
     }
     if (GridHelper()->inValideProject(name))
         return change;
-    // The name judged: from the sibling test to the commit, one command.
-    command.emplace();
-    try {
-        const QVariant hit = m_shared.scalar(
-            QStringLiteral("select 1 from project_IDtable where parentid=? and project_name=? and userid=? limit 1"),
-            {parent.id, name, m_user});
-        if (hit.isValid() && !hit.isNull()) {
-            info(QStringLiteral("抱歉！【") + typed + QStringLiteral("】科目在同一级别下已经存在!请您使用其他名称!"));
-            return change;
-        }
-    } catch (const std::exception &e) {
-        command->fail(QStringLiteral("无法增加科目！"), e, ui::Exclamation);
-        return change;
-    }
-
     // Automatic children only under the top-level 应收帐款, 应付帐款 and 投资.
     const QString parentName = parent.text.trimmed();
     QStringList words;
@@ -285,6 +308,18 @@ CategoryChange CategoryMaintenance::AddCategory(const CategorySelection &parent,
             words = {QStringLiteral("增加投资"), QStringLiteral("减少投资")};
             twin = true;
         }
+    }
+
+    // The name judged: from the sibling test to the commit, one command.
+    command.emplace();
+    try {
+        if (siblingNamed(m_shared, m_user, parent.id, name, kNoCategory, twin)) {
+            info(siblingOfAddedText(typed));
+            return change;
+        }
+    } catch (const std::exception &e) {
+        command->fail(QStringLiteral("无法增加科目！"), e, ui::Exclamation);
+        return change;
     }
     const QString failed = QStringLiteral("操作失败! 原因如下:\r\n\r\n");
     const int count = 1 + int(words.size()) + (twin ? 3 : 0);
@@ -325,6 +360,10 @@ CategoryChange CategoryMaintenance::AddCategory(const CategorySelection &parent,
         // the parent while the dialog was open.
         if (hasOwnEntries(*conn, parent.id, m_user))
             throw InUseNow{};
+        // And the name: another program may have given it to a sibling
+        // since the test above.
+        if (siblingNamed(*conn, m_user, parent.id, name, kNoCategory, twin))
+            throw NameTakenNow{};
         for (const Row &r : rows) {
             if (r.tag.isNull())
                 conn->execute(QStringLiteral("insert into project_IDtable(parentid,sub_id,project_name,day_havemsg,"
@@ -343,6 +382,10 @@ CategoryChange CategoryMaintenance::AddCategory(const CategorySelection &parent,
     } catch (const InUseNow &) {
         rollback(conn);
         info(noChildInUse(parent.text), kHintTitle);
+        return change;
+    } catch (const NameTakenNow &) {
+        rollback(conn);
+        info(siblingOfAddedText(typed));
         return change;
     } catch (const std::exception &e) {
         rollback(conn);
@@ -402,20 +445,16 @@ CategoryChange CategoryMaintenance::Rename(qlonglong parentId, qlonglong id, con
     }
     if (GridHelper()->inValideProject(name))
         return change;
-    if (name != currentName.trimmed()) {
+    const bool investment = parentId == kInvestmentId;
+    const bool newName = name != currentName.trimmed();
+    if (newName) {
         // The sibling test reads the set; the question waits for the user
-        // after it, outside any command.
+        // after it, outside any command. The category itself is no
+        // sibling: a change of letter case alone passes.
         command.emplace();
         try {
-            // The category itself is no sibling: a change of letter case alone passes.
-            const qlonglong count =
-                m_shared
-                    .scalar(QStringLiteral("select count(*) from project_IDtable where parentid=? and project_name=? "
-                                           "and userid=? and sub_id<>?"),
-                            {parentId, name, m_user, id})
-                    .toLongLong();
-            if (count > 0) {
-                info(QStringLiteral("抱歉！【") + typed + QStringLiteral("】科目已经存在!请您使用其他名称!"));
+            if (siblingNamed(m_shared, m_user, parentId, name, id, investment)) {
+                info(siblingOfRenamedText(typed));
                 return change;
             }
         } catch (const std::exception &e) {
@@ -433,10 +472,13 @@ CategoryChange CategoryMaintenance::Rename(qlonglong parentId, qlonglong id, con
     OpenTransactionConnection(conn); // says its own failure through the command
     if (!conn)
         return change;
-    const bool investment = parentId == kInvestmentId;
     try {
         conn->beginTrans();
         requireAsShown(*conn, m_user, id, parentId, currentName);
+        // Again under the write lock: another program may have given the
+        // name to a sibling while the question was open.
+        if (newName && siblingNamed(*conn, m_user, parentId, name, id, investment))
+            throw NameTakenNow{};
         conn->execute(QStringLiteral("update project_IDtable set project_name=?,day_havemsg='n',month_havemsg='n' "
                                      "where sub_id=? and userid=?"),
                       {name, id, m_user});
@@ -448,6 +490,10 @@ CategoryChange CategoryMaintenance::Rename(qlonglong parentId, qlonglong id, con
     } catch (const NotAsShown &) {
         rollback(conn);
         return categoryChangedChange();
+    } catch (const NameTakenNow &) {
+        rollback(conn);
+        info(siblingOfRenamedText(typed));
+        return change;
     } catch (const std::exception &e) {
         rollback(conn);
         command->failWithText(QStringLiteral("修改失败！") + kBreak + QStringLiteral("错误信息：") + kBreak +

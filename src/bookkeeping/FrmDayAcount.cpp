@@ -576,18 +576,11 @@ bool FrmDayAcount::reloadIfSetReplaced()
     return true;
 }
 
-// Reads the set again and says why; a reading that failed has said that
-// instead (what it read claims no longer holds).
+// Reads the set again, then says why in the command's one box (a reading
+// that failed shows what it could not read empty, and no box of its own).
 void FrmDayAcount::readSetAgainAndSay(const QString &text)
 {
-    bool failed = false;
-    {
-        const UserCommand command;
-        readSetAgain();
-        failed = command.failed();
-    }
-    if (!failed)
-        ui::MsgBox(text, ui::Buttons::Ok, ui::Icon::Warning);
+    RefuseAfterReadingAgain(text, ui::Icon::Warning, QString(), [this] { readSetAgain(); });
 }
 
 // One command: the tree, the banks and the day's list wait once together for
@@ -1615,19 +1608,25 @@ void FrmDayAcount::EditRecord()
 // What a posting found changed under the window is read again inside the
 // posting's command: the list showed an entry the set no longer holds as
 // shown (the tree, the banks and the list), or the tree offered a category
-// that is no longer in the set (the tree). Then its boxes, after the command;
-// a reading that failed has said so in the command's one box instead.
+// that is no longer in the set (the tree). The refusal is then the command's
+// one box, also when the reading failed (what it could not read shows
+// empty). Other outcomes show their boxes after the command.
 void FrmDayAcount::finishPosting(const posting::Outcome &o, std::optional<UserCommand> &command)
 {
-    if (o.entryChanged)
-        readSetAgain();
-    else if (o.categoriesGone)
-        ShowTreeKm();
-    if ((o.entryChanged || o.categoriesGone) && command && command->failed()) {
-        command.reset();
-        return;
-    }
-    posting::ShowOutcomeMessages(o, command);
+    if (!o.entryChanged && !o.categoriesGone)
+        return posting::ShowOutcomeMessages(o, command);
+    // A refused posting ends with its refusal; any notice before it comes first.
+    for (qsizetype i = 0; i + 1 < o.messages.size(); ++i)
+        ui::MsgBox(o.messages[i].text, ui::Buttons::Ok, o.messages[i].icon, o.messages[i].title);
+    const posting::Message refusal =
+        o.messages.value(o.messages.size() - 1, {posting::EntryChangedText(), ui::Icon::Warning, QString()});
+    RefuseAfterReadingAgain(refusal.text, refusal.icon, refusal.title, [&] {
+        if (o.entryChanged)
+            readSetAgain();
+        else
+            ShowTreeKm();
+    });
+    command.reset();
 }
 
 void FrmDayAcount::startNewEntry()

@@ -109,7 +109,8 @@ private:
     bool reloadIfSetReplaced();
     void readSetAgain();
     void readWhatWasUnread();
-    // Reads the set again and says that it was replaced.
+    // The set is not as the window showed it: reads it again, then says
+    // text (RefuseAfterReadingAgain).
     void readSetAgainAndSay(const QString &text);
 
     // tree

@@ -339,6 +339,20 @@ void F_kmsz::loadTree()
     m_keys.value(kRootKey)->setExpanded(true);
 }
 
+void F_kmsz::refuseAfterReadingTreeAgain(const Notice &refusal)
+{
+    RefuseAfterReadingAgain(
+        refusal.text, refusal.icon, refusal.title,
+        [this] {
+            try {
+                loadTree();
+            } catch (const db::Error &e) {
+                ReportFailure(QStringLiteral("无法读取科目树！"), e, ui::Icon::Warning);
+            }
+        },
+        this);
+}
+
 void F_kmsz::LoadBankList() { Cmb_yh->addItems(m_engine.banks(SharedConnectionOpened())); }
 
 void F_kmsz::clickNode(QTreeWidgetItem *item)
@@ -468,8 +482,9 @@ void F_kmsz::Cmd_glyh_Click()
         }
     }
     UserCommand command;
-    if (ReopenSharedConnection())
-        SetCategoryBank(n, Chk_yh->isChecked() ? b.trimmed() : QString());
+    if (ReopenSharedConnection() && !SetCategoryBank(n, Chk_yh->isChecked() ? b.trimmed() : QString())
+        && !command.failed())
+        refuseAfterReadingTreeAgain(legacy::LegacyCategories::ChangedMeanwhile(n));
 }
 
 void F_kmsz::setChkYh(bool checked)
@@ -609,6 +624,8 @@ void F_kmsz::addCategory()
             showMonthlyMessages();
             return commandError(e);
         }
+        if (out.treeChanged && out.notice)
+            return refuseAfterReadingTreeAgain(*out.notice);
     }
     if (out.notice)
         showNotice(*out.notice);
@@ -628,6 +645,8 @@ void F_kmsz::editCategory()
     } catch (const db::Error &e) {
         return commandError(e);
     }
+    if (out.treeChanged && out.notice)
+        return refuseAfterReadingTreeAgain(*out.notice);
     work.end();
     if (out.notice)
         showNotice(*out.notice);
@@ -650,14 +669,14 @@ void F_kmsz::deleteCategory()
             // the next command asks the user to choose one.
             ui::DeleteRowChoosingNone(item);
         }
-        if (out.treeChanged)
-            loadTree();
     } catch (const db::Error &e) {
         // The name box is emptied before anything is read from the database.
         if (node.selected && !node.hasChildren)
             ClearCategoryName();
         return commandError(e);
     }
+    if (out.treeChanged && out.notice)
+        return refuseAfterReadingTreeAgain(*out.notice);
     work.end();
     if (out.notice)
         showNotice(*out.notice);

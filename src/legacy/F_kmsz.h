@@ -54,6 +54,10 @@ private:
     void Form_Load();
     // Reads the category tree again from the set; no node is chosen after.
     void loadTree();
+    // A command refused because the set no longer holds a category as the
+    // tree showed it: the tree is read again, then the refusal is the
+    // command's one box (RefuseAfterReadingAgain).
+    void refuseAfterReadingTreeAgain(const legacy::Notice &refusal);
     void LoadBankList();
     // Whether the category has a default bank, or its link could not be read
     // (the command has said why).

@@ -56,6 +56,49 @@ Notice existsNotice(const QString &typed)
     return info(QStringLiteral("抱歉！【") + typed + QStringLiteral("】科目已经存在!请您使用其他名称!"));
 }
 
+// The refusal of a category the tree showed that another program has since
+// renamed, moved or deleted.
+Notice changedMeanwhileNotice(const QString &name)
+{
+    return warning(QStringLiteral("科目【") + name
+                   + QStringLiteral("】已被其他程序修改或删除，科目树已重新读取，请核对后重新操作！"));
+}
+
+// Whether any category of the user bears the name, as a category or as a
+// parent: names identify the categories of this tree.
+bool nameTaken(db::Connection &conn, const QString &name, qlonglong user)
+{
+    return conn.scalar(QStringLiteral("select count(*) from project_IDtable where (father_project=? or "
+                                      "sub_project=?) and userId=?"),
+                       {name, name, user})
+               .toLongLong()
+           > 0;
+}
+
+// Whether the set still holds the node under the parent the tree showed it
+// under (a top-level category under no parent).
+bool storedAsShown(db::Connection &conn, const CategoryNode &node, qlonglong user)
+{
+    const QString father = node.level <= 1 ? QString(QLatin1String("")) : node.parentText.trimmed();
+    return conn.scalar(QStringLiteral("select count(*) from project_IDtable where father_project=? and "
+                                      "sub_project=? and userId=?"),
+                       {father, node.text.trimmed(), user})
+               .toLongLong()
+           > 0;
+}
+
+// Rolls back the transaction open on conn, if any, keeping the error that
+// ended it.
+void rollBack(db::Connection &conn)
+{
+    if (!conn.inTransaction())
+        return;
+    try {
+        conn.rollbackTrans();
+    } catch (const db::Error &) {
+    }
+}
+
 } // namespace
 
 namespace {
@@ -154,10 +197,12 @@ bool LegacyCategories::GetCategoryBank(db::Connection &conn, const QString &name
 
 bool LegacyCategories::SetCategoryBank(db::Connection &conn, const QString &name, const QString &bank) const
 {
-    conn.execute(QStringLiteral("update project_IDtable set glyh=? where sub_project=? and userId=?"),
-                 {bank, name, m_user});
-    return true;
+    return conn.execute(QStringLiteral("update project_IDtable set glyh=? where sub_project=? and userId=?"),
+                        {bank, name, m_user})
+           > 0;
 }
+
+Notice LegacyCategories::ChangedMeanwhile(const QString &name) { return changedMeanwhileNotice(name); }
 
 std::optional<Notice> LegacyCategories::CanEditCategory(db::Connection &conn, const CategoryNode &node) const
 {
@@ -230,21 +275,21 @@ AddOutcome LegacyCategories::add(db::Connection &conn, const CategoryNode &paren
         out.notice = warning(QStringLiteral("上级科目不能与子科目相同！"));
         return out;
     }
-    if (conn.query(QStringLiteral("select sub_project from project_IDtable where (father_project=? or "
-                                  "sub_project=?) and userId=?"),
-                   {n, n, m_user})
-            .RecordCount()
-        > 0) {
-        out.notice = existsNotice(t);
-        return out;
-    }
-    if (conn.query(QStringLiteral("select num from inandout where sub_project=? and userId=?"),
-                   {parent.text.trimmed(), m_user})
-            .RecordCount()
-        > 0) {
-        out.notice = info(QStringLiteral("科目【") + parent.text
-                              + QStringLiteral("】已经被日常收支信息使用,或被其他用户使用，您不可再次在该科目下建立子科目！"),
-                          QStringLiteral("温馨提示"));
+    // The name and the parent's entries, judged on what c reads.
+    const auto refusal = [&](db::Connection &c) -> std::optional<Notice> {
+        if (nameTaken(c, n, m_user))
+            return existsNotice(t);
+        if (c.query(QStringLiteral("select num from inandout where sub_project=? and userId=?"),
+                    {parent.text.trimmed(), m_user})
+                .RecordCount()
+            > 0)
+            return info(QStringLiteral("科目【") + parent.text
+                            + QStringLiteral("】已经被日常收支信息使用,或被其他用户使用，您不可再次在该科目下建立子科目！"),
+                        QStringLiteral("温馨提示"));
+        return std::nullopt;
+    };
+    if (auto refused = refusal(conn)) {
+        out.notice = refused;
         return out;
     }
 
@@ -271,8 +316,29 @@ AddOutcome LegacyCategories::add(db::Connection &conn, const CategoryNode &paren
     QStringList marks;
     for (int i = 0; i < p.size(); ++i)
         marks << QStringLiteral("?");
-    conn.execute(head + columns + QStringLiteral(") values(") + marks.join(QLatin1Char(',')) + QStringLiteral(")"),
-                 p);
+    // Judged again under the write lock: another program may have taken the
+    // name, posted to the parent or renamed it since the checks above.
+    conn.beginTrans();
+    try {
+        if (!storedAsShown(conn, parent, m_user)) {
+            rollBack(conn);
+            out.notice = changedMeanwhileNotice(parent.text);
+            out.treeChanged = true;
+            return out;
+        }
+        if (auto refused = refusal(conn)) {
+            rollBack(conn);
+            out.notice = refused;
+            return out;
+        }
+        conn.execute(head + columns + QStringLiteral(") values(") + marks.join(QLatin1Char(','))
+                         + QStringLiteral(")"),
+                     p);
+        conn.commitTrans();
+    } catch (const db::Error &) {
+        rollBack(conn);
+        throw;
+    }
     out.added = true;
     // The node shows the name as stored, so its key and text find the row again.
     out.key = QStringLiteral("k") + parent.text + n;
@@ -316,12 +382,7 @@ RenameOutcome LegacyCategories::rename(db::Connection &conn, const CategoryNode 
         return out;
     }
     if (n != o) {
-        const qlonglong count =
-            conn.scalar(QStringLiteral("select count(*) from project_IDtable where (father_project=? or "
-                                       "sub_project=?) and userId=?"),
-                        {n, n, m_user})
-                .toLongLong();
-        if (count > 0) {
+        if (nameTaken(conn, n, m_user)) {
             out.notice = existsNotice(t);
             return out;
         }
@@ -359,6 +420,22 @@ RenameOutcome LegacyCategories::rename(db::Connection &conn, const CategoryNode 
     }
     try {
         tx->beginTrans();
+        // Judged again under the write lock: another program may have
+        // renamed, moved or deleted the category, or taken the new name,
+        // while the question was open.
+        if (!storedAsShown(*tx, node, m_user)) {
+            rollBack(*tx);
+            tx.reset();
+            out.notice = changedMeanwhileNotice(o);
+            out.treeChanged = true;
+            return out;
+        }
+        if (n != o && nameTaken(*tx, n, m_user)) {
+            rollBack(*tx);
+            tx.reset();
+            out.notice = existsNotice(t);
+            return out;
+        }
         tx->execute(sql, p);
         tx->execute(QStringLiteral("update project_IDtable set father_project=? where father_project=? and userId=?"),
                     {n, o, m_user});
@@ -368,12 +445,7 @@ RenameOutcome LegacyCategories::rename(db::Connection &conn, const CategoryNode 
                     {n, o, m_user});
         tx->commitTrans();
     } catch (const db::Error &e) {
-        if (tx->inTransaction()) {
-            try {
-                tx->rollbackTrans();
-            } catch (const db::Error &) {
-            }
-        }
+        rollBack(*tx);
         tx.reset();
         out.notice = warning(QStringLiteral("修改失败！") + kBr + QStringLiteral("错误信息：") + kBr + e.description());
         return out;
@@ -437,8 +509,7 @@ DeleteOutcome LegacyCategories::remove(db::Connection &conn, const CategoryNode 
         }
         // No row under that parent and name: another program renamed or
         // moved the category while the question was open.
-        out.notice = warning(QStringLiteral("科目【") + l
-                             + QStringLiteral("】已被其他程序修改或删除，科目树已重新读取，请核对后重新操作！"));
+        out.notice = changedMeanwhileNotice(l);
         out.treeChanged = true;
         return out;
     }

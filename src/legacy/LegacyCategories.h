@@ -71,6 +71,7 @@ Direction PresetDirection(const QString &topText, const QString &leafText);
 struct AddOutcome {
     std::optional<Notice> notice; // the refusal, when refused
     bool added = false;
+    bool treeChanged = false; // nothing added: the set no longer holds the parent as shown
     QString key;  // of the new node
     QString text; // of the new node: the stored (trimmed) name
     int level = 0;
@@ -80,6 +81,7 @@ struct RenameOutcome {
     std::optional<Notice> notice; // refusal, failure or "修改完毕！"
     bool renamed = false;         // committed
     QString newText;
+    bool treeChanged = false; // nothing written: the set no longer holds the node as shown
 };
 
 struct DeleteOutcome {
@@ -100,19 +102,27 @@ public:
     QStringList banks(db::Connection &conn) const;
     // The default bank of the category of that name, when it has one.
     bool GetCategoryBank(db::Connection &conn, const QString &name, QString *bank) const;
-    // Stores the default bank of the category of that name; true once stored.
+    // Stores the default bank of the category of that name; false when the
+    // set holds no category of that name (another program renamed or
+    // deleted it).
     bool SetCategoryBank(db::Connection &conn, const QString &name, const QString &bank) const;
+    // The refusal of a category the tree showed that the set no longer
+    // holds as shown: the tree is to be read again.
+    static Notice ChangedMeanwhile(const QString &name);
 
     // The shared guard of the commands: no notice when the node may be acted
     // on. Throws db::Error when the set cannot be read.
     std::optional<Notice> CanEditCategory(db::Connection &conn, const CategoryNode &node) const;
 
     // "确定增加" below parent. The empty monthly messages of alerts are filled
-    // with their defaults (also when a later step refuses).
+    // with their defaults (also when a later step refuses). The name, the
+    // parent's entries and the parent as shown are judged again inside the
+    // write's transaction.
     AddOutcome add(db::Connection &conn, const CategoryNode &parent, const QString &typedName,
                    AlertSettings &alerts) const;
     // "保存修改": renames the node and stores its alert settings in one
-    // transaction on a connection of its own.
+    // transaction on a connection of its own, which judges the node as shown
+    // and the new name again.
     RenameOutcome rename(db::Connection &conn, const CategoryNode &node, const QString &typedName,
                          const AlertSettings &alerts, const Confirm &confirm) const;
     // "删除科目": deletes a leaf.

@@ -408,10 +408,10 @@ bool POWERSZ_new::runUserChange(UserCommand &command, const QString &failed, ui:
     try {
         change();
     } catch (const UserNotAsShown &e) {
-        // The refusal is the command's one box; a failure of the reading
-        // after it shows none, so it cannot take the refusal's place.
-        command.failWithText(e.description(), ui::Icon::Warning);
-        readUsersAgain();
+        // The trees are read again first, so that the refusal's words are
+        // true under its box; the refusal is the command's one box, also
+        // when the reading fails.
+        RefuseAfterReadingAgain(e.description(), ui::Icon::Warning, QString(), [this] { readUsersAgain(); }, this);
         return false;
     } catch (const db::Error &e) {
         return command.fail(failed, e, icon);

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QThread>
 #include <QTimer>
 
@@ -27,6 +28,9 @@ bool g_waitFromObserver = false;
 
 // The commands running, outermost first.
 QList<UserCommand *> g_commands;
+
+// The tests' hook (usercommand::testing::beforeReadingAgain).
+std::function<void()> g_beforeReadingAgain;
 
 void endObserverWait()
 {
@@ -202,6 +206,8 @@ bool UserCommand::failWithText(const QString &text, ui::Icon icon, const QString
     if (c->m_failed)
         return false;
     c->m_failed = true;
+    if (c->m_quiet)
+        return false;
     // The box waits for the user under the normal pointer (every box does);
     // the command's work after it goes on under the busy one.
     ui::MsgBox(text, ui::Buttons::Ok, icon, title);
@@ -222,3 +228,25 @@ void ReportFailureText(const QString &text, ui::Icon icon, const QString &title)
     ShowNormalPointer();
     ui::MsgBox(text, ui::Buttons::Ok, icon, title);
 }
+
+void RefuseAfterReadingAgain(const QString &refusal, ui::Icon icon, const QString &title,
+                             const std::function<void()> &readAgain, QWidget *parent)
+{
+    UserCommand command;
+    UserCommand *root = command.root();
+    const bool saidBefore = root->m_failed;
+    {
+        // The reading's failure is no box of its own: the refusal below is
+        // the command's box, also when the reading could not be done.
+        const QScopedValueRollback<bool> quiet(root->m_quiet, true);
+        if (g_beforeReadingAgain)
+            g_beforeReadingAgain();
+        readAgain();
+    }
+    if (saidBefore)
+        return;
+    root->m_failed = true;
+    ui::MsgBox(refusal, ui::Buttons::Ok, icon, title, parent);
+}
+
+void usercommand::testing::beforeReadingAgain(std::function<void()> hook) { g_beforeReadingAgain = std::move(hook); }

@@ -28,6 +28,9 @@
 
 #include <QString>
 #include <exception>
+#include <functional>
+
+class QWidget;
 
 // What could not be done, then why, in Chinese: the description of a
 // database error is its cause (db::causeText) followed by the engine's own
@@ -57,12 +60,17 @@ public:
     static UserCommand *current();
 
 private:
+    friend void RefuseAfterReadingAgain(const QString &, ui::Icon, const QString &, const std::function<void()> &,
+                                        QWidget *);
     UserCommand *root();
     const UserCommand *root() const;
 
     UserCommand *m_outer = nullptr; // the command this one is part of
     int m_level = 0;
     bool m_failed = false;
+    // Its failures are said in no box (a reading again after a refusal,
+    // whose box the refusal is).
+    bool m_quiet = false;
     bool m_pointerWasBusy = false;
     db::SharedWaitState m_outerWait;
     bool m_outerWaitFromObserver = false;
@@ -74,3 +82,23 @@ void ReportFailure(const QString &what, const std::exception &e, ui::Icon icon =
                    const QString &title = QString());
 // The same with a text of the caller's.
 void ReportFailureText(const QString &text, ui::Icon icon = ui::Exclamation, const QString &title = QString());
+
+// A command refused because the set no longer holds what its window showed
+// (another program changed or deleted it, or put another file in its place):
+// nothing was written. readAgain reads the window's lists again as a part of
+// the command (within its one wait); a failure of that reading shows no box
+// of its own, and leaves what could not be read without rows, under its
+// headings. Then the refusal is said: the command's one box, so that its
+// words ("…已重新读取…") are true when shown and the window under the box
+// shows what was read. A command that has said a failure already says
+// nothing more. Runs in the command at the current dialog level, or as a
+// command of its own.
+void RefuseAfterReadingAgain(const QString &refusal, ui::Icon icon, const QString &title,
+                             const std::function<void()> &readAgain, QWidget *parent = nullptr);
+
+namespace usercommand::testing {
+// Runs hook in RefuseAfterReadingAgain right before the reading again: tests
+// hold or change the set there, as another program could between the
+// refusal and the reading. An empty function removes it.
+void beforeReadingAgain(std::function<void()> hook);
+} // namespace usercommand::testing

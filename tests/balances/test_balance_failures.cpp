@@ -17,6 +17,7 @@
 #include "posting/PostingEngine.h"
 #include "startup/AccountSetFiles.h"
 #include "startup/Commands.h"
+#include "startup/UserCommand.h"
 
 #include <QAction>
 #include <QFile>
@@ -109,6 +110,22 @@ void typeOver(QWidget *field, const QString &text)
     else
         typeText(focused, text);
 }
+// Chooses, and types into the fields, what a command of 期初建帐 acts on:
+// for 保存 the balance row named name with an amount typed, for 移除科目 (the
+// hidden 删除) that row alone; for 保存修改 and 删除 the bank named name,
+// for 保存修改 with a new name typed.
+void prepareCommand(F_jz &w, const QString &command, const QString &name)
+{
+    if (command == QStringLiteral("保存") || command == QStringLiteral("移除科目")) {
+        chooseBalanceRow(w, name);
+        if (command == QStringLiteral("保存"))
+            typeOver(w.txt_qcje, QStringLiteral("77"));
+        return;
+    }
+    clickRow(w.Lvw_yh, rowNamed(w.Lvw_yh, name));
+    if (command == QStringLiteral("保存修改"))
+        typeOver(w.Txt_mc, QStringLiteral("新银行"));
+}
 } // namespace
 
 class BalanceFailuresTest : public QObject {
@@ -118,6 +135,7 @@ private slots:
     void cleanup()
     {
         balances::testing::beforeTransaction({});
+        usercommand::testing::beforeReadingAgain({});
         db::testing::setLockWaitSleep({});
     }
 
@@ -437,14 +455,7 @@ private slots:
         F_jz w;
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        if (command == QStringLiteral("保存")) {
-            chooseBalanceRow(w, bank.name);
-            typeOver(w.txt_qcje, QStringLiteral("77"));
-        } else {
-            clickRow(w.Lvw_yh, rowNamed(w.Lvw_yh, bank.name));
-            if (command == QStringLiteral("保存修改"))
-                typeOver(w.Txt_mc, QStringLiteral("新银行"));
-        }
+        prepareCommand(w, command, bank.name);
         if (QTest::currentTestFailed())
             return;
         const QString other = QStringLiteral("别家银行");
@@ -484,6 +495,102 @@ private slots:
         QVERIFY(!rowNamed(w.Lvw_record, bank.name));
         QVERIFY(!rowNamed(w.Lvw_yh, bank.name));
         QCOMPARE(bool(rowNamed(w.Lvw_record, other)), change == QStringLiteral("renamed"));
+    }
+
+    // A row another program renamed is refused (保存 of its opening amount,
+    // 保存修改 and 删除 of the bank, the hidden 删除 of a balance row), and
+    // the lists are read again while the other program holds the set, or
+    // with the bank table gone: the refusal is the one box, shown over both
+    // lists without rows under their headings; nothing is written.
+    void aRefusalWhoseReadingFailsIsTheOneBox_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("held"); // else the bank table is gone
+        for (const bool held : {true, false})
+            for (const char *command : {"保存", "保存修改", "删除", "移除科目"})
+                QTest::addRow("%s, %s", command, held ? "held" : "unreadable") << QString::fromUtf8(command) << held;
+    }
+    void aRefusalWhoseReadingFailsIsTheOneBox()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, held);
+        BalanceWindowRun run;
+        const fixture::Bank &bank = run.u2.banks[0];
+        const bool rowRemoved = command == QStringLiteral("移除科目");
+        if (rowRemoved) {
+            db::Connection c = run.open();
+            c.execute(QStringLiteral("insert into qcjz(id,project,userid) values(802,'空科目',2)"));
+        }
+        const QString name = rowRemoved ? QStringLiteral("空科目") : bank.name;
+        F_jz w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        prepareCommand(w, command, name);
+        if (QTest::currentTestFailed())
+            return;
+        const QString other = QStringLiteral("别家银行");
+        db::Connection otherProgram = run.open();
+        const auto rename = [&] {
+            otherProgram.execute(QStringLiteral("update qcjz set project=? where project=? and userId=2"), {other, name});
+            otherProgram.execute(QStringLiteral("update myyh set mc=? where mc=? and userId=2"), {other, name});
+        };
+        const auto stored = [&run] {
+            db::Connection c = run.open();
+            return fixture::rowTexts(c.query(QStringLiteral("select * from qcjz order by userid,id")))
+                   + fixture::rowTexts(c.query(QStringLiteral("select * from myyh order by id")));
+        };
+        QStringList changed;
+        usercommand::testing::beforeReadingAgain([&] {
+            changed = stored();
+            if (held)
+                otherProgram.execute(QStringLiteral("begin exclusive"));
+            else
+                otherProgram.execute(QStringLiteral("alter table myyh rename to myyh_away"));
+        });
+        const bool asks = command != QStringLiteral("保存");
+        if (rowRemoved) {
+            ui::testing::queueHandler([&](const ui::ShownMessage &) {
+                rename();
+                return ui::Answer::Yes;
+            });
+        } else {
+            balances::testing::beforeTransaction(rename);
+            if (asks)
+                ui::testing::queueAnswer(ui::Answer::Yes);
+        }
+        bool listsEmptyUnderTheBox = false;
+        ui::testing::queueHandler([&](const ui::ShownMessage &) {
+            listsEmptyUnderTheBox = w.Lvw_record->topLevelItemCount() == 0 && w.Lvw_yh->topLevelItemCount() == 0;
+            return ui::Answer::Ok;
+        });
+        CountedLockWaits waits;
+        if (rowRemoved)
+            w.Toolbar1_ButtonClick(QStringLiteral("kdelete")); // a button the window does not show
+        else if (command == QStringLiteral("保存"))
+            pressToolbar(w.Toolbar1, QStringLiteral("ksave"));
+        else
+            QTest::mouseClick(command == QStringLiteral("删除") ? w.Cmd_delete : w.Cmd_edit, Qt::LeftButton);
+        waits.stop();
+        usercommand::testing::beforeReadingAgain({});
+        if (otherProgram.inTransaction())
+            otherProgram.execute(QStringLiteral("rollback"));
+        if (!held && !changed.isEmpty())
+            otherProgram.execute(QStringLiteral("alter table myyh_away rename to myyh"));
+
+        const QString kind = command == QStringLiteral("保存") || rowRemoved ? QStringLiteral("科目") : QStringLiteral("银行");
+        QVERIFY2(shownTexts().size() == (asks ? 2 : 1), qPrintable(shownTexts().join(QStringLiteral(" | "))));
+        QCOMPARE(shownTexts().last(), balances::RowNotAsShownText(kind, name, other));
+        QCOMPARE(int(shownMessages().last().icon), int(ui::Icon::Warning));
+        QVERIFY(listsEmptyUnderTheBox);
+        QCOMPARE(w.Lvw_record->topLevelItemCount(), 0);
+        QCOMPARE(w.Lvw_yh->topLevelItemCount(), 0);
+        QCOMPARE(headings(w.Lvw_record), kBalanceHeadings);
+        QCOMPARE(headings(w.Lvw_yh), (QStringList{QStringLiteral("银行"), QStringLiteral("帐号"), QStringLiteral("备注")}));
+        if (held)
+            QVERIFY(waits.waitedOnce());
+        QVERIFY(!changed.isEmpty());
+        QCOMPARE(stored(), changed);
+        QVERIFY(!ui::isBusyPointer());
     }
 
     // Another file has come in the set's place since the window read it

@@ -1,5 +1,6 @@
 #include "../posting/DamageFixture.h"
 #include "CategoryFixture.h"
+#include "LockWaits.h"
 #include "platform/ui/MessageBox.h"
 #include "startup/yanlanFrm.h"
 
@@ -415,6 +416,76 @@ private slots:
         QCOMPARE(b.rows(), before);
         QCOMPARE(boxes().last().section('|', 0, 0), QStringLiteral("修改失败！\r\n错误信息：\r\n磁盘已满"));
         QVERIFY(boxes().last().endsWith(box("", Info)));
+    }
+
+    // Another program gives the name to a sibling after the name was judged:
+    // while the rename's question is open, or (an add, which asks nothing)
+    // while it holds the set as the add draws its ids. The write judges the
+    // name again on what the set holds and refuses with the words of the
+    // check before; the set keeps one category of the name. An investment's
+    // name is its twin's under 投资收益 too, so a child of 投资收益 of that
+    // name refuses it as well.
+    void aNameTakenMeanwhileIsRefusedInsideTheWrite_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("where");    // the parent of an add, the category renamed
+        QTest::addColumn<QString>("takenUnder"); // where the other program adds the name
+        QTest::newRow("add: a sibling") << "add" << "收入" << "收入";
+        QTest::newRow("add an investment: a child of 投资收益") << "add" << "投资" << "投资收益";
+        QTest::newRow("rename: a sibling") << "rename" << "工资" << "A固定收入";
+        QTest::newRow("rename an investment: a child of 投资收益") << "rename" << "A基金" << "投资收益";
+    }
+    void aNameTakenMeanwhileIsRefusedInsideTheWrite()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, where);
+        QFETCH(QString, takenUnder);
+        CategoryBooks b;
+        const CategorySelection s = b.select(named(b, where));
+        const qlonglong under = named(b, takenUnder);
+        const QString name = QStringLiteral("债券");
+        QStringList taken;
+        db::Connection other;
+        other.open(b.folder->accountSetPath(), DatabasePassword());
+        const auto take = [&] {
+            other.execute(QStringLiteral("insert into project_IDtable(sub_id,parentid,project_name,userid) "
+                                         "values(9001,?,?,2)"),
+                          {under, name});
+        };
+        CategoryMaintenance m(b.conn, b.conn, 2);
+        CategoryChange c;
+        QString refusal;
+        if (command == "add") {
+            // Held by the other program with the name added but not yet
+            // committed: the checks read the set as it was, the ids wait for
+            // the other's commit.
+            other.execute(QStringLiteral("begin immediate"));
+            take();
+            CountedLockWaits waits([&] {
+                other.execute(QStringLiteral("commit"));
+                taken = b.rows();
+            });
+            c = m.AddCategory(s, name);
+            QCOMPARE(waits.sleeps, 1);
+            refusal = "抱歉！【" + name + "】科目在同一级别下已经存在!请您使用其他名称!";
+        } else {
+            ui::testing::queueHandler([&](const ui::ShownMessage &) {
+                take();
+                taken = b.rows();
+                return ui::Answer::Yes;
+            });
+            c = m.Rename(s.parentId, s.id, s.text, name);
+            refusal = "抱歉！【" + name + "】科目已经存在!请您使用其他名称!";
+        }
+        QVERIFY(!taken.isEmpty());
+        QVERIFY(!c.done);
+        QVERIFY(!c.categoryChanged);
+        QVERIFY(c.added.isEmpty());
+        QCOMPARE(boxes().last(), box(refusal, Info));
+        QCOMPARE(boxes().size(), command == "add" ? 1 : 2);
+        QCOMPARE(b.rows(), taken);
+        QCOMPARE(b.conn.scalar("select count(*) from project_IDtable where project_name=? and userid=2", {name}).toInt(),
+                 1);
     }
 
     // -------------------------------------------------------------- delete

@@ -1,5 +1,7 @@
 #include "DayWindowFixture.h"
+#include "LockWaits.h"
 #include "posting/PostingEngine.h"
+#include "startup/UserCommand.h"
 
 #include <QDialog>
 #include <QPushButton>
@@ -340,17 +342,24 @@ private slots:
     // Another program gives the shown category's id another name while the
     // command is under way (the set was overwritten with an older copy and
     // the id drawn again): nothing is written, the dialog closes, the tree is
-    // read again and the window says why.
+    // read again and the window says why. When the other program holds the
+    // set as the tree is read again, the refusal is still the one box, shown
+    // over a tree without nodes.
     void aCategoryNotAsShownIsReadAgain_data()
     {
         QTest::addColumn<QString>("command");
-        QTest::newRow("add") << "m_find_addkm";
-        QTest::newRow("rename") << "m_find_editkm";
-        QTest::newRow("delete") << "m_find_deletekm";
+        QTest::addColumn<bool>("held");
+        for (const bool held : {false, true}) {
+            const char *how = held ? ", the set held as it is read again" : "";
+            QTest::addRow("add%s", how) << "m_find_addkm" << held;
+            QTest::addRow("rename%s", how) << "m_find_editkm" << held;
+            QTest::addRow("delete%s", how) << "m_find_deletekm" << held;
+        }
     }
     void aCategoryNotAsShownIsReadAgain()
     {
         QFETCH(QString, command);
+        QFETCH(bool, held);
         DayWindow d;
         d.open();
         const Node income = d.books->a.leaves.value("income");
@@ -382,13 +391,33 @@ private slots:
                 dialogOpen = dialog->isVisible();
             });
         }
+        db::Connection holder;
+        holder.open(d.folder->accountSetPath(), DatabasePassword());
+        if (held)
+            usercommand::testing::beforeReadingAgain([&] { holder.execute(QStringLiteral("begin exclusive")); });
+        int nodesUnderTheBox = -1;
+        ui::testing::queueHandler([&](const ui::ShownMessage &) {
+            nodesUnderTheBox = nodeCount(d.tree());
+            return ui::Answer::Ok;
+        });
+        CountedLockWaits waits;
         d.action(qPrintable(command))->trigger();
+        waits.stop();
+        usercommand::testing::beforeReadingAgain({});
+        if (holder.inTransaction())
+            holder.execute(QStringLiteral("rollback"));
         QVERIFY(!before.isEmpty());
         QVERIFY(!dialogOpen);
-        QVERIFY(!shownMessages().isEmpty());
+        QCOMPARE(shownTexts().size(), command == "m_find_addkm" ? 1 : 2);
         QCOMPARE(shownTexts().last(), posting::CategoryChangedText());
         QCOMPARE(int(shownMessages().last().icon), int(ui::Icon::Warning));
         QCOMPARE(categoryRows(d.conn), before);
+        QCOMPARE(nodesUnderTheBox, nodeCount(d.tree()));
+        if (held) {
+            QVERIFY(waits.waitedOnce());
+            QCOMPARE(nodeCount(d.tree()), 0);
+            return;
+        }
         QVERIFY(d.node(income.id));
         QCOMPARE(d.node(income.id)->text(0), QStringLiteral("别人的科目"));
     }

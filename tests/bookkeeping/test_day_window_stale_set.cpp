@@ -1,8 +1,10 @@
 #include "../posting/DamageFixture.h"
 #include "DayWindowFixture.h"
+#include "LockWaits.h"
 
 #include "startup/AccountSetFiles.h"
 #include "startup/LoginState.h"
+#include "startup/UserCommand.h"
 
 #include <QClipboard>
 #include <QToolBar>
@@ -210,6 +212,76 @@ private slots:
         d.pressButton(qPrintable(button));
         QCOMPARE(shownTexts(), QStringList{second});
         QCOMPARE(everyRow(d.conn), before);
+    }
+
+    // Another program changed the set under the window (it deleted the
+    // chosen entry, or the chosen category), and it holds the set as the
+    // refused posting reads the window's lists again: the refusal is the
+    // one box, shown over the tree and the list without rows (and no bank to
+    // choose), after one wait; nothing is written.
+    void aRefusalWhoseReadingFindsTheSetHeldIsTheOneBox_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("删除记录, the entry deleted") << "kdelete";
+        QTest::newRow("保存修改, the entry deleted") << "kedit";
+        QTest::newRow("保存, the category deleted") << "kadd";
+    }
+    void aRefusalWhoseReadingFindsTheSetHeldIsTheOneBox()
+    {
+        QFETCH(QString, button);
+        DayWindow d;
+        const QDate today = QDate::currentDate();
+        d.add(d.entry(41, today, QStringLiteral("expense"), 12.5));
+        d.open();
+        QCOMPARE(d.rowCount(), 1);
+        const Node expense = d.books->a.leaves.value(QStringLiteral("expense"));
+        db::Connection other;
+        other.open(d.folder->accountSetPath(), DatabasePassword());
+        QString refusal;
+        if (button == QLatin1String("kadd")) {
+            d.pressButton("kclear"); // 开始增加
+            d.clickNode(expense.id);
+            other.execute(QStringLiteral("delete from project_IDtable where sub_id=? and userid=2"), {expense.id});
+            refusal = QStringLiteral("科目【餐饮】已经不存在（可能已被其他用户删除或帐套已恢复），请刷新科目树后重新记帐！");
+        } else {
+            d.clickRow(0);
+            other.execute(QStringLiteral("delete from inandout where num=41 or glJLID=41"));
+            refusal = posting::EntryChangedText();
+            ui::testing::queueAnswer(ui::Answer::Yes);
+        }
+        const QStringList before = everyRow(d.conn);
+        d.typeAmount(QStringLiteral("60"));
+        usercommand::testing::beforeReadingAgain([&] { other.execute(QStringLiteral("begin exclusive")); });
+        bool emptyUnderTheBox = false;
+        bool busyUnderTheBox = true;
+        ui::testing::queueHandler([&](const ui::ShownMessage &) {
+            emptyUnderTheBox = d.tree()->topLevelItemCount() == 0
+                               && (button == QLatin1String("kadd") || d.rowCount() == 0);
+            busyUnderTheBox = ui::isBusyPointer();
+            return ui::Answer::Ok;
+        });
+        ui::testing::clearShown();
+        CountedLockWaits waits;
+        d.pressButton(qPrintable(button));
+        waits.stop();
+        usercommand::testing::beforeReadingAgain({});
+        if (other.inTransaction())
+            other.execute(QStringLiteral("rollback"));
+
+        QVERIFY2(shownTexts().size() == (button == QLatin1String("kadd") ? 1 : 2),
+                 qPrintable(shownTexts().join(QStringLiteral(" | "))));
+        QCOMPARE(shownTexts().last(), refusal);
+        QCOMPARE(int(shownMessages().last().icon), int(ui::Icon::Warning));
+        QVERIFY(emptyUnderTheBox);
+        QVERIFY(!busyUnderTheBox);
+        QVERIFY(waits.waitedOnce());
+        QCOMPARE(d.tree()->topLevelItemCount(), 0);
+        if (button != QLatin1String("kadd")) {
+            QCOMPARE(d.rowCount(), 0);
+            QCOMPARE(d.get<QComboBox>("Cmb_yh")->count(), 0);
+        }
+        QCOMPARE(everyRow(d.conn), before);
+        QVERIFY(!ui::isBusyPointer());
     }
 
     // The set is damaged under the window: the day's list that reaches the

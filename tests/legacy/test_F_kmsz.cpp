@@ -1,12 +1,15 @@
 // The older category-settings dialog, driven through its controls.
 
 #include "LegacyFixture.h"
+#include "LockWaits.h"
+#include "QueuedInput.h"
 #include "legacy/F_kmsz.h"
 #include "legacy/Legacy.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/Modal.h"
 #include "shell/MDIForm1.h"
 #include "startup/Commands.h"
+#include "startup/UserCommand.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -43,6 +46,38 @@ struct Window {
         for (QAction *a : child<QToolBar>(dlg, "Toolbar1")->actions())
             if (a->objectName() == QLatin1String(key))
                 a->trigger();
+    }
+    // The toolbar button of a command, as the user sees it.
+    QWidget *button(const char *key)
+    {
+        auto *bar = child<QToolBar>(dlg, "Toolbar1");
+        for (QAction *a : bar->actions())
+            if (a->objectName() == QLatin1String(key))
+                return bar->widgetForAction(a);
+        qFatal("no toolbar button %s", key);
+    }
+    // A real mouse click on a toolbar button, or on 更新关联银行.
+    void press(const char *key)
+    {
+        QWidget *b = QLatin1String(key) == QLatin1String("Cmd_glyh") ? child<QWidget>(dlg, "Cmd_glyh") : button(key);
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+    }
+    // A real mouse click on a node of the tree.
+    void clickNode(const QString &key)
+    {
+        auto *tree = child<QTreeWidget>(dlg, "Tvw_km");
+        QTreeWidgetItem *item = dlg->nodeByKey(key);
+        if (!item)
+            qFatal("no node %s", qPrintable(key));
+        tree->scrollToItem(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    }
+    // The tree shows its root alone: no category of before, none read in part.
+    bool treeHasRootOnly()
+    {
+        auto *tree = child<QTreeWidget>(dlg, "Tvw_km");
+        return tree->topLevelItemCount() == 1 && tree->topLevelItem(0)->text(0) == QStringLiteral("科目")
+               && tree->topLevelItem(0)->childCount() == 0;
     }
     // A real mouse click on a check box: press (with its handler), then click.
     void clickCheck(const char *name)
@@ -675,6 +710,166 @@ private slots:
         QVERIFY(!w.dlg->nodeByKey(QStringLiteral("k包子肉包")));
         QVERIFY(w.dlg->nodeByKey(nowKey));
         QVERIFY(!child<QTreeWidget>(w.dlg, "Tvw_km")->currentItem());
+        QVERIFY(!ui::isBusyPointer());
+    }
+
+    // Every category row of the set, one text a row.
+    static QStringList categoryRows(legacyfixture::Trees &f)
+    {
+        QStringList rows;
+        for (const QVariantList &row :
+             f.conn.query(QStringLiteral("select * from project_IDtable order by userid,father_project,sub_project"))
+                 .rows()) {
+            QStringList cells;
+            for (const QVariant &v : row)
+                cells << v.toString();
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+
+    // Another program renames the category a command acts on (while its
+    // question is open; for 确定增加, which asks nothing, while it holds the
+    // set as the add begins to write), and then holds the set, or makes its
+    // tree unreadable, as the command reads the tree again: nothing is
+    // written, and the command's one box is its refusal, shown over the tree
+    // as it could be read (its root alone), after one wait.
+    void aRefusalWhoseReadingFailsIsTheOneBox_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<QString>("renamed"); // the category another program renames
+        QTest::addColumn<bool>("held");       // else the tree's table is gone
+        for (const bool held : {true, false}) {
+            const char *how = held ? "held" : "unreadable";
+            QTest::addRow("删除科目, %s", how) << "kdelete" << "k包子肉包" << "肉包" << held;
+            QTest::addRow("保存修改, %s", how) << "kedit" << "k日常餐饮" << "餐饮" << held;
+            QTest::addRow("确定增加, %s", how) << "kadd" << "k投资基金" << "基金" << held;
+            QTest::addRow("更新关联银行, %s", how) << "Cmd_glyh" << "k支出交通" << "交通" << held;
+        }
+    }
+    void aRefusalWhoseReadingFailsIsTheOneBox()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, node);
+        QFETCH(QString, renamed);
+        QFETCH(bool, held);
+        legacyfixture::Trees f;
+        bankTrees(f);
+        Window w(f);
+        w.clickNode(node);
+        if (command == "kedit" || command == "kadd")
+            w.edit("Txt_km")->setText(QStringLiteral("新项"));
+        if (command == "Cmd_glyh")
+            w.clickCheck("Chk_yh"); // the link to 建设银行 is to go
+        QVERIFY(shownTexts().isEmpty());
+        db::Connection other;
+        other.open(f.folder.accountSetPath(), DatabasePassword());
+        QStringList changed;
+        const auto rename = [&] {
+            other.execute(QStringLiteral("update project_IDtable set sub_project='别名' where sub_project=? and userid=1"),
+                          {renamed});
+        };
+        // The reading after the refusal finds the set held, or its tree gone.
+        usercommand::testing::beforeReadingAgain([&] {
+            changed = categoryRows(f);
+            if (held)
+                other.execute(QStringLiteral("begin exclusive"));
+            else
+                other.execute(QStringLiteral("alter table project_IDtable rename to project_away"));
+        });
+        if (command == "kadd") {
+            other.execute(QStringLiteral("begin immediate"));
+            rename();
+        } else {
+            ui::testing::queueHandler([&](const ui::ShownMessage &m) {
+                rename();
+                return m.buttons == ui::Buttons::YesNo ? ui::Answer::Yes : ui::Answer::Ok;
+            });
+        }
+        bool rootOnlyUnderTheBox = false;
+        bool busyUnderTheBox = true;
+        ui::testing::queueHandler([&](const ui::ShownMessage &) {
+            rootOnlyUnderTheBox = w.treeHasRootOnly();
+            busyUnderTheBox = ui::isBusyPointer();
+            return ui::Answer::Ok;
+        });
+        CountedLockWaits waits([&] {
+            if (command == "kadd")
+                other.execute(QStringLiteral("commit"));
+        });
+        w.press(qPrintable(command));
+        waits.stop();
+        usercommand::testing::beforeReadingAgain({});
+        if (other.inTransaction())
+            other.execute(QStringLiteral("rollback"));
+        if (!held && !changed.isEmpty())
+            other.execute(QStringLiteral("alter table project_away rename to project_IDtable"));
+
+        QVERIFY(!changed.isEmpty());
+        QVERIFY(!shownTexts().isEmpty());
+        QCOMPARE(shownTexts().size(), command == "kadd" ? 1 : 2);
+        const QString shownName = command == "kadd" ? QStringLiteral("基金") : renamed;
+        QCOMPARE(shownTexts().last(), "科目【" + shownName + "】已被其他程序修改或删除，科目树已重新读取，请核对后重新操作！");
+        QCOMPARE(shownMessages().last().icon, ui::Icon::Warning);
+        QVERIFY(rootOnlyUnderTheBox);
+        QVERIFY(!busyUnderTheBox);
+        if (held)
+            QVERIFY(waits.waitedOnce());
+        QCOMPARE(categoryRows(f), changed);
+        QVERIFY(w.treeHasRootOnly());
+        QVERIFY(!child<QTreeWidget>(w.dlg, "Tvw_km")->currentItem());
+        QVERIFY(!ui::isBusyPointer());
+    }
+
+    // The work after the answer 是 to a question of 保存修改, 删除科目 and
+    // 更新关联银行 is a command: another program holding the set then, it
+    // waits once, under the busy pointer, and says why in one box; a click
+    // made during the wait (on 删除科目) does nothing, and nothing is written.
+    void theWorkAfterYesIsOneCommand_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("node");
+        QTest::newRow("保存修改") << "kedit" << "k日常餐饮";
+        QTest::newRow("删除科目") << "kdelete" << "k包子肉包";
+        QTest::newRow("更新关联银行") << "Cmd_glyh" << "k支出交通";
+    }
+    void theWorkAfterYesIsOneCommand()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, node);
+        // As the program does from its start: a wait holds what the user
+        // does meanwhile.
+        ShowBusyPointerWhileWaiting();
+        legacyfixture::Trees f;
+        bankTrees(f);
+        Window w(f);
+        w.clickNode(node);
+        if (command == "kedit")
+            w.edit("Txt_km")->setText(QStringLiteral("饮食"));
+        if (command == "Cmd_glyh")
+            w.clickCheck("Chk_yh");
+        const QStringList before = categoryRows(f);
+        db::Connection other;
+        other.open(f.folder.accountSetPath(), DatabasePassword());
+        ui::testing::clearShown();
+        ui::testing::queueHandler([&](const ui::ShownMessage &) {
+            other.execute(QStringLiteral("begin exclusive"));
+            return ui::Answer::Yes;
+        });
+        QWidget *deleteButton = w.button("kdelete");
+        CountedLockWaits waits([&] { queueClick(deleteButton); });
+        w.press(qPrintable(command));
+        QCoreApplication::processEvents();
+        waits.stop();
+        other.execute(QStringLiteral("rollback"));
+        QCoreApplication::processEvents();
+
+        QVERIFY2(shownTexts().size() == 2, qPrintable(shownTexts().join(QStringLiteral(" | "))));
+        QCOMPARE(shownMessages()[0].buttons, ui::Buttons::YesNo);
+        QVERIFY2(shownTexts()[1].contains(db::causeText(5 /* SQLITE_BUSY */)), qPrintable(shownTexts()[1]));
+        QVERIFY(waits.waitedOnce());
+        QCOMPARE(categoryRows(f), before);
         QVERIFY(!ui::isBusyPointer());
     }
 

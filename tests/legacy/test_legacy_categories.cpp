@@ -2,6 +2,7 @@
 // renaming and deleting, on the trees of two users.
 
 #include "LegacyFixture.h"
+#include "LockWaits.h"
 #include "legacy/LegacyCategories.h"
 
 #include <QtTest>
@@ -473,6 +474,104 @@ private slots:
             QCOMPARE(f.count(QStringLiteral("select count(*) from project_IDtable where sub_project='肉包' and userid=2")),
                      1);
         }
+    }
+
+    // Another program changes the set after the checks: while the rename's
+    // question is open, or (an add, which asks nothing) while it holds the
+    // set as the add begins its write. The write judges the name, the parent
+    // or the node and the parent's entries again on what the set holds: it
+    // refuses with the words of the check before (a name taken, a parent
+    // in use), or says that the category shown was changed and the tree is
+    // to be read again; nothing of the user's is written.
+    void aChangeMadeMeanwhileIsJudgedInsideTheWrite_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("change"); // the other program's statement
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("treeChanged");
+        const QString taken = "insert into project_IDtable(father_project,sub_project,userid) values('日常','新项',1)";
+        const QString exists = "抱歉！【新项】科目已经存在!请您使用其他名称!";
+        QTest::newRow("add: the name taken") << "add" << taken << exists << false;
+        QTest::newRow("add: the parent renamed")
+            << "add" << "update project_IDtable set sub_project='菜饭' where sub_project='餐饮' and userid=1"
+            << "科目【餐饮】已被其他程序修改或删除，科目树已重新读取，请核对后重新操作！" << true;
+        QTest::newRow("add: the parent in use")
+            << "add" << "insert into inandout(num,father_project,sub_project,userid) values(7,'日常','餐饮',1)"
+            << "科目【餐饮】已经被日常收支信息使用,或被其他用户使用，您不可再次在该科目下建立子科目！" << false;
+        QTest::newRow("rename: the name taken") << "rename" << taken << exists << false;
+        QTest::newRow("rename: the node renamed")
+            << "rename" << "update project_IDtable set sub_project='菜饭' where sub_project='餐饮' and userid=1"
+            << "科目【餐饮】已被其他程序修改或删除，科目树已重新读取，请核对后重新操作！" << true;
+        QTest::newRow("rename: the node moved")
+            << "rename" << "update project_IDtable set father_project='支出' where sub_project='餐饮' and userid=1"
+            << "科目【餐饮】已被其他程序修改或删除，科目树已重新读取，请核对后重新操作！" << true;
+    }
+    void aChangeMadeMeanwhileIsJudgedInsideTheWrite()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, change);
+        QFETCH(QString, text);
+        QFETCH(bool, treeChanged);
+        legacyfixture::Trees f;
+        f.standard();
+        const CategoryNode node = load("1").node(QStringLiteral("k日常餐饮"));
+        const auto everything = [&f] {
+            QStringList rows;
+            for (const char *table : {"project_IDtable", "inandout"})
+                for (const QVariantList &row :
+                     f.conn.query(QStringLiteral("select * from %1 order by 1,2,3").arg(QLatin1String(table))).rows()) {
+                    QStringList cells;
+                    for (const QVariant &v : row)
+                        cells << v.toString();
+                    rows << cells.join(QLatin1Char('|'));
+                }
+            return rows;
+        };
+        db::Connection other;
+        other.open(f.folder.accountSetPath(), DatabasePassword());
+        QStringList changed;
+        LegacyCategories c(QStringLiteral("1"));
+        AlertSettings a;
+        std::optional<Notice> notice;
+        bool written = false;
+        bool refusedAsChanged = false;
+        if (command == "add") {
+            // Held by the other program with its change made but not yet
+            // committed: the checks read the set as it was, the write waits
+            // for the other's commit.
+            other.execute(QStringLiteral("begin immediate"));
+            other.execute(change);
+            CountedLockWaits waits([&] {
+                other.execute(QStringLiteral("commit"));
+                changed = everything();
+            });
+            const legacy::AddOutcome out = c.add(*SharedConnection, node, QStringLiteral("新项"), a);
+            QCOMPARE(waits.sleeps, 1);
+            notice = out.notice;
+            written = out.added;
+            refusedAsChanged = out.treeChanged;
+        } else {
+            int asked = 0;
+            const legacy::RenameOutcome out =
+                c.rename(*SharedConnection, node, QStringLiteral("新项"), a, [&](const Notice &) {
+                    ++asked;
+                    other.execute(change);
+                    changed = everything();
+                    return true;
+                });
+            QCOMPARE(asked, 1);
+            notice = out.notice;
+            written = out.renamed;
+            refusedAsChanged = out.treeChanged;
+        }
+        QVERIFY(!changed.isEmpty());
+        QVERIFY(!written);
+        QCOMPARE(refusedAsChanged, treeChanged);
+        QVERIFY(notice.has_value());
+        QCOMPARE(notice->text, text);
+        QCOMPARE(notice->icon, treeChanged ? ui::Icon::Warning : ui::Icon::Information);
+        QCOMPARE(everything(), changed);
+        QVERIFY(!SharedConnection->inTransaction());
     }
 
     // Without the shared connection (an earlier failure closed it), the

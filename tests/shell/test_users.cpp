@@ -542,25 +542,30 @@ private slots:
     }
 
     // In the editor: the user row changes while the first question is open;
-    // the command writes nothing, reads the user tree again and says why.
+    // the command writes nothing, reads the user tree again and then says
+    // why, over the tree as read again.
     void theEditorReadsItsUsersAgainWhenOneIsNotAsShown_data()
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("change");
         // The reading after the refusal fails too (a table of the rights
-        // tree gone): the refusal is still the one box.
-        QTest::addColumn<bool>("readingFails");
+        // tree gone, or the set held by another program as it is read):
+        // the refusal is still the one box, over trees without rows.
+        QTest::addColumn<QString>("readingFails"); // "", "unreadable" or "held"
         for (const QString command : {"del", "m_editName"})
             for (const QString change : {"another user", "gone"})
-                for (const bool readingFails : {false, true})
-                    QTest::newRow(qPrintable(command + ": " + change + (readingFails ? ", reading fails" : "")))
-                        << command << change << readingFails;
+                for (const QString reading : {"", "unreadable", "held"})
+                    QTest::newRow(qPrintable(command + ": " + change
+                                             + (reading.isEmpty() ? QString()
+                                                : reading == "held" ? QStringLiteral(", the set held as it is read")
+                                                                    : QStringLiteral(", reading fails"))))
+                        << command << change << reading;
     }
     void theEditorReadsItsUsersAgainWhenOneIsNotAsShown()
     {
         QFETCH(QString, command);
         QFETCH(QString, change);
-        QFETCH(bool, readingFails);
+        QFETCH(QString, readingFails);
         const QString id = UserAdmin::AddUser(QStringLiteral("王五"), QString());
         giveRows(id, QStringLiteral("王五"), false);
         POWERSZ_new editor;
@@ -569,29 +574,49 @@ private slots:
         QStringList changed;
         ui::testing::queueHandler([&](const ui::ShownMessage &) {
             changeUserRow(id, change);
-            if (readingFails)
+            if (readingFails == "unreadable")
                 exec(QStringLiteral("drop table menu_bak"));
             changed = everyUserRow();
             return ui::Answer::Yes;
         });
+        db::Connection holder = open();
+        if (readingFails == "held")
+            usercommand::testing::beforeReadingAgain([&] { holder.execute(QStringLiteral("begin exclusive")); });
+        // What the tree shows under the refusal's box.
+        const auto shownUser = [&] {
+            if (usersTree(editor)->topLevelItemCount() == 0)
+                return QStringLiteral("no tree");
+            QTreeWidgetItem *node = nodeByKey(usersTree(editor), QStringLiteral("k") + id);
+            return node ? node->text(0) : QStringLiteral("no user");
+        };
+        QString underTheBox;
         if (command == "m_editName")
             ui::testing::queueModalHandler([](QDialog *d) {
                 d->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("王小五"));
                 d->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
             });
+        ui::testing::queueHandler([&](const ui::ShownMessage &) {
+            underTheBox = shownUser();
+            return ui::Answer::Ok;
+        });
+        CountedLockWaits waits;
         triggerMenu(editor, command);
+        waits.stop();
+        usercommand::testing::beforeReadingAgain({});
+        if (holder.inTransaction())
+            holder.execute(QStringLiteral("rollback"));
         QVERIFY(!changed.isEmpty());
         QCOMPARE(everyUserRow(), changed);
         QCOMPARE(shownMessages().size(), 2);
         QCOMPARE(shownMessages().last().text, QStringLiteral("该用户已被其他程序修改或删除，用户列表已重新读取，请核对后重新操作！"));
         QCOMPARE(shownMessages().last().icon, ui::Icon::Warning);
-        QTreeWidgetItem *node = nodeByKey(usersTree(editor), QStringLiteral("k") + id);
-        if (readingFails)
-            QCOMPARE(usersTree(editor)->topLevelItemCount(), 0);
-        else if (change == "gone")
-            QVERIFY(!node);
-        else
-            QCOMPARE(node ? node->text(0) : QString(), QStringLiteral("别人"));
+        const QString expected = !readingFails.isEmpty() ? QStringLiteral("no tree")
+                                 : change == "gone"     ? QStringLiteral("no user")
+                                                        : QStringLiteral("别人");
+        QCOMPARE(shownUser(), expected);
+        QCOMPARE(underTheBox, expected);
+        if (readingFails == "held")
+            QVERIFY(waits.waitedOnce());
         QVERIFY(!editor.findChild<QGroupBox *>(QStringLiteral("Frame1"))->isEnabled());
     }
 
