@@ -2,11 +2,13 @@
 #include "LockWaits.h"
 #include "QueuedInput.h"
 #include "platform/ui/BusyPointer.h"
+#include "platform/ui/InputHold.h"
 #include "startup/Connections.h"
 #include "posting/PostingRules.h"
 #include "statistics/f_find.h"
 #include "statistics/qvsystem_cmmseach.h"
 
+#include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QPointer>
@@ -183,10 +185,12 @@ private slots:
 
     // The user has the caret in 金额 and gives 按组合条件; another program
     // holds the set for part of the dialog's opening. A 7 typed while the
-    // opening waits goes into the dialog once it shows, not into 金额 after
-    // it has closed: the opening's command has ended before the dialog
-    // takes input. Its one wait says nothing; 取消查询 leaves 金额 as it was.
-    void keysTypedWhileTheDialogOpensGoIntoIt()
+    // opening waits is the dialog's, never 金额's after the dialog has
+    // closed: the opening's command has ended before the dialog takes input.
+    // The dialog opens with the focus on its list of fields, which takes no
+    // text, so the 7 is dropped there and chooses no field. Its one wait
+    // says nothing; 取消查询 leaves 金额 as it was.
+    void keysTypedWhileTheDialogOpensAreTheDialogs()
     {
         ShowBusyPointerWhileWaiting();
         DayWindow d;
@@ -223,7 +227,13 @@ private slots:
         ui::testing::queueModalHandler([&](QDialog *dialog) {
             QCOMPARE(dialog->objectName(), QStringLiteral("f_find"));
             QVERIFY(!ui::isBusyPointer());
-            QTRY_VERIFY(seen.windows.contains(dialog));
+            auto *fields = dialog->findChild<QComboBox *>(QStringLiteral("Comfields"));
+            QTRY_VERIFY(fields->hasFocus());
+            const QString field = fields->currentText();
+            // The held 7 has had its turn: dropped on the list of fields.
+            QTRY_VERIFY(!ui::heldInputWaiting());
+            QCoreApplication::processEvents();
+            QCOMPARE(fields->currentText(), field);
             inTheDialog = true;
             QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("cancel")), Qt::LeftButton);
         });
