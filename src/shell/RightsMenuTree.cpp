@@ -68,6 +68,8 @@ void LoadRightsMenuTree(QTreeWidget *tree, db::Connection &conn, bool checkBoxes
         tree->topLevelItem(0)->setExpanded(true);
 }
 
+MenuNodeMissing::MenuNodeMissing(const QString &key) : db::Error(QStringLiteral("找不到元素：%1").arg(key)) {}
+
 QString MenuNodeKey(const QTreeWidgetItem *node) { return node ? node->data(0, Qt::UserRole).toString() : QString(); }
 
 QTreeWidgetItem *FindMenuNode(QTreeWidget *tree, const QString &key)
@@ -97,7 +99,7 @@ void TickMenuNodes(QTreeWidget *tree, const QStringList &keys)
     for (const QString &key : keys) {
         QTreeWidgetItem *node = FindMenuNode(tree, key);
         if (!node)
-            throw db::Error(QStringLiteral("找不到元素：%1").arg(key));
+            throw MenuNodeMissing(key);
         node->setCheckState(0, Qt::Checked);
     }
 }

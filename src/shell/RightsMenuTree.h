@@ -24,7 +24,14 @@ QTreeWidgetItem *FindMenuNode(QTreeWidget *tree, const QString &key);
 // Every node, parents before their children, in the order they were added.
 QList<QTreeWidgetItem *> AllMenuNodes(QTreeWidget *tree);
 void SetAllMenuChecks(QTreeWidget *tree, bool checked);
-// Ticks the nodes of the given keys; throws db::Error at the first key
+// A right granted on a menu item that has no node in the tree (its row in
+// menu_bak hangs below no node): a fault of the menu model, not of the
+// set's reading.
+class MenuNodeMissing : public db::Error {
+public:
+    explicit MenuNodeMissing(const QString &key);
+};
+// Ticks the nodes of the given keys; throws MenuNodeMissing at the first key
 // without a node (the keys after it stay unticked).
 void TickMenuNodes(QTreeWidget *tree, const QStringList &keys);
 // Keys of the ticked nodes that have no children (the commands).

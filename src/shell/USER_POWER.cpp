@@ -82,6 +82,10 @@ void USER_POWER::Form_Load()
     try {
         SetAllMenuChecks(TreeView2, false);
         TickMenuNodes(TreeView2, UserAdmin::GrantedRights(*conn, CurrentUserName));
+    } catch (const MenuNodeMissing &e) {
+        // The set was read: the window shows the rights ticked so far under
+        // the box that names the right without a node, and opens.
+        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Exclamation);
     } catch (const db::Error &e) {
         command.fail(QStringLiteral("无法读取您的权限！"), e);
     }

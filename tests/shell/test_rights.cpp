@@ -419,18 +419,41 @@ private slots:
         QCOMPARE(tickedKeys(tree), ticked);
     }
 
+    // A model row whose parent is no node: the right exists in menu_bak but
+    // the tree has no node for it. The set was read: the box names the right,
+    // and the window opens (from its command too) with the rights ticked
+    // before it.
+    void ownRightsViewReportsARightWithoutANode_data()
+    {
+        QTest::addColumn<bool>("fromCommand");
+        QTest::newRow("made") << false;
+        QTest::newRow("opened by its command") << true;
+    }
     void ownRightsViewReportsARightWithoutANode()
     {
-        // A model row whose parent is no node: the right exists in menu_bak
-        // but the tree has no node for it.
+        QFETCH(bool, fromCommand);
         exec(QStringLiteral("insert into menu_bak values('Zorphan','孤立','Znone','y',9)"));
         UserAdmin::SaveRights(m_userId, QStringLiteral("王五"), {QStringLiteral("Bm_jz"), QStringLiteral("Zorphan")});
         m_folder->loginAs(m_userId, QStringLiteral("王五"));
-        USER_POWER view;
+        QStringList ticked;
+        bool opened = false;
+        const auto look = [&](QDialog *d) {
+            opened = d->objectName() == QLatin1String("USER_POWER");
+            ticked = tickedKeys(d->findChild<QTreeWidget *>(QStringLiteral("TreeView2")));
+        };
+        ui::testing::clearShown();
+        if (fromCommand) {
+            ui::testing::queueModalHandler(look);
+            ShowOwnRights(nullptr);
+        } else {
+            USER_POWER view;
+            look(&view);
+        }
+        QVERIFY(opened);
         QCOMPARE(shownMessages().size(), 1);
         QCOMPARE(shownMessages().first().icon, ui::Exclamation);
-        QCOMPARE(tickedKeys(view.findChild<QTreeWidget *>(QStringLiteral("TreeView2"))),
-                 QStringList{QStringLiteral("Bm_jz")});
+        QCOMPARE(shownTexts().first(), QStringLiteral("找不到元素：Zorphan"));
+        QCOMPARE(ticked, QStringList{QStringLiteral("Bm_jz")});
     }
 
     void renamedUserSeesHisRightsUnderTheNewName()
