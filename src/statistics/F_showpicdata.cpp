@@ -364,6 +364,12 @@ void F_showpicdata::emptyChart()
     m_pieLabels.clear();
     chart->removeAllSeries();
     for (QAbstractAxis *axis : chart->axes()) {
+        // The chart takes a removed axis's line, grid and labels off the
+        // screen only when it deletes them, later, from the event loop the
+        // command was started in: a box of the command (a failure said)
+        // would stand over them. Hidden first, they are gone at the next
+        // paint, the one that comes while the box is up.
+        axis->hide();
         chart->removeAxis(axis);
         delete axis;
     }

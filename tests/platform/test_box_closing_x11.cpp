@@ -7,6 +7,7 @@
 // it (a key typed then acts once the box's call has returned, never inside
 // it). Runs on an X display of its own with openbox (scripts/under-x.sh).
 
+#include "UnderX.h"
 #include "platform/ui/Modal.h"
 
 #include <QDialog>
@@ -29,6 +30,8 @@
 #include <sys/types.h>
 
 namespace {
+
+using namespace underx;
 
 void fill(QWidget *w, const QColor &colour)
 {
@@ -66,31 +69,6 @@ struct Box {
     QLineEdit *field;
 };
 
-// Runs xdotool on the display with the arguments: true when it did all.
-bool xdotool(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    return process.waitForFinished() && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
-// Whether the window manager manages the window: it has put it on a desktop
-// (and framed it).
-bool managed(const QWidget *window)
-{
-    return xdotool({QStringLiteral("get_desktop_for_window"), QString::number(window->winId())});
-}
-
-// Presses and releases a key in the window as the X display's keyboard does.
-// A question to the display follows on the same connection: its answer
-// means that the events were sent to the program before anything the
-// program asks after this returns.
-bool pressKeyOnDisplay(const QWidget *window, const QString &key)
-{
-    const QString id = QString::number(window->winId());
-    return xdotool({QStringLiteral("key"), QStringLiteral("--window"), id, key, QStringLiteral("getwindowname"), id});
-}
-
 // Once the box is up, framed by the window manager, and has the keyboard,
 // runs act from its loop, then closes the box as the user does, with
 // Escape. A box that is not so within 5 s fails the test, and is closed.
@@ -122,8 +100,7 @@ void whenBoxActive(Box &box, std::function<void()> act)
 // How many pixels of the screen's area have the colour.
 int pixelsOnScreen(const QRect &area, const QColor &colour)
 {
-    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(),
-                                                                     area.height()).toImage();
+    const QImage shot = shownOnScreen(area);
     int n = 0;
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x)
