@@ -324,7 +324,13 @@ void F_kmsz::Form_Load()
         loadTree();
         LoadBankList();
     } catch (const db::Error &e) {
-        command.fail(QStringLiteral("无法读取科目树！"), e, ui::Icon::Warning);
+        // Two categories of one name under one parent (a key the tree holds
+        // already) are a fault of the stored tree, not of its reading: the
+        // window opens with the tree as far as it was loaded, under the box.
+        if (legacy::IsUniquenessViolation(e))
+            ui::MsgBox(FailureText(QStringLiteral("无法读取科目树！"), e), ui::Buttons::Ok, ui::Icon::Warning);
+        else
+            command.fail(QStringLiteral("无法读取科目树！"), e, ui::Icon::Warning);
     }
 }
 

@@ -75,13 +75,21 @@ bool nameTaken(db::Connection &conn, const QString &name, qlonglong user)
            > 0;
 }
 
+// How storedAsShown finds the node's own name: as the tree read it (trimmed:
+// an older writer may have stored blanks around it), or exactly as the
+// statements that follow address the row.
+enum class NameMatch { AsRead, Exact };
+
 // Whether the set still holds the node under the parent the tree showed it
-// under (a top-level category under no parent).
-bool storedAsShown(db::Connection &conn, const CategoryNode &node, qlonglong user)
+// under (a top-level category under no parent). The tree finds a node's
+// children by the node's trimmed name.
+bool storedAsShown(db::Connection &conn, const CategoryNode &node, qlonglong user, NameMatch match)
 {
     const QString father = node.level <= 1 ? QString(QLatin1String("")) : node.parentText.trimmed();
-    return conn.scalar(QStringLiteral("select count(*) from project_IDtable where father_project=? and "
-                                      "sub_project=? and userId=?"),
+    const QString name = match == NameMatch::AsRead ? QStringLiteral("trim(sub_project)=? collate nocase")
+                                                    : QStringLiteral("sub_project=?");
+    return conn.scalar(QStringLiteral("select count(*) from project_IDtable where father_project=? and ") + name
+                           + QStringLiteral(" and userId=?"),
                        {father, node.text.trimmed(), user})
                .toLongLong()
            > 0;
@@ -320,7 +328,9 @@ AddOutcome LegacyCategories::add(db::Connection &conn, const CategoryNode &paren
     // name, posted to the parent or renamed it since the checks above.
     conn.beginTrans();
     try {
-        if (!storedAsShown(conn, parent, m_user)) {
+        // The child goes below the parent's trimmed name, where the tree
+        // finds it.
+        if (!storedAsShown(conn, parent, m_user, NameMatch::AsRead)) {
             rollBack(conn);
             out.notice = changedMeanwhileNotice(parent.text);
             out.treeChanged = true;
@@ -422,8 +432,8 @@ RenameOutcome LegacyCategories::rename(db::Connection &conn, const CategoryNode 
         tx->beginTrans();
         // Judged again under the write lock: another program may have
         // renamed, moved or deleted the category, or taken the new name,
-        // while the question was open.
-        if (!storedAsShown(*tx, node, m_user)) {
+        // while the question was open. The update names the row exactly.
+        if (!storedAsShown(*tx, node, m_user, NameMatch::Exact)) {
             rollBack(*tx);
             tx.reset();
             out.notice = changedMeanwhileNotice(o);

@@ -28,7 +28,7 @@ QList<QTreeWidgetItem *> addLevel(QTreeWidget *tree, db::Connection &conn, QTree
     for (int i = 0; i < rs.RecordCount(); ++i) {
         const QString key = rs.value(i, QStringLiteral("m_name")).toString().trimmed();
         if (FindMenuNode(tree, key))
-            throw db::Error(QStringLiteral("集合中的关键字不唯一"));
+            throw MenuKeyNotUnique();
         QTreeWidgetItem *node = makeNode(rs, i, checkBoxes);
         if (parent)
             parent->addChild(node);
@@ -69,6 +69,8 @@ void LoadRightsMenuTree(QTreeWidget *tree, db::Connection &conn, bool checkBoxes
 }
 
 MenuNodeMissing::MenuNodeMissing(const QString &key) : db::Error(QStringLiteral("找不到元素：%1").arg(key)) {}
+
+MenuKeyNotUnique::MenuKeyNotUnique() : db::Error(QStringLiteral("集合中的关键字不唯一")) {}
 
 QString MenuNodeKey(const QTreeWidgetItem *node) { return node ? node->data(0, Qt::UserRole).toString() : QString(); }
 

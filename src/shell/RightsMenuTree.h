@@ -14,8 +14,8 @@ class QTreeWidgetItem;
 
 // Clears the tree and fills it from menu_bak on conn; with checkBoxes every
 // node gets an unticked check box. The first node is expanded. Throws
-// db::Error (the nodes added so far stay), for instance when a key stands
-// twice.
+// db::Error (the nodes added so far stay): MenuKeyNotUnique when a key
+// stands twice.
 void LoadRightsMenuTree(QTreeWidget *tree, db::Connection &conn, bool checkBoxes);
 
 QString MenuNodeKey(const QTreeWidgetItem *node);
@@ -30,6 +30,12 @@ void SetAllMenuChecks(QTreeWidget *tree, bool checked);
 class MenuNodeMissing : public db::Error {
 public:
     explicit MenuNodeMissing(const QString &key);
+};
+// A row of menu_bak whose key a node of the tree holds already: a fault of
+// the menu model, not of the set's reading.
+class MenuKeyNotUnique : public db::Error {
+public:
+    MenuKeyNotUnique();
 };
 // Ticks the nodes of the given keys; throws MenuNodeMissing at the first key
 // without a node (the keys after it stay unticked).

@@ -72,6 +72,10 @@ void USER_POWER::Form_Load()
     try {
         conn = &SharedReadConnection();
         LoadRightsMenuTree(TreeView2, *conn, true);
+    } catch (const MenuKeyNotUnique &e) {
+        // The set was read: the window shows the nodes before the key that
+        // stands twice under the box that says so, and opens.
+        ui::MsgBox(FailureText(QStringLiteral("无法读取菜单权限！"), e), ui::Buttons::Ok, ui::Icon::Warning);
     } catch (const db::Error &e) {
         command.fail(QStringLiteral("无法读取菜单权限！"), e, ui::Icon::Warning);
         if (!conn)

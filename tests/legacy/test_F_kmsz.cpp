@@ -613,18 +613,47 @@ private slots:
         QVERIFY(w.dlg->isVisible());
     }
 
+    // Two categories of one name under one parent: loading stops at the
+    // second, with the box. The set was read: the window opens (from the main
+    // window's command too) with the tree as far as it was loaded.
+    void loadingStopsAtADuplicateKey_data()
+    {
+        QTest::addColumn<bool>("fromMainWindow");
+        QTest::newRow("made on its own") << false;
+        QTest::newRow("科目设置 of the main window") << true;
+    }
     void loadingStopsAtADuplicateKey()
     {
+        QFETCH(bool, fromMainWindow);
         legacyfixture::Trees f;
         f.cat(1, QString(), QStringLiteral("支出"));
         f.cat(1, QStringLiteral("支出"), QStringLiteral("日常"));
         f.cat(1, QStringLiteral("支出"), QStringLiteral("日常"));
         f.cat(1, QStringLiteral("日常"), QStringLiteral("早餐"));
-        F_kmsz dlg;
+        ui::testing::clearShown();
+        bool shown = false;
+        const auto look = [&](QDialog *d) {
+            auto *dlg = qobject_cast<F_kmsz *>(d);
+            QVERIFY(dlg);
+            shown = true;
+            QVERIFY(dlg->nodeByKey(QStringLiteral("k支出日常")));
+            QCOMPARE(dlg->nodeByKey(QStringLiteral("k支出"))->childCount(), 1);
+        };
+        if (fromMainWindow) {
+            ClearCommands();
+            RegisterLegacy();
+            ui::testing::queueModalHandler(look);
+            MDIForm1::instance()->Bm_inorout_project_Click();
+            ui::testing::clearModalHandlers();
+            delete MDIForm1::existing();
+            ClearCommands();
+        } else {
+            F_kmsz dlg;
+            look(&dlg);
+        }
+        QVERIFY(shown);
         QCOMPARE(shownTexts(), QStringList({"无法读取科目树！\r\n集合中的关键字不唯一。"}));
         QCOMPARE(shownMessages()[0].icon, ui::Icon::Warning);
-        QVERIFY(dlg.nodeByKey(QStringLiteral("k支出日常")));
-        QCOMPARE(dlg.nodeByKey(QStringLiteral("k支出"))->childCount(), 1);
         QVERIFY(!ui::isBusyPointer());
     }
 

@@ -574,6 +574,30 @@ private slots:
         QVERIFY(!SharedConnection->inTransaction());
     }
 
+    // A parent an older writer stored with blanks around its name: the tree
+    // shows it trimmed, as it finds its children by that name. The write's
+    // judging finds it as the tree found it: the child is added below it,
+    // and shows there when the tree is read again.
+    void aChildIsAddedBelowAParentStoredWithBlanks()
+    {
+        legacyfixture::Trees f;
+        f.standard();
+        f.cat(1, QStringLiteral("日常"), QStringLiteral(" 零食 "));
+        const CategoryNode parent = load("1").node(QStringLiteral("k日常零食"));
+        QCOMPARE(parent.text, QStringLiteral("零食"));
+        AlertSettings a;
+        const legacy::AddOutcome out =
+            LegacyCategories(QStringLiteral("1")).add(*SharedConnection, parent, QStringLiteral("糖果"), a);
+        QVERIFY2(!out.notice, qPrintable(out.notice ? out.notice->text : QString()));
+        QVERIFY(out.added);
+        QVERIFY(!out.treeChanged);
+        QCOMPARE(f.count(QStringLiteral("select count(*) from project_IDtable where father_project='零食' and "
+                                        "sub_project='糖果' and userid=1")),
+                 1);
+        QVERIFY(rows(load(QStringLiteral("1"))).contains(QStringLiteral("k日常零食>k零食糖果=糖果@4")));
+        QVERIFY(!SharedConnection->inTransaction());
+    }
+
     // Without the shared connection (an earlier failure closed it), the
     // commands open it again; when the set's file is gone too, they fail
     // after one box with the file's own cause.

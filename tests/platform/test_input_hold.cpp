@@ -13,6 +13,7 @@
 #include "platform/ui/Modal.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
@@ -153,6 +154,19 @@ struct KeysGiven : QObject {
     }
 };
 
+// A window with a date field on 2026-09-09, shown.
+struct PickerWindow {
+    QWidget window;
+    ui::DatePicker *picker = new ui::DatePicker(&window);
+    PickerWindow()
+    {
+        picker->setObjectName(QStringLiteral("DTPicker1"));
+        picker->setDate(QDate(2026, 9, 9));
+        (new QVBoxLayout(&window))->addWidget(picker);
+        window.show();
+    }
+};
+
 bool pointerBusy() { return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor; }
 
 } // namespace
@@ -275,13 +289,9 @@ private slots:
     void aDateTypedOnAcrossTheBoxOfItsWait()
     {
         ui::testing::stopRecording();
-        QWidget window;
-        auto *layout = new QVBoxLayout(&window);
-        auto *picker = new ui::DatePicker(&window);
-        picker->setObjectName(QStringLiteral("DTPicker1"));
-        picker->setDate(QDate(2026, 9, 9));
-        layout->addWidget(picker);
-        window.show();
+        PickerWindow w;
+        QWidget &window = w.window;
+        ui::DatePicker *picker = w.picker;
         QVERIFY(QTest::qWaitForWindowActive(&window));
         datetyping::clickPart(picker, 2);
         QList<QDate> listed;
@@ -301,6 +311,50 @@ private slots:
         QVERIFY(boxShown);
         QTRY_COMPARE(picker->date(), QDate(2026, 9, 15));
         QCOMPARE(listed, (QList<QDate>{QDate(2026, 9, 1), QDate(2026, 9, 15)}));
+    }
+
+    // The same typed into the date field's open calendar: the 1 picks the
+    // 1st, which the field takes at once and whose list waits while the 5 is
+    // typed; the other program then lets go, and the 5 goes on in the
+    // calendar, which takes digits as the field's day does: the 15th. So do
+    // the arrow keys typed meanwhile, which move the day chosen.
+    void aDayTypedOnInTheCalendarAcrossItsWait_data()
+    {
+        QTest::addColumn<QList<Qt::Key>>("held");
+        QTest::addColumn<QDate>("expected");
+        QTest::newRow("5") << QList<Qt::Key>{Qt::Key_5} << QDate(2026, 9, 15);
+        QTest::newRow("Right") << QList<Qt::Key>{Qt::Key_Right} << QDate(2026, 9, 2);
+    }
+    void aDayTypedOnInTheCalendarAcrossItsWait()
+    {
+        QFETCH(QList<Qt::Key>, held);
+        QFETCH(QDate, expected);
+        PickerWindow w;
+        QWidget &window = w.window;
+        ui::DatePicker *picker = w.picker;
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCalendarWidget *calendar = datetyping::openCalendar(picker);
+        QVERIFY(calendar);
+        QWidget *days = QApplication::focusWidget();
+        QVERIFY(days && calendar->isAncestorOf(days));
+        QList<QDate> listed;
+        QObject::connect(picker, &QDateEdit::dateChanged, &window, [&](QDate d) {
+            listed << d;
+            if (listed.size() != 1)
+                return;
+            // The list's read waits; the keys are typed meanwhile.
+            ui::holdInput();
+            for (Qt::Key key : held)
+                queueKey(days, key, key == Qt::Key_5 ? QStringLiteral("5") : QString());
+            QCoreApplication::processEvents();
+            ui::releaseHeldInput();
+        });
+        QTest::keyClick(days, Qt::Key_1, Qt::NoModifier);
+        QTRY_VERIFY(!ui::heldInputWaiting());
+        QCoreApplication::processEvents();
+        QVERIFY(calendar->isVisible());
+        QCOMPARE(picker->date(), expected);
+        QCOMPARE(listed, (QList<QDate>{QDate(2026, 9, 1), expected}));
     }
 
     // Keys typed while a dialog was being opened (its reads waiting) go into

@@ -419,20 +419,31 @@ private slots:
         QCOMPARE(tickedKeys(tree), ticked);
     }
 
-    // A model row whose parent is no node: the right exists in menu_bak but
-    // the tree has no node for it. The set was read: the box names the right,
-    // and the window opens (from its command too) with the rights ticked
-    // before it.
+    // A fault of the menu model: a row whose parent is no node (the right
+    // exists in menu_bak but the tree has no node for it), or a row whose key
+    // another row holds already (the loader stops at it). The set was read:
+    // the box names the fault, and the window opens (from its command too)
+    // with the nodes and the rights ticked before it.
     void ownRightsViewReportsARightWithoutANode_data()
     {
         QTest::addColumn<bool>("fromCommand");
-        QTest::newRow("made") << false;
-        QTest::newRow("opened by its command") << true;
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("box");
+        const QString orphan = QStringLiteral("insert into menu_bak values('Zorphan','孤立','Znone','y',9)");
+        const QString twice = QStringLiteral("insert into menu_bak values('Bm_jz','收支记帐','Emenu_help','y',5)");
+        const QString noNode = QStringLiteral("找不到元素：Zorphan");
+        const QString notUnique = QStringLiteral("无法读取菜单权限！\r\n集合中的关键字不唯一");
+        QTest::newRow("made") << false << orphan << noNode;
+        QTest::newRow("opened by its command") << true << orphan << noNode;
+        QTest::newRow("a key twice, made") << false << twice << notUnique;
+        QTest::newRow("a key twice, opened by its command") << true << twice << notUnique;
     }
     void ownRightsViewReportsARightWithoutANode()
     {
         QFETCH(bool, fromCommand);
-        exec(QStringLiteral("insert into menu_bak values('Zorphan','孤立','Znone','y',9)"));
+        QFETCH(QString, fault);
+        QFETCH(QString, box);
+        exec(fault);
         UserAdmin::SaveRights(m_userId, QStringLiteral("王五"), {QStringLiteral("Bm_jz"), QStringLiteral("Zorphan")});
         m_folder->loginAs(m_userId, QStringLiteral("王五"));
         QStringList ticked;
@@ -452,7 +463,7 @@ private slots:
         QVERIFY(opened);
         QCOMPARE(shownMessages().size(), 1);
         QCOMPARE(shownMessages().first().icon, ui::Exclamation);
-        QCOMPARE(shownTexts().first(), QStringLiteral("找不到元素：Zorphan"));
+        QCOMPARE(shownTexts().first(), box);
         QCOMPARE(ticked, QStringList{QStringLiteral("Bm_jz")});
     }
 

@@ -3,8 +3,10 @@
 #include "platform/ui/InputHoldDelivery.h"
 #include "platform/ui/Modal.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -29,13 +31,16 @@ bool isKey(QEvent::Type type)
 }
 
 // Whether the widget takes typed text: a line, a box of text, a spin or date
-// field, an editable combo. A key typed ahead for any other widget would act
-// there on what the user has not seen: press a button or a check box, choose
-// the row of a list or a tree that begins with it.
+// field, an editable combo, a date field's open calendar (whose days take the
+// digits and arrows of the date as the field does). A key typed ahead for any
+// other widget would act there on what the user has not seen: press a button
+// or a check box, choose the row of a list or a tree that begins with it.
 bool takesText(const QWidget *w)
 {
     if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QTextEdit *>(w)
         || qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w))
+        return true;
+    if (w && qobject_cast<const QCalendarWidget *>(w->parentWidget()) && qobject_cast<const QAbstractItemView *>(w))
         return true;
     const auto *combo = qobject_cast<const QComboBox *>(w);
     return combo && combo->isEditable();
