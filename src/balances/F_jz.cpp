@@ -309,12 +309,9 @@ void F_jz::readListsAgain(UserCommand &command)
 // failed.
 void F_jz::refuseAfterReadingListsAgain(UserCommand &command, const QList<posting::Message> &messages)
 {
-    for (qsizetype i = 0; i + 1 < messages.size(); ++i)
-        ui::MsgBox(messages[i].text, ui::Buttons::Ok, messages[i].icon, messages[i].title, this);
     if (messages.isEmpty())
         return readListsAgain(command);
-    const posting::Message &refusal = messages.constLast();
-    RefuseAfterReadingAgain(refusal.text, refusal.icon, refusal.title, [&] { readListsAgain(command); }, this);
+    posting::ShowRefusalAfterReadingAgain(messages, {}, [&] { readListsAgain(command); }, this);
 }
 
 // Lists that could not be read show no rows under their headings, not the

@@ -1616,11 +1616,7 @@ void FrmDayAcount::finishPosting(const posting::Outcome &o, std::optional<UserCo
     if (!o.entryChanged && !o.categoriesGone)
         return posting::ShowOutcomeMessages(o, command);
     // A refused posting ends with its refusal; any notice before it comes first.
-    for (qsizetype i = 0; i + 1 < o.messages.size(); ++i)
-        ui::MsgBox(o.messages[i].text, ui::Buttons::Ok, o.messages[i].icon, o.messages[i].title);
-    const posting::Message refusal =
-        o.messages.value(o.messages.size() - 1, {posting::EntryChangedText(), ui::Icon::Warning, QString()});
-    RefuseAfterReadingAgain(refusal.text, refusal.icon, refusal.title, [&] {
+    posting::ShowRefusalAfterReadingAgain(o.messages, {posting::EntryChangedText(), ui::Icon::Warning, QString()}, [&] {
         if (o.entryChanged)
             readSetAgain();
         else

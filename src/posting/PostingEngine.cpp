@@ -573,6 +573,15 @@ void ShowMessages(const QList<Message> &messages)
         ui::MsgBox(m.text, ui::Buttons::Ok, m.icon, m.title);
 }
 
+void ShowRefusalAfterReadingAgain(const QList<Message> &messages, const Message &fallback,
+                                  const std::function<void()> &readAgain, QWidget *parent)
+{
+    for (qsizetype i = 0; i + 1 < messages.size(); ++i)
+        ui::MsgBox(messages[i].text, ui::Buttons::Ok, messages[i].icon, messages[i].title, parent);
+    const Message refusal = messages.isEmpty() ? fallback : messages.constLast();
+    RefuseAfterReadingAgain(refusal.text, refusal.icon, refusal.title, readAgain, parent);
+}
+
 void ShowOutcomeMessages(const Outcome &outcome, std::optional<UserCommand> &command)
 {
     const bool failureSaid = command && command->failed();

@@ -46,6 +46,12 @@ using AskFunction = std::function<bool(const Question &)>;
 bool AskWithMessageBox(const Question &q);
 // Shows the messages through ui::MsgBox, in order.
 void ShowMessages(const QList<Message> &messages);
+// A command refused because the set no longer holds what its window showed:
+// the messages before the last (notices) are shown, then readAgain reads the
+// window's lists again and the last message, the refusal (fallback when there
+// is none), is the command's one box (RefuseAfterReadingAgain).
+void ShowRefusalAfterReadingAgain(const QList<Message> &messages, const Message &fallback,
+                                  const std::function<void()> &readAgain, QWidget *parent = nullptr);
 struct Outcome;
 // Ends the posting's command (its work on the set is done), then shows the
 // outcome's messages in order under the normal pointer; a failure the

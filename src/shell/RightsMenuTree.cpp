@@ -28,7 +28,7 @@ QList<QTreeWidgetItem *> addLevel(QTreeWidget *tree, db::Connection &conn, QTree
     for (int i = 0; i < rs.RecordCount(); ++i) {
         const QString key = rs.value(i, QStringLiteral("m_name")).toString().trimmed();
         if (FindMenuNode(tree, key))
-            throw MenuKeyNotUnique();
+            throw MenuModelFault(QStringLiteral("集合中的关键字不唯一"));
         QTreeWidgetItem *node = makeNode(rs, i, checkBoxes);
         if (parent)
             parent->addChild(node);
@@ -68,10 +68,6 @@ void LoadRightsMenuTree(QTreeWidget *tree, db::Connection &conn, bool checkBoxes
         tree->topLevelItem(0)->setExpanded(true);
 }
 
-MenuNodeMissing::MenuNodeMissing(const QString &key) : db::Error(QStringLiteral("找不到元素：%1").arg(key)) {}
-
-MenuKeyNotUnique::MenuKeyNotUnique() : db::Error(QStringLiteral("集合中的关键字不唯一")) {}
-
 QString MenuNodeKey(const QTreeWidgetItem *node) { return node ? node->data(0, Qt::UserRole).toString() : QString(); }
 
 QTreeWidgetItem *FindMenuNode(QTreeWidget *tree, const QString &key)
@@ -101,7 +97,7 @@ void TickMenuNodes(QTreeWidget *tree, const QStringList &keys)
     for (const QString &key : keys) {
         QTreeWidgetItem *node = FindMenuNode(tree, key);
         if (!node)
-            throw MenuNodeMissing(key);
+            throw MenuModelFault(QStringLiteral("找不到元素：%1").arg(key));
         node->setCheckState(0, Qt::Checked);
     }
 }

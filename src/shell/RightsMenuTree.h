@@ -14,8 +14,8 @@ class QTreeWidgetItem;
 
 // Clears the tree and fills it from menu_bak on conn; with checkBoxes every
 // node gets an unticked check box. The first node is expanded. Throws
-// db::Error (the nodes added so far stay): MenuKeyNotUnique when a key
-// stands twice.
+// db::Error (the nodes added so far stay): MenuModelFault when a key stands
+// twice.
 void LoadRightsMenuTree(QTreeWidget *tree, db::Connection &conn, bool checkBoxes);
 
 QString MenuNodeKey(const QTreeWidgetItem *node);
@@ -24,20 +24,14 @@ QTreeWidgetItem *FindMenuNode(QTreeWidget *tree, const QString &key);
 // Every node, parents before their children, in the order they were added.
 QList<QTreeWidgetItem *> AllMenuNodes(QTreeWidget *tree);
 void SetAllMenuChecks(QTreeWidget *tree, bool checked);
-// A right granted on a menu item that has no node in the tree (its row in
-// menu_bak hangs below no node): a fault of the menu model, not of the
-// set's reading.
-class MenuNodeMissing : public db::Error {
+// A fault of the menu model, not of the set's reading: a row of menu_bak
+// whose key a node holds already, or a right granted on an item that has no
+// node (its row hangs below no node).
+class MenuModelFault : public db::Error {
 public:
-    explicit MenuNodeMissing(const QString &key);
+    using db::Error::Error;
 };
-// A row of menu_bak whose key a node of the tree holds already: a fault of
-// the menu model, not of the set's reading.
-class MenuKeyNotUnique : public db::Error {
-public:
-    MenuKeyNotUnique();
-};
-// Ticks the nodes of the given keys; throws MenuNodeMissing at the first key
+// Ticks the nodes of the given keys; throws MenuModelFault at the first key
 // without a node (the keys after it stay unticked).
 void TickMenuNodes(QTreeWidget *tree, const QStringList &keys);
 // Keys of the ticked nodes that have no children (the commands).

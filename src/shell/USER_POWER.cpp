@@ -72,7 +72,7 @@ void USER_POWER::Form_Load()
     try {
         conn = &SharedReadConnection();
         LoadRightsMenuTree(TreeView2, *conn, true);
-    } catch (const MenuKeyNotUnique &e) {
+    } catch (const MenuModelFault &e) {
         // The set was read: the window shows the nodes before the key that
         // stands twice under the box that says so, and opens.
         ui::MsgBox(FailureText(QStringLiteral("无法读取菜单权限！"), e), ui::Buttons::Ok, ui::Icon::Warning);
@@ -86,7 +86,7 @@ void USER_POWER::Form_Load()
     try {
         SetAllMenuChecks(TreeView2, false);
         TickMenuNodes(TreeView2, UserAdmin::GrantedRights(*conn, CurrentUserName));
-    } catch (const MenuNodeMissing &e) {
+    } catch (const MenuModelFault &e) {
         // The set was read: the window shows the rights ticked so far under
         // the box that names the right without a node, and opens.
         ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Exclamation);
